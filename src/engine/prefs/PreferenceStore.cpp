@@ -179,7 +179,8 @@ PreferenceStore::OpenResult PreferenceStore::OpenDatabase(const std::filesystem:
     sqlite3_extended_result_codes(_db, 1);
     // The store holds the player's progress; the WAL and shared-memory files take the same mode.
     ::chmod(file.c_str(), S_IRUSR | S_IWUSR);
-    sqlite3_busy_timeout(_db, 2000);
+    // A flush that cannot get the write lock soon fails and is retried at the next one; the frame must not stall.
+    sqlite3_busy_timeout(_db, 200);
 
     sqlite3_stmt* raw = nullptr;
     rc = sqlite3_prepare_v2(_db, "PRAGMA journal_mode=WAL", -1, &raw, nullptr);
