@@ -54,7 +54,7 @@ std::string DeviceId::Get(const std::filesystem::path& dataDir) {
     // Two tries: a concurrent first start may create the file between our read and our create.
     for (int attempt = 0; attempt < 2; ++attempt) {
         PrivateFile::Contents contents = PrivateFile::Read(file, 256);
-        if (contents.result == PrivateFile::Result::Ok) {
+        if (contents.result == PrivateFile::Result::Ok || contents.result == PrivateFile::Result::TooLong) {
             std::string id(contents.bytes.begin(), contents.bytes.end());
             while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' ')) {
                 id.pop_back();

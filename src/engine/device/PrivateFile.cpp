@@ -3,6 +3,7 @@
 #include "engine/device/SecureRandom.h"
 
 #include <fcntl.h>
+#include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,6 +144,7 @@ PrivateFile::Contents PrivateFile::Read(const std::filesystem::path& file, size_
         ::close(fd);
         return contents;
     }
+    // The file may hold key material: every buffer it passed through is wiped before release.
     // One byte more than allowed tells a file that is too long from one that fits exactly.
     contents.bytes.resize(maxBytes + 1);
     size_t got = 0;
@@ -154,6 +156,7 @@ PrivateFile::Contents PrivateFile::Read(const std::filesystem::path& file, size_
         if (n < 0) {
             contents.error = ErrnoText("unable to read", file);
             ::close(fd);
+            sodium_memzero(contents.bytes.data(), contents.bytes.size());
             contents.bytes.clear();
             return contents;
         }
@@ -165,7 +168,9 @@ PrivateFile::Contents PrivateFile::Read(const std::filesystem::path& file, size_
     ::close(fd);
     if (got > maxBytes) {
         contents.error = file.string() + " is longer than " + std::to_string(maxBytes) + " bytes";
+        sodium_memzero(contents.bytes.data(), contents.bytes.size());
         contents.bytes.clear();
+        contents.result = Result::TooLong;
         return contents;
     }
     contents.bytes.resize(got);

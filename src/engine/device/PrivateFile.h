@@ -12,7 +12,7 @@ namespace Engine {
 
 class PrivateFile {
 public:
-    enum class Result { Ok, Missing, AlreadyExists, Failed };
+    enum class Result { Ok, Missing, AlreadyExists, TooLong, Failed };
 
     struct Contents {
         Result result = Result::Failed;
@@ -28,7 +28,7 @@ public:
                                   std::string& error);
     // Writes the file with mode 0600, replacing any previous one atomically.
     static Result Replace(const std::filesystem::path& file, std::span<const uint8_t> bytes, std::string& error);
-    // Reads at most maxBytes (a longer file is Failed); a symbolic link is not followed.
+    // Reads at most maxBytes (a longer file is TooLong); a symbolic link is not followed.
     static Contents Read(const std::filesystem::path& file, size_t maxBytes);
     // Creates the folder and its missing parents with mode 0700.
     static bool CreateDirectories(const std::filesystem::path& dir, std::string& error);
