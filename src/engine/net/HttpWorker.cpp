@@ -67,6 +67,9 @@ HttpWorker::HttpWorker(HttpSettings settings) : _settings(std::move(settings)) {
         return;
     }
     _multi = multi;
+    // Like a browser: a few connections per host, reused; further requests wait their turn instead of
+    // flooding a small server with connections it can only park.
+    curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
     try {
         _thread = std::thread([this] { Run(); });
     } catch (const std::system_error& e) {
