@@ -2,13 +2,10 @@
 // A price authored in configuration: a currency and an amount kept as invariant text, parsed on every read.
 
 #include "core/Currency.h"
+#include "engine/base/Decimal.h"
 
 #include <string>
 #include <utility>
-
-namespace Engine {
-class Decimal;
-}
 
 namespace Brisko::Game::Logic::Currencies {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ConfigAccess.h"
+#include "engine/base/Math.h"
 #include "engine/scene/Prefab.h"
 
 #include <cstdint>
@@ -22,6 +23,12 @@ public:
     // Degrees per second.
     float PropellersRotationSpeed() const { return _propellersRotationSpeed; }
     float PropellersRotationMaxSpeed() const { return _propellersRotationMaxSpeed; }
+    // Where a drone flies off to (world space).
+    const Engine::Vector3& FlyoutPosition() const { return _flyoutPosition; }
+    // Units per second.
+    float FlyoutSpeed() const { return _flyoutSpeed; }
+    // Seconds.
+    float FlyoutDelay() const { return _flyoutDelay; }
 
 private:
     friend class Brisko::Content::ConfigReader;
@@ -35,6 +42,9 @@ private:
     float _flyHeight = 1;
     float _propellersRotationSpeed = 1;
     float _propellersRotationMaxSpeed = 2;
+    Engine::Vector3 _flyoutPosition{0, 5, 0};
+    float _flyoutSpeed = 1;
+    float _flyoutDelay = 0.25f;
 };
 
 }  // namespace Brisko::Game::Logic::DropLoot
