@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's (or phone's) clipboard through SDL; needs SDL's video subsystem.
 
-#include "engine/device/Clipboard.h"
+#include "engine/device/IClipboard.h"
 
 namespace Engine {
 
