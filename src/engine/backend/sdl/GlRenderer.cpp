@@ -365,7 +365,7 @@ void GlRenderer::AddQuad(Rect area, Rect uv, Vector2 center, Vector2 halfSize, c
                          Color borderColor, float borderWidth, float blur, int mode, GLuint image, GLuint atlas) {
     // Start a new batch when this quad needs a different picture or atlas than the current batch holds.
     Batch* batch = _batches.empty() ? nullptr : &_batches.back();
-    const bool fits = batch != nullptr && _batching && batch->quadCount < MaxQuadsPerBatch &&
+    const bool fits = batch != nullptr && batch->quadCount < MaxQuadsPerBatch &&
                       (image == 0 || batch->image == 0 || batch->image == image) &&
                       (atlas == 0 || batch->atlas == 0 || batch->atlas == atlas);
     if (!fits) {
@@ -518,6 +518,11 @@ void GlRenderer::BuildQuads(const RenderList& frame, int width, int height) {
     if (!_batches.empty() && _batches.back().quadCount == 0) {
         _batches.pop_back();
     }
+}
+
+size_t GlRenderer::EncodeUi(const RenderList& frame, int width, int height) {
+    BuildQuads(frame, width, height);
+    return _batches.size();
 }
 
 void GlRenderer::Render2D(const RenderList& frame, int width, int height) {

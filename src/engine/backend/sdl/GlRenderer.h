@@ -47,6 +47,9 @@ public:
     const RenderStats& Stats() const { return _stats; }
     // Seconds the last Initialize spent compiling and linking programs.
     double ShaderBuildSeconds() const { return _shaderBuildSeconds; }
+    // The CPU half of the 2D pass alone: builds the frame's quads and batches, issues no draw call.
+    // Returns the number of batches (measurements; textures must already be uploaded).
+    size_t EncodeUi(const RenderList& frame, int width, int height);
     // Off: one draw call per 2D item (the unbatched peer for measurements).
     void SetBatching(bool enabled) { _batching = enabled; }
 

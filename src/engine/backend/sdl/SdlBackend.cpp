@@ -259,6 +259,9 @@ SdlBackend::~SdlBackend() {
     }
     if (_context != nullptr) {
         SDL_GL_MakeCurrent(_window, _context);
+        for (void* fence : _frameFences) {
+            glDeleteSync(static_cast<GLsync>(fence));
+        }
         _renderer.Shutdown();
         SDL_GL_DeleteContext(_context);
     }
@@ -336,7 +339,10 @@ void SdlBackend::PumpEvents(Input& input, Display& display) {
         switch (e.type) {
             case SDL_QUIT: display.Quit(); break;
             case SDL_APP_WILLENTERBACKGROUND: OnWillEnterBackground.Invoke(); break;
-            case SDL_RENDER_DEVICE_RESET: _renderer.OnContextLost(); break;
+            case SDL_RENDER_DEVICE_RESET:
+                _renderer.OnContextLost();
+                _frameFences.clear();
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
                     e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
@@ -464,6 +470,22 @@ void SdlBackend::Present(const RenderList& frame) {
         _pendingCaptures.clear();
     }
     SDL_GL_SwapWindow(_window);
+    LimitFramesInFlight();
+}
+
+void SdlBackend::LimitFramesInFlight() {
+    // Drivers that do not block in the swap (offscreen surfaces, software rasterisers) would otherwise queue
+    // frame after frame and their memory with them; two frames in flight keep the pipeline busy.
+    constexpr size_t MaxFramesInFlight = 2;
+    _frameFences.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    while (_frameFences.size() > MaxFramesInFlight) {
+        GLsync oldest = static_cast<GLsync>(_frameFences.front());
+        _frameFences.pop_front();
+        if (oldest != nullptr) {
+            glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+            glDeleteSync(oldest);
+        }
+    }
 }
 
 void SdlBackend::CaptureNextFrame(std::filesystem::path path) { _pendingCaptures.push_back(std::move(path)); }
@@ -473,6 +495,7 @@ std::shared_ptr<Image> SdlBackend::RenderToImage(const RenderList& frame) {
     _renderer.Render(frame, _drawableWidth, _drawableHeight);
     auto image = ReadPixels();
     SDL_GL_SwapWindow(_window);
+    LimitFramesInFlight();
     return image;
 }
 

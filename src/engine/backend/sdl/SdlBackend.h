@@ -15,6 +15,7 @@
 #include "engine/runtime/Backend.h"
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -98,6 +99,7 @@ private:
     Vector2 WindowToDrawable(float x, float y) const;
     int FingerIdFor(std::int64_t sdlFinger, bool allocate);
     std::shared_ptr<Image> ReadPixels() const;
+    void LimitFramesInFlight();
 
     SdlBackendOptions _options;
     SDL_Window* _window = nullptr;
@@ -114,6 +116,7 @@ private:
     std::vector<std::filesystem::path> _pendingCaptures;
     std::unordered_map<std::int64_t, int> _fingers;
     bool _mouseDown = false;
+    std::deque<void*> _frameFences;  // GLsync of the frames still being drawn
 };
 
 }  // namespace Engine
