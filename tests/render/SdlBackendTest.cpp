@@ -197,7 +197,12 @@ TEST_F(SdlBackendTest, ABigCanvasStaysInAFewDrawCallsAndBatchingOffIsTheUnbatche
     EXPECT_LT(batched, 20);
     backend->Renderer().SetBatching(false);
     backend->RenderToImage(frame);
-    EXPECT_GT(backend->Stats().drawCalls, 60);
+    size_t drawnItems = 0;
+    for (const UiItem& item : frame.UiItems()) {
+        drawnItems += item.kind != UiItemKind::PushClip && item.kind != UiItemKind::PopClip;
+    }
+    EXPECT_EQ(static_cast<size_t>(backend->Stats().batches2D), drawnItems);
+    EXPECT_GT(backend->Stats().drawCalls, batched * 5);
 }
 
 TEST(SdlBackendScriptTest, HarnessArgumentsRunTheScriptAndCaptureTheLastFrame) {
