@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <random>
 #include <string>
@@ -798,4 +799,35 @@ TEST(DecimalCrossCheck, InexactDivisionAgainstDecimal128) {
         }
         ASSERT_EQ(q < decimal128(0), r.SignBit()) << a << " / " << b;
     }
+}
+
+TEST(Culture, LocalesEnvironmentAndCurrent) {
+    const auto c = Culture::FromLocale("C");
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ(c->decimalSeparator, ".");
+    EXPECT_EQ(c->groupSeparator, ",");
+    EXPECT_FALSE(Culture::FromLocale("xx_NOWHERE.UTF-8").has_value());
+    EXPECT_EQ(Culture::Invariant(), Culture());
+
+    const char* saved = std::getenv("LC_ALL");
+    const std::string savedValue = saved != nullptr ? saved : "";
+    setenv("LC_ALL", "xx_NOWHERE.UTF-8", 1);
+    EXPECT_EQ(Culture::FromEnvironment(), Culture::Invariant());
+    setenv("LC_ALL", "C.UTF-8", 1);
+    EXPECT_EQ(Culture::FromEnvironment().decimalSeparator, ".");
+    if (saved != nullptr) {
+        setenv("LC_ALL", savedValue.c_str(), 1);
+    } else {
+        unsetenv("LC_ALL");
+    }
+
+    const Culture previous = Culture::Current();
+    Culture comma;
+    comma.decimalSeparator = ",";
+    comma.groupSeparator = " ";
+    Culture::SetCurrent(comma);
+    EXPECT_EQ(Culture::Current().decimalSeparator, ",");
+    EXPECT_EQ(D("12.75").ToString(Culture::Current()), "12,75");
+    Culture::SetCurrent(previous);
+    EXPECT_EQ(Culture::Current(), previous);
 }
