@@ -17,6 +17,12 @@ constexpr const char* TextType = "text/plain; charset=utf-8";
 constexpr const char* JsonType = "application/json; charset=utf-8";
 
 void Configure(httplib::Server& server) {
+    // SO_REUSEADDR only: a restart may reuse a port in TIME_WAIT, but a second live server on the same
+    // port must fail (the library's default, SO_REUSEPORT, would let two share it silently).
+    server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server.set_payload_max_length(LocalnetServer::MaxRequestBytes);
     server.set_read_timeout(10, 0);
     server.set_write_timeout(10, 0);
