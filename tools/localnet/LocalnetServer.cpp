@@ -126,8 +126,14 @@ bool LocalnetServer::Start() {
         _threads.emplace_back([server] { server->listen_after_bind(); });
     }
     // stop() only takes effect once a listener runs; wait for all three so Stop() never misses one.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (httplib::Server* server : {_gameHttp.get(), _apiHttp.get(), _nodeHttp.get()}) {
         while (!server->is_running()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                Engine::Log::Error("brisko-localnet listeners did not start");
+                Stop();
+                return false;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
