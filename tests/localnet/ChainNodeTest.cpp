@@ -230,6 +230,10 @@ TEST_F(ChainNode, SendChecksTheRequest) {
         {"other contract type", request([](Json& r) { r["type"] = 4; }), "invalid_request"},
         {"permission", request([](Json& r) { r["permID"] = 2; }), "invalid_request"},
         {"data not base64", request([](Json& r) { r["data"] = Json::array({"***"}); }), "invalid_request"},
+        {"deeply nested",
+         "{\"type\":0,\"sender\":\"" + player.address + "\",\"nonce\":0,\"kdaFee\":\"ZVQ-2U7V\"," +
+             "\"contracts\":[{\"receiver\":" + std::string(200000, '[') + std::string(200000, ']') + "}]}",
+         "invalid_request"},
     };
     for (const Case& c : cases) {
         HttpResult result = NodePost("/transaction/send", c.body);
@@ -331,7 +335,9 @@ TEST_F(ChainNode, ApiReportsAccountsAndAssets) {
     Json unknown = Envelope(ApiGet("/assets/NOPE-0000"));
     EXPECT_EQ(unknown["code"], "not_found");
     EXPECT_NE(unknown["error"], "");
-    for (const char* bad : {"/address/zrv1xyz", "/address/", "/address/%00"}) {
+    const std::string longPath = "/address/" + std::string(8000, 'q');
+    for (const std::string& bad : {std::string("/address/zrv1xyz"), std::string("/address/"),
+                                   std::string("/address/%00"), longPath}) {
         Json reply = Envelope(ApiGet(bad));
         EXPECT_EQ(reply["code"], "invalid_request") << bad;
     }

@@ -18,14 +18,6 @@ constexpr std::string_view InsufficientFunds = "insufficient_funds";
 constexpr std::string_view AlreadyApplied = "already_applied";
 constexpr std::string_view InternalError = "internal_error";
 
-std::optional<Json> ParseObject(std::string_view body) {
-    Json value = Json::parse(body, nullptr, false);
-    if (value.is_discarded() || !value.is_object()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 std::string MessageText(const std::vector<Bytes>& data) {
     std::string text;
     for (const Bytes& entry : data) {
@@ -94,7 +86,7 @@ std::string ChainNode::CheckRules(const NodeTransaction& tx) {
 
 JsonReply ChainNode::Send(std::string_view body) {
     return Guarded("transaction/send", [&]() -> JsonReply {
-        auto request = ParseObject(body);
+        auto request = ChainReply::ParseObject(body);
         if (!request) {
             return ChainReply::Failure(400, InvalidRequest, "the body is not a JSON object");
         }
@@ -213,7 +205,7 @@ Json ChainNode::Readable(const NodeTransaction& tx, const std::string& hash) {
 
 JsonReply ChainNode::Decode(std::string_view body) {
     return Guarded("transaction/decode", [&]() -> JsonReply {
-        auto request = ParseObject(body);
+        auto request = ChainReply::ParseObject(body);
         if (!request) {
             return ChainReply::Failure(400, InvalidRequest, "the body is not a JSON object");
         }
@@ -250,7 +242,7 @@ LedgerTransaction ChainNode::ForLedger(const NodeTransaction& tx, const std::str
 
 JsonReply ChainNode::Broadcast(std::string_view body) {
     return Guarded("transaction/broadcast", [&]() -> JsonReply {
-        auto request = ParseObject(body);
+        auto request = ChainReply::ParseObject(body);
         const Json* txJson = request ? ChainReply::Member(*request, "tx") : nullptr;
         if (txJson == nullptr || !txJson->is_object()) {
             return ChainReply::Failure(400, InvalidRequest, "the body must be {\"tx\": transaction}");

@@ -44,6 +44,22 @@ JsonReply ChainReply::Failure(int status, std::string_view code, std::string_vie
     return {status, Dump(envelope)};
 }
 
+std::optional<Json> ChainReply::ParseObject(std::string_view body) {
+    bool tooDeep = false;
+    Json::parser_callback_t limit = [&tooDeep](int depth, Json::parse_event_t, Json&) {
+        if (depth > MaxDepth) {
+            tooDeep = true;
+            return false;
+        }
+        return true;
+    };
+    Json value = Json::parse(body.begin(), body.end(), limit, false);
+    if (tooDeep || value.is_discarded() || !value.is_object()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 std::string ChainReply::Dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 const Json* ChainReply::Member(const Json& object, std::string_view name) {

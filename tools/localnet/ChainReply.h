@@ -27,6 +27,13 @@ public:
     static JsonReply Success(const Json& data);
     static JsonReply Failure(int status, std::string_view code, std::string_view error);
 
+    // Request bodies nest a few levels; deeper texts are refused before a deep tree is built (copying
+    // or comparing one would recurse once per level).
+    static constexpr int MaxDepth = 32;
+
+    // The body as a JSON object, or nothing when it is not JSON, not an object or nested too deeply.
+    static std::optional<Json> ParseObject(std::string_view body);
+
     // Compact text; invalid UTF-8 in texts is replaced rather than thrown on.
     static std::string Dump(const Json& value);
     // The member of an object whose name equals `name` ignoring case, or nullptr.
