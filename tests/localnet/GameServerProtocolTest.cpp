@@ -267,7 +267,7 @@ TEST_F(GameServerProtocol, LeaderboardWithTwelveRowsAndWithNone) {
     for (auto& w : work) {
         w.get();
     }
-    ASSERT_TRUE(_server->Admin().SetPrizePool("5000 ZVQ").ok);
+    ASSERT_TRUE(_server->Admin().SetPrizePool("5,000 ZVQ").ok);
 
     std::string reply = ConAH(Credentials("299", "viewer@example.com", "pw"));
     ASSERT_FALSE(reply.empty());
@@ -279,7 +279,7 @@ TEST_F(GameServerProtocol, LeaderboardWithTwelveRowsAndWithNone) {
     }
     fields.push_back(reply.substr(start));
     ASSERT_EQ(fields.size(), 14u) << reply;
-    EXPECT_EQ(fields[0], "5000 ZVQ");
+    EXPECT_EQ(fields[0], "5,000 ZVQ");
     EXPECT_EQ(fields[13], "");
     const std::string expectedOrder[12] = {"1000000.1", "1000000", "250", "120.5", "99", "42",
                                            "11",        "7.25",    "5",   "3",     "0",  "-1"};

@@ -127,6 +127,34 @@ TEST(LocalnetAdminCommands, SeeAndChangeARunningServer) {
     EXPECT_EQ(version->body, "0.0.1;9");
 }
 
+using LocalnetListing = LocalnetTest;
+
+TEST_F(LocalnetListing, TransactionsShowTransfersFeesAndEscapedMessages) {
+    TestKey player;
+    ASSERT_TRUE(_server->Admin().Mint(player.address, "RUXO-3EX7", "100").ok);
+    Json request;
+    request["type"] = 0;
+    request["sender"] = player.address;
+    request["nonce"] = 0;
+    request["data"] = Json::array({ChainReply::Base64(Bytes{'o', 'k', '\n', '\x1b'})});
+    request["contracts"] = Json::array({{{"receiver", _shop.address}, {"amount", 76'000}, {"kda", "RUXO-3EX7"}}});
+    request["kdaFee"] = "RUXO-3EX7";
+    Json tx = Envelope(NodePost("/transaction/send", request.dump()))["data"]["result"];
+    std::string hash = Envelope(NodePost("/transaction/decode", tx.dump()))["data"]["tx"]["hash"];
+    tx["signature"].push_back(player.SignHashBase64(hash));
+    Json body;
+    body["tx"] = tx;
+    ASSERT_EQ(Envelope(NodePost("/transaction/broadcast", body.dump()))["code"], "successful");
+    EXPECT_EQ(_server->Admin().Balance(player.address, "RUXO-3EX7"), 0) << "76 RUXO and the 24 RUXO fee";
+
+    RunResult listing = RunAdmin({"transactions", "--data-dir", (_dir.Path() / "data").string()});
+    ASSERT_EQ(listing.exitCode, 0) << listing.err;
+    EXPECT_NE(listing.out.find(hash + "\tapplied\tblock 1"), std::string::npos) << listing.out;
+    EXPECT_NE(listing.out.find("to " + _shop.address + " 76.000 RUXO-3EX7"), std::string::npos) << listing.out;
+    EXPECT_NE(listing.out.find("fee 24.000 RUXO-3EX7"), std::string::npos) << listing.out;
+    EXPECT_NE(listing.out.find("message \"ok\\x0a\\x1b\""), std::string::npos) << listing.out;
+}
+
 std::string ReadUntil(int fd, const std::string& marker, std::chrono::seconds timeout) {
     std::string text;
     auto deadline = std::chrono::steady_clock::now() + timeout;

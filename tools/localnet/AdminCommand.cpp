@@ -10,6 +10,7 @@
 #include <pthread.h>
 
 #include <charconv>
+#include <cstdio>
 #include <map>
 #include <optional>
 
@@ -119,6 +120,8 @@ int Serve(const Parsed& parsed, LocalnetOptions options, std::ostream& out, std:
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // A client that hangs up mid-reply must not end the server.
+    std::signal(SIGPIPE, SIG_IGN);
 
     LocalnetServer server(options);
     if (!server.Start()) {
@@ -138,6 +141,22 @@ int Serve(const Parsed& parsed, LocalnetOptions options, std::ostream& out, std:
     return 0;
 }
 
+// Messages come from transaction data: show control characters escaped, not raw on the terminal.
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 32 || u == 127 || c == '"' || c == '\\') {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", u);
+            out += escaped;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
 void PrintTransaction(const TransactionRecord& record, Ledger& ledger, std::ostream& out) {
     auto format = [&](std::int64_t amount, const std::string& token) {
         auto info = ledger.FindToken(token);
@@ -150,10 +169,10 @@ void PrintTransaction(const TransactionRecord& record, Ledger& ledger, std::ostr
         out << "\tto " << transfer.receiver << " " << format(transfer.amount, transfer.token);
     }
     if (!record.tx.message.empty()) {
-        out << "\tmessage \"" << record.tx.message << "\"";
+        out << "\tmessage \"" << Printable(record.tx.message) << "\"";
     }
     if (!record.reason.empty()) {
-        out << "\treason \"" << record.reason << "\"";
+        out << "\treason \"" << Printable(record.reason) << "\"";
     }
     out << "\n";
 }

@@ -167,6 +167,18 @@ std::string ReplyField(std::string_view text) {
     return out;
 }
 
+// The prize pool is one field of its own: only the record separator and control characters go.
+std::string PrizePoolField(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        auto u = static_cast<unsigned char>(c);
+        if (c != ';' && u >= 32 && u != 127) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
 std::string NewVerificationCode() {
     char code[8];
     std::snprintf(code, sizeof code, "%06u", static_cast<unsigned>(randombytes_uniform(1'000'000)));
@@ -439,7 +451,7 @@ std::string GameServer::Leaderboard(const FormData& form) {
         entries.resize(LeaderboardMaxRows);
     }
     // P;R1;...;Rn; with rows F0,F1,F2,F3,F4: account, player, coins, total taps, total play time.
-    std::string reply = ReplyField(_store.PrizePool()) + ";";
+    std::string reply = PrizePoolField(_store.PrizePool()) + ";";
     for (const LeaderboardEntry& entry : entries) {
         reply += std::to_string(entry.accountId) + "," + ReplyField(MaskEmail(entry.email)) + "," +
                  ReplyField(entry.stats.coins) + "," + ReplyField(entry.stats.totalTaps) + "," +
