@@ -97,6 +97,19 @@ TEST(LocalnetAdminCommands, WorkOnTheDataFile) {
         }
     }
     EXPECT_NE(RunAdmin({"--help"}).out.find("serve [--game-port N]"), std::string::npos);
+
+    // A folder it creates is its owner's only; an existing folder keeps its permissions.
+    namespace fs = std::filesystem;
+    EXPECT_EQ(fs::status(dir.Path() / "d").permissions() & fs::perms::all, fs::perms::owner_all);
+    fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    EXPECT_EQ(RunAdmin({"outbox", "--data-dir", dir.Path().string()}).exitCode, 0);
+    EXPECT_EQ(fs::status(dir.Path()).permissions() & fs::perms::all,
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    EXPECT_EQ(fs::status(dir.Path() / LocalnetOptions::DatabaseFileName).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(RunAdmin({"outbox", "--data-dir", (dir.Path() / LocalnetOptions::DatabaseFileName).string()}).exitCode,
+              1)
+        << "a data folder that is a file";
 }
 
 TEST(LocalnetAdminCommands, SeeAndChangeARunningServer) {

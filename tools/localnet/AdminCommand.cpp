@@ -199,8 +199,11 @@ int Admin(const Parsed& parsed, const LocalnetOptions& options, std::ostream& ou
         return 2;
     }
 
-    std::error_code error;
-    std::filesystem::create_directories(options.dataDir, error);
+    std::string error;
+    if (!options.PrepareDataDir(error)) {
+        err << error << "\n";
+        return 1;
+    }
     std::unique_ptr<Database> db;
     try {
         db = std::make_unique<Database>(options.DatabaseFile());

@@ -18,6 +18,21 @@ std::filesystem::path LocalnetOptions::DefaultDataDir() {
     return std::filesystem::path(".brisko-localnet");
 }
 
+bool LocalnetOptions::PrepareDataDir(std::string& error) const {
+    std::error_code ec;
+    if (std::filesystem::is_directory(dataDir, ec)) {
+        return true;
+    }
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        error = "Unable to create the data folder " + dataDir.string() + ": " + ec.message();
+        return false;
+    }
+    std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                                 ec);
+    return true;
+}
+
 bool LocalnetOptions::IsLoopbackHost(const std::string& host) {
     in_addr v4{};
     if (inet_pton(AF_INET, host.c_str(), &v4) == 1) {

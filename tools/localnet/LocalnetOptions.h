@@ -26,6 +26,9 @@ struct LocalnetOptions {
     static std::filesystem::path DefaultDataDir();
     static bool IsLoopbackHost(const std::string& host);
     std::filesystem::path DatabaseFile() const { return dataDir / DatabaseFileName; }
+    // Creates the data folder when missing, for its owner only (the file holds password hashes).
+    // An existing folder keeps its permissions. False with `error` set when it cannot be made.
+    bool PrepareDataDir(std::string& error) const;
 };
 
 }  // namespace Brisko::Localnet

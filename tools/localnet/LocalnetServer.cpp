@@ -58,15 +58,11 @@ bool LocalnetServer::Start() {
         return false;
     }
     try {
-        std::error_code error;
-        std::filesystem::create_directories(_options.dataDir, error);
-        if (error) {
-            Engine::Log::ErrorFormat("Unable to create the data folder {0}: {1}", _options.dataDir.string(),
-                                     error.message());
+        std::string error;
+        if (!_options.PrepareDataDir(error)) {
+            Engine::Log::Error(error);
             return false;
         }
-        std::filesystem::permissions(_options.dataDir, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::replace, error);
         _db = std::make_unique<Database>(_options.DatabaseFile());
     } catch (const std::exception& e) {
         Engine::Log::ErrorFormat("Unable to open the data file: {0}", e.what());
