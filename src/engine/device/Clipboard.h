@@ -1,16 +1,4 @@
 #pragma once
-// The system clipboard, text only. The SDL backend uses the desktop's; the headless one keeps it in memory.
+// Kept for code that includes the clipboard by this name; the interface lives in IClipboard.h.
 
-#include <string>
-#include <string_view>
-
-namespace Engine {
-
-class IClipboard {
-public:
-    virtual ~IClipboard() = default;
-    virtual std::string GetText() = 0;
-    virtual void SetText(std::string_view text) = 0;
-};
-
-}  // namespace Engine
+#include "engine/device/IClipboard.h"

@@ -1,17 +1,4 @@
 #pragma once
-// A clipboard that lives in memory, for headless runs and tests.
+// The headless backend's clipboard is the engine's in-memory one (one definition for the whole program).
 
-#include "engine/device/Clipboard.h"
-
-namespace Engine {
-
-class MemoryClipboard : public IClipboard {
-public:
-    std::string GetText() override { return _text; }
-    void SetText(std::string_view text) override { _text = text; }
-
-private:
-    std::string _text;
-};
-
-}  // namespace Engine
+#include "engine/device/MemoryClipboard.h"
