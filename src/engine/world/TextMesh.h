@@ -10,7 +10,7 @@
 
 namespace Engine {
 
-enum class TextAnchor {
+enum class TextMeshAnchor {
     UpperLeft, UpperCenter, UpperRight,
     MiddleLeft, MiddleCenter, MiddleRight,
     LowerLeft, LowerCenter, LowerRight,
@@ -29,8 +29,8 @@ public:
     float CharacterSize() const { return _characterSize; }
     void SetCharacterSize(float size) { _characterSize = std::max(0.0f, size); }
     // Which point of the text block sits on the object.
-    TextAnchor Anchor() const { return _anchor; }
-    void SetAnchor(TextAnchor anchor) { _anchor = anchor; }
+    TextMeshAnchor Anchor() const { return _anchor; }
+    void SetAnchor(TextMeshAnchor anchor) { _anchor = anchor; }
     bool Bold() const { return _bold; }
     void SetBold(bool bold) { _bold = bold; }
 
@@ -42,7 +42,7 @@ private:
     std::string _text;
     Color _color = Color::White();
     float _characterSize = 0.25f;
-    TextAnchor _anchor = TextAnchor::MiddleCenter;
+    TextMeshAnchor _anchor = TextMeshAnchor::MiddleCenter;
     bool _bold = false;
 };
 
