@@ -66,11 +66,18 @@ void PhysicsRaycaster::End(int pointerId, Vector2 position) {
     if (press.dragged || target == nullptr || !target->ActiveInHierarchy() || OverUI(position)) {
         return;
     }
-    Click(target, position, pointerId);
+    Click(target, position, press.start, pointerId);
 }
 
-void PhysicsRaycaster::Click(GameObject* target, Vector2 position, int pointerId) {
-    PointerEventData data{position, pointerId, target};
+void PhysicsRaycaster::Click(GameObject* target, Vector2 position, Vector2 pressPosition, int pointerId) {
+    PointerEventData data;
+    data.pointerId = pointerId;
+    data.position = position;
+    data.pressPosition = pressPosition;
+    data.eligibleForClick = true;
+    data.pointerEnter = target;
+    data.pointerPress = target;
+    data.rawPointerPress = target;
     Ref<GameObject> current = target;
     while (GameObject* o = current.Get()) {
         Ref<GameObject> parent = o->Parent();

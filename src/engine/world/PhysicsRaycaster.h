@@ -50,7 +50,7 @@ private:
     void Begin(int pointerId, Vector2 position);
     void Move(int pointerId, Vector2 position);
     void End(int pointerId, Vector2 position);
-    static void Click(GameObject* target, Vector2 position, int pointerId);
+    static void Click(GameObject* target, Vector2 position, Vector2 pressPosition, int pointerId);
 
     std::vector<Press> _presses;
     int _eventMask = Physics::DefaultRaycastLayers;

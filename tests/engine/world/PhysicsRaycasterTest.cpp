@@ -58,7 +58,7 @@ TEST(PhysicsRaycaster, ATapOnTheColliderClicksIt) {
     Scene3D s;
     s.Tap(s.centre);
     ASSERT_EQ(s.log->clicks.size(), 1u);
-    EXPECT_EQ(s.log->clicks[0].pointerPress, s.box);
+    EXPECT_EQ(s.log->clicks[0].pointerPress.Get(), s.box);
     EXPECT_EQ(s.log->clicks[0].pointerId, 0);
     EXPECT_EQ(s.log->clicks[0].position, s.centre);
 }
@@ -143,7 +143,8 @@ TEST(PhysicsRaycaster, TheClickBubblesToParentsAndFollowsTheTargetThatMoved) {
     s.runtime.GetInput().ReleaseTouch(0, at);
     s.runtime.Step();
     ASSERT_EQ(droneLog->clicks.size(), 1u);
-    EXPECT_EQ(droneLog->clicks[0].pointerPress, look);
+    EXPECT_EQ(droneLog->clicks[0].pointerPress.Get(), look);
+    EXPECT_EQ(droneLog->clicks[0].pressPosition, at);
     EXPECT_TRUE(s.log->clicks.empty());
 }
 
