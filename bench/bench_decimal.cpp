@@ -90,14 +90,7 @@ struct Data {
     Data() {
         // Plain invariant texts every parser below understands: optional "-", digits, optional "." part.
         for (const Operand& o : a) {
-            std::string digits = std::to_string(o.coefficient);
-            if (o.scale > 0) {
-                if (digits.size() <= static_cast<size_t>(o.scale)) {
-                    digits.insert(0, static_cast<size_t>(o.scale) + 1 - digits.size(), '0');
-                }
-                digits.insert(digits.size() - static_cast<size_t>(o.scale), ".");
-            }
-            texts.push_back(o.negative ? "-" + digits : digits);
+            texts.push_back(ToDecimal(o).ToString());
         }
     }
 };

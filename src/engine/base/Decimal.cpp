@@ -938,7 +938,45 @@ std::optional<Decimal> NumberToDecimal(const char* digits, long long e, bool neg
 
 }  // namespace
 
+namespace {
+
+// The common stored form, "-" then up to 19 digits with an optional "." inside, needs none of the
+// lenient machinery and gives the same value and scale.
+bool TryParsePlain(std::string_view text, Decimal& value) {
+    size_t i = 0;
+    const size_t n = text.size();
+    const bool negative = n > 0 && text[0] == '-';
+    i += negative ? 1 : 0;
+    uint64_t coefficient = 0;
+    int digits = 0;
+    int scale = 0;
+    bool point = false;
+    const size_t start = i;
+    for (; i < n; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            coefficient = coefficient * 10 + static_cast<unsigned>(c - '0');
+            ++digits;
+            scale += point ? 1 : 0;
+        } else if (c == '.' && !point && i > start && i + 1 < n) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || digits > 19) {
+        return false;
+    }
+    value = A::Make(coefficient, scale, negative);
+    return true;
+}
+
+}  // namespace
+
 std::optional<Decimal> Decimal::TryParse(std::string_view text) {
+    if (Decimal plain; TryParsePlain(text, plain)) {
+        return plain;
+    }
     // The states of .NET's number parser.
     constexpr int StateSign = 0x0001;
     constexpr int StateParens = 0x0002;
