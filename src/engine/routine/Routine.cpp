@@ -1,0 +1,204 @@
+#include "engine/routine/Routine.h"
+
+#include "engine/base/Log.h"
+
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+namespace Engine {
+
+struct RoutineState {
+    enum class Wait { None, Time, Frame, Until };
+
+    RoutineScheduler* scheduler = nullptr;
+    Routine::Handle root;
+    std::coroutine_handle<> current;
+    Wait wait = Wait::None;
+    double resumeAt = 0;
+    long long suspendFrame = 0;
+    std::function<bool()> until;
+    const void* owner = nullptr;
+    bool finished = false;
+    bool stopped = false;
+    bool resuming = false;
+
+    ~RoutineState() { DestroyFrame(); }
+
+    void DestroyFrame() {
+        if (root) {
+            auto h = std::exchange(root, {});
+            h.destroy();
+        }
+    }
+};
+
+namespace {
+
+thread_local RoutineState* g_current = nullptr;
+
+RoutineState& CurrentState(const char* what) {
+    if (g_current == nullptr) {
+        std::fprintf(stderr, "%s awaited outside a routine started by the scheduler\n", what);
+        std::abort();
+    }
+    return *g_current;
+}
+
+}  // namespace
+
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> h) noexcept {
+    if (auto continuation = h.promise().continuation) {
+        if (g_current != nullptr) {
+            g_current->current = continuation;
+        }
+        return continuation;
+    }
+    if (g_current != nullptr) {
+        g_current->finished = true;
+    }
+    return std::noop_coroutine();
+}
+
+void Routine::promise_type::unhandled_exception() {
+    // Game code reports failures through the log; an escaping exception ends this routine only.
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::ErrorFormat("Routine ended by an exception: {0}", e.what());
+    } catch (...) {
+        Log::Error("Routine ended by an unknown exception");
+    }
+}
+
+std::coroutine_handle<> Routine::Awaiter::await_suspend(std::coroutine_handle<> parent) noexcept {
+    child.promise().continuation = parent;
+    if (g_current != nullptr) {
+        g_current->current = child;
+    }
+    return child;
+}
+
+void WaitForSeconds::await_suspend(std::coroutine_handle<> h) const {
+    RoutineState& state = CurrentState("WaitForSeconds");
+    state.current = h;
+    state.wait = RoutineState::Wait::Time;
+    state.resumeAt = state.scheduler->Now() + seconds;
+    state.suspendFrame = state.scheduler->Frame();
+}
+
+void NextFrame::await_suspend(std::coroutine_handle<> h) const {
+    RoutineState& state = CurrentState("NextFrame");
+    state.current = h;
+    state.wait = RoutineState::Wait::Frame;
+    state.suspendFrame = state.scheduler->Frame();
+}
+
+void WaitUntil::await_suspend(std::coroutine_handle<> h) const {
+    RoutineState& state = CurrentState("WaitUntil");
+    state.current = h;
+    state.wait = RoutineState::Wait::Until;
+    state.until = condition;
+    state.suspendFrame = state.scheduler->Frame();
+}
+
+bool RoutineHandle::IsRunning() const { return _state && !_state->finished && !_state->stopped; }
+
+const void* RoutineHandle::Owner() const { return _state ? _state->owner : nullptr; }
+
+void RoutineHandle::Stop() {
+    if (!_state || _state->stopped || _state->finished) {
+        return;
+    }
+    _state->stopped = true;
+    // A routine that stops itself keeps running until its next wait; its frame is destroyed then.
+    if (!_state->resuming) {
+        _state->DestroyFrame();
+    }
+}
+
+RoutineScheduler::RoutineScheduler() = default;
+
+RoutineScheduler::~RoutineScheduler() { StopAll(); }
+
+RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
+    if (!routine.IsValid()) {
+        return {};
+    }
+    auto state = std::make_shared<RoutineState>();
+    state->scheduler = this;
+    state->root = routine.Release();
+    state->current = state->root;
+    state->owner = owner;
+    _routines.push_back(state);
+    Resume(state);
+    return RoutineHandle(state);
+}
+
+void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state) {
+    RoutineState* previous = g_current;
+    g_current = state.get();
+    state->wait = RoutineState::Wait::None;
+    state->until = nullptr;
+    state->resuming = true;
+    state->current.resume();
+    state->resuming = false;
+    g_current = previous;
+    if (state->root && state->root.done()) {
+        state->finished = true;
+    }
+    if (state->stopped || state->finished) {
+        state->DestroyFrame();
+    }
+}
+
+void RoutineScheduler::Tick(double now, long long frame) {
+    SetClock(now, frame);
+    const size_t count = _routines.size();
+    for (size_t i = 0; i < count; ++i) {
+        // Copy: the routine may start others, which can reallocate the list.
+        std::shared_ptr<RoutineState> state = _routines[i];
+        if (state->finished || state->stopped || frame <= state->suspendFrame) {
+            continue;
+        }
+        bool ready = false;
+        switch (state->wait) {
+            case RoutineState::Wait::Time: ready = now >= state->resumeAt; break;
+            case RoutineState::Wait::Frame: ready = true; break;
+            case RoutineState::Wait::Until: ready = !state->until || state->until(); break;
+            case RoutineState::Wait::None: ready = false; break;
+        }
+        if (ready && !state->stopped) {
+            Resume(state);
+        }
+    }
+    std::erase_if(_routines, [](const std::shared_ptr<RoutineState>& s) { return s->finished || s->stopped; });
+}
+
+void RoutineScheduler::StopAllOf(const void* owner) {
+    for (auto& state : _routines) {
+        if (state->owner == owner) {
+            RoutineHandle(state).Stop();
+        }
+    }
+}
+
+void RoutineScheduler::StopAll() {
+    auto routines = _routines;
+    for (auto& state : routines) {
+        RoutineHandle(state).Stop();
+    }
+    _routines.clear();
+}
+
+size_t RoutineScheduler::RunningCount() const {
+    size_t n = 0;
+    for (const auto& state : _routines) {
+        n += (!state->finished && !state->stopped) ? 1 : 0;
+    }
+    return n;
+}
+
+}  // namespace Engine

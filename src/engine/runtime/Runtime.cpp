@@ -1,0 +1,261 @@
+#include "engine/runtime/Runtime.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/net/HttpClient.h"
+#include "engine/prefs/PreferenceStore.h"
+
+namespace Engine {
+
+namespace {
+Runtime* g_current = nullptr;
+}
+
+Runtime::Runtime(RuntimeOptions options, std::unique_ptr<IBackend> backend)
+    : _options(std::move(options)), _backend(std::move(backend)), _previous(g_current) {
+    g_current = this;
+    if (_backend) {
+        _backgroundListener = _backend->OnWillEnterBackground.Add([this] { OnBackground.Invoke(); });
+    }
+}
+
+Runtime::~Runtime() {
+    Shutdown();
+    _routines.StopAll();
+    // Per-runtime statics go in reverse order of creation: later ones may use earlier ones.
+    _locals.clear();
+    while (!_localOrder.empty()) {
+        _localOrder.pop_back();
+    }
+    _http.reset();
+    _prefs.reset();
+    if (_backend) {
+        _backend->OnWillEnterBackground.Remove(_backgroundListener);
+    }
+    _backend.reset();
+    g_current = _previous;
+}
+
+Runtime& Runtime::Current() {
+    if (g_current == nullptr) {
+        std::fprintf(stderr, "No Engine::Runtime exists: create one before using scenes, routines or singletons\n");
+        std::abort();
+    }
+    return *g_current;
+}
+
+Runtime* Runtime::TryCurrent() { return g_current; }
+
+void Runtime::SetPrefs(std::shared_ptr<PreferenceStore> prefs) { _prefs = std::move(prefs); }
+
+void Runtime::SetHttp(std::shared_ptr<HttpClient> http) { _http = std::move(http); }
+
+void Runtime::AddSystem(ISystem* system) {
+    if (std::find(_systems.begin(), _systems.end(), system) == _systems.end()) {
+        _systems.push_back(system);
+    }
+}
+
+void Runtime::RemoveSystem(ISystem* system) { std::erase(_systems, system); }
+
+void Runtime::QueueStart(Component* component) { _startQueue.push_back(component); }
+
+void Runtime::QueueDestroy(Object* object) { _destroyQueue.emplace_back(object); }
+
+void Runtime::QueueAwake(Component* component) { _awakeQueue.push_back(component); }
+
+void Runtime::ForgetComponent(Component* component) {
+    std::replace(_startQueue.begin(), _startQueue.end(), component, static_cast<Component*>(nullptr));
+    std::replace(_awakeQueue.begin(), _awakeQueue.end(), component, static_cast<Component*>(nullptr));
+}
+
+void Runtime::EndBuild() {
+    if (_buildDepth == 0 || --_buildDepth > 0) {
+        return;
+    }
+    // Everything of the scene or prefab exists now: wake it up in creation order.
+    for (size_t i = 0; i < _awakeQueue.size(); ++i) {
+        Component* c = _awakeQueue[i];
+        if (c == nullptr || c->IsDestroyRequested() || c->_awoken) {
+            continue;
+        }
+        GameObject* owner = c->GetGameObject();
+        if (owner == nullptr || !owner->ActiveInHierarchy()) {
+            continue;
+        }
+        c->CallAwake();
+        if (c->Enabled() && owner->ActiveInHierarchy()) {
+            c->CallEnable();
+        }
+    }
+    _awakeQueue.clear();
+}
+
+template <class F>
+void Runtime::ForEachActiveComponent(F&& f) {
+    // Index loops: components may add objects and components while they are called.
+    auto visit = [&](auto& self, GameObject* o) -> void {
+        if (!o->ActiveSelf()) {
+            return;
+        }
+        for (size_t i = 0; i < o->Components().size(); ++i) {
+            Component* c = o->Components()[i].get();
+            if (c->_started && c->_enabledCalled && !c->IsDestroyRequested()) {
+                f(c);
+            }
+            if (!o->ActiveSelf()) {
+                return;
+            }
+        }
+        for (size_t i = 0; i < o->Children().size(); ++i) {
+            self(self, o->Children()[i].get());
+        }
+    };
+    _scenes.ForEachScene([&](Scene& scene) {
+        for (size_t i = 0; i < scene._roots.size(); ++i) {
+            visit(visit, scene._roots[i].get());
+        }
+    });
+}
+
+void Runtime::Step() {
+    if (_backend) {
+        FrameBody(_backend->Seconds());
+    } else {
+        Step(_options.headlessFrameSeconds);
+    }
+}
+
+void Runtime::Step(double seconds) {
+    if (_backend) {
+        FrameBody(_backend->Seconds());
+        return;
+    }
+    _clock += seconds;
+    FrameBody(_clock);
+}
+
+void Runtime::RunFrames(int frames, double secondsPerFrame) {
+    for (int i = 0; i < frames; ++i) {
+        Step(secondsPerFrame);
+    }
+}
+
+void Runtime::RunFor(double seconds, double secondsPerFrame) {
+    const double end = _time.time + seconds - 1e-9;
+    while (_time.time < end) {
+        Step(secondsPerFrame);
+    }
+}
+
+void Runtime::FrameBody(double now) {
+    const double previous = _time.realtimeSinceStartup;
+    const double dt = _time.frameCount == 0 ? 0.0 : std::max(0.0, now - previous);
+    _time.realtimeSinceStartup = now;
+    _time.deltaTime = dt;
+    _time.time += dt;
+    ++_time.frameCount;
+    _routines.SetClock(_time.time, _time.frameCount);
+
+    if (_backend) {
+        _backend->PumpEvents(_input, _display);
+    }
+    _input.BeginFrame();
+    if (_http) {
+        _http->DispatchCompletions();
+    }
+    for (size_t i = 0; i < _systems.size(); ++i) {
+        _systems[i]->EarlyUpdate();
+    }
+
+    std::vector<Component*> starting;
+    starting.swap(_startQueue);
+    for (Component* c : starting) {
+        if (c != nullptr) {
+            c->CallStart();
+        }
+    }
+
+    _fixedAccumulator += dt;
+    int steps = 0;
+    const int maxSteps = std::max(1, static_cast<int>(_time.maximumDeltaTime / _time.fixedDeltaTime + 0.5));
+    while (_fixedAccumulator >= _time.fixedDeltaTime - 1e-9) {
+        _fixedAccumulator -= _time.fixedDeltaTime;
+        if (steps++ >= maxSteps) {
+            // Too far behind (a long frame): drop the backlog rather than spiral.
+            _fixedAccumulator = 0;
+            break;
+        }
+        for (size_t i = 0; i < _systems.size(); ++i) {
+            _systems[i]->FixedStep(_time.fixedDeltaTime);
+        }
+        ForEachActiveComponent([](Component* c) { c->FixedUpdate(); });
+    }
+
+    ForEachActiveComponent([](Component* c) { c->Update(); });
+    _routines.Tick(_time.time, _time.frameCount);
+    ForEachActiveComponent([](Component* c) { c->LateUpdate(); });
+    for (size_t i = 0; i < _systems.size(); ++i) {
+        _systems[i]->LateFrame();
+    }
+
+    ProcessDestroyQueue();
+    _scenes.ProcessPendingLoad();
+
+    if (_backend && _renderTarget != nullptr) {
+        std::vector<ISystem*> ordered = _systems;
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [](ISystem* a, ISystem* b) { return a->RenderOrder() < b->RenderOrder(); });
+        for (ISystem* s : ordered) {
+            s->Render(*_renderTarget);
+        }
+        _backend->Present(*_renderTarget);
+    }
+    if (_backend && _display.TargetFrameRate() > 0) {
+        _backend->WaitUntil(now + 1.0 / _display.TargetFrameRate());
+    }
+}
+
+void Runtime::ProcessDestroyQueue() {
+    // Destroying may queue more (OnDestroy destroying others): loop until empty.
+    while (!_destroyQueue.empty()) {
+        std::vector<Ref<Object>> queue;
+        queue.swap(_destroyQueue);
+        for (auto& ref : queue) {
+            if (Object* o = ref.Get()) {
+                GameObject::DestroyImmediate(o);
+            }
+        }
+    }
+}
+
+int Runtime::Run() {
+    while (!_display.QuitRequested()) {
+        Step();
+    }
+    if (!_quitRaised) {
+        _quitRaised = true;
+        OnQuit.Invoke();
+    }
+    Shutdown();
+    return 0;
+}
+
+void Runtime::Shutdown() {
+    if (_shutDown) {
+        return;
+    }
+    _shutDown = true;
+    _scenes.DestroyAllScenes();
+    _startQueue.clear();
+    _awakeQueue.clear();
+    _destroyQueue.clear();
+}
+
+}  // namespace Engine

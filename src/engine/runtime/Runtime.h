@@ -1,0 +1,161 @@
+#pragma once
+// One Runtime owns everything that lives for the application: clocks, scenes, routines, input and
+// display state, the preference store, the HTTP client, the per-runtime statics of the game and the
+// platform backend. Game singletons resolve through the current runtime, so a test that makes a fresh
+// runtime gets fresh singletons.
+//
+// Frame order: pump input -> network completions -> Start of new components -> fixed steps (systems,
+// FixedUpdate) -> Update -> routines -> LateUpdate -> deferred destruction and scene loads -> render -> pace.
+
+#include "engine/base/Event.h"
+#include "engine/display/Display.h"
+#include "engine/input/Input.h"
+#include "engine/routine/Routine.h"
+#include "engine/runtime/Backend.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/SceneManager.h"
+
+#include <any>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine {
+
+class Component;
+class PreferenceStore;
+class HttpClient;
+class RenderList;
+
+// Engine services that take part in the frame (physics, UI events, rendering).
+class ISystem {
+public:
+    virtual ~ISystem() = default;
+    virtual void EarlyUpdate() {}                 // after input, before Start/Update (UI events)
+    virtual void FixedStep(double /*dt*/) {}      // before components' FixedUpdate
+    virtual void LateFrame() {}                   // after LateUpdate
+    virtual void Render(RenderList& /*frame*/) {} // fill the frame (only when a backend draws)
+    virtual int RenderOrder() const { return 0; } // lower draws first (world before UI)
+};
+
+struct RuntimeOptions {
+    // Where writable files go (store, device key, logs). Empty: nothing is written to disk.
+    std::filesystem::path dataDir;
+    // Seconds per frame when there is no backend (the headless fake clock).
+    double headlessFrameSeconds = 1.0 / 60.0;
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {}, std::unique_ptr<IBackend> backend = nullptr);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static Runtime* TryCurrent();
+
+    const RuntimeOptions& Options() const { return _options; }
+    Input& GetInput() { return _input; }
+    Display& GetDisplay() { return _display; }
+    SceneManager& Scenes() { return _scenes; }
+    RoutineScheduler& Routines() { return _routines; }
+    const TimeState& Time() const { return _time; }
+    TimeState& MutableTime() { return _time; }
+    IBackend* Backend() const { return _backend.get(); }
+
+    PreferenceStore* Prefs() const { return _prefs.get(); }
+    // Shared so this header needs no complete type; the runtime is the only long-term owner.
+    void SetPrefs(std::shared_ptr<PreferenceStore> prefs);
+    HttpClient* Http() const { return _http.get(); }
+    void SetHttp(std::shared_ptr<HttpClient> http);
+
+    // Systems are not owned; remove them before destroying them.
+    void AddSystem(ISystem* system);
+    void RemoveSystem(ISystem* system);
+    // The backend's frame to draw into; null in headless runs.
+    void SetRenderTarget(RenderList* frame) { _renderTarget = frame; }
+    RenderList* RenderTarget() const { return _renderTarget; }
+
+    // One frame. Without a backend the clock advances by `seconds` (default: the headless frame time).
+    void Step();
+    void Step(double seconds);
+    void RunFrames(int frames, double secondsPerFrame);
+    // Steps frames until `seconds` of game time have passed.
+    void RunFor(double seconds, double secondsPerFrame);
+    // The main loop: runs until the display asks to quit; then raises OnQuit and tears down.
+    int Run();
+    // Ends the application's scenes (OnDestroy of every component); called by Run and the destructor.
+    void Shutdown();
+    bool IsShutDown() const { return _shutDown; }
+
+    // Raised once when the application quits normally, before the scenes are destroyed.
+    Event<> OnQuit;
+    // Raised when the application goes to the background (forwarded from the backend).
+    Event<> OnBackground;
+
+    // Per-runtime static state of a class: created on first use, destroyed with the runtime in reverse
+    // order of creation.
+    template <class T>
+    T& Local() {
+        auto it = _locals.find(std::type_index(typeid(T)));
+        if (it == _locals.end()) {
+            auto holder = std::make_shared<T>();
+            T& ref = *holder;
+            _locals.emplace(std::type_index(typeid(T)), holder);
+            _localOrder.push_back(holder);
+            return ref;
+        }
+        return *std::static_pointer_cast<T>(it->second);
+    }
+
+    // Lifecycle bookkeeping (used by GameObject and Component).
+    void QueueStart(Component* component);
+    void QueueDestroy(Object* object);
+    void BeginBuild() { ++_buildDepth; }
+    void EndBuild();
+    bool IsBuilding() const { return _buildDepth > 0; }
+    void QueueAwake(Component* component);
+    void ForgetComponent(Component* component);
+
+private:
+    void FrameBody(double now);
+    void ProcessDestroyQueue();
+    template <class F>
+    void ForEachActiveComponent(F&& f);
+
+    RuntimeOptions _options;
+    std::unique_ptr<IBackend> _backend;
+    Runtime* _previous = nullptr;
+    Input _input;
+    Display _display;
+    TimeState _time;
+    RoutineScheduler _routines;
+    std::shared_ptr<PreferenceStore> _prefs;
+    std::shared_ptr<HttpClient> _http;
+    SceneManager _scenes;
+    std::vector<ISystem*> _systems;
+    RenderList* _renderTarget = nullptr;
+    std::vector<Component*> _startQueue;
+    std::vector<Ref<Object>> _destroyQueue;
+    std::vector<Component*> _awakeQueue;
+    int _buildDepth = 0;
+    double _fixedAccumulator = 0;
+    double _clock = 0;
+    bool _shutDown = false;
+    bool _quitRaised = false;
+    ListenerId _backgroundListener = 0;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> _locals;
+    std::vector<std::shared_ptr<void>> _localOrder;
+};
+
+// Shorthand for Runtime::Current().Local<T>().
+template <class T>
+T& RuntimeLocal() {
+    return Runtime::Current().Local<T>();
+}
+
+}  // namespace Engine

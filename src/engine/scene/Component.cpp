@@ -1,0 +1,90 @@
+#include "engine/scene/Component.h"
+
+#include "engine/base/Log.h"
+#include "engine/runtime/Runtime.h"
+
+namespace Engine {
+
+Component::~Component() {
+    if (auto* runtime = Runtime::TryCurrent()) {
+        runtime->Routines().StopAllOf(this);
+        runtime->ForgetComponent(this);
+    }
+}
+
+Transform* Component::GetTransform() const { return _gameObject ? _gameObject->GetTransform() : nullptr; }
+
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && _gameObject != nullptr && !IsDestroyRequested() && _gameObject->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) {
+        return;
+    }
+    _enabled = enabled;
+    if (_gameObject == nullptr || !_gameObject->ActiveInHierarchy() || !_awoken) {
+        return;
+    }
+    if (enabled) {
+        CallEnable();
+    } else {
+        CallDisable();
+    }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!IsActiveAndEnabled()) {
+        Log::Error("A routine cannot start on a component that is inactive or disabled");
+        return {};
+    }
+    return Runtime::Current().Routines().Start(std::move(routine), this);
+}
+
+void Component::StopRoutine(RoutineHandle& handle) { handle.Stop(); }
+
+void Component::StopAllRoutines() {
+    if (auto* runtime = Runtime::TryCurrent()) {
+        runtime->Routines().StopAllOf(this);
+    }
+}
+
+void Component::CallAwake() {
+    if (_awoken) {
+        return;
+    }
+    _awoken = true;
+    Awake();
+}
+
+void Component::CallEnable() {
+    if (_enabledCalled || !_awoken) {
+        return;
+    }
+    _enabledCalled = true;
+    OnEnable();
+    if (!_started && !_startQueued) {
+        _startQueued = true;
+        Runtime::Current().QueueStart(this);
+    }
+}
+
+void Component::CallDisable() {
+    if (!_enabledCalled) {
+        return;
+    }
+    _enabledCalled = false;
+    OnDisable();
+    StopAllRoutines();
+}
+
+void Component::CallStart() {
+    _startQueued = false;
+    if (_started || !IsActiveAndEnabled()) {
+        return;
+    }
+    _started = true;
+    Start();
+}
+
+}  // namespace Engine
