@@ -1,0 +1,103 @@
+#include "engine/render/RenderList.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/base/Log.h"
+
+#include <gtest/gtest.h>
+
+namespace Engine {
+namespace {
+
+std::vector<UiItemKind> Kinds(const RenderList& list) {
+    std::vector<UiItemKind> kinds;
+    for (const UiItem& item : list.UiItems()) {
+        kinds.push_back(item.kind);
+    }
+    return kinds;
+}
+
+TEST(RenderListTest, RecordsTheTwoPassesInOrder) {
+    Assets::SetRoot(std::string(BRISKO_SOURCE_DIR) + "/data");
+    auto font = Font::Load(Font::RegularPath, std::make_shared<GlyphAtlas>());
+    ASSERT_TRUE(font);
+    RenderList list;
+    Camera3D camera;
+    camera.view = Matrix4x4::LookAt({0, 2, -5}, {0, 0, 0}, Vector3::Up());
+    camera.projection = Matrix4x4::Perspective(60, 540.0f / 960.0f, 0.1f, 100);
+    list.SetCamera(camera);
+    list.DrawMesh(Mesh::Shared(PrimitiveType::Box), Matrix4x4::Identity(), Color(1, 0, 0));
+    list.DrawMesh(nullptr, Matrix4x4::Identity(), Color(1, 0, 0));  // ignored with an error
+    RoundedRect card;
+    card.rect = {10, 20, 200, 100};
+    card.radii = CornerRadii::All(16);
+    card.shadow = {{0, -8}, 16, Color(0, 0, 0, 0.35f)};
+    list.DrawRoundedRect(card);
+    list.PushClip({0, 0, 100, 100});
+    list.DrawText(*font, 24, {12, 40}, Color::Black(), "Shop");
+    list.DrawText(*font, 24, {12, 40}, Color::Black(), "   ");  // nothing to draw, no item
+    auto pixels = std::make_shared<Image>(4, 4);
+    list.DrawImage({{0, 0, 32, 32}, pixels});
+    list.PopClip();
+    list.DrawRect({0, 0, 5, 5}, Color::White(), 2, 0.5f);
+
+    EXPECT_TRUE(list.HasCamera());
+    ASSERT_EQ(list.MeshDraws().size(), 1u);
+    EXPECT_EQ(list.MeshDraws()[0].mesh->Name(), "Box");
+    EXPECT_EQ(Kinds(list), (std::vector<UiItemKind>{UiItemKind::RoundedRect, UiItemKind::PushClip, UiItemKind::Text,
+                                                    UiItemKind::Image, UiItemKind::PopClip, UiItemKind::RoundedRect}));
+    ASSERT_EQ(list.TextRuns().size(), 1u);
+    EXPECT_EQ(list.TextRuns()[0].glyphCount, 4u);
+    EXPECT_EQ(list.TextRuns()[0].atlas, font->Atlas().Texture());
+    EXPECT_EQ(list.Glyphs().size(), 4u);
+    EXPECT_EQ(list.RoundedRects()[1].radii, CornerRadii::All(2));
+    EXPECT_FLOAT_EQ(list.UiItems().back().opacity, 0.5f);
+
+    list.Clear();
+    EXPECT_FALSE(list.HasCamera());
+    EXPECT_TRUE(list.UiItems().empty());
+    EXPECT_TRUE(list.MeshDraws().empty());
+    EXPECT_TRUE(list.Glyphs().empty());
+}
+
+TEST(RenderListTest, GroupOpacityMultipliesAndNestedClipsIntersect) {
+    RenderList list;
+    list.PushOpacity(0.5f);
+    list.DrawRect({0, 0, 1, 1}, Color::White(), 0, 0.5f);
+    list.PushOpacity(0.5f);
+    list.DrawRect({0, 0, 1, 1}, Color::White());
+    list.PopOpacity();
+    list.DrawRect({0, 0, 1, 1}, Color::White());
+    list.PopOpacity();
+    list.DrawRect({0, 0, 1, 1}, Color::White(), 0, 7);  // clamped to 1
+    std::vector<float> opacities;
+    for (const UiItem& item : list.UiItems()) {
+        opacities.push_back(item.opacity);
+    }
+    EXPECT_EQ(opacities, (std::vector<float>{0.25f, 0.25f, 0.5f, 1.0f}));
+
+    list.PushClip({0, 0, 100, 100});
+    list.PushClip({50, 80, 100, 100});
+    EXPECT_EQ(list.CurrentClip(), Rect(50, 80, 50, 20));
+    list.PushClip({200, 200, 10, 10});  // disjoint: an empty clip hides everything inside
+    EXPECT_EQ(list.CurrentClip().width, 0);
+    list.PopClip();
+    list.PopClip();
+    EXPECT_EQ(list.CurrentClip(), Rect(0, 0, 100, 100));
+    list.PopClip();
+    EXPECT_FALSE(list.HasClip());
+    EXPECT_EQ(list.Clips().size(), 3u);
+}
+
+TEST(RenderListTest, UnbalancedPopsAndEmptyImagesAreIgnored) {
+    RenderList list;
+    LogCapture log;
+    EXPECT_DEBUG_DEATH(list.PopClip(), "PopClip without a matching PushClip");
+    EXPECT_DEBUG_DEATH(list.PopOpacity(), "PopOpacity without a matching PushOpacity");
+    list.DrawImage({{0, 0, 10, 10}, nullptr});
+    list.DrawImage({{0, 0, 10, 10}, std::make_shared<Image>()});
+    EXPECT_TRUE(list.UiItems().empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "RenderList: image draw without pixels ignored"));
+}
+
+}  // namespace
+}  // namespace Engine
