@@ -1,5 +1,5 @@
 #pragma once
-// The system clipboard, text only. The SDL backend uses the desktop's; the headless one keeps it in memory.
+// The system clipboard, as far as the game needs it: plain text in and out.
 
 #include <string>
 #include <string_view>

@@ -1,0 +1,986 @@
+#include "engine/base/Decimal.h"
+
+#include "engine/base/Culture.h"
+#include "engine/base/Log.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <ostream>
+
+namespace Engine {
+
+using DecimalDetail::UInt128;
+
+// The one place that reads and builds the private representation.
+struct DecimalAccess {
+    static constexpr uint32_t ScaleShift = Decimal::ScaleShift;
+    static constexpr uint32_t SignMask = Decimal::SignMask;
+
+    static UInt128 Coefficient(Decimal d) { return (static_cast<UInt128>(d._hi) << 64) | d._lo64; }
+    static uint32_t Flags(Decimal d) { return d._flags; }
+    static bool Sign(Decimal d) { return (d._flags & SignMask) != 0; }
+    static Decimal Make(UInt128 coefficient, int scale, bool negative) {
+        return Decimal(static_cast<uint64_t>(coefficient), static_cast<uint32_t>(coefficient >> 64),
+                       (static_cast<uint32_t>(scale) << ScaleShift) | (negative ? SignMask : 0));
+    }
+};
+
+namespace {
+
+using A = DecimalAccess;
+
+constexpr UInt128 MaxCoefficient = (static_cast<UInt128>(1) << 96) - 1;
+// 2^96 / 10 rounded: what a coefficient that rounded up to 2^96 becomes one scale lower.
+constexpr UInt128 CarryCoefficient = (static_cast<UInt128>(1) << 96) / 10 + 1;
+
+struct Pow10Tables {
+    uint64_t u64[20];
+    UInt128 u128[39];
+    // floor((2^96 - 1) / 10^c): the largest coefficient that can still be scaled up by c digits.
+    UInt128 maxFit[30];
+};
+
+constexpr Pow10Tables MakePow10Tables() {
+    Pow10Tables t{};
+    uint64_t p = 1;
+    for (int i = 0; i < 20; ++i) {
+        t.u64[i] = p;
+        p *= 10;
+    }
+    UInt128 q = 1;
+    for (int i = 0; i < 39; ++i) {
+        t.u128[i] = q;
+        q *= 10;
+    }
+    for (int i = 0; i < 30; ++i) {
+        t.maxFit[i] = MaxCoefficient / t.u128[i];
+    }
+    return t;
+}
+
+constexpr Pow10Tables Pow10 = MakePow10Tables();
+
+// Exactly the IEEE doubles .NET keeps for its conversions.
+constexpr double DoublePow10[29] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                    1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19,
+                                    1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28};
+
+int ScaleOf(uint32_t flags) { return static_cast<int>((flags >> A::ScaleShift) & 0xFF); }
+
+int BitLength(UInt128 v) {
+    const uint64_t hi = static_cast<uint64_t>(v >> 64);
+    if (hi != 0) {
+        return 128 - std::countl_zero(hi);
+    }
+    return 64 - std::countl_zero(static_cast<uint64_t>(v));
+}
+
+// (hi:lo) / d with hi < d; the quotient fits in 64 bits.
+inline uint64_t Div128By64(uint64_t hi, uint64_t lo, uint64_t d, uint64_t& remainder) {
+#if defined(__x86_64__)
+    uint64_t q;
+    uint64_t r;
+    __asm__("divq %4" : "=a"(q), "=d"(r) : "a"(lo), "d"(hi), "rm"(d) : "cc");
+    remainder = r;
+    return q;
+#else
+    const UInt128 n = (static_cast<UInt128>(hi) << 64) | lo;
+    remainder = static_cast<uint64_t>(n % d);
+    return static_cast<uint64_t>(n / d);
+#endif
+}
+
+// Divides a value below 2^128 by a small constant through 32-bit limbs, so the compiler turns every step
+// into a multiplication; returns the remainder.
+template <uint32_t D>
+uint32_t DivSmall(UInt128& v) {
+    const uint64_t hi = static_cast<uint64_t>(v >> 64);
+    const uint64_t qh = hi / D;
+    uint64_t r = hi % D;
+    const uint64_t mid = (r << 32) | static_cast<uint32_t>(v >> 32);
+    const uint64_t qm = mid / D;
+    r = mid % D;
+    const uint64_t lo = (r << 32) | static_cast<uint32_t>(v);
+    const uint64_t ql = lo / D;
+    r = lo % D;
+    v = (static_cast<UInt128>(qh) << 64) | (static_cast<UInt128>(qm) << 32) | ql;
+    return static_cast<uint32_t>(r);
+}
+
+template <uint32_t D>
+bool TryDivExact(UInt128& v) {
+    UInt128 q = v;
+    if (DivSmall<D>(q) != 0) {
+        return false;
+    }
+    v = q;
+    return true;
+}
+
+// Removes trailing zeros while the scale stays at or above 0 (.NET's unscaling of a quotient).
+void StripZeros(UInt128& q, int& scale) {
+    while (static_cast<uint8_t>(q) == 0 && scale >= 8 && TryDivExact<100000000>(q)) {
+        scale -= 8;
+    }
+    if ((static_cast<uint32_t>(q) & 0xF) == 0 && scale >= 4 && TryDivExact<10000>(q)) {
+        scale -= 4;
+    }
+    if ((static_cast<uint32_t>(q) & 3) == 0 && scale >= 2 && TryDivExact<100>(q)) {
+        scale -= 2;
+    }
+    if ((static_cast<uint32_t>(q) & 1) == 0 && scale >= 1 && TryDivExact<10>(q)) {
+        scale -= 1;
+    }
+}
+
+// The largest c with q * 10^c <= 2^96 - 1 (29 for zero); q must be at most 2^96 - 1.
+int FitDigits(UInt128 q) {
+    if (q == 0) {
+        return 29;
+    }
+    // log10(2) ~ 1233 / 4096; the estimate is at most one below the answer, the answer at most one above.
+    int c = ((96 - BitLength(q)) * 1233) >> 12;
+    while (c < 29 && q <= Pow10.maxFit[c + 1]) {
+        ++c;
+    }
+    while (c > 0 && q > Pow10.maxFit[c]) {
+        --c;
+    }
+    return c;
+}
+
+// A 192-bit magnitude for the exact intermediate results of addition and multiplication.
+struct U192 {
+    uint64_t w[3];
+
+    static U192 From(UInt128 v) { return {{static_cast<uint64_t>(v), static_cast<uint64_t>(v >> 64), 0}}; }
+    bool FitsCoefficient() const { return w[2] == 0 && (w[1] >> 32) == 0; }
+    UInt128 Low128() const { return (static_cast<UInt128>(w[1]) << 64) | w[0]; }
+
+    // The caller guarantees that the product fits in 192 bits.
+    void MulSmall(uint64_t m) {
+        UInt128 carry = 0;
+        for (uint64_t& word : w) {
+            const UInt128 t = static_cast<UInt128>(word) * m + carry;
+            word = static_cast<uint64_t>(t);
+            carry = t >> 64;
+        }
+    }
+    void MulPow10(int n) {
+        while (n > 0) {
+            const int c = std::min(n, 19);
+            MulSmall(Pow10.u64[c]);
+            n -= c;
+        }
+    }
+    // Returns the remainder.
+    uint64_t DivSmall(uint64_t d) {
+        uint64_t r = 0;
+        for (int i = 2; i >= 0; --i) {
+            w[i] = Div128By64(r, w[i], d, r);
+        }
+        return r;
+    }
+    void Add(const U192& o) {
+        unsigned char carry = 0;
+        for (int i = 0; i < 3; ++i) {
+            const UInt128 t = static_cast<UInt128>(w[i]) + o.w[i] + carry;
+            w[i] = static_cast<uint64_t>(t);
+            carry = static_cast<unsigned char>(t >> 64);
+        }
+    }
+    // *this - o with *this >= o.
+    void Sub(const U192& o) {
+        unsigned char borrow = 0;
+        for (int i = 0; i < 3; ++i) {
+            const UInt128 t = static_cast<UInt128>(w[i]) - o.w[i] - borrow;
+            w[i] = static_cast<uint64_t>(t);
+            borrow = static_cast<unsigned char>((t >> 64) != 0 ? 1 : 0);
+        }
+    }
+    friend int CompareU192(const U192& a, const U192& b) {
+        for (int i = 2; i >= 0; --i) {
+            if (a.w[i] != b.w[i]) {
+                return a.w[i] < b.w[i] ? -1 : 1;
+            }
+        }
+        return 0;
+    }
+};
+
+U192 MulPow10(UInt128 v, int n) {
+    U192 r = U192::From(v);
+    r.MulPow10(n);
+    return r;
+}
+
+// Brings an exact result into the representable range: drops the fewest digits that make the
+// coefficient fit 96 bits and the scale at most 28, rounding half to even on the exact value.
+// False when even scale 0 cannot hold it.
+bool Reduce(U192 x, int scale, UInt128& coefficient, int& newScale) {
+    int k = 0;
+    if (!x.FitsCoefficient()) {
+        const int topBit = x.w[2] != 0 ? 191 - std::countl_zero(x.w[2]) : 127 - std::countl_zero(x.w[1]);
+        // A lower bound on the digits to drop (77 / 256 ~ log10 2); at most one short.
+        k = (((topBit - 96) * 77) >> 8) + 1;
+        if (k > scale) {
+            return false;
+        }
+    }
+    k = std::max(k, scale - Decimal::MaxScale);
+    if (k == 0) {
+        coefficient = x.Low128();
+        newScale = scale;
+        return true;
+    }
+    bool sticky = false;
+    uint64_t remainder = 0;
+    uint64_t divisor = 1;
+    for (int left = k; left > 0;) {
+        const int c = std::min(left, 19);
+        sticky |= remainder != 0;
+        divisor = Pow10.u64[c];
+        remainder = x.DivSmall(divisor);
+        left -= c;
+    }
+    if (!x.FitsCoefficient()) {
+        if (k == scale) {
+            return false;
+        }
+        ++k;
+        sticky |= remainder != 0;
+        divisor = 10;
+        remainder = x.DivSmall(divisor);
+    }
+    UInt128 q = x.Low128();
+    int s = scale - k;
+    const uint64_t half = divisor / 2;
+    if (remainder > half || (remainder == half && (sticky || (q & 1) != 0))) {
+        if (++q > MaxCoefficient) {
+            if (s == 0) {
+                return false;
+            }
+            --s;
+            q = CarryCoefficient;
+        }
+    }
+    coefficient = q;
+    newScale = s;
+    return true;
+}
+
+Decimal Saturate(bool negative, const char* operation) {
+    const Decimal result = negative ? Decimal::MinValue : Decimal::MaxValue;
+    Log::WarningFormat("Decimal overflow in {0}; the result is saturated to {1}", operation, result);
+    return result;
+}
+
+// Continues a division whose quotient q and remainder r are known at `scale` (-28..28): gains digits
+// while they fit (scale at most 28, coefficient 96 bits), rounds half to even on the remainder and, once
+// the quotient was inexact at its natural scale, removes trailing zeros. False on overflow.
+template <bool WideDivisor>
+bool FinishDivision(UInt128& q, UInt128 r, UInt128 d, int& scale) {
+    auto scaleUpToZero = [&]() {
+        if (scale < 0) {
+            if (q > Pow10.maxFit[-scale]) {
+                return false;
+            }
+            q *= Pow10.u128[-scale];
+            scale = 0;
+        }
+        return true;
+    };
+    if (r == 0) {
+        return scaleUpToZero();
+    }
+    constexpr int ChunkDigits = WideDivisor ? 9 : 19;
+    for (;;) {
+        if (scale == Decimal::MaxScale) {
+            break;
+        }
+        const int fit = FitDigits(q);
+        if (scale + fit < 0) {
+            return false;
+        }
+        const int c = std::min({fit, Decimal::MaxScale - scale, ChunkDigits});
+        if (c == 0) {
+            break;
+        }
+        UInt128 digits;
+        const UInt128 t = r * Pow10.u64[c];
+        if constexpr (WideDivisor) {
+            digits = t / d;
+            r = t % d;
+        } else {
+            uint64_t rem;
+            digits = Div128By64(static_cast<uint64_t>(t >> 64), static_cast<uint64_t>(t), static_cast<uint64_t>(d),
+                                rem);
+            r = rem;
+        }
+        q = q * Pow10.u64[c] + digits;
+        scale += c;
+        if (q > MaxCoefficient) {
+            // The last digit did not fit: drop it, rounding with the rest of the remainder as sticky bit.
+            if (--scale < 0) {
+                return false;
+            }
+            const uint32_t digit = DivSmall<10>(q);
+            if (digit > 5 || (digit == 5 && (r != 0 || (q & 1) != 0))) {
+                ++q;
+            }
+            StripZeros(q, scale);
+            return true;
+        }
+        if (r == 0) {
+            if (!scaleUpToZero()) {
+                return false;
+            }
+            StripZeros(q, scale);
+            return true;
+        }
+    }
+    const UInt128 twice = r << 1;
+    if (twice > d || (twice == d && (q & 1) != 0)) {
+        if (++q > MaxCoefficient) {
+            if (--scale < 0) {
+                return false;
+            }
+            q = CarryCoefficient;
+        }
+    }
+    StripZeros(q, scale);
+    return true;
+}
+
+// Compares |a| and |b| by value.
+int CompareMagnitudes(UInt128 ma, int sa, UInt128 mb, int sb) {
+    if (sa == sb) {
+        return ma < mb ? -1 : (ma > mb ? 1 : 0);
+    }
+    if (sa < sb) {
+        return CompareU192(MulPow10(ma, sb - sa), U192::From(mb));
+    }
+    return CompareU192(U192::From(ma), MulPow10(mb, sa - sb));
+}
+
+void AppendDigits(std::string& out, UInt128 v) {
+    char buffer[40];
+    char* end;
+    const uint64_t hi = static_cast<uint64_t>(v >> 64);
+    if (hi == 0) {
+        end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<uint64_t>(v)).ptr;
+    } else {
+        // Coefficients stay below 2^96, so the high word is below 10^19.
+        uint64_t low;
+        const uint64_t high = Div128By64(hi, static_cast<uint64_t>(v), Pow10.u64[19], low);
+        end = std::to_chars(buffer, buffer + sizeof buffer, high).ptr;
+        char lowText[20];
+        char* lowEnd = std::to_chars(lowText, lowText + sizeof lowText, low).ptr;
+        const auto lowLength = static_cast<size_t>(lowEnd - lowText);
+        std::memset(end, '0', 19 - lowLength);
+        end += 19 - lowLength;
+        std::memcpy(end, lowText, lowLength);
+        end += lowLength;
+    }
+    out.append(buffer, end);
+}
+
+std::string Format(Decimal v, std::string_view separator) {
+    std::string digits;
+    AppendDigits(digits, A::Coefficient(v));
+    const auto scale = static_cast<size_t>(v.Scale());
+    if (digits.size() <= scale) {
+        digits.insert(0, scale + 1 - digits.size(), '0');
+    }
+    std::string out;
+    out.reserve(digits.size() + separator.size() + 1);
+    if (v.IsNegative()) {
+        out.push_back('-');
+    }
+    const size_t integerDigits = digits.size() - scale;
+    out.append(digits, 0, integerDigits);
+    if (scale > 0) {
+        out.append(separator);
+        out.append(digits, integerDigits, std::string::npos);
+    }
+    return out;
+}
+
+}  // namespace
+
+Decimal Decimal::FromParts(uint32_t lo, uint32_t mid, uint32_t hi, bool negative, int scale) {
+    if (scale < 0 || scale > MaxScale) {
+        Log::ErrorFormat("Decimal scale {0} is outside 0..28; the value is 0", scale);
+        return Decimal();
+    }
+    return Decimal((static_cast<uint64_t>(mid) << 32) | lo, hi,
+                   (static_cast<uint32_t>(scale) << ScaleShift) | (negative ? SignMask : 0));
+}
+
+Decimal Decimal::AddSlow(Decimal a, Decimal b, uint32_t negateB) {
+    uint32_t aFlags = a._flags;
+    uint32_t bFlags = b._flags ^ negateB;
+    UInt128 ma = A::Coefficient(a);
+    UInt128 mb = A::Coefficient(b);
+    // The operand with fewer decimals is scaled up to the other's scale and keeps the sign of the result
+    // when the magnitudes cancel (the left one on equal scales), as .NET does.
+    if (ScaleOf(aFlags) > ScaleOf(bFlags)) {
+        std::swap(aFlags, bFlags);
+        std::swap(ma, mb);
+    }
+    const int scale = ScaleOf(bFlags);
+    const int shift = scale - ScaleOf(aFlags);
+    bool negative = (aFlags & SignMask) != 0;
+    const bool subtract = ((aFlags ^ bFlags) & SignMask) != 0;
+
+    // 64-bit coefficients scaled by at most 10^19 fit in 128 bits with room for the sum.
+    if ((ma >> 64) == 0 && (mb >> 64) == 0 && shift <= 19) {
+        UInt128 scaled = ma * Pow10.u64[shift];
+        UInt128 result;
+        if (!subtract) {
+            result = scaled + mb;
+        } else if (scaled >= mb) {
+            result = scaled - mb;
+        } else {
+            result = mb - scaled;
+            negative = !negative;
+        }
+        if (result <= MaxCoefficient) {
+            return A::Make(result, scale, negative);
+        }
+        UInt128 coefficient;
+        int newScale;
+        if (!Reduce(U192::From(result), scale, coefficient, newScale)) {
+            return Saturate(negative, negateB ? "subtraction" : "addition");
+        }
+        return A::Make(coefficient, newScale, negative);
+    }
+
+    U192 x = MulPow10(ma, shift);
+    const U192 y = U192::From(mb);
+    if (!subtract) {
+        x.Add(y);
+    } else if (CompareU192(x, y) >= 0) {
+        x.Sub(y);
+    } else {
+        U192 t = y;
+        t.Sub(x);
+        x = t;
+        negative = !negative;
+    }
+    UInt128 coefficient;
+    int newScale;
+    if (!Reduce(x, scale, coefficient, newScale)) {
+        return Saturate(negative, negateB ? "subtraction" : "addition");
+    }
+    return A::Make(coefficient, newScale, negative);
+}
+
+Decimal Decimal::MultiplySlow(Decimal a, Decimal b) {
+    const bool negative = ((a._flags ^ b._flags) & SignMask) != 0;
+    const int scale = a.Scale() + b.Scale();
+    // .NET returns a plain 0 for two 32-bit coefficients whose product needs more than 47 decimals.
+    if ((a._hi | b._hi) == 0 && (a._lo64 >> 32) == 0 && (b._lo64 >> 32) == 0 && scale > MaxScale + 19) {
+        return Decimal();
+    }
+    const UInt128 ma = A::Coefficient(a);
+    // ma * lo64(b) + (ma * hi(b)) << 64, exact in 192 bits.
+    U192 x = U192::From(ma);
+    x.MulSmall(b._lo64);
+    if (b._hi != 0) {
+        const UInt128 upper = ma * b._hi;
+        const U192 shifted{{0, static_cast<uint64_t>(upper), static_cast<uint64_t>(upper >> 64)}};
+        x.Add(shifted);
+    }
+    UInt128 coefficient;
+    int newScale;
+    if (!Reduce(x, scale, coefficient, newScale)) {
+        return Saturate(negative, "multiplication");
+    }
+    return A::Make(coefficient, newScale, negative);
+}
+
+Decimal Decimal::Divide(Decimal a, Decimal b) {
+    if (b.IsZero()) {
+        Log::ErrorFormat("Decimal division by zero: {0} / {1}; the result is 0", a, b);
+        return Decimal();
+    }
+    const bool negative = ((a._flags ^ b._flags) & SignMask) != 0;
+    int scale = a.Scale() - b.Scale();
+    UInt128 q;
+    bool ok;
+    if (b._hi == 0) {
+        const uint64_t d = b._lo64;
+        uint64_t r;
+        if (a._hi == 0) {
+            const uint64_t n = a._lo64;
+            const uint64_t q64 = n / d;
+            r = n % d;
+            if (r == 0 && scale >= 0) {
+                return Decimal(q64, 0, (static_cast<uint32_t>(scale) << ScaleShift) | (negative ? SignMask : 0));
+            }
+            q = q64;
+        } else {
+            // A 96-bit dividend over a 64-bit divisor: two word divisions.
+            const uint64_t qHigh = a._hi / d;
+            const uint64_t qLow = Div128By64(a._hi % d, a._lo64, d, r);
+            q = (static_cast<UInt128>(qHigh) << 64) | qLow;
+        }
+        ok = FinishDivision<false>(q, r, d, scale);
+    } else {
+        const UInt128 n = A::Coefficient(a);
+        const UInt128 d = A::Coefficient(b);
+        q = n / d;
+        ok = FinishDivision<true>(q, n % d, d, scale);
+    }
+    if (!ok) {
+        return Saturate(negative, "division");
+    }
+    return A::Make(q, scale, negative);
+}
+
+Decimal Decimal::Remainder(Decimal a, Decimal b) {
+    if (b.IsZero()) {
+        Log::ErrorFormat("Decimal division by zero: {0} % {1}; the result is 0", a, b);
+        return Decimal();
+    }
+    if (a.IsZero()) {
+        return a;
+    }
+    const bool negative = A::Sign(a);
+    const int sa = a.Scale();
+    const int sb = b.Scale();
+    const UInt128 ma = A::Coefficient(a);
+    const UInt128 mb = A::Coefficient(b);
+    const int cmp = CompareMagnitudes(ma, sa, mb, sb);
+    if (cmp == 0) {
+        return A::Make(0, std::max(sa, sb), negative);
+    }
+    if (cmp < 0) {
+        return a;
+    }
+    if (sa >= sb) {
+        // |b| < |a|, so b scaled to a's scale still fits.
+        const UInt128 divisor = mb * Pow10.u128[sa - sb];
+        return A::Make(ma % divisor, sa, negative);
+    }
+    // (ma * 10^k) mod mb, a few digits at a time so every step fits in 128 bits.
+    UInt128 r = ma % mb;
+    const int chunk = (mb >> 64) == 0 ? 19 : 9;
+    for (int k = sb - sa; k > 0 && r != 0;) {
+        const int c = std::min(k, chunk);
+        r = (r * Pow10.u64[c]) % mb;
+        k -= c;
+    }
+    return A::Make(r, sb, negative);
+}
+
+int Decimal::CompareSlow(Decimal a, Decimal b) {
+    const bool aZero = a.IsZero();
+    const bool bZero = b.IsZero();
+    if (aZero && bZero) {
+        return 0;
+    }
+    const bool aNegative = A::Sign(a);
+    const bool bNegative = A::Sign(b);
+    if (aZero) {
+        return bNegative ? 1 : -1;
+    }
+    if (bZero) {
+        return aNegative ? -1 : 1;
+    }
+    if (aNegative != bNegative) {
+        return aNegative ? -1 : 1;
+    }
+    const int c = CompareMagnitudes(A::Coefficient(a), a.Scale(), A::Coefficient(b), b.Scale());
+    return aNegative ? -c : c;
+}
+
+Decimal Decimal::Round(Decimal v, int digits, RoundingMode mode) {
+    if (digits < 0 || digits > MaxScale) {
+        Log::ErrorFormat("Decimal.Round: {0} decimals is outside 0..28; using the nearest valid count", digits);
+        digits = std::clamp(digits, 0, MaxScale);
+    }
+    const int scale = v.Scale();
+    if (scale <= digits) {
+        return v;
+    }
+    const int drop = scale - digits;
+    const UInt128 m = A::Coefficient(v);
+    const UInt128 divisor = Pow10.u128[drop];
+    UInt128 q = m / divisor;
+    const UInt128 r = m - q * divisor;
+    const UInt128 half = divisor / 2;
+    const bool negative = A::Sign(v);
+    bool up = false;
+    switch (mode) {
+        case RoundingMode::ToEven: up = r > half || (r == half && (q & 1) != 0); break;
+        case RoundingMode::AwayFromZero: up = r >= half; break;
+        case RoundingMode::ToZero: up = false; break;
+        case RoundingMode::ToNegativeInfinity: up = r != 0 && negative; break;
+        case RoundingMode::ToPositiveInfinity: up = r != 0 && !negative; break;
+    }
+    if (up) {
+        ++q;
+    }
+    return A::Make(q, digits, negative);
+}
+
+std::string Decimal::ToString() const { return Format(*this, "."); }
+
+std::string Decimal::ToString(const Culture& culture) const { return Format(*this, culture.decimalSeparator); }
+
+double Decimal::ToDouble() const {
+    // .NET's conversion: not always the nearest double, but the same double .NET gives.
+    const double magnitude =
+        (static_cast<double>(_lo64) + static_cast<double>(_hi) * 18446744073709551616.0) / DoublePow10[Scale()];
+    return SignBit() ? -magnitude : magnitude;
+}
+
+float Decimal::ToFloat() const { return static_cast<float>(ToDouble()); }
+
+long long Decimal::ToInt64() const {
+    const UInt128 m = A::Coefficient(*this);
+    const UInt128 q = m / Pow10.u128[Scale()];
+    const bool negative = SignBit();
+    if (negative) {
+        if (q > static_cast<UInt128>(1) << 63) {
+            Log::WarningFormat("Decimal overflow in ToInt64; the result is saturated to {0}", LLONG_MIN);
+            return LLONG_MIN;
+        }
+        return static_cast<long long>(0ULL - static_cast<uint64_t>(q));
+    }
+    if (q > static_cast<UInt128>(LLONG_MAX)) {
+        Log::WarningFormat("Decimal overflow in ToInt64; the result is saturated to {0}", LLONG_MAX);
+        return LLONG_MAX;
+    }
+    return static_cast<long long>(q);
+}
+
+namespace {
+
+// Math.Round on a non-negative double: to the nearest integer, halves to even.
+double RoundHalfEven(double v) {
+    const double f = std::floor(v);
+    const double diff = v - f;
+    if (diff > 0.5 || (diff == 0.5 && std::fmod(f, 2.0) != 0.0)) {
+        return f + 1.0;
+    }
+    return f;
+}
+
+// .NET's float and double conversions: scale the binary value to an integer of `digits` significant
+// digits in double arithmetic, round it half to even, then attach the power of ten.
+template <int Digits, class Mantissa>
+Decimal FromBinary(double input, int exp, const char* operation) {
+    // The largest scale (10^28 ~ 2^93) lifts no value below 2^-95 to one half.
+    if (exp < -94) {
+        return Decimal();
+    }
+    if (exp > 96) {
+        if (std::isnan(input)) {
+            Log::WarningFormat("Decimal {0} of NaN; the result is 0", operation);
+            return Decimal();
+        }
+        return Saturate(input < 0, operation);
+    }
+    const bool negative = input < 0;
+    double dbl = std::fabs(input);
+    constexpr double Lower = Digits == 7 ? 1e6 : 1e14;
+    constexpr double Upper = Digits == 7 ? 1e7 : 1e15;
+    // log10(2) * 2^16 ~ 19728: the power of ten of the value, at most one too small.
+    int power = (Digits - 1) - ((exp * 19728) >> 16);
+    if (power >= 0) {
+        power = std::min(power, Decimal::MaxScale);
+        dbl *= DoublePow10[power];
+    } else if (power != -1 || dbl >= Upper) {
+        dbl /= DoublePow10[-power];
+    } else {
+        power = 0;
+    }
+    if (dbl < Lower && power < Decimal::MaxScale) {
+        dbl *= 10;
+        ++power;
+    }
+    Mantissa mant = static_cast<Mantissa>(RoundHalfEven(dbl));
+    if (mant == 0) {
+        return Decimal();
+    }
+    UInt128 coefficient;
+    int scale = 0;
+    if (power < 0) {
+        coefficient = static_cast<UInt128>(mant) * Pow10.u128[-power];
+    } else {
+        // Drop trailing zeros, at most Digits - 1 of them and never below scale 0.
+        int lmax = std::min(power, Digits - 1);
+        while (lmax > 0 && mant % 10 == 0) {
+            mant /= 10;
+            --power;
+            --lmax;
+        }
+        coefficient = mant;
+        scale = power;
+    }
+    return A::Make(coefficient, scale, negative);
+}
+
+}  // namespace
+
+Decimal Decimal::FromFloat(float v) {
+    const uint32_t bits = std::bit_cast<uint32_t>(v);
+    const int exp = static_cast<int>((bits >> 23) & 0xFF) - 126;
+    return FromBinary<7, uint32_t>(static_cast<double>(v), exp, "FromFloat");
+}
+
+Decimal Decimal::FromDouble(double v) {
+    const uint64_t bits = std::bit_cast<uint64_t>(v);
+    const int exp = static_cast<int>((bits >> 52) & 0x7FF) - 1022;
+    return FromBinary<15, uint64_t>(v, exp, "FromDouble");
+}
+
+namespace {
+
+bool IsWhite(unsigned char c) { return c == 0x20 || (c >= 0x09 && c <= 0x0D); }
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+constexpr int DecimalPrecision = 29;
+constexpr int MaxDigitCount = 30;
+
+// .NET's NumberToDecimal: `digits` are the significant digits (no leading zeros, NUL-terminated) and
+// `e` is the position of the decimal point relative to them.
+std::optional<Decimal> NumberToDecimal(const char* digits, long long e, bool negative, bool hasNonZeroTail) {
+    const char* p = digits;
+    unsigned c = static_cast<unsigned char>(*p);
+    if (c == 0) {
+        return A::Make(0, static_cast<int>(std::clamp(-e, 0LL, 28LL)), negative);
+    }
+    if (e > DecimalPrecision) {
+        return std::nullopt;
+    }
+    uint64_t low64 = 0;
+    while (e > -28) {
+        --e;
+        low64 = low64 * 10 + (c - '0');
+        c = static_cast<unsigned char>(*++p);
+        if (low64 >= UINT64_MAX / 10) {
+            break;
+        }
+        if (c == 0) {
+            while (e > 0) {
+                --e;
+                low64 *= 10;
+                if (low64 >= UINT64_MAX / 10) {
+                    break;
+                }
+            }
+            break;
+        }
+    }
+    uint32_t high = 0;
+    while ((e > 0 || (c != 0 && e > -28)) &&
+           (high < UINT32_MAX / 10 ||
+            (high == UINT32_MAX / 10 &&
+             (low64 < 0x9999999999999999ULL || (low64 == 0x9999999999999999ULL && c <= '5'))))) {
+        const uint64_t tmpLow = static_cast<uint64_t>(static_cast<uint32_t>(low64)) * 10;
+        const uint64_t tmp64 = (low64 >> 32) * 10 + (tmpLow >> 32);
+        low64 = static_cast<uint32_t>(tmpLow) + (tmp64 << 32);
+        high = static_cast<uint32_t>(tmp64 >> 32) + high * 10;
+        if (c != 0) {
+            c -= '0';
+            low64 += c;
+            if (low64 < c) {
+                ++high;
+            }
+            c = static_cast<unsigned char>(*++p);
+        }
+        --e;
+    }
+    if (e > 0) {
+        return std::nullopt;
+    }
+    if (c >= '5') {
+        bool round = true;
+        if (c == '5' && (low64 & 1) == 0) {
+            // A tie rounds to even: only digits after the 5 decide.
+            c = static_cast<unsigned char>(*++p);
+            bool hasZeroTail = !hasNonZeroTail;
+            while (c != 0 && hasZeroTail) {
+                hasZeroTail = c == '0';
+                c = static_cast<unsigned char>(*++p);
+            }
+            round = !hasZeroTail;
+        }
+        if (round && ++low64 == 0 && ++high == 0) {
+            low64 = 0x999999999999999AULL;
+            high = UINT32_MAX / 10;
+            ++e;
+        }
+    }
+    if (e > 0) {
+        return std::nullopt;
+    }
+    if (e <= -DecimalPrecision) {
+        return A::Make(0, DecimalPrecision - 1, negative);
+    }
+    return A::Make((static_cast<UInt128>(high) << 64) | low64, static_cast<int>(-e), negative);
+}
+
+}  // namespace
+
+std::optional<Decimal> Decimal::TryParse(std::string_view text) {
+    // The states of .NET's number parser.
+    constexpr int StateSign = 0x0001;
+    constexpr int StateParens = 0x0002;
+    constexpr int StateDigits = 0x0004;
+    constexpr int StateNonZero = 0x0008;
+    constexpr int StateDecimal = 0x0010;
+    constexpr int StateCurrency = 0x0020;
+    constexpr std::string_view CurrencySymbol = "\xC2\xA4";  // U+00A4, the invariant currency sign
+
+    const size_t n = text.size();
+    auto at = [&](size_t k) -> unsigned char { return k < n ? static_cast<unsigned char>(text[k]) : 0; };
+    auto match = [&](size_t k, std::string_view s) -> size_t {
+        return k <= n && text.substr(k).starts_with(s) ? s.size() : 0;
+    };
+
+    int state = 0;
+    bool negative = false;
+    bool currencyAllowed = true;
+    size_t i = 0;
+    size_t len = 0;
+    unsigned char ch = at(i);
+
+    // Leading white space, sign, parenthesis and currency sign; no white space between a sign and the digits.
+    for (;;) {
+        if (!IsWhite(ch) || ((state & StateSign) != 0 && (state & StateCurrency) == 0)) {
+            if ((state & StateSign) == 0 && ((len = match(i, "+")) != 0 || ((len = match(i, "-")) != 0))) {
+                negative = negative || text[i] == '-';
+                state |= StateSign;
+                i += len - 1;
+            } else if (ch == '(' && (state & StateSign) == 0) {
+                state |= StateSign | StateParens;
+                negative = true;
+            } else if (currencyAllowed && (len = match(i, CurrencySymbol)) != 0) {
+                state |= StateCurrency;
+                currencyAllowed = false;
+                i += len - 1;
+            } else {
+                break;
+            }
+        }
+        ch = at(++i);
+    }
+
+    char digits[MaxDigitCount + 1];
+    int digitCount = 0;
+    int digitEnd = 0;
+    long long scale = 0;
+    bool hasNonZeroTail = false;
+    for (;;) {
+        if (IsDigit(ch)) {
+            state |= StateDigits;
+            if (ch != '0' || (state & StateNonZero) != 0) {
+                if (digitCount < MaxDigitCount) {
+                    digits[digitCount] = static_cast<char>(ch);
+                    digitEnd = digitCount + 1;
+                } else if (ch != '0') {
+                    hasNonZeroTail = true;
+                }
+                if ((state & StateDecimal) == 0) {
+                    ++scale;
+                }
+                ++digitCount;
+                state |= StateNonZero;
+            } else if ((state & StateDecimal) != 0) {
+                --scale;
+            }
+        } else if ((state & StateDecimal) == 0 && ch == '.') {
+            state |= StateDecimal;
+        } else if ((state & StateDigits) != 0 && (state & StateDecimal) == 0 && ch == ',') {
+            // Group separators are accepted anywhere in the integer part after its first digit.
+        } else {
+            break;
+        }
+        ch = at(++i);
+    }
+    digits[digitEnd] = '\0';
+    if ((state & StateDigits) == 0) {
+        return std::nullopt;
+    }
+
+    if (ch == 'e' || ch == 'E') {
+        const size_t mark = i;
+        bool negativeExponent = false;
+        ch = at(++i);
+        if (ch == '+') {
+            ch = at(++i);
+        } else if (ch == '-') {
+            negativeExponent = true;
+            ch = at(++i);
+        }
+        if (IsDigit(ch)) {
+            long long exponent = 0;
+            do {
+                if (exponent >= 100000000) {
+                    // Far beyond any decimal: overflow for a positive exponent, zero for a negative one.
+                    exponent = INT_MAX;
+                    scale = 0;
+                    while (IsDigit(at(i))) {
+                        ++i;
+                    }
+                    ch = at(i);
+                    break;
+                }
+                exponent = exponent * 10 + (ch - '0');
+                ch = at(++i);
+            } while (IsDigit(ch));
+            scale += negativeExponent ? -exponent : exponent;
+        } else {
+            i = mark;
+            ch = at(i);
+        }
+    }
+
+    // Trailing white space, sign, closing parenthesis and currency sign.
+    for (;;) {
+        if (!IsWhite(ch)) {
+            if ((state & StateSign) == 0 && (ch == '+' || ch == '-')) {
+                negative = negative || ch == '-';
+                state |= StateSign;
+            } else if (ch == ')' && (state & StateParens) != 0) {
+                state &= ~StateParens;
+            } else if (currencyAllowed && (len = match(i, CurrencySymbol)) != 0) {
+                currencyAllowed = false;
+                i += len - 1;
+            } else {
+                break;
+            }
+        }
+        ch = at(++i);
+    }
+    if ((state & StateParens) != 0) {
+        return std::nullopt;
+    }
+    // Only NUL characters may follow the number.
+    for (; i < n; ++i) {
+        if (text[i] != '\0') {
+            return std::nullopt;
+        }
+    }
+    return NumberToDecimal(digits, scale, negative, hasNonZeroTail);
+}
+
+Decimal Decimal::Parse(std::string_view text, Decimal fallback) {
+    if (auto value = TryParse(text)) {
+        return *value;
+    }
+    return fallback;
+}
+
+std::ostream& operator<<(std::ostream& stream, const Decimal& value) { return stream << value.ToString(); }
+
+}  // namespace Engine

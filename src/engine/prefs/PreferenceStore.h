@@ -1,0 +1,97 @@
+#pragma once
+// The persistent key-value preference store (text, 32-bit integer and float values) on SQLite.
+// Reads and writes go to an in-memory map at once; Flush() makes everything changed since the previous
+// flush durable in one transaction, so a killed process loses exactly the unflushed changes and never
+// leaves a half-written store. Secret keys are sealed under the device key before they reach the file.
+// Main thread only (no locking).
+
+#include "engine/prefs/IKeyWrapper.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Engine {
+
+class DeviceKey;
+
+class PreferenceStore {
+public:
+    // Opens (creates) <dataDir>/prefs.db in WAL mode; the device key lives at <dataDir>/device.key (0600).
+    // A store that cannot be opened logs an error and works in memory (the game keeps running).
+    static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& dataDir,
+                                                 std::unique_ptr<IKeyWrapper> keyWrapper = nullptr);
+    static std::unique_ptr<PreferenceStore> OpenInMemory();  // tests/tools
+
+    // "wallet", "zrvWalletPK", "pkw1" and "pkw2": sealed at rest, never written in the clear.
+    static bool IsSecretKey(std::string_view key);
+
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    bool HasKey(std::string_view key) const;
+    // A key holds one type; reading it as another type gives nullopt.
+    std::optional<std::string> GetString(std::string_view key) const;
+    std::optional<int32_t> GetInt(std::string_view key) const;
+    std::optional<float> GetFloat(std::string_view key) const;
+    void SetString(std::string_view key, std::string_view value);
+    void SetInt(std::string_view key, int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void DeleteKey(std::string_view key);  // absent key: no-op (the game logs its own message)
+    void DeleteAll();
+    // Commit: everything set since the last flush becomes durable at once. A failed commit is logged and
+    // retried by the next flush; nothing is dropped from memory.
+    void Flush();
+    std::vector<std::string> Keys() const;  // sorted
+
+    // False when the store works in memory only (opened in memory, or the file could not be opened).
+    bool IsPersistent() const { return _db != nullptr; }
+    // False when secrets cannot be sealed (no usable device key): they are then kept in memory only.
+    bool CanSealSecrets() const { return _deviceKey != nullptr; }
+
+private:
+    using Value = std::variant<std::string, int32_t, float>;
+    struct StatementDeleter {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+    PreferenceStore();
+    enum class OpenResult { Ok, Damaged, Failed };
+    OpenResult OpenDatabase(const std::filesystem::path& file, std::string& error);
+    OpenResult LoadRows(std::string& error);
+    void CloseDatabase();
+    bool MoveDamagedFiles(const std::filesystem::path& file, const std::string& reason);
+    void Put(std::string_view key, Value value);
+    bool WriteChanges(std::string& error);
+    bool Execute(const char* sql, std::string& error);
+
+    std::map<std::string, Value, std::less<>> _values;
+    // Keys set or deleted since the last successful flush.
+    std::set<std::string, std::less<>> _changed;
+    // DeleteAll ran since the last successful flush: the next one first empties the table.
+    bool _clearPending = false;
+    // Keys whose stored row could not be read (damaged, or sealed under an unusable key): absent, but kept on
+    // disk until the game deletes or replaces them.
+    std::set<std::string, std::less<>> _unreadable;
+    // Secret keys already reported as kept in memory only, so the log is not flooded every flush.
+    std::set<std::string, std::less<>> _unsealedReported;
+
+    sqlite3* _db = nullptr;
+    Statement _upsert;
+    Statement _delete;
+    std::unique_ptr<DeviceKey> _deviceKey;
+};
+
+}  // namespace Engine

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+
+namespace zorveksdk::provider {
+
+// A transaction request must carry 1 to 20 contracts.
+class ContractsSizeException : public std::runtime_error {
+public:
+    explicit ContractsSizeException(std::size_t count);
+
+    std::size_t Count() const { return _count; }
+
+private:
+    std::size_t _count;
+};
+
+}  // namespace zorveksdk::provider

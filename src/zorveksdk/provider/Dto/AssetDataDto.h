@@ -1,0 +1,19 @@
+#pragma once
+
+#include "zorveksdk/provider/Dto/AssetDto.h"
+#include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zorveksdk::provider::Dto {
+
+// Reply data holding one asset holding.
+struct AssetDataDto {
+    std::optional<Dto::AssetDto> Asset;
+
+    ZORVEK_JSON_FIELDS(Asset)
+};
+
+}  // namespace zorveksdk::provider::Dto

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zorveksdk::provider::Dto {
+
+// State flags of an asset.
+struct Attributesobject {
+    bool isPaused = false;
+    bool isNFTMintStopped = false;
+
+    ZORVEK_JSON_FIELDS(isPaused, isNFTMintStopped)
+};
+
+}  // namespace zorveksdk::provider::Dto

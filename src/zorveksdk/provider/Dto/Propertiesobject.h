@@ -1,0 +1,24 @@
+#pragma once
+
+#include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zorveksdk::provider::Dto {
+
+// What may be done with an asset.
+struct Propertiesobject {
+    bool canFreeze = false;
+    bool canWipe = false;
+    bool canPause = false;
+    bool canMint = false;
+    bool canBurn = false;
+    bool canChangeOwner = false;
+    bool canAddRoles = false;
+
+    ZORVEK_JSON_FIELDS(canFreeze, canWipe, canPause, canMint, canBurn, canChangeOwner, canAddRoles)
+};
+
+}  // namespace zorveksdk::provider::Dto

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zorveksdk::provider::Dto {
+
+// One step of a percentage royalty.
+struct RoyalityInfo {
+    std::int64_t Amount = 0;
+    std::int64_t Percentage = 0;
+
+    ZORVEK_JSON_FIELDS(Amount, Percentage)
+};
+
+}  // namespace zorveksdk::provider::Dto

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zorveksdk::provider::Dto {
+
+// One recipient of a transfer: the address and the amount in whole tokens.
+struct ToAmount {
+    std::optional<std::string> To;
+    float Amount = 0;
+
+    ZORVEK_JSON_FIELDS(To, Amount)
+};
+
+}  // namespace zorveksdk::provider::Dto

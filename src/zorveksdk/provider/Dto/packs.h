@@ -1,0 +1,19 @@
+#pragma once
+
+#include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zorveksdk::provider::Dto {
+
+// One price pack of an initial token offering.
+struct packs {
+    float amount = 0;
+    float price = 0;
+
+    ZORVEK_JSON_FIELDS(amount, price)
+};
+
+}  // namespace zorveksdk::provider::Dto

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace zorveksdk::provider::Helper {
+
+// A JSON text that cannot be parsed, or whose shape does not fit the record it is read into,
+// or a value that cannot be written as JSON.
+class JsonException : public std::runtime_error {
+public:
+    explicit JsonException(const std::string& message) : std::runtime_error(message) {}
+};
+
+}  // namespace zorveksdk::provider::Helper
