@@ -1,12 +1,13 @@
 #pragma once
 // The whole game booted headless on the shipped data, with a fake wall clock that moves with game time and
-// scripted touches. Config() serves the data files with JSON merge patches laid over chosen files, so a
-// test states only the values it depends on.
+// scripted touches. PatchedConfig() lays JSON merge patches over chosen data files, so a test states only
+// the values it depends on.
 
 #include "core/GameTestSupport.h"
 
 #include "content/ConfigReader.h"
 #include "content/GameScenes.h"
+#include "content/HeadlessGame.h"
 #include "core/GlobalConfig.h"
 #include "economy/BoostItemConfig.h"
 #include "core/Scene.h"
@@ -17,38 +18,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 namespace Brisko::Testing {
 
-using ConfigPatches = std::map<std::string, std::string, std::less<>>;
+using Content::ConfigPatches;
 
-// The shipped configuration with each patch merged (RFC 7386) over its file, e.g.
-// {{"config/global.json", R"({"tapsPerHoldPerSecond": 4})"}}.
+// The shipped configuration with each patch merged (RFC 7386) over its file.
 inline std::shared_ptr<const Game::Logic::Core::GlobalConfig> PatchedConfig(const ConfigPatches& patches = {}) {
-    const std::string root = std::string(BRISKO_SOURCE_DIR) + "/data/";
-    Engine::Assets::SetReader([root, patches](std::string_view path) -> std::optional<std::vector<std::uint8_t>> {
-        std::ifstream in(root + std::string(path), std::ios::binary);
-        if (!in) {
-            return std::nullopt;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string content = text.str();
-        if (auto it = patches.find(path); it != patches.end()) {
-            nlohmann::ordered_json json = nlohmann::ordered_json::parse(content);
-            json.merge_patch(nlohmann::ordered_json::parse(it->second));
-            content = json.dump();
-        }
-        return std::vector<std::uint8_t>(content.begin(), content.end());
-    });
-    auto result = Content::ConfigReader::Load();
-    // The world layout and the rest of the assets come from the data folder as shipped.
-    Engine::Assets::SetReader(nullptr);
-    return result.config;
+    return Content::HeadlessGame::LoadConfig(patches);
 }
 
 // A boost configuration as the data files write one.
