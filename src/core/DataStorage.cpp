@@ -1,0 +1,124 @@
+#include "core/DataStorage.h"
+
+#include "core/RoutineRunner.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/runtime/Runtime.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+namespace Brisko::Game::Logic::Storage {
+
+namespace {
+
+struct StorageState {
+    Engine::RoutineHandle savingCo;
+    // In registration order, so a saving round writes records in a stable order.
+    std::vector<std::pair<std::type_index, std::shared_ptr<Data>>> dataModels;
+    Engine::ListenerId quitListener = 0;
+    Engine::ListenerId backgroundListener = 0;
+};
+
+StorageState& State() { return Engine::RuntimeLocal<StorageState>(); }
+
+void RemoveLifecycleSaves(StorageState& state) {
+    Engine::Runtime& runtime = Engine::Runtime::Current();
+    if (state.quitListener != 0) {
+        runtime.OnQuit.Remove(state.quitListener);
+        state.quitListener = 0;
+    }
+    if (state.backgroundListener != 0) {
+        runtime.OnBackground.Remove(state.backgroundListener);
+        state.backgroundListener = 0;
+    }
+}
+
+}  // namespace
+
+void DataStorage::Initialize() {
+    StorageState& state = State();
+    Utils::RoutineRunner::StopRoutine(state.savingCo);
+    state.savingCo = Utils::RoutineRunner::StartRoutine(SavingCo(SavingIntervalSeconds));
+    // The periodic round alone would lose up to one interval on a normal quit or when the platform ends
+    // a backgrounded app; save at both moments too.
+    RemoveLifecycleSaves(state);
+    Engine::Runtime& runtime = Engine::Runtime::Current();
+    state.quitListener = runtime.OnQuit.Add([] { SaveData(); });
+    state.backgroundListener = runtime.OnBackground.Add([] { SaveData(); });
+}
+
+void DataStorage::Dispose() {
+    StorageState& state = State();
+    Utils::RoutineRunner::StopRoutine(state.savingCo);
+    state.savingCo.Stop();
+    RemoveLifecycleSaves(state);
+}
+
+Engine::Routine DataStorage::SavingCo(float interval) {
+    while (true) {
+        SaveData();
+        co_await Engine::WaitForSeconds{interval};
+    }
+}
+
+void DataStorage::SaveData() {
+    bool wrote = false;
+    for (auto& [type, record] : State().dataModels) {
+        if (record && record->IsDirty()) {
+            AppPrefs::Write(record->TypeName(), *record);
+            record->SetDirty(false);
+            wrote = true;
+        }
+    }
+    // One commit per round: a killed process finds every record as it was at the end of some round.
+    if (wrote) {
+        AppPrefs::Flush();
+    }
+}
+
+void DataStorage::EraseData() {
+    Engine::PreferenceStore& store = AppPrefs::Store();
+    std::optional<std::string> address = store.GetString("zrvWallet");
+    std::optional<std::string> privateKey;
+    const bool keepWallet = address && !address->empty();
+    if (keepWallet) {
+        privateKey = store.GetString("zrvWalletPK");
+    }
+    AppPrefs::ClearAll();
+    State().dataModels.clear();
+    if (keepWallet) {
+        store.SetString("zrvWallet", *address);
+        if (privateKey) {
+            store.SetString("zrvWalletPK", *privateKey);
+        }
+    }
+    store.Flush();
+}
+
+std::shared_ptr<Data> DataStorage::Find(std::type_index type) {
+    for (auto& [key, record] : State().dataModels) {
+        if (key == type) {
+            return record;
+        }
+    }
+    return nullptr;
+}
+
+void DataStorage::Register(std::type_index type, std::shared_ptr<Data> record) {
+    for (auto& [key, existing] : State().dataModels) {
+        if (key == type) {
+            existing = std::move(record);
+            return;
+        }
+    }
+    State().dataModels.emplace_back(type, std::move(record));
+}
+
+void DataStorage::Unregister(std::type_index type) {
+    auto& models = State().dataModels;
+    models.erase(std::remove_if(models.begin(), models.end(), [&](const auto& entry) { return entry.first == type; }),
+                 models.end());
+}
+
+}  // namespace Brisko::Game::Logic::Storage

@@ -1,0 +1,101 @@
+#pragma once
+// Holds the one record of each type for the whole run, loads it on first request and writes the changed
+// ones every SavingIntervalSeconds. A normal quit and a trip to the background also save what changed, so
+// only a killed process loses anything (at most one saving interval).
+
+#include "core/AppPrefs.h"
+#include "core/Data.h"
+#include "engine/routine/Routine.h"
+
+#include <memory>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+namespace Brisko::Game::Logic::Storage {
+
+class DataStorage {
+public:
+    static constexpr float SavingIntervalSeconds = 2.0f;
+
+    // (Re)starts the saving routine through RoutineRunner and saves on quit and on going to the background.
+    static void Initialize();
+    // Stops the saving routine (and the quit/background saves).
+    static void Dispose();
+
+    // The registered record of type T, loaded or created on first use.
+    template <class T>
+    static std::shared_ptr<T> Get() {
+        if (auto found = Find(typeid(T))) {
+            return std::static_pointer_cast<T>(found);
+        }
+        std::shared_ptr<T> record = AppPrefs::Get<T>();
+        if (!record) {
+            record = Create<T>();
+        }
+        Register(typeid(T), record);
+        return record;
+    }
+
+    // A fresh record that replaces the stored and the registered one (it is stored once it changes).
+    template <class T>
+    static std::shared_ptr<T> GetNew() {
+        AppPrefs::Clear<T>();
+        Unregister(typeid(T));
+        std::shared_ptr<T> record = Create<T>();
+        Register(typeid(T), record);
+        return record;
+    }
+
+    // Registers `data` as the record of T and writes it at once (removes the key when data is null).
+    template <class T>
+    static std::shared_ptr<T> Update(std::shared_ptr<T> data) {
+        if (!data) {
+            Unregister(typeid(T));
+            AppPrefs::Save<T>(nullptr);
+            return data;
+        }
+        Register(typeid(T), data);
+        AppPrefs::Save(*data);
+        data->SetDirty(false);
+        return data;
+    }
+
+    template <class T>
+    static bool IsDataExists() {
+        return AppPrefs::IsExists<T>();
+    }
+
+    // Removes the stored key of T; the registered record stays.
+    template <class T>
+    static void EraseData() {
+        AppPrefs::Clear<T>();
+    }
+
+    // Clears the whole store and the registry, keeping the wallet address and its private key.
+    static void EraseData();
+
+    // One saving round: writes every dirty record and commits them together.
+    static void SaveData();
+
+private:
+    // The initial record: T::NewSave() when the type defines one, else T's default values.
+    template <class T>
+    static std::shared_ptr<T> Create() {
+        std::shared_ptr<T> record;
+        if constexpr (requires { T::NewSave(); }) {
+            record = T::NewSave();
+        } else {
+            record = std::make_shared<T>();
+        }
+        record->SetDirty(false);
+        return record;
+    }
+
+    static std::shared_ptr<Data> Find(std::type_index type);
+    static void Register(std::type_index type, std::shared_ptr<Data> record);
+    static void Unregister(std::type_index type);
+    static Engine::Routine SavingCo(float interval);
+};
+
+}  // namespace Brisko::Game::Logic::Storage

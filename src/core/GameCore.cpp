@@ -1,0 +1,111 @@
+#include "core/GameCore.h"
+
+#include "core/DataStorage.h"
+#include "core/RoutineRunner.h"
+#include "core/Scene.h"
+#include "core/SessionData.h"
+#include "economy/DropLootData.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/Scene.h"
+#include "touch/StatisticController.h"
+
+namespace Brisko::Game::Logic::Core {
+
+GameCore::GameCore(std::shared_ptr<const Core::GlobalConfig> globalConfig) : _globalConfig(std::move(globalConfig)) {
+    if (!_globalConfig) {
+        Engine::Log::Error("GameCore: no GlobalConfig assigned; running on an empty configuration");
+        _globalConfig = std::make_shared<Core::GlobalConfig>();
+    }
+}
+
+GameCore::~GameCore() = default;
+
+void GameCore::OnSingletonInitialized() { SingletonPersistent<GameCore>::OnSingletonInitialized(); }
+
+void GameCore::OnEnable() {
+    if (!IsTheInstance() || _sceneChangedListener != 0) {
+        return;
+    }
+    _sceneChangedListener = Engine::Runtime::Current().Scenes().OnActiveSceneChanged.Add(
+        [this](Engine::Scene* previous, Engine::Scene* next) { ActiveSceneChangedCallback(previous, next); });
+}
+
+void GameCore::OnDisable() {
+    if (_sceneChangedListener != 0) {
+        Engine::Runtime::Current().Scenes().OnActiveSceneChanged.Remove(_sceneChangedListener);
+        _sceneChangedListener = 0;
+    }
+}
+
+void GameCore::Start() {
+    // A duplicate removes itself in Awake; it must not start a second set of services meanwhile.
+    if (!IsTheInstance()) {
+        return;
+    }
+    AppInitialization();
+    _sessionDataUpdateCo = Utils::RoutineRunner::StartRoutine(SessionUpdateCo());
+    Engine::Runtime::Current().Scenes().LoadScene(static_cast<int>(Scene::Main));
+}
+
+void GameCore::AppInitialization() {
+    Engine::Runtime& runtime = Engine::Runtime::Current();
+    runtime.GetDisplay().SetTargetFrameRate(_globalConfig->TargetFrameRate());
+    // The runner must exist before DataStorage starts the first routine.
+    GetGameObject()->AddComponent<Utils::RoutineRunner>();
+    // InputService (touch input) joins this object here once it exists:
+    // GetGameObject()->AddComponent<Input::InputService>();
+    Storage::DataStorage::Initialize();
+    // The safe-area watcher starts here once it exists:
+    // Brisko::UI::SafeArea::SafeAreaCore::Instance().Initialize();
+    Statistics::StatisticController::Instance().Initialize();
+    _sessionData = Storage::DataStorage::Get<SessionData>();
+    _dropBoostData = Storage::DataStorage::Get<DropLoot::DropLootData>();
+    // Read before the clock ticks: still the value the previous run left.
+    _lastSessionDateTime = _sessionData->SessionDateTime();
+    _servicesUp = true;
+}
+
+Engine::Routine GameCore::SessionUpdateCo() {
+    while (true) {
+        _sessionData->SetSessionDateTime(Engine::DateTime::Now());
+        const Engine::DateTime tick = _sessionData->SessionDateTime();
+        if (tick >= _dropBoostData->LastGemUpdateDateTime()) {
+            _dropBoostData->SetLastGemUpdateDateTime(Engine::DateTime::Now().AddDays(1));
+            if (_dropBoostData->GemsReceivedCount() != 0) {
+                _dropBoostData->SetGemsReceivedCount(0);
+            }
+        }
+        co_await Engine::WaitForSeconds{SessionDataUpdateInterval};
+    }
+}
+
+void GameCore::ActiveSceneChangedCallback(Engine::Scene* /*previous*/, Engine::Scene* next) {
+    if (next != nullptr && next->BuildIndex() == static_cast<int>(Scene::Main)) {
+        OnMainSceneLoaded();
+    }
+}
+
+void GameCore::OnMainSceneLoaded() {
+    Engine::Log::Debug("GameCore: main scene loaded");
+    // The first screen, once the view framework exists:
+    // Brisko::UI::Views::UIMediator::Instance().ShowMainMenuScreen();
+}
+
+void GameCore::Quit() { Engine::Runtime::Current().GetDisplay().Quit(); }
+
+void GameCore::OnDestroy() {
+    OnDisable();
+    if (!IsTheInstance() || !_servicesUp) {
+        return;
+    }
+    _servicesUp = false;
+    // No final save here: the quit and background saves of DataStorage have already run.
+    Storage::DataStorage::Dispose();
+    // Brisko::UI::SafeArea::SafeAreaCore::Instance().Dispose();
+    Statistics::StatisticController::Instance().Dispose();
+    Utils::RoutineRunner::StopRoutine(_sessionDataUpdateCo);
+    _sessionDataUpdateCo.Stop();
+}
+
+}  // namespace Brisko::Game::Logic::Core

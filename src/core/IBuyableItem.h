@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/Price.h"
+
+namespace Brisko::Game::Logic::Currencies {
+
+// Anything the player can buy (room items, creatures): the buy button reads its price.
+class IBuyableItem {
+public:
+    virtual ~IBuyableItem() = default;
+    virtual const Currencies::Price& Price() const = 0;
+};
+
+}  // namespace Brisko::Game::Logic::Currencies

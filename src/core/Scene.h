@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Brisko::Game::Logic::Core {
+
+// The scenes' build indices; the application opens Boot first.
+enum class Scene { Boot = 0, Main = 1 };
+
+}  // namespace Brisko::Game::Logic::Core

@@ -1,0 +1,51 @@
+#pragma once
+// The game's currency wallet: the only way game code reads or changes balances. Tap coins live in the
+// WalletData record; the gem balances are the token balances stored by the login and shop flows.
+
+#include "core/Price.h"
+#include "engine/base/Decimal.h"
+#include "engine/base/Event.h"
+#include "engine/routine/Routine.h"
+
+#include <string>
+
+namespace Brisko::Game::Logic::Currencies {
+
+class Wallet {
+public:
+    // The balance to show; raised after the change.
+    static Engine::Event<Engine::Decimal>& OnTapCoinsAmountUpdated();
+    static Engine::Event<Engine::Decimal>& OnGemsAmountUpdated();
+
+    static Engine::Decimal TapCoins();
+    static Engine::Decimal Gems();
+    static Engine::Decimal GemsRuxo();
+
+    // A negative amount logs "Unable to add negative amount ({0}) of tap coins" and changes nothing.
+    static void AddTapCoins(Engine::Decimal amount);
+    // Records the figure; the gem balance itself is the store's and does not change here.
+    static void AddGems(Engine::Decimal amount);
+    // Whether the balance of the price's currency covers the amount (an exact balance does).
+    static bool CanWithdraw(const Price& price);
+    // Pays a price; false (nothing changed) when it cannot be paid. Tap-coin payments upload the score.
+    static bool TryWithdraw(const Price& price);
+    static void EraseTapCoins();
+
+    // The texts of a score upload, in request order.
+    struct ScoreTexts {
+        std::string TapsT;
+        std::string TapsCR;
+        std::string TimeTotal;
+        std::string TimeRound;
+        std::string oppenedP;
+        std::string reinvest;
+        std::string coins;
+    };
+    // Uploads the score (after every tap-coin purchase).
+    static void save();
+
+private:
+    static Engine::Routine saveScore(ScoreTexts texts);
+};
+
+}  // namespace Brisko::Game::Logic::Currencies

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/Price.h"
+
+namespace Brisko::Game::Logic::PassiveEarning {
+
+// One level of an investment: its price and the income while the item is at this level.
+struct InvestmentItemLevelData {
+    Currencies::Price price;
+    float tapCoinsPerSecond = 0;
+};
+
+}  // namespace Brisko::Game::Logic::PassiveEarning

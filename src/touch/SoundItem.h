@@ -1,0 +1,15 @@
+#pragma once
+
+#include "touch/SoundType.h"
+
+#include <string>
+
+namespace Brisko::Game::Logic::Sound {
+
+// One entry of the sounds table: the clip (by asset name) played for a sound type.
+struct SoundItem {
+    SoundType soundType = SoundType::ButtonTap;
+    std::string audioClip;
+};
+
+}  // namespace Brisko::Game::Logic::Sound

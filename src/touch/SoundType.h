@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace Brisko::Game::Logic::Sound {
+
+enum class SoundType { ButtonTap = 0, DroneSpawn = 1, DroneTap = 2, LootSpawn = 3 };
+
+// The enumeration's name ("ButtonTap"), or the number for a value outside it.
+std::string SoundTypeName(SoundType type);
+
+}  // namespace Brisko::Game::Logic::Sound
