@@ -632,17 +632,14 @@ std::optional<DateTime> DateTime::ParseExact(std::string_view text, std::string_
             return std::nullopt;
         }
     }
-    // Missing date parts default as in .NET: all of them to today, otherwise month and day to 1.
-    if (month == -1 || day == -1) {
-        if (year == -1) {
-            const DateTime today = Now();
-            today.GetDate(year, month, day);
-        } else {
-            month = month == -1 ? 1 : month;
-            day = day == -1 ? 1 : day;
-        }
-    } else if (year == -1) {
-        year = Now().Year();
+    // Missing date parts default as in .NET: no date at all is today; otherwise a missing year is the
+    // current one and a missing month or day is the first.
+    if (year == -1 && month == -1 && day == -1) {
+        Now().GetDate(year, month, day);
+    } else {
+        year = year == -1 ? Now().Year() : year;
+        month = month == -1 ? 1 : month;
+        day = day == -1 ? 1 : day;
     }
     hour = hour == -1 ? 0 : hour;
     minute = minute == -1 ? 0 : minute;

@@ -8,10 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#if __has_include("engine/net/HttpClient.h")
 #include "engine/net/HttpClient.h"
-#define BRISKO_HAS_HTTP 1
-#endif
+#include "engine/prefs/PreferenceStore.h"
 
 namespace Engine {
 
@@ -169,11 +167,9 @@ void Runtime::FrameBody(double now) {
         _backend->PumpEvents(_input, _display);
     }
     _input.BeginFrame();
-#ifdef BRISKO_HAS_HTTP
     if (_http) {
         _http->DispatchCompletions();
     }
-#endif
     for (size_t i = 0; i < _systems.size(); ++i) {
         _systems[i]->EarlyUpdate();
     }

@@ -6,6 +6,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -88,8 +89,11 @@ TEST(CrashTest, KilledWriterLeavesTheLastCompleteFlush) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    // Some kills land while the child is still opening the store, most in the middle of rounds.
-    std::uniform_int_distribution<int> delayMicros(0, 6000);
+    // One kill in eight lands while the writer is still opening the store; the others wait for its first
+    // flush (however long start-up takes on this machine) and then strike at a random moment of its work.
+    std::uniform_int_distribution<int> startupMicros(0, 1500);
+    std::uniform_int_distribution<int> workMicros(0, 4000);
+    std::uniform_int_distribution<int> mode(0, 7);
 
     int durable = 0;  // the round the store held after the previous kill
     int killsDuringWork = 0;
@@ -104,19 +108,28 @@ TEST(CrashTest, KilledWriterLeavesTheLastCompleteFlush) {
             RunWriter(dir.Path(), fds[1]);
         }
         ::close(fds[1]);
-        ::usleep(static_cast<useconds_t>(delayMicros(random)));
+        int confirmed = durable;
+        int reported = 0;
+        const bool duringWork = mode(random) != 0;
+        if (duringWork) {
+            pollfd ready{fds[0], POLLIN, 0};
+            ASSERT_EQ(::poll(&ready, 1, 20000), 1) << "the writer never flushed";
+            ASSERT_EQ(::read(fds[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported));
+            confirmed = reported;
+            ::usleep(static_cast<useconds_t>(workMicros(random)));
+        } else {
+            ::usleep(static_cast<useconds_t>(startupMicros(random)));
+        }
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended by itself";
-
-        int confirmed = durable;
-        int reported = 0;
+        // The writer is gone, so reading stops at the end of what it reported.
         while (::read(fds[0], &reported, sizeof reported) == static_cast<ssize_t>(sizeof reported)) {
             confirmed = reported;
         }
         ::close(fds[0]);
-        killsDuringWork += confirmed > durable ? 1 : 0;
+        killsDuringWork += duringWork ? 1 : 0;
 
         LogCapture capture;
         auto store = PreferenceStore::Open(dir.Path());
@@ -135,7 +148,6 @@ TEST(CrashTest, KilledWriterLeavesTheLastCompleteFlush) {
         durable = round;
     }
     RecordProperty("rounds", durable);
+    RecordProperty("killsDuringWork", killsDuringWork);
     RecordProperty("cutShortFlushesThatLanded", cutShortFlushesThatLanded);
-    // The kills must have hit working writers, not only ones still starting up.
-    EXPECT_GT(killsDuringWork, 50);
 }

@@ -4,7 +4,7 @@
 
 #include "engine/audio/HeadlessAudio.h"
 #include "engine/backend/headless/InputScript.h"
-#include "engine/backend/headless/MemoryClipboard.h"
+#include "engine/device/MemoryClipboard.h"
 #include "engine/runtime/Backend.h"
 
 #include <chrono>

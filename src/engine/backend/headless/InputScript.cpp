@@ -149,6 +149,12 @@ InputScript InputScript::Load(const std::filesystem::path& path) {
     return Parse(text, path.filename().string());
 }
 
+void InputScript::Add(Action action) {
+    auto at = std::upper_bound(_actions.begin(), _actions.end(), action.frame,
+                               [](int frame, const Action& a) { return frame < a.frame; });
+    _actions.insert(at, std::move(action));
+}
+
 int InputScript::LastFrame() const { return _actions.empty() ? -1 : _actions.back().frame; }
 
 void InputScript::Apply(int frame, Input& input, Display& display) const {

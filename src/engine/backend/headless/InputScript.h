@@ -49,6 +49,8 @@ public:
     static InputScript Load(const std::filesystem::path& path);
 
     const std::vector<Action>& Actions() const { return _actions; }
+    // Adds an action after those already on its frame.
+    void Add(Action action);
     bool Empty() const { return _actions.empty(); }
     // The last frame any action happens on (-1 when empty).
     int LastFrame() const;

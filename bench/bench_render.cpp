@@ -1,0 +1,358 @@
+// Rendering costs on this machine (SDL's offscreen driver, Mesa llvmpipe):
+// - BM_BuildFrame: CPU time to fill a RenderList with a 200-element canvas and 100 meshes.
+// - BM_BuildAndSubmit: the same plus turning it into GL commands (batched), with draw calls as a counter;
+//   BM_BuildAndSubmitUnbatched is the peer that issues one draw call per 2D item.
+// - BM_StartToFirstFrame: a fresh process from spawn to its first presented frame, with the shader build
+//   reported apart (the software rasteriser compiles on first use).
+// - BM_WindowedFramePeakMemory: peak resident memory of a process running 120 windowed frames at 60 fps; its
+//   peer is the same frame loop on the headless backend.
+#include "engine/assets/Assets.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/base/Log.h"
+#include "engine/display/Display.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderList.h"
+
+#include <benchmark/benchmark.h>
+
+#include <GLES3/gl3.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+using namespace Engine;
+
+const auto ProcessStart = std::chrono::steady_clock::now();
+
+std::shared_ptr<Image> Icon() {
+    static auto icon = [] {
+        auto image = std::make_shared<Image>(32, 32);
+        image->Fill(Color::FromRGBA8(0xFF, 0xC2, 0x33));
+        return image;
+    }();
+    return icon;
+}
+
+// 200 UI elements: a header, and 39 list rows of a shadowed cell, an icon, two labels and a price button,
+// inside a scroll clip; plus 100 meshes of four kinds.
+void BuildFrame(RenderList& list, Font& regular, Font& bold) {
+    list.Clear();
+    list.SetClearColor(Color::FromRGBA8(0x2A, 0x1F, 0x3D));
+    Camera3D camera;
+    camera.view = Matrix4x4::LookAt({6, 8, -10}, {0, 0, 0}, Vector3::Up());
+    camera.projection = Matrix4x4::Perspective(45, 540.0f / 960.0f, 0.1f, 100);
+    list.SetCamera(camera);
+    const PrimitiveType kinds[] = {PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Cylinder,
+                                   PrimitiveType::Quad};
+    for (int i = 0; i < 100; ++i) {
+        const float x = static_cast<float>(i % 10) - 4.5f, z = static_cast<float>(i / 10) - 4.5f;
+        list.DrawMesh(Mesh::Shared(kinds[i % 4]),
+                      Matrix4x4::TRS({x, 0.5f, z}, Quaternion::Euler(0, static_cast<float>(i) * 7.0f, 0),
+                                     {0.6f, 0.6f, 0.6f}),
+                      Color(0.4f + 0.006f * static_cast<float>(i), 0.5f, 0.7f));
+    }
+    RoundedRect header;
+    header.rect = Rect(0, 880, 540, 80);
+    header.fill = Color::FromRGBA8(0x3B, 0x2C, 0x57);
+    list.DrawRoundedRect(header);
+    list.DrawText(bold, 32, {20, 905}, Color::White(), "Shop");
+    list.DrawText(regular, 18, {400, 908}, Color::FromRGBA8(0xBB, 0xA9, 0xDA), "12 items");
+    list.PushClip({0, 0, 540, 880});
+    for (int row = 0; row < 39; ++row) {
+        const float y = 860 - 64 - static_cast<float>(row) * 70;
+        RoundedRect cell;
+        cell.rect = Rect(16, y, 508, 62);
+        cell.radii = CornerRadii::All(16);
+        cell.fill = Color::FromRGBA8(0xFF, 0xF3, 0xE0);
+        cell.borderWidth = 2;
+        cell.borderColor = Color::FromRGBA8(0xEB, 0xD3, 0xB2);
+        cell.shadow = {{0, -4}, 8, Color(0.1f, 0.06f, 0.16f, 0.35f)};
+        list.DrawRoundedRect(cell);
+        list.DrawImage({Rect(28, y + 15, 32, 32), Icon(), Rect(0, 0, 1, 1), Color::White(), CornerRadii::All(16)});
+        list.DrawText(bold, 22, {72, y + 30}, Color::FromRGBA8(0x3A, 0x27, 0x18), "Double coins");
+        list.DrawText(regular, 16, {72, y + 10}, Color::FromRGBA8(0x8F, 0x7A, 0x68), "x2 for 10 minutes");
+        list.DrawRect(Rect(400, y + 11, 108, 40), Color::FromRGBA8(0xFF, 0xC2, 0x33), 20);
+    }
+    list.PopClip();
+}
+
+struct Fonts {
+    std::shared_ptr<Font> regular, bold;
+    Fonts() {
+        Assets::SetRoot(std::string(BRISKO_SOURCE_DIR) + "/data");
+        regular = Font::Shared(Font::RegularPath);
+        bold = Font::Shared(Font::BoldPath);
+    }
+};
+
+void BM_BuildFrame(benchmark::State& state) {
+    Fonts fonts;
+    RenderList list;
+    for (auto _ : state) {
+        BuildFrame(list, *fonts.regular, *fonts.bold);
+        benchmark::DoNotOptimize(list.UiItems().data());
+    }
+    state.counters["ui_items"] = static_cast<double>(list.UiItems().size());
+    state.counters["meshes"] = static_cast<double>(list.MeshDraws().size());
+}
+BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMicrosecond);
+
+SdlBackendOptions OffscreenOptions() {
+    SdlBackendOptions options;
+    options.offscreen = true;
+    options.audio = false;
+    options.dataRoot = std::string(BRISKO_SOURCE_DIR) + "/data";
+    return options;
+}
+
+void BuildAndSubmit(benchmark::State& state, bool batching) {
+    Log::SetMinimumConsoleLevel(LogLevel::Warning);
+    Fonts fonts;
+    auto backend = SdlBackend::Create(OffscreenOptions());
+    if (!backend) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    backend->Renderer().SetBatching(batching);
+    RenderList list;
+    // Warm up: uploads of meshes, the atlas and the icon belong to the first frame, not to every frame.
+    BuildFrame(list, *fonts.regular, *fonts.bold);
+    backend->Present(list);
+    glFinish();
+    for (auto _ : state) {
+        BuildFrame(list, *fonts.regular, *fonts.bold);
+        backend->Renderer().Render(list, backend->DrawableWidth(), backend->DrawableHeight());
+        // Let the driver take the commands, but do not wait for the software rasteriser to finish them.
+        glFlush();
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+    }
+    state.counters["draw_calls"] = backend->Stats().drawCalls;
+    state.counters["draw_calls_2d"] = backend->Stats().batches2D;
+    state.counters["quads_2d"] = backend->Stats().quads2D;
+}
+
+// Our CPU share alone: the list and its quads, without the driver (on llvmpipe the driver's "GPU" work runs on
+// the calling thread at flush time, so the full submit above includes software vertex processing).
+void BM_BuildAndEncode(benchmark::State& state) {
+    Log::SetMinimumConsoleLevel(LogLevel::Warning);
+    Fonts fonts;
+    auto backend = SdlBackend::Create(OffscreenOptions());
+    if (!backend) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    RenderList list;
+    BuildFrame(list, *fonts.regular, *fonts.bold);
+    backend->Present(list);
+    size_t batches = 0;
+    for (auto _ : state) {
+        BuildFrame(list, *fonts.regular, *fonts.bold);
+        batches = backend->Renderer().EncodeUi(list, backend->DrawableWidth(), backend->DrawableHeight());
+        benchmark::DoNotOptimize(batches);
+    }
+    state.counters["batches_2d"] = static_cast<double>(batches);
+}
+BENCHMARK(BM_BuildAndEncode)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildAndSubmit(benchmark::State& state) { BuildAndSubmit(state, true); }
+void BM_BuildAndSubmitUnbatched(benchmark::State& state) { BuildAndSubmit(state, false); }
+BENCHMARK(BM_BuildAndSubmit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildAndSubmitUnbatched)->Unit(benchmark::kMicrosecond);
+
+// Runs this program again in a child mode and reads the numbers it prints on its last line.
+bool RunChild(const char* mode, double& wallMs, std::string& output) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    char self[] = "/proc/self/exe";
+    std::string modeArg = mode;
+    char* argv[] = {self, modeArg.data(), nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+        close(pipeFds[0]);
+        return false;
+    }
+    output.clear();
+    char buffer[256];
+    bool timed = false;
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof(buffer))) > 0;) {
+        output.append(buffer, static_cast<size_t>(n));
+        if (!timed && output.find('\n') != std::string::npos) {
+            // The child prints its first line right after the first frame is presented.
+            wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            timed = true;
+        }
+    }
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return timed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+    double wall = 0, shaders = 0, inProcess = 0, created = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        double ms = 0;
+        std::string out;
+        if (!RunChild("--first-frame-child", ms, out)) {
+            state.SkipWithError("child run failed");
+            return;
+        }
+        double childShaders = 0, childInProcess = 0, childCreated = 0;
+        std::sscanf(out.c_str(), "first-frame %lf %lf %lf", &childInProcess, &childShaders, &childCreated);
+        created += childCreated;
+        state.SetIterationTime(ms / 1000.0);
+        wall += ms;
+        shaders += childShaders;
+        inProcess += childInProcess;
+        ++runs;
+    }
+    state.counters["start_to_first_frame_ms"] = wall / runs;
+    state.counters["shader_build_ms"] = shaders / runs;
+    state.counters["without_shader_build_ms"] = (wall - shaders) / runs;
+    state.counters["main_to_first_frame_ms"] = inProcess / runs;
+    state.counters["main_to_gl_context_ms"] = created / runs;
+}
+BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_WindowedFramePeakMemory(benchmark::State& state) {
+    double windowedMb = 0, emptyMb = 0, headlessMb = 0;
+    const auto peakMb = [](const std::string& out) {
+        long kb = 0;
+        std::sscanf(out.c_str(), "peak-rss-kb %ld", &kb);
+        return static_cast<double>(kb) / 1024.0;
+    };
+    for (auto _ : state) {
+        double ms = 0;
+        std::string windowed, empty, headless;
+        if (!RunChild("--frame-loop-child", ms, windowed) || !RunChild("--empty-window-loop-child", ms, empty) ||
+            !RunChild("--headless-loop-child", ms, headless)) {
+            state.SkipWithError("child run failed");
+            return;
+        }
+        windowedMb = peakMb(windowed);
+        emptyMb = peakMb(empty);
+        headlessMb = peakMb(headless);
+    }
+    state.counters["peak_rss_mb"] = windowedMb;
+    // Peers: the same window drawing nothing (the GL driver's own share), and the same frames headless.
+    state.counters["empty_window_peak_rss_mb"] = emptyMb;
+    state.counters["headless_peak_rss_mb"] = headlessMb;
+    state.counters["ratio_to_empty_window"] = emptyMb > 0 ? windowedMb / emptyMb : 0;
+}
+BENCHMARK(BM_WindowedFramePeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// VmHWM, not getrusage: a spawned child's ru_maxrss starts from its parent's.
+long PeakRssKb() {
+    long kb = 0;
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof(line), status)) {
+            if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) {
+                break;
+            }
+        }
+        std::fclose(status);
+    }
+    return kb;
+}
+
+int FirstFrameChild() {
+    Log::SetMinimumConsoleLevel(LogLevel::Warning);
+    Fonts fonts;
+    auto backend = SdlBackend::Create(OffscreenOptions());
+    if (!backend) {
+        return 1;
+    }
+    const double createdMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ProcessStart).count();
+    Input input;
+    Display display;
+    backend->PumpEvents(input, display);
+    RenderList list;
+    BuildFrame(list, *fonts.regular, *fonts.bold);
+    backend->Present(list);
+    glFinish();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ProcessStart).count();
+    std::printf("first-frame %.3f %.3f %.3f\n", ms, backend->Renderer().ShaderBuildSeconds() * 1000.0, createdMs);
+    std::fflush(stdout);
+    return 0;
+}
+
+int FrameLoopChild(bool windowed, bool empty = false) {
+    Log::SetMinimumConsoleLevel(LogLevel::Warning);
+    Fonts fonts;
+    std::unique_ptr<IBackend> backend;
+    if (windowed) {
+        backend = SdlBackend::Create(OffscreenOptions());
+    } else {
+        backend = std::make_unique<HeadlessBackend>();
+    }
+    if (!backend) {
+        return 1;
+    }
+    Input input;
+    Display display;
+    RenderList list;
+    // Paced like the game at 60 frames per second, two seconds long.
+    for (int frame = 0; frame < 120; ++frame) {
+        const double start = backend->Seconds();
+        backend->PumpEvents(input, display);
+        input.BeginFrame();
+        if (!empty) {
+            BuildFrame(list, *fonts.regular, *fonts.bold);
+        }
+        backend->Present(list);
+        backend->WaitUntil(start + 1.0 / 60.0);
+    }
+    std::printf("peak-rss-kb %ld\n", PeakRssKb());
+    std::fflush(stdout);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--first-frame-child") == 0) {
+        return FirstFrameChild();
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--frame-loop-child") == 0) {
+        return FrameLoopChild(true);
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--empty-window-loop-child") == 0) {
+        return FrameLoopChild(true, true);
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--headless-loop-child") == 0) {
+        return FrameLoopChild(false);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

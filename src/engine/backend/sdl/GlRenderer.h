@@ -1,0 +1,124 @@
+#pragma once
+// Executes a RenderList with OpenGL ES 3.0 only (so the same code serves Android):
+// - 3D: meshes grouped by mesh and drawn instanced (one draw call per distinct mesh), Lambert lighting with
+//   one directional light and ambient, depth test, back faces culled.
+// - 2D: every item becomes quads in one vertex array uploaded once per frame; one program draws rounded
+//   rectangles with borders (signed distance), their soft shadows, images and text. Clipping is done in the
+//   fragment shader, so a new draw call is needed only when the picture or the glyph atlas changes.
+// GPU copies of meshes and images are made on first use and refreshed when an image's revision changes; after
+// a context loss, OnContextLost() forgets every GL name and everything is re-created from the CPU data.
+
+#include "engine/backend/sdl/GlProgram.h"
+#include "engine/render/RenderList.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine {
+
+struct RenderStats {
+    int drawCalls = 0;
+    int batches2D = 0;
+    int quads2D = 0;
+    int meshInstances = 0;
+    int textureUploads = 0;
+};
+
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Needs a current ES 3.0 context. False (with the driver's log) when a program does not build.
+    bool Initialize();
+    bool Initialized() const { return _initialized; }
+    // Deletes GL objects; the context must still be current.
+    void Shutdown();
+    // The context went away with all its objects: forget them; the next Render re-creates them.
+    void OnContextLost();
+
+    void Render(const RenderList& frame, int width, int height);
+    const RenderStats& Stats() const { return _stats; }
+    // Seconds the last Initialize spent compiling and linking programs.
+    double ShaderBuildSeconds() const { return _shaderBuildSeconds; }
+    // The CPU half of the 2D pass alone: builds the frame's quads and batches, issues no draw call.
+    // Returns the number of batches (measurements; textures must already be uploaded).
+    size_t EncodeUi(const RenderList& frame, int width, int height);
+    // Off: one draw call per 2D item (the unbatched peer for measurements).
+    void SetBatching(bool enabled) { _batching = enabled; }
+
+private:
+    struct UiVertex {
+        float x, y, u, v;
+        float localX, localY, halfWidth, halfHeight;
+        float radii[4];
+        std::uint8_t color[4];
+        std::uint8_t borderColor[4];
+        float params[4];
+        float clip[4];
+    };
+    struct Batch {
+        GLuint image = 0;
+        GLuint atlas = 0;
+        size_t firstQuad = 0;
+        size_t quadCount = 0;
+    };
+    struct GpuTexture {
+        GLuint id = 0;
+        std::uint64_t revision = 0;
+        int width = 0, height = 0;
+        std::weak_ptr<const Image> source;
+    };
+    struct GpuMesh {
+        GLuint vertexBuffer = 0, indexBuffer = 0;
+        GLsizei indexCount = 0;
+        std::weak_ptr<const Mesh> source;
+    };
+    struct Instance {
+        float world[16];
+        float normal[9];
+        float color[4];
+        float unlit;
+    };
+
+    void CreateObjects();
+    void Render3D(const RenderList& frame, int width, int height);
+    void Render2D(const RenderList& frame, int width, int height);
+    void BuildQuads(const RenderList& frame, int width, int height);
+    void AddQuad(Rect area, Rect uv, Vector2 center, Vector2 halfSize, const CornerRadii& radii, Color color,
+                 Color borderColor, float borderWidth, float blur, int mode, GLuint image, GLuint atlas);
+    GLuint TextureFor(const std::shared_ptr<const Image>& image);
+    const GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh);
+    void EvictUnused();
+
+    bool _initialized = false;
+    bool _batching = true;
+    RenderStats _stats;
+    double _shaderBuildSeconds = 0;
+    std::uint64_t _frame = 0;
+
+    GlProgram _uiProgram;
+    GlProgram _meshProgram;
+    GLint _uViewportSize = -1, _uAtlas = -1, _uImage = -1;
+    GLint _uViewProjection = -1, _uLightDirection = -1, _uLightColor = -1, _uAmbient = -1;
+    GLuint _uiVao = 0, _uiVertexBuffer = 0, _uiIndexBuffer = 0;
+    GLuint _meshVao = 0, _instanceBuffer = 0;
+    GLuint _whiteTexture = 0;
+    size_t _uiBufferBytes = 0, _instanceBufferBytes = 0;
+
+    std::vector<UiVertex> _vertices;
+    std::vector<Batch> _batches;
+    float _clip[4] = {};
+    std::vector<Instance> _instances;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> _meshOrder;
+    std::unordered_map<std::uint64_t, GpuTexture> _textures;
+    std::unordered_map<std::uint64_t, GpuMesh> _meshes;
+};
+
+}  // namespace Engine

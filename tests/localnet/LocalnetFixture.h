@@ -1,0 +1,80 @@
+#pragma once
+// A brisko-localnet started in-process on loopback port 0 over a fresh data folder, with clients
+// for its three listeners and a few helpers for accounts and keys.
+
+#include "localnet/ChainReply.h"
+#include "localnet/FormData.h"
+#include "localnet/LocalnetServer.h"
+
+#include <httplib.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Brisko::Localnet::Testing {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+// An Ed25519 key made by libsodium and its zrv address.
+struct TestKey {
+    TestKey();
+    std::string address;
+    std::vector<unsigned char> publicKey;
+    std::vector<unsigned char> secretKey;
+    // Hex of the signature of the bytes the hexadecimal `hashHex` decodes to.
+    std::string SignHashHex(const std::string& hashHex) const;
+    std::string SignHashBase64(const std::string& hashHex) const;
+};
+
+struct HttpResult {
+    int status = 0;
+    std::string body;
+};
+
+class LocalnetTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts (again) a server over the same data folder.
+    void StartServer();
+
+    HttpResult PostForm(const std::string& script, const Fields& fields);
+    // The reply body of a game-server request that must answer with HTTP 200.
+    std::string Game(const std::string& script, const Fields& fields);
+    std::string ConAH(const Fields& fields) { return Game("conAH.php", fields); }
+
+    HttpResult ApiGet(const std::string& path);
+    HttpResult NodePost(const std::string& path, const std::string& body);
+    // The parsed envelope of a chain reply.
+    static Json Envelope(const HttpResult& result);
+
+    // Registers and verifies an account through the protocol; returns the code the outbox held.
+    std::string CreateAccount(const std::string& email, const std::string& password, const std::string& ident);
+    // Builds, decodes, signs and broadcasts a transfer; returns the broadcast reply.
+    HttpResult Transfer(const TestKey& from, const std::string& to, std::int64_t amount, const std::string& token,
+                        std::int64_t nonce, std::string* hashOut = nullptr);
+
+    TempDir _dir;
+    TestKey _shop;
+    std::unique_ptr<LocalnetServer> _server;
+};
+
+}  // namespace Brisko::Localnet::Testing

@@ -1,0 +1,492 @@
+#include "localnet/GameServer.h"
+
+#include "engine/base/Log.h"
+#include "localnet/ChainAddress.h"
+#include "localnet/PasswordHash.h"
+#include "localnet/TokenAmount.h"
+#include "localnet/UnixTime.h"
+
+#include <sodium.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+namespace Brisko::Localnet {
+
+namespace {
+
+constexpr std::string_view Failure = "0";
+constexpr std::string_view Accepted = "1";
+constexpr std::string_view WrongCredentials = "2";
+constexpr std::string_view NoBalance = "99";
+constexpr std::string_view ZvqToken = "ZVQ-2U7V";
+constexpr std::string_view RuxoToken = "RUXO-3EX7";
+constexpr size_t MaxEmailBytes = 254;
+constexpr size_t MaxIdentBytes = 256;
+constexpr size_t MaxTimeTextBytes = 64;
+constexpr size_t MaxCoinsTextBytes = 64;
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return out;
+}
+
+bool HasControlOrSpace(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return u <= 32 || u == 127;
+    });
+}
+
+bool PlausibleEmail(std::string_view email) {
+    size_t at = email.find('@');
+    return !email.empty() && email.size() <= MaxEmailBytes && at != std::string_view::npos && at > 0 &&
+           at + 1 < email.size() && !HasControlOrSpace(email);
+}
+
+bool UnsignedText(std::string_view text) {
+    std::uint64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+bool SignedText(std::string_view text) {
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+// The game writes play times as "1h 2m 5s" or "1d 1h 1m 1s"; anything printable without the
+// reply separators is kept as it came.
+bool PlausibleTime(std::string_view text) {
+    return !text.empty() && text.size() <= MaxTimeTextBytes && std::all_of(text.begin(), text.end(), [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return u >= 32 && u < 127 && c != ';' && c != ',';
+    });
+}
+
+// The tap-coin balance in the device's decimal notation ("12.5" or "12,5"), normalised to ".".
+std::optional<std::string> NormalizeCoins(std::string_view text) {
+    if (text.empty() || text.size() > MaxCoinsTextBytes) {
+        return std::nullopt;
+    }
+    std::string out;
+    size_t i = 0;
+    if (text[0] == '-') {
+        out.push_back('-');
+        i = 1;
+    }
+    bool digitsBefore = false;
+    bool point = false;
+    bool digitsAfter = false;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= '0' && c <= '9') {
+            (point ? digitsAfter : digitsBefore) = true;
+            out.push_back(c);
+        } else if ((c == '.' || c == ',') && !point) {
+            point = true;
+            out.push_back('.');
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digitsBefore || (point && !digitsAfter)) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+// Orders two normalised decimal texts by value without converting them to binary numbers.
+int CompareDecimal(std::string_view a, std::string_view b) {
+    auto split = [](std::string_view text, bool& negative, std::string_view& whole, std::string_view& fraction) {
+        negative = !text.empty() && text[0] == '-';
+        if (negative) {
+            text.remove_prefix(1);
+        }
+        size_t point = text.find('.');
+        whole = text.substr(0, point);
+        fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+        while (whole.size() > 1 && whole[0] == '0') {
+            whole.remove_prefix(1);
+        }
+        while (!fraction.empty() && fraction.back() == '0') {
+            fraction.remove_suffix(1);
+        }
+    };
+    auto magnitude = [](std::string_view wa, std::string_view fa, std::string_view wb, std::string_view fb) {
+        if (wa.size() != wb.size()) {
+            return wa.size() < wb.size() ? -1 : 1;
+        }
+        if (int c = wa.compare(wb); c != 0) {
+            return c < 0 ? -1 : 1;
+        }
+        if (int c = fa.compare(fb); c != 0) {
+            return c < 0 ? -1 : 1;
+        }
+        return 0;
+    };
+    bool na = false;
+    bool nb = false;
+    std::string_view wa, fa, wb, fb;
+    split(a, na, wa, fa);
+    split(b, nb, wb, fb);
+    bool zeroA = wa == "0" && fa.empty();
+    bool zeroB = wb == "0" && fb.empty();
+    na = na && !zeroA;
+    nb = nb && !zeroB;
+    if (na != nb) {
+        return na ? -1 : 1;
+    }
+    int m = magnitude(wa, fa, wb, fb);
+    return na ? -m : m;
+}
+
+// Leaderboard names show a little of the address and nothing that would break the reply grammar.
+std::string MaskEmail(std::string_view email) {
+    size_t at = email.find('@');
+    std::string_view local = email.substr(0, at);
+    std::string_view domain = at == std::string_view::npos ? std::string_view() : email.substr(at);
+    return std::string(local.substr(0, std::min<size_t>(2, local.size()))) + "***" + std::string(domain);
+}
+
+std::string ReplyField(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        auto u = static_cast<unsigned char>(c);
+        if (c != ';' && c != ',' && u >= 32 && u != 127) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// The prize pool is one field of its own: only the record separator and control characters go.
+std::string PrizePoolField(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        auto u = static_cast<unsigned char>(c);
+        if (c != ';' && u >= 32 && u != 127) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::string NewVerificationCode() {
+    char code[8];
+    std::snprintf(code, sizeof code, "%06u", static_cast<unsigned>(randombytes_uniform(1'000'000)));
+    return code;
+}
+
+bool IsHexHash(std::string_view text) {
+    return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+           });
+}
+
+}  // namespace
+
+GameServer::GameServer(GameStore& store, Ledger& ledger, const std::optional<std::string>& shopAddress)
+    : _store(store), _ledger(ledger) {
+    if (shopAddress && !shopAddress->empty()) {
+        _shopAddress = ChainAddress::Canonical(*shopAddress);
+        if (!_shopAddress) {
+            Engine::Log::ErrorFormat("The shop address is not a valid zrv address: {0}", *shopAddress);
+        }
+    }
+}
+
+TextReply GameServer::Handle(std::string_view script, std::string_view body) {
+    try {
+        auto form = FormData::Parse(body);
+        if (!form) {
+            Engine::Log::WarningFormat("Refused a malformed form for {0}", script);
+            return {200, std::string(Failure)};
+        }
+        if (script == "versions.php") {
+            return {200, Versions(*form)};
+        }
+        if (script == "conAH.php") {
+            return {200, Accounts(*form)};
+        }
+        if (script == "pms_AH.php") {
+            return {200, Payment(*form)};
+        }
+        return {404, "not found"};
+    } catch (const std::exception& e) {
+        Engine::Log::ErrorFormat("Game server request to {0} failed: {1}", script, e.what());
+        return {500, "internal error"};
+    }
+}
+
+std::string GameServer::Versions(const FormData& form) {
+    if (form.Value("get") != "35") {
+        return std::string(Failure);
+    }
+    if (_store.Maintenance()) {
+        return std::string(MaintenanceReply);
+    }
+    return std::string(ProtocolVersion) + ";" + std::to_string(_store.Round());
+}
+
+std::string GameServer::Accounts(const FormData& form) {
+    const std::string get = form.Value("get");
+    if (get == "500") {
+        return Login(form);
+    }
+    if (get == "200") {
+        return ReadAddress(form);
+    }
+    if (get == "201") {
+        return BindAddress(form);
+    }
+    if (get == "206") {
+        return Register(form);
+    }
+    if (get == "207") {
+        return Verify(form);
+    }
+    if (get == "297") {
+        return Balances(form);
+    }
+    if (get == "291") {
+        return BalanceAndRound(form);
+    }
+    if (get == "298") {
+        return UploadStats(form);
+    }
+    if (get == "299") {
+        return Leaderboard(form);
+    }
+    return std::string(Failure);
+}
+
+std::optional<AccountRecord> GameServer::Authenticate(const FormData& form) {
+    const std::string email = Lower(form.Value("username"));
+    const std::string password = form.Value("password");
+    auto account = email.empty() ? std::nullopt : _store.FindAccount(email);
+    if (!account) {
+        PasswordHash::VerifyDummy(password);
+        return std::nullopt;
+    }
+    if (!PasswordHash::Verify(account->passwordHash, password)) {
+        return std::nullopt;
+    }
+    return account;
+}
+
+std::string GameServer::Login(const FormData& form) {
+    return std::string(Authenticate(form) ? Accepted : WrongCredentials);
+}
+
+std::string GameServer::ReadAddress(const FormData& form) {
+    auto account = Authenticate(form);
+    if (!account) {
+        return std::string(WrongCredentials);
+    }
+    return account->address.value_or(std::string(Failure));
+}
+
+std::string GameServer::BindAddress(const FormData& form) {
+    auto account = Authenticate(form);
+    if (!account) {
+        return std::string(WrongCredentials);
+    }
+    auto address = ChainAddress::Canonical(form.Value("zrvwA"));
+    if (!address) {
+        return std::string(Failure);
+    }
+    // A repeated bind of the address already bound succeeds, so a lost reply can be retried.
+    if (account->address) {
+        return std::string(*account->address == *address ? Accepted : Failure);
+    }
+    switch (_store.BindAddress(account->id, *address)) {
+        case BindOutcome::Bound:
+            Engine::Log::DebugFormat("Bound {0} to account {1}", *address, account->id);
+            return std::string(Accepted);
+        case BindOutcome::AlreadyBound:
+        case BindOutcome::AddressTaken:
+        case BindOutcome::NoAccount: return std::string(Failure);
+    }
+    return std::string(Failure);
+}
+
+std::string GameServer::Register(const FormData& form) {
+    const std::string email = Lower(form.Value("username"));
+    const std::string password = form.Value("password");
+    const std::string ident = form.Value("ident");
+    if (!PlausibleEmail(email) || password.empty() || password.size() > PasswordHash::MaxPasswordBytes ||
+        ident.empty() || ident.size() > MaxIdentBytes) {
+        return std::string(Failure);
+    }
+    if (_store.FindAccount(email)) {
+        return std::string(Failure);
+    }
+    // Hashing is slow on purpose; it runs outside the database lock.
+    auto hash = PasswordHash::Hash(password);
+    if (!hash) {
+        Engine::Log::Error("Unable to hash a registration password");
+        return std::string(Failure);
+    }
+    const std::int64_t now = UnixTimeSeconds();
+    const std::string code = NewVerificationCode();
+    PendingRegistration pending{email, *hash, ident, code, 0, now};
+    OutboxMessage mail{0, email, "Your Brisko verification code", "Your verification code is " + code, code, now};
+    switch (_store.StorePending(pending, mail)) {
+        case RegisterOutcome::Stored:
+            Engine::Log::DebugFormat("Verification code for {0}: {1}", email, code);
+            return std::string(Accepted);
+        case RegisterOutcome::EmailTaken:
+        case RegisterOutcome::DeviceTaken: return std::string(Failure);
+    }
+    return std::string(Failure);
+}
+
+std::string GameServer::Verify(const FormData& form) {
+    const std::string email = Lower(form.Value("username"));
+    const std::string password = form.Value("password");
+    const std::string code = form.Value("v");
+    auto pending = email.empty() ? std::nullopt : _store.FindPending(email);
+    if (!pending) {
+        return std::string(Failure);
+    }
+    bool codeMatches = code.size() == pending->code.size() &&
+                       sodium_memcmp(code.data(), pending->code.data(), code.size()) == 0;
+    if (!codeMatches || !PasswordHash::Verify(pending->passwordHash, password)) {
+        // Six digits are guessable; a few wrong tries void the code and registration starts again.
+        if (_store.CountFailedAttempt(email) >= MaxVerificationAttempts) {
+            _store.DeletePending(email);
+            Engine::Log::WarningFormat("Too many wrong verification codes for {0}; the registration was dropped",
+                                       email);
+        }
+        return std::string(Failure);
+    }
+    if (!_store.CreateAccount(*pending)) {
+        return std::string(Failure);
+    }
+    Engine::Log::DebugFormat("Account created for {0}", email);
+    return std::string(Accepted);
+}
+
+std::optional<std::pair<std::string, std::string>> GameServer::BalanceFields(const AccountRecord& account) {
+    if (!account.address) {
+        return std::nullopt;
+    }
+    auto zvq = _ledger.FindToken(std::string(ZvqToken));
+    auto ruxo = _ledger.FindToken(std::string(RuxoToken));
+    if (!zvq || !ruxo) {
+        Engine::Log::Error("The ledger lacks the ZVQ or RUXO token");
+        return std::nullopt;
+    }
+    std::int64_t zvqWhole = TokenAmount::WholeTokens(_ledger.Balance(*account.address, zvq->id), zvq->precision);
+    // RUXO goes out with three digits below the whole token: "5000" is 5 RUXO, "0250" a quarter.
+    std::int64_t ruxoMilli = TokenAmount::Scaled(_ledger.Balance(*account.address, ruxo->id), ruxo->precision, 3);
+    char fraction[16];
+    std::snprintf(fraction, sizeof fraction, "%03d", static_cast<int>(ruxoMilli % 1000));
+    return std::make_pair(std::to_string(zvqWhole), std::to_string(ruxoMilli / 1000) + fraction);
+}
+
+std::string GameServer::Balances(const FormData& form) {
+    auto account = Authenticate(form);
+    if (!account) {
+        return std::string(NoBalance);
+    }
+    auto fields = BalanceFields(*account);
+    if (!fields) {
+        return std::string(NoBalance);
+    }
+    return fields->first + ";" + fields->second;
+}
+
+std::string GameServer::BalanceAndRound(const FormData& form) {
+    auto account = Authenticate(form);
+    if (!account) {
+        return std::string(NoBalance);
+    }
+    auto fields = BalanceFields(*account);
+    if (!fields) {
+        return std::string(NoBalance);
+    }
+    return fields->first + ";" + fields->second + ";" + std::to_string(_store.RoundMarker());
+}
+
+std::string GameServer::UploadStats(const FormData& form) {
+    auto account = Authenticate(form);
+    if (!account) {
+        return std::string(WrongCredentials);
+    }
+    PlayerStats stats{form.Value("tt"),      form.Value("tcr"),   form.Value("timeT"), form.Value("timeR"),
+                      form.Value("openP"),   form.Value("reinvest"), {}};
+    auto coins = NormalizeCoins(form.Value("coins"));
+    if (!UnsignedText(stats.totalTaps) || !SignedText(stats.sessionTaps) || !PlausibleTime(stats.totalTime) ||
+        !PlausibleTime(stats.sessionTime) || !UnsignedText(stats.packages) || !SignedText(stats.reinvests) ||
+        !coins) {
+        Engine::Log::WarningFormat("Refused statistics of account {0}: a field is malformed", account->id);
+        return std::string(Failure);
+    }
+    stats.coins = *coins;
+    _store.SaveStats(account->id, _store.Round(), stats);
+    return std::string(Accepted);
+}
+
+std::string GameServer::Leaderboard(const FormData& form) {
+    if (!Authenticate(form)) {
+        return std::string(Failure);
+    }
+    std::vector<LeaderboardEntry> entries = _store.LeaderboardEntries(_store.Round());
+    if (entries.empty()) {
+        return std::string(Failure);
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const LeaderboardEntry& a, const LeaderboardEntry& b) {
+        return CompareDecimal(a.stats.coins, b.stats.coins) > 0;
+    });
+    if (entries.size() > LeaderboardMaxRows) {
+        entries.resize(LeaderboardMaxRows);
+    }
+    // P;R1;...;Rn; with rows F0,F1,F2,F3,F4: account, player, coins, total taps, total play time.
+    std::string reply = PrizePoolField(_store.PrizePool()) + ";";
+    for (const LeaderboardEntry& entry : entries) {
+        reply += std::to_string(entry.accountId) + "," + ReplyField(MaskEmail(entry.email)) + "," +
+                 ReplyField(entry.stats.coins) + "," + ReplyField(entry.stats.totalTaps) + "," +
+                 ReplyField(entry.stats.totalTime) + ";";
+    }
+    return reply;
+}
+
+std::string GameServer::Payment(const FormData& form) {
+    if (form.Value("get") != "525") {
+        return std::string(Failure);
+    }
+    const std::string hash = Lower(form.Value("hash"));
+    if (!IsHexHash(hash)) {
+        return "fail";
+    }
+    if (_store.ConsumeForcedPending()) {
+        return "pending";
+    }
+    auto record = _ledger.FindTransaction(hash);
+    if (!record) {
+        auto decodedAt = _ledger.DecodedAt(hash);
+        bool recent = decodedAt && UnixTimeSeconds() - *decodedAt <= PendingWindowSeconds;
+        return recent ? "pending" : "fail";
+    }
+    if (record->status != Ledger::Applied) {
+        return "fail";
+    }
+    if (!_shopAddress) {
+        Engine::Log::Warning("No shop address is configured; payment confirmations answer \"fail\"");
+        return "fail";
+    }
+    bool paysShop = std::any_of(record->tx.transfers.begin(), record->tx.transfers.end(),
+                                [&](const TransferRecord& t) { return t.receiver == *_shopAddress; });
+    return paysShop ? "success" : "fail";
+}
+
+}  // namespace Brisko::Localnet

@@ -1,0 +1,61 @@
+#pragma once
+// The game server's three scripts: connect/versions.php, connect/conAH.php and connect/pms_AH.php.
+// Requests are form posts with the operation code in `get`; replies are plain text. Anything the
+// server cannot make sense of gets the protocol's failure reply, never a crash.
+
+#include "localnet/FormData.h"
+#include "localnet/GameStore.h"
+#include "localnet/Ledger.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Brisko::Localnet {
+
+struct TextReply {
+    int status = 200;
+    std::string body;
+};
+
+class GameServer {
+public:
+    static constexpr std::string_view ProtocolVersion = "0.0.1";
+    static constexpr std::string_view MaintenanceReply = "maintenance";
+    static constexpr std::int64_t MaxVerificationAttempts = 5;
+    // A hash the node decoded this recently but has not applied yet is reported as still pending.
+    static constexpr std::int64_t PendingWindowSeconds = 120;
+    static constexpr size_t LeaderboardMaxRows = 100;
+
+    GameServer(GameStore& store, Ledger& ledger, const std::optional<std::string>& shopAddress);
+
+    // `script` is the file name below connect/ ("versions.php", "conAH.php", "pms_AH.php").
+    TextReply Handle(std::string_view script, std::string_view body);
+
+    const std::optional<std::string>& ShopAddress() const { return _shopAddress; }
+
+private:
+    std::string Versions(const FormData& form);
+    std::string Accounts(const FormData& form);
+    std::string Payment(const FormData& form);
+
+    std::optional<AccountRecord> Authenticate(const FormData& form);
+    std::string Login(const FormData& form);
+    std::string ReadAddress(const FormData& form);
+    std::string BindAddress(const FormData& form);
+    std::string Register(const FormData& form);
+    std::string Verify(const FormData& form);
+    std::string Balances(const FormData& form);
+    std::string BalanceAndRound(const FormData& form);
+    std::string UploadStats(const FormData& form);
+    std::string Leaderboard(const FormData& form);
+
+    // ZVQ in whole tokens and RUXO in thousandths of a token for the bound address.
+    std::optional<std::pair<std::string, std::string>> BalanceFields(const AccountRecord& account);
+
+    GameStore& _store;
+    Ledger& _ledger;
+    std::optional<std::string> _shopAddress;
+};
+
+}  // namespace Brisko::Localnet

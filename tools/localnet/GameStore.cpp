@@ -1,0 +1,299 @@
+#include "localnet/GameStore.h"
+
+#include "localnet/UnixTime.h"
+
+#include <charconv>
+
+namespace Brisko::Localnet {
+
+namespace {
+
+constexpr const char* RoundKey = "round";
+constexpr const char* RoundMarkerKey = "round_marker";
+constexpr const char* MaintenanceKey = "maintenance";
+constexpr const char* PrizePoolKey = "prize_pool";
+constexpr const char* ForcedPendingKey = "forced_pending";
+constexpr const char* DefaultPrizePool = "1000 ZVQ";
+
+std::optional<std::int64_t> ParseInt(const std::string& text) {
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+AccountRecord ReadAccount(const Statement& row) {
+    return AccountRecord{row.Int(0), row.Text(1), row.Text(2), row.Text(3), row.OptionalText(4)};
+}
+
+}  // namespace
+
+std::optional<std::string> GameStore::Setting(const char* key) {
+    auto select = _db.Prepare("SELECT value FROM settings WHERE key = ?1");
+    select.Bind(1, std::string_view(key));
+    if (!select.Step()) {
+        return std::nullopt;
+    }
+    return select.Text(0);
+}
+
+void GameStore::SetSetting(const char* key, const std::string& value) {
+    _db.Prepare(
+           "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+           "ON CONFLICT(key) DO UPDATE SET value = excluded.value")
+        .Bind(1, std::string_view(key))
+        .Bind(2, std::string_view(value))
+        .Run();
+}
+
+std::int64_t GameStore::IntSetting(const char* key, std::int64_t fallback) {
+    auto text = Setting(key);
+    if (!text) {
+        return fallback;
+    }
+    return ParseInt(*text).value_or(fallback);
+}
+
+std::int64_t GameStore::Round() {
+    auto lock = _db.Lock();
+    return IntSetting(RoundKey, 0);
+}
+
+void GameStore::SetRound(std::int64_t round) {
+    auto lock = _db.Lock();
+    SetSetting(RoundKey, std::to_string(round));
+}
+
+std::int64_t GameStore::RoundMarker() {
+    auto lock = _db.Lock();
+    return IntSetting(RoundMarkerKey, 0);
+}
+
+void GameStore::SetRoundMarker(std::int64_t marker) {
+    auto lock = _db.Lock();
+    SetSetting(RoundMarkerKey, std::to_string(marker));
+}
+
+bool GameStore::Maintenance() {
+    auto lock = _db.Lock();
+    return IntSetting(MaintenanceKey, 0) != 0;
+}
+
+void GameStore::SetMaintenance(bool on) {
+    auto lock = _db.Lock();
+    SetSetting(MaintenanceKey, on ? "1" : "0");
+}
+
+std::string GameStore::PrizePool() {
+    auto lock = _db.Lock();
+    return Setting(PrizePoolKey).value_or(DefaultPrizePool);
+}
+
+void GameStore::SetPrizePool(const std::string& text) {
+    auto lock = _db.Lock();
+    SetSetting(PrizePoolKey, text);
+}
+
+std::int64_t GameStore::ForcedPending() {
+    auto lock = _db.Lock();
+    return IntSetting(ForcedPendingKey, 0);
+}
+
+void GameStore::SetForcedPending(std::int64_t count) {
+    auto lock = _db.Lock();
+    SetSetting(ForcedPendingKey, std::to_string(count < 0 ? 0 : count));
+}
+
+bool GameStore::ConsumeForcedPending() {
+    auto lock = _db.Lock();
+    Database::Transaction transaction(_db);
+    std::int64_t left = IntSetting(ForcedPendingKey, 0);
+    if (left <= 0) {
+        return false;
+    }
+    SetSetting(ForcedPendingKey, std::to_string(left - 1));
+    transaction.Commit();
+    return true;
+}
+
+std::optional<AccountRecord> GameStore::FindAccount(const std::string& email) {
+    auto lock = _db.Lock();
+    auto select = _db.Prepare("SELECT id, email, password_hash, ident, address FROM accounts WHERE email = ?1");
+    select.Bind(1, std::string_view(email));
+    if (!select.Step()) {
+        return std::nullopt;
+    }
+    return ReadAccount(select);
+}
+
+RegisterOutcome GameStore::StorePending(const PendingRegistration& pending, const OutboxMessage& mail) {
+    auto lock = _db.Lock();
+    Database::Transaction transaction(_db);
+    auto email = _db.Prepare("SELECT 1 FROM accounts WHERE email = ?1");
+    email.Bind(1, std::string_view(pending.email));
+    if (email.Step()) {
+        return RegisterOutcome::EmailTaken;
+    }
+    auto device = _db.Prepare("SELECT 1 FROM accounts WHERE ident = ?1");
+    device.Bind(1, std::string_view(pending.ident));
+    if (device.Step()) {
+        return RegisterOutcome::DeviceTaken;
+    }
+    // A device waits for one code at a time: a new registration (say, with a corrected address)
+    // replaces the one it started before.
+    _db.Prepare("DELETE FROM pending_registrations WHERE ident = ?1 AND email <> ?2")
+        .Bind(1, std::string_view(pending.ident))
+        .Bind(2, std::string_view(pending.email))
+        .Run();
+    _db.Prepare(
+           "INSERT INTO pending_registrations (email, password_hash, ident, code, failed_attempts, created_at) "
+           "VALUES (?1, ?2, ?3, ?4, 0, ?5) "
+           "ON CONFLICT(email) DO UPDATE SET password_hash = excluded.password_hash, ident = excluded.ident, "
+           "code = excluded.code, failed_attempts = 0, created_at = excluded.created_at")
+        .Bind(1, std::string_view(pending.email))
+        .Bind(2, std::string_view(pending.passwordHash))
+        .Bind(3, std::string_view(pending.ident))
+        .Bind(4, std::string_view(pending.code))
+        .Bind(5, pending.createdAt)
+        .Run();
+    _db.Prepare("INSERT INTO outbox (email, subject, body, code, created_at) VALUES (?1, ?2, ?3, ?4, ?5)")
+        .Bind(1, std::string_view(mail.email))
+        .Bind(2, std::string_view(mail.subject))
+        .Bind(3, std::string_view(mail.body))
+        .Bind(4, std::string_view(mail.code))
+        .Bind(5, mail.createdAt)
+        .Run();
+    transaction.Commit();
+    return RegisterOutcome::Stored;
+}
+
+std::optional<PendingRegistration> GameStore::FindPending(const std::string& email) {
+    auto lock = _db.Lock();
+    auto select = _db.Prepare(
+        "SELECT email, password_hash, ident, code, failed_attempts, created_at "
+        "FROM pending_registrations WHERE email = ?1");
+    select.Bind(1, std::string_view(email));
+    if (!select.Step()) {
+        return std::nullopt;
+    }
+    return PendingRegistration{select.Text(0), select.Text(1), select.Text(2),
+                               select.Text(3), select.Int(4),  select.Int(5)};
+}
+
+std::int64_t GameStore::CountFailedAttempt(const std::string& email) {
+    auto lock = _db.Lock();
+    Database::Transaction transaction(_db);
+    _db.Prepare("UPDATE pending_registrations SET failed_attempts = failed_attempts + 1 WHERE email = ?1")
+        .Bind(1, std::string_view(email))
+        .Run();
+    auto select = _db.Prepare("SELECT failed_attempts FROM pending_registrations WHERE email = ?1");
+    select.Bind(1, std::string_view(email));
+    std::int64_t count = select.Step() ? select.Int(0) : 0;
+    transaction.Commit();
+    return count;
+}
+
+void GameStore::DeletePending(const std::string& email) {
+    auto lock = _db.Lock();
+    _db.Prepare("DELETE FROM pending_registrations WHERE email = ?1").Bind(1, std::string_view(email)).Run();
+}
+
+bool GameStore::CreateAccount(const PendingRegistration& pending) {
+    auto lock = _db.Lock();
+    Database::Transaction transaction(_db);
+    auto exists = _db.Prepare("SELECT 1 FROM accounts WHERE email = ?1");
+    exists.Bind(1, std::string_view(pending.email));
+    if (exists.Step()) {
+        return false;
+    }
+    _db.Prepare("INSERT INTO accounts (email, password_hash, ident, address, created_at) VALUES (?1, ?2, ?3, NULL, ?4)")
+        .Bind(1, std::string_view(pending.email))
+        .Bind(2, std::string_view(pending.passwordHash))
+        .Bind(3, std::string_view(pending.ident))
+        .Bind(4, UnixTimeSeconds())
+        .Run();
+    _db.Prepare("DELETE FROM pending_registrations WHERE email = ?1").Bind(1, std::string_view(pending.email)).Run();
+    transaction.Commit();
+    return true;
+}
+
+BindOutcome GameStore::BindAddress(std::int64_t accountId, const std::string& address) {
+    auto lock = _db.Lock();
+    Database::Transaction transaction(_db);
+    auto current = _db.Prepare("SELECT address FROM accounts WHERE id = ?1");
+    current.Bind(1, accountId);
+    if (!current.Step()) {
+        return BindOutcome::NoAccount;
+    }
+    if (!current.IsNull(0)) {
+        return BindOutcome::AlreadyBound;
+    }
+    auto taken = _db.Prepare("SELECT 1 FROM accounts WHERE address = ?1");
+    taken.Bind(1, std::string_view(address));
+    if (taken.Step()) {
+        return BindOutcome::AddressTaken;
+    }
+    _db.Prepare("UPDATE accounts SET address = ?1 WHERE id = ?2 AND address IS NULL")
+        .Bind(1, std::string_view(address))
+        .Bind(2, accountId)
+        .Run();
+    transaction.Commit();
+    return BindOutcome::Bound;
+}
+
+void GameStore::SaveStats(std::int64_t accountId, std::int64_t round, const PlayerStats& stats) {
+    auto lock = _db.Lock();
+    _db.Prepare(
+           "INSERT INTO stats (account_id, round, total_taps, session_taps, total_time, session_time, packages, "
+           "reinvests, coins, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) "
+           "ON CONFLICT(account_id) DO UPDATE SET round = excluded.round, total_taps = excluded.total_taps, "
+           "session_taps = excluded.session_taps, total_time = excluded.total_time, "
+           "session_time = excluded.session_time, packages = excluded.packages, reinvests = excluded.reinvests, "
+           "coins = excluded.coins, updated_at = excluded.updated_at")
+        .Bind(1, accountId)
+        .Bind(2, round)
+        .Bind(3, std::string_view(stats.totalTaps))
+        .Bind(4, std::string_view(stats.sessionTaps))
+        .Bind(5, std::string_view(stats.totalTime))
+        .Bind(6, std::string_view(stats.sessionTime))
+        .Bind(7, std::string_view(stats.packages))
+        .Bind(8, std::string_view(stats.reinvests))
+        .Bind(9, std::string_view(stats.coins))
+        .Bind(10, UnixTimeSeconds())
+        .Run();
+}
+
+std::vector<LeaderboardEntry> GameStore::LeaderboardEntries(std::int64_t round) {
+    auto lock = _db.Lock();
+    auto select = _db.Prepare(
+        "SELECT a.id, a.email, s.total_taps, s.session_taps, s.total_time, s.session_time, s.packages, "
+        "s.reinvests, s.coins FROM stats s JOIN accounts a ON a.id = s.account_id WHERE s.round = ?1 "
+        "ORDER BY a.id");
+    select.Bind(1, round);
+    std::vector<LeaderboardEntry> entries;
+    while (select.Step()) {
+        entries.push_back(LeaderboardEntry{select.Int(0), select.Text(1),
+                                           PlayerStats{select.Text(2), select.Text(3), select.Text(4),
+                                                       select.Text(5), select.Text(6), select.Text(7),
+                                                       select.Text(8)}});
+    }
+    return entries;
+}
+
+std::vector<OutboxMessage> GameStore::Outbox(const std::optional<std::string>& email) {
+    auto lock = _db.Lock();
+    auto select = _db.Prepare(
+        "SELECT id, email, subject, body, code, created_at FROM outbox "
+        "WHERE ?1 IS NULL OR email = ?1 ORDER BY id");
+    select.Bind(1, email);
+    std::vector<OutboxMessage> messages;
+    while (select.Step()) {
+        messages.push_back(OutboxMessage{select.Int(0), select.Text(1), select.Text(2), select.Text(3),
+                                         select.Text(4), select.Int(5)});
+    }
+    return messages;
+}
+
+}  // namespace Brisko::Localnet

@@ -1,0 +1,102 @@
+#pragma once
+// The game server's data: accounts, pending registrations and their mailed codes, statistics for the
+// leaderboard, and the server's switches (round, maintenance, prize pool, forced "pending" replies).
+// Every method takes the connection's lock for its own unit of work.
+
+#include "localnet/Database.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Brisko::Localnet {
+
+struct AccountRecord {
+    std::int64_t id = 0;
+    std::string email;
+    std::string passwordHash;
+    std::string ident;
+    std::optional<std::string> address;
+};
+
+struct PendingRegistration {
+    std::string email;
+    std::string passwordHash;
+    std::string ident;
+    std::string code;
+    std::int64_t failedAttempts = 0;
+    std::int64_t createdAt = 0;
+};
+
+struct OutboxMessage {
+    std::int64_t id = 0;
+    std::string email;
+    std::string subject;
+    std::string body;
+    std::string code;
+    std::int64_t createdAt = 0;
+};
+
+// The uploaded texts, already checked by the game server.
+struct PlayerStats {
+    std::string totalTaps;
+    std::string sessionTaps;
+    std::string totalTime;
+    std::string sessionTime;
+    std::string packages;
+    std::string reinvests;
+    std::string coins;
+};
+
+struct LeaderboardEntry {
+    std::int64_t accountId = 0;
+    std::string email;
+    PlayerStats stats;
+};
+
+enum class RegisterOutcome { Stored, EmailTaken, DeviceTaken };
+enum class BindOutcome { Bound, AlreadyBound, AddressTaken, NoAccount };
+
+class GameStore {
+public:
+    explicit GameStore(Database& db) : _db(db) {}
+
+    std::int64_t Round();
+    void SetRound(std::int64_t round);
+    std::int64_t RoundMarker();
+    void SetRoundMarker(std::int64_t marker);
+    bool Maintenance();
+    void SetMaintenance(bool on);
+    std::string PrizePool();
+    void SetPrizePool(const std::string& text);
+    std::int64_t ForcedPending();
+    void SetForcedPending(std::int64_t count);
+    // Takes one forced "pending" reply when any are left.
+    bool ConsumeForcedPending();
+
+    std::optional<AccountRecord> FindAccount(const std::string& email);
+    // Stores (or replaces) the pending registration and its mail in one step.
+    RegisterOutcome StorePending(const PendingRegistration& pending, const OutboxMessage& mail);
+    std::optional<PendingRegistration> FindPending(const std::string& email);
+    // Counts a wrong code; returns the new count.
+    std::int64_t CountFailedAttempt(const std::string& email);
+    void DeletePending(const std::string& email);
+    // Turns the pending registration into an account; false when the address was taken meanwhile.
+    bool CreateAccount(const PendingRegistration& pending);
+
+    BindOutcome BindAddress(std::int64_t accountId, const std::string& address);
+    void SaveStats(std::int64_t accountId, std::int64_t round, const PlayerStats& stats);
+    // Every account with statistics of the round, unordered.
+    std::vector<LeaderboardEntry> LeaderboardEntries(std::int64_t round);
+    std::vector<OutboxMessage> Outbox(const std::optional<std::string>& email);
+
+private:
+    std::optional<std::string> Setting(const char* key);
+    void SetSetting(const char* key, const std::string& value);
+    std::int64_t IntSetting(const char* key, std::int64_t fallback);
+
+    Database& _db;
+};
+
+}  // namespace Brisko::Localnet

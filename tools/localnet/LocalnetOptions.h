@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace Brisko::Localnet {
+
+struct LocalnetOptions {
+    static constexpr int DefaultGamePort = 18780;
+    static constexpr int DefaultApiPort = 18781;
+    static constexpr int DefaultNodePort = 18782;
+    static constexpr const char* DatabaseFileName = "localnet.sqlite3";
+
+    // Only loopback addresses are accepted; the stand-in servers are for one machine.
+    std::string host = "127.0.0.1";
+    // 0 picks a free port; the chosen ports are reported by the server after Start().
+    int gamePort = DefaultGamePort;
+    int apiPort = DefaultApiPort;
+    int nodePort = DefaultNodePort;
+    std::filesystem::path dataDir = DefaultDataDir();
+    // Receiver of shop payments; "525" answers "success" only for transfers to it.
+    std::optional<std::string> shopAddress;
+
+    // $XDG_DATA_HOME/brisko-localnet, else ~/.local/share/brisko-localnet.
+    static std::filesystem::path DefaultDataDir();
+    static bool IsLoopbackHost(const std::string& host);
+    std::filesystem::path DatabaseFile() const { return dataDir / DatabaseFileName; }
+    // Creates the data folder when missing, for its owner only (the file holds password hashes).
+    // An existing folder keeps its permissions. False with `error` set when it cannot be made.
+    bool PrepareDataDir(std::string& error) const;
+};
+
+}  // namespace Brisko::Localnet

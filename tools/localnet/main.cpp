@@ -1,0 +1,10 @@
+#include "localnet/AdminCommand.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return Brisko::Localnet::AdminCommand::Run(args, std::cout, std::cerr);
+}
