@@ -1,6 +1,6 @@
 #include "engine/ui/InputField.h"
 
-#include "engine/device/Clipboard.h"
+#include "engine/device/IClipboard.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
