@@ -1,6 +1,6 @@
 #include "UiTestCanvas.h"
 
-#include "engine/backend/headless/MemoryClipboard.h"
+#include "engine/device/MemoryClipboard.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
