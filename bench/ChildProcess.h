@@ -1,11 +1,11 @@
 #pragma once
 // Runs a program as a child process for the start-up and memory benchmarks: extra environment variables,
 // standard output read line by line (with the moment each line arrived), standard error discarded, and the
-// child's peak resident memory from wait4 when it ends.
+// peak resident memory the child reports of itself ("peak memory: N KiB", its VmHWM). wait4's ru_maxrss
+// would not do: Linux carries the spawning process's high-water mark across exec into it.
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,10 +21,13 @@ extern char** environ;
 
 namespace BenchSupport {
 
+// The line the game's summary (and the peers) print with their VmHWM.
+inline constexpr const char* PeakMemoryPrefix = "peak memory: ";
+
 struct ChildResult {
     bool started = false;
     int exitCode = -1;
-    // ru_maxrss of the child: peak resident memory in KiB.
+    // The child's own report of its peak resident memory, in KiB (0 when it printed none).
     long peakRssKiB = 0;
     double seconds = 0;  // spawn to exit
 };
@@ -71,19 +74,21 @@ inline ChildResult RunChild(const std::vector<std::string>& argv, const std::vec
         const double at = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         pending.append(buffer, static_cast<size_t>(n));
         for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
+            const std::string line = pending.substr(0, end);
+            if (line.rfind(PeakMemoryPrefix, 0) == 0) {
+                result.peakRssKiB = std::strtol(line.c_str() + std::strlen(PeakMemoryPrefix), nullptr, 10);
+            }
             if (onLine) {
-                onLine(pending.substr(0, end), at);
+                onLine(line, at);
             }
             pending.erase(0, end + 1);
         }
     }
     ::close(pipeFds[0]);
     int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
+    ::waitpid(pid, &status, 0);
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.peakRssKiB = usage.ru_maxrss;
     return result;
 }
 

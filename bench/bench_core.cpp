@@ -3,10 +3,11 @@
 //   commit) beside the least SQLite can do for the same texts: one transaction of prepared upserts on a file
 //   with the store's settings;
 // - the peak resident memory of the headless boot (`brisko --headless --fixed-step --seconds 2`) beside an
-//   empty process (this program started again, doing nothing) and /bin/true.
+//   empty process (this program started again, doing nothing), both as the processes report their VmHWM.
 
 #include "ChildProcess.h"
 
+#include "app/SessionSummary.h"
 #include "core/AppPrefs.h"
 #include "core/DataStorage.h"
 #include "core/SessionData.h"
@@ -110,7 +111,7 @@ void MeasureChild(benchmark::State& state, const std::vector<std::string>& argv)
     long peak = 0;
     for (auto _ : state) {
         const BenchSupport::ChildResult result = BenchSupport::RunChild(argv, {});
-        if (!result.started || result.exitCode != 0) {
+        if (!result.started || result.exitCode != 0 || result.peakRssKiB <= 0) {
             state.SkipWithError(("the child did not run: " + argv[0]).c_str());
             return;
         }
@@ -128,13 +129,10 @@ void BM_HeadlessBootPeakMemory(benchmark::State& state) {
 
 void BM_EmptyProcessPeakMemory(benchmark::State& state) { MeasureChild(state, {BenchSupport::SelfPath(), EmptyProcessFlag}); }
 
-void BM_BinTruePeakMemory(benchmark::State& state) { MeasureChild(state, {"/bin/true"}); }
-
 BENCHMARK(BM_RawSqliteSameTexts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SavingRoundEveryRecordDirty)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeadlessBootPeakMemory)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyProcessPeakMemory)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BinTruePeakMemory)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Prints the runs as usual and remembers times and memory, so the ratios can follow the table.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -143,9 +141,9 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                _time[run.benchmark_name()] = run.GetAdjustedRealTime();
+                _time[run.run_name.function_name] = run.GetAdjustedRealTime();
                 if (auto it = run.counters.find("peak_rss_MiB"); it != run.counters.end()) {
-                    _rss[run.benchmark_name()] = it->second.value;
+                    _rss[run.run_name.function_name] = it->second.value;
                 }
             }
         }
@@ -156,8 +154,6 @@ public:
               "us", "raw SQLite, same texts");
         Ratio("headless boot peak memory", _rss, "BM_HeadlessBootPeakMemory", "BM_EmptyProcessPeakMemory", "MiB",
               "empty process");
-        Ratio("headless boot peak memory", _rss, "BM_HeadlessBootPeakMemory", "BM_BinTruePeakMemory", "MiB",
-              "/bin/true");
         if (auto it = _rss.find("BM_HeadlessBootPeakMemory"); it != _rss.end()) {
             std::printf("headless boot peak memory %.1f MiB (goal: under 15 MB = 14.3 MiB): %s\n", it->second,
                         it->second * 1024 * 1024 < 15e6 ? "met" : "NOT met");
@@ -185,6 +181,7 @@ private:
 int main(int argc, char** argv) {
     // The peer process of the memory benchmarks: started, linked like this program, doing nothing.
     if (argc == 2 && std::string(argv[1]) == EmptyProcessFlag) {
+        std::printf("%s%ld KiB\n", BenchSupport::PeakMemoryPrefix, Brisko::App::SessionSummary::PeakResidentKiB());
         return 0;
     }
     benchmark::Initialize(&argc, argv);

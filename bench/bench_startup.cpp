@@ -9,6 +9,7 @@
 
 #include "ChildProcess.h"
 
+#include "app/SessionSummary.h"
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -57,6 +58,7 @@ int RunEmptyWindow() {
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();
+    std::printf("%s%ld KiB\n", BenchSupport::PeakMemoryPrefix, Brisko::App::SessionSummary::PeakResidentKiB());
     return 0;
 }
 
@@ -88,7 +90,7 @@ void MeasureStartup(benchmark::State& state, const std::vector<std::string>& arg
                     }
                 }
             });
-        if (!result.started || result.exitCode != 0 || !seen) {
+        if (!result.started || result.exitCode != 0 || !seen || result.peakRssKiB <= 0) {
             state.SkipWithError(("the child did not start or report: " + argv[0]).c_str());
             return;
         }
@@ -142,9 +144,9 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                _ms[run.benchmark_name()] = run.GetAdjustedRealTime();
+                _ms[run.run_name.function_name] = run.GetAdjustedRealTime();
                 if (auto it = run.counters.find("peak_rss_MiB"); it != run.counters.end()) {
-                    _rss[run.benchmark_name()] = it->second.value;
+                    _rss[run.run_name.function_name] = it->second.value;
                 }
             }
         }

@@ -11,7 +11,10 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <ostream>
+#include <string>
 
 namespace Brisko::App {
 
@@ -48,7 +51,20 @@ void SessionSummary::Print(const Engine::Runtime& runtime, std::ostream& out) co
     out << fmt::format("reinvestments: {0}, packages opened: {1}\n", statistics->ReinvestsCount(),
                        statistics->DroppedPackages());
     out << "saved on quit\n";
+    if (const long peak = PeakResidentKiB(); peak > 0) {
+        out << fmt::format("peak memory: {0} KiB\n", peak);
+    }
     out.flush();
+}
+
+long SessionSummary::PeakResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+        }
+    }
+    return 0;
 }
 
 }  // namespace Brisko::App

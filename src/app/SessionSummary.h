@@ -20,6 +20,10 @@ struct SessionSummary {
     void Watch(Engine::Runtime& runtime);
     // Call after the run ended (the records stay readable through DataStorage).
     void Print(const Engine::Runtime& runtime, std::ostream& out) const;
+
+    // This process's peak resident memory (VmHWM) in KiB; 0 where the platform does not tell. Unlike
+    // ru_maxrss it belongs to this program alone, not to the process it was started from.
+    static long PeakResidentKiB();
 };
 
 }  // namespace Brisko::App

@@ -1,6 +1,7 @@
 // brisko: the game. In a window by default; --headless boots the same game without one.
 //   brisko [--data-dir DIR] [harness: --frames N --screenshot out.png --script input.txt --window --size WxH ...]
 //   brisko --headless [--seconds N] [--data-dir DIR] [--fixed-step]
+// The same file is the main() of brisko-headless, built without the window backend (BRISKO_WINDOW unset).
 
 #include "app/HeadlessSession.h"
 #include "engine/device/DataPaths.h"
@@ -8,6 +9,10 @@
 #ifdef BRISKO_WINDOW
 #include "app/WindowedSession.h"
 #include "engine/backend/sdl/SdlBackend.h"
+
+#include <unistd.h>
+
+#include <filesystem>
 #endif
 
 #include <charconv>
@@ -35,10 +40,26 @@ void Usage(std::ostream& out) {
            "  --fixed-step   headless: run the seconds as fast as possible on a fixed frame step\n";
 }
 
+#ifdef BRISKO_WINDOW
 void OfferHeadless(std::ostream& err) {
     err << "brisko: no display to open the game window on (DISPLAY and WAYLAND_DISPLAY are not set); "
            "play without a window: make play-headless (or brisko --headless)\n";
 }
+
+// The window build maps SDL, GL and audio libraries it has no use for without a window (about 60 of them,
+// 7 MiB resident); brisko-headless beside it has none. Returns only when that program cannot be started.
+void HandOverToHeadless(char** argv) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        return;
+    }
+    const std::filesystem::path headless = self.parent_path() / "brisko-headless";
+    if (::access(headless.c_str(), X_OK) == 0) {
+        ::execv(headless.c_str(), argv);
+    }
+}
+#endif
 
 }  // namespace
 
@@ -76,6 +97,9 @@ int main(int argc, char** argv) {
     }
 
     if (headless) {
+#ifdef BRISKO_WINDOW
+        HandOverToHeadless(argv);
+#endif
         if (harness.size() > 1) {
             std::cerr << "brisko: \"" << harness[1] << "\" is not an option of the headless run\n";
             Usage(std::cerr);
@@ -109,8 +133,7 @@ int main(int argc, char** argv) {
     return session.Run();
 #else
     (void)processStart;
-    std::cerr << "brisko: this build has no window backend (SDL2 and OpenGL ES were not found); "
-                 "play without a window: make play-headless (or brisko --headless)\n";
+    std::cerr << "brisko: this program has no window; play without one: make play-headless (or brisko --headless)\n";
     return NoWindow;
 #endif
 }
