@@ -59,11 +59,15 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out) {
         if (next != nullptr) {
             out << fmt::format("scene {0} \"{1}\" active at {2:.2f} s\n", next->BuildIndex(), next->Name(),
                                runtime.Time().time);
+            // Readers on a pipe (play.sh, tests) see the boot as it happens.
+            out.flush();
         }
     });
 
     Content::RegisterGameScenes(runtime);
+    // The boot scene opens before the first frame, as in the window.
     runtime.Scenes().LoadScene(static_cast<int>(Game::Logic::Core::Scene::Boot));
+    runtime.Scenes().ProcessPendingLoad();
     runtime.Routines().Start(QuitWhenDue(options.seconds));
     runtime.Run();
 

@@ -85,7 +85,9 @@ int WindowedSession::Run() {
         return NoWindow;
     }
     Engine::Runtime& runtime = *_runtime;
+    // The boot scene opens before the first frame, so GameCore starts (and loads the main scene) in frame 1.
     runtime.Scenes().LoadScene(static_cast<int>(Game::Logic::Core::Scene::Boot));
+    runtime.Scenes().ProcessPendingLoad();
     // The main scene is built and drawn in the frame that loads it; its components start in the next one,
     // which is the first frame of the main menu as the player sees it.
     while (!runtime.GetDisplay().QuitRequested() && !_startupReported) {

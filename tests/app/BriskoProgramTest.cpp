@@ -4,13 +4,18 @@
 #include "engine/device/TempDir.h"
 #include "engine/prefs/PreferenceStore.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using Engine::Testing::TempDir;
 
@@ -100,6 +105,79 @@ TEST(BriskoProgramTest, WithoutADisplayItSaysSoInOneLineAndOffersTheHeadlessRun)
               "without a window: make play-headless (or brisko --headless)\n");
     // Nothing was opened or written.
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "data"));
+}
+
+// Starts the program with its standard output on a pipe (the display variables removed), reads until a
+// line containing `ready` appears, sends `signal` and returns everything printed and the exit code.
+Outcome SignalOnceReady(const std::vector<std::string>& arguments, const std::string& ready, int signal) {
+    int fds[2];
+    EXPECT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], STDOUT_FILENO);
+        const int devNull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devNull, STDERR_FILENO);
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::unsetenv("SDL_VIDEODRIVER");
+        std::vector<char*> argv{const_cast<char*>(BRISKO_GAME_PROGRAM)};
+        for (const std::string& a : arguments) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        ::alarm(60);  // never outlive a test that died
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    Outcome outcome;
+    bool signalled = false;
+    char buffer[4096];
+    for (;;) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (::poll(&p, 1, 30000) <= 0) {
+            break;
+        }
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n <= 0) {
+            break;
+        }
+        outcome.out.append(buffer, static_cast<size_t>(n));
+        if (!signalled && outcome.out.find(ready) != std::string::npos) {
+            signalled = true;
+            ::kill(pid, signal);
+        }
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+TEST(BriskoProgramTest, CtrlCAndAPoliteKillQuitNormallyAndSave) {
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* ready;
+        int signal;
+    } cases[] = {
+        {"window, SIGINT", {"--frames", "100000"}, "startup: main menu presented", SIGINT},
+        {"window, SIGTERM", {"--frames", "100000"}, "startup: main menu presented", SIGTERM},
+        {"headless, SIGINT", {"--headless", "--seconds", "0"}, "scene 1 \"Main\" active", SIGINT},
+        {"headless, SIGTERM", {"--headless", "--seconds", "0"}, "scene 1 \"Main\" active", SIGTERM},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--data-dir", dir.Path().string()});
+        const Outcome run = SignalOnceReady(arguments, c.ready, c.signal);
+        EXPECT_EQ(run.exitCode, 0) << c.name << "\n" << run.out;
+        EXPECT_NE(run.out.find("saved on quit"), std::string::npos) << c.name << "\n" << run.out;
+        // The statistics changed less than a saving interval before the signal; the quit wrote them.
+        std::unique_ptr<Engine::PreferenceStore> store = Engine::PreferenceStore::Open(dir.Path());
+        EXPECT_TRUE(store->HasKey("StatisticData")) << c.name;
+    }
 }
 
 TEST(BriskoProgramTest, MalformedCommandLinesAreRefused) {
