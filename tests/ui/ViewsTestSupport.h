@@ -79,7 +79,9 @@ protected:
         canvasRoot->GetGameObject()->AddComponent<Engine::Canvas>();
         uiCanvas = canvasRoot->GetGameObject()->AddComponent<UI::Views::UICanvas>();
         mediator = canvasRoot->GetGameObject()->AddComponent<UI::Views::UIMediator>();
-        // The first frame has no duration; from the second on every frame lasts 1/60 s.
+        // The first frame has no duration; from the second on every frame lasts 1/60 s, and an animation
+        // started between frames takes the last frame's time for its first step.
+        runtime->Step();
         runtime->Step();
     }
 
