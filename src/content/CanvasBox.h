@@ -1,6 +1,6 @@
 #pragma once
-// Where a UI element sits, as the layout files say it: anchor and pivot (fractions), the anchored position and
-// the size in canvas units. A stretching box has two anchors and insets instead.
+// Where a UI element sits, as the layout files say it: anchor and pivot (fractions), the anchored position
+// and the size in canvas units. A stretching box has two anchors and insets instead.
 
 #include "content/CanvasDataReader.h"
 #include "engine/base/Math.h"

@@ -26,7 +26,9 @@ struct CanvasParts {
     std::vector<NamedCanvasPart> parts;
 };
 
-CanvasParts& Parts() { return Engine::RuntimeLocal<CanvasParts>(); }
+CanvasParts& Parts() {
+    return Engine::RuntimeLocal<CanvasParts>();
+}
 
 }  // namespace
 

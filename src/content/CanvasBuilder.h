@@ -1,7 +1,7 @@
 #pragma once
-// The main scene's UI canvas: a screen-space canvas scaled from the theme's reference layout, with UICanvas and
-// UIMediator on it, a layer of screens (the main menu first) and a layer of popups above them. Later screens
-// and popups join through AddCanvasPart and are built, in order, after the main menu.
+// The main scene's UI canvas: a screen-space canvas scaled from the theme's reference layout, with UICanvas
+// and UIMediator on it, a layer of screens (the main menu first) and a layer of popups above them. Later
+// screens and popups join through AddCanvasPart and are built, in order, after the main menu.
 
 #include "content/Theme.h"
 

@@ -42,14 +42,15 @@ void CanvasDataReader::ReadColor(const nlohmann::json& object, const char* key, 
     }
     Engine::Color color;
     if (!it->is_string() || !Engine::Color::TryParseHex(it->get<std::string>().c_str(), color)) {
-        Problem(CanvasDataPath(path, key), fmt::format("{0} is not a colour \"#RRGGBB\" or \"#RRGGBBAA\"", it->dump()));
+        Problem(CanvasDataPath(path, key),
+                fmt::format("{0} is not a colour \"#RRGGBB\" or \"#RRGGBBAA\"", it->dump()));
         return;
     }
     out = color;
 }
 
-void CanvasDataReader::ReadNumber(const nlohmann::json& object, const char* key, const std::string& path, float& out,
-                                  float min, float max) {
+void CanvasDataReader::ReadNumber(const nlohmann::json& object, const char* key, const std::string& path,
+                                  float& out, float min, float max) {
     auto it = object.find(key);
     if (it == object.end()) {
         return;
@@ -66,7 +67,8 @@ void CanvasDataReader::ReadNumber(const nlohmann::json& object, const char* key,
     out = static_cast<float>(value);
 }
 
-void CanvasDataReader::ReadBool(const nlohmann::json& object, const char* key, const std::string& path, bool& out) {
+void CanvasDataReader::ReadBool(const nlohmann::json& object, const char* key, const std::string& path,
+                                bool& out) {
     auto it = object.find(key);
     if (it == object.end()) {
         return;

@@ -21,12 +21,14 @@ public:
     std::optional<nlohmann::json> ReadRoot();
 
     // Absent members leave `out` as it is; a wrong one is logged and leaves it too.
-    void ReadColor(const nlohmann::json& object, const char* key, const std::string& path, Engine::Color& out);
+    void ReadColor(const nlohmann::json& object, const char* key, const std::string& path,
+                   Engine::Color& out);
     void ReadNumber(const nlohmann::json& object, const char* key, const std::string& path, float& out,
                     float min = -1e6f, float max = 1e6f);
     void ReadBool(const nlohmann::json& object, const char* key, const std::string& path, bool& out);
     void ReadText(const nlohmann::json& object, const char* key, const std::string& path, std::string& out);
-    void ReadVector2(const nlohmann::json& object, const char* key, const std::string& path, Engine::Vector2& out);
+    void ReadVector2(const nlohmann::json& object, const char* key, const std::string& path,
+                     Engine::Vector2& out);
     // The member when it is an object; nullptr when absent (no log) or not an object (logged).
     const nlohmann::json* Object(const nlohmann::json& object, const char* key, const std::string& path);
 

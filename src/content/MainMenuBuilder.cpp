@@ -20,29 +20,30 @@ MainMenuParts MainMenuBuilder::Build(Engine::RectTransform* screens, const Theme
 
     Engine::RectTransform* glow = ThemeWidgets::Rect(root, "Glow", layout.glow);
     auto* glowImage = glow->GetGameObject()->AddComponent<Engine::UI::Image>();
-    glowImage->SetColor({palette.glow.r, palette.glow.g, palette.glow.b, 0.12f});
+    // Only the wide blur of an invisible disc: light without an edge.
+    glowImage->SetColor({palette.glow.r, palette.glow.g, palette.glow.b, 0.0f});
     glowImage->SetPill(true);
-    glowImage->SetShadow({{0, 0}, 120, {palette.glow.r, palette.glow.g, palette.glow.b, 0.18f}});
+    glowImage->SetShadow({{0, 0}, 300, {palette.glow.r, palette.glow.g, palette.glow.b, 0.14f}});
     glowImage->SetRaycastTarget(false);
 
     Engine::UI::Text* title = ThemeWidgets::Label(root, "Title", layout.title.box, layout.title.text,
                                                   theme.type.logo, palette.coin);
     title->SetTextShadow(palette.coinEdge, theme.logoEdgeOffset);
-    ThemeWidgets::Label(root, "Tagline", layout.tagline.box, layout.tagline.text, theme.type.caption,
+    ThemeWidgets::Label(root, "Tagline", layout.tagline.box, layout.tagline.text, theme.type.body,
                         palette.mutedOnDark);
 
     Engine::UI::Button* start =
         ThemeWidgets::Button(root, "StartButton", layout.startButton.box, layout.startButton.text, theme,
                              palette.primary, palette.primaryEdge, theme.type.title);
-    Engine::UI::Text* footnote = ThemeWidgets::Label(root, "Footnote", layout.footnote.box, layout.footnote.text,
-                                                     theme.type.small, palette.mutedOnDark);
+    Engine::UI::Text* footnote = ThemeWidgets::Label(
+        root, "Footnote", layout.footnote.box, layout.footnote.text, theme.type.small, palette.mutedOnDark);
     ThemeWidgets::Label(root, "Version", layout.version.box, layout.version.text, theme.type.small,
                         {palette.mutedOnDark.r, palette.mutedOnDark.g, palette.mutedOnDark.b, 0.7f});
 
     Engine::UI::Image* panel = ThemeWidgets::Sheet(root, "LoginScreen", layout.loginPanel, theme);
     Engine::RectTransform* panelRect = panel->GetRectTransform();
-    Engine::UI::Text* hint = ThemeWidgets::Label(panelRect, "LogHint", layout.loginHint, "", theme.type.body,
-                                                 palette.text);
+    Engine::UI::Text* hint =
+        ThemeWidgets::Label(panelRect, "LogHint", layout.loginHint, "", theme.type.body, palette.text);
     Engine::RectTransform* form = ThemeWidgets::Rect(panelRect, "LoginForm", layout.loginForm);
 
     auto* view = root->GetGameObject()->AddComponent<UI::Screens::MainMenuScreenView>();

@@ -23,8 +23,10 @@ struct MainMenuParts {
 
 class MainMenuBuilder {
 public:
-    // Under `screens`, a full-screen view node; call while the scene is being built (the view is created after).
-    static MainMenuParts Build(Engine::RectTransform* screens, const Theme& theme, const MainMenuLayout& layout);
+    // Under `screens`, a full-screen view node; call while the scene is being built (the view is created
+    // after).
+    static MainMenuParts Build(Engine::RectTransform* screens, const Theme& theme,
+                               const MainMenuLayout& layout);
 };
 
 }  // namespace Brisko::Content

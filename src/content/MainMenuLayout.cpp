@@ -10,7 +10,8 @@ void ReadBox(CanvasDataReader& reader, const nlohmann::json& root, const char* k
     }
 }
 
-void ReadText(CanvasDataReader& reader, const nlohmann::json& root, const char* key, MainMenuTextElement& element) {
+void ReadText(CanvasDataReader& reader, const nlohmann::json& root, const char* key,
+              MainMenuTextElement& element) {
     if (const nlohmann::json* object = reader.Object(root, key, "")) {
         reader.ReadText(*object, "text", key, element.text);
         element.box.Read(reader, *object, key);

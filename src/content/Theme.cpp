@@ -19,8 +19,8 @@ void ReadStyle(CanvasDataReader& reader, const nlohmann::json& type, const char*
     reader.ReadBool(*object, "bold", path, style.bold);
 }
 
-void ReadShadow(CanvasDataReader& reader, const nlohmann::json& parent, const char* key, const std::string& path,
-                Engine::DropShadow& shadow) {
+void ReadShadow(CanvasDataReader& reader, const nlohmann::json& parent, const char* key,
+                const std::string& path, Engine::DropShadow& shadow) {
     const nlohmann::json* object = reader.Object(parent, key, path);
     if (object == nullptr) {
         return;

@@ -81,7 +81,8 @@ struct Theme {
     ThemeRadii radii;
     ThemeTypeScale type;
     ThemeButton button;
-    Engine::DropShadow sheetShadow{{0, -12}, 32, Engine::Color(0x1A / 255.0f, 0x0F / 255.0f, 0x2A / 255.0f, 0.45f)};
+    Engine::DropShadow sheetShadow{
+        {0, -12}, 32, Engine::Color(0x1A / 255.0f, 0x0F / 255.0f, 0x2A / 255.0f, 0.45f)};
     // The logo's darker copy below the gold letters.
     Engine::Vector2 logoEdgeOffset{0, -9};
 

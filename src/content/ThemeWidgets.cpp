@@ -21,7 +21,8 @@ Engine::Color Mix(Engine::Color a, Engine::Color b, float t) {
 
 }  // namespace
 
-Engine::RectTransform* ThemeWidgets::Rect(Engine::RectTransform* parent, std::string name, const CanvasBox& box) {
+Engine::RectTransform* ThemeWidgets::Rect(Engine::RectTransform* parent, std::string name,
+                                          const CanvasBox& box) {
     Engine::RectTransform* rect = Engine::UI::CreateRect(std::move(name), parent);
     box.ApplyTo(*rect);
     return rect;
@@ -47,9 +48,10 @@ Engine::UI::Text* ThemeWidgets::Label(Engine::RectTransform* parent, std::string
     return label;
 }
 
-Engine::UI::Button* ThemeWidgets::Button(Engine::RectTransform* parent, std::string name, const CanvasBox& box,
-                                         std::string label, const Theme& theme, Engine::Color face,
-                                         Engine::Color edge, const ThemeTextStyle& labelStyle) {
+Engine::UI::Button* ThemeWidgets::Button(Engine::RectTransform* parent, std::string name,
+                                         const CanvasBox& box, std::string label, const Theme& theme,
+                                         Engine::Color face, Engine::Color edge,
+                                         const ThemeTextStyle& labelStyle) {
     Engine::RectTransform* rect = Rect(parent, name, box);
     Engine::GameObject* object = rect->GetGameObject();
     auto* image = object->AddComponent<Engine::UI::Image>();
@@ -59,17 +61,19 @@ Engine::UI::Button* ThemeWidgets::Button(Engine::RectTransform* parent, std::str
     image->SetGloss(theme.button.gloss);
     image->SetShadow(theme.button.shadow);
     Engine::RectTransform* content = Fill(rect, "Content");
-    Engine::UI::Text* text = Label(content, "Label", CanvasBox{}, std::move(label), labelStyle, theme.palette.textOnDark);
+    Engine::UI::Text* text =
+        Label(content, "Label", CanvasBox{}, std::move(label), labelStyle, theme.palette.textOnDark);
     text->GetRectTransform()->Stretch();
     auto* button = object->AddComponent<Engine::UI::Button>();
     button->SetTargetImage(image);
     button->SetContent(content);
     button->SetLabel(text);
     Engine::UI::SelectableLook normal{face, edge, theme.button.lip, 0, true, theme.palette.textOnDark};
-    Engine::UI::SelectableLook pressed{face, edge, theme.button.pressedLip, theme.button.pressedSink, true,
-                                       theme.palette.textOnDark};
-    Engine::UI::SelectableLook disabled{theme.palette.disabled, theme.palette.disabledEdge, theme.button.lip, 0,
-                                        false, theme.palette.textMuted};
+    Engine::UI::SelectableLook pressed{
+        face, edge, theme.button.pressedLip, theme.button.pressedSink, true, theme.palette.textOnDark};
+    Engine::UI::SelectableLook disabled{
+        theme.palette.disabled, theme.palette.disabledEdge, theme.button.lip, 0, false,
+        theme.palette.textMuted};
     button->SetLooks(normal, pressed, disabled);
     button->SetTransition(Engine::UI::Selectable::Transition::Looks);
     return button;
@@ -92,8 +96,9 @@ Engine::UI::Image* ThemeWidgets::Sky(Engine::RectTransform* parent, const Theme&
         constexpr int height = 256;
         auto sky = std::make_shared<Engine::Image>(1, height);
         for (int y = 0; y < height; ++y) {
-            sky->SetPixel(0, y, Mix(theme.palette.skyTop, theme.palette.skyBottom,
-                                    static_cast<float>(y) / static_cast<float>(height - 1)));
+            sky->SetPixel(0, y,
+                          Mix(theme.palette.skyTop, theme.palette.skyBottom,
+                              static_cast<float>(y) / static_cast<float>(height - 1)));
         }
         Engine::UI::Sprites::Register(SkySprite, std::move(sky));
     }

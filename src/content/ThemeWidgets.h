@@ -1,6 +1,7 @@
 #pragma once
-// The interface's building blocks in the theme's look: labels in the type scale, chunky buttons with a lip and
-// a shadow, sheets, and the sky behind the screens. Every screen and popup builder makes its widgets here.
+// The interface's building blocks in the theme's look: labels in the type scale, chunky buttons with a lip
+// and a shadow, sheets, and the sky behind the screens. Every screen and popup builder makes its widgets
+// here.
 
 #include "content/CanvasBox.h"
 #include "content/Theme.h"
@@ -32,8 +33,8 @@ public:
                                    Engine::UI::TextAnchor alignment = Engine::UI::TextAnchor::MiddleCenter);
     // A button with a face, a darker lip, a gloss and a shadow; pressed it sinks into its lip.
     static Engine::UI::Button* Button(Engine::RectTransform* parent, std::string name, const CanvasBox& box,
-                                      std::string label, const Theme& theme, Engine::Color face, Engine::Color edge,
-                                      const ThemeTextStyle& labelStyle);
+                                      std::string label, const Theme& theme, Engine::Color face,
+                                      Engine::Color edge, const ThemeTextStyle& labelStyle);
     // A cream sheet with the large radius, an outline and the sheet shadow.
     static Engine::UI::Image* Sheet(Engine::RectTransform* parent, std::string name, const CanvasBox& box,
                                     const Theme& theme);

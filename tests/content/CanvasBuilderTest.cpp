@@ -47,7 +47,8 @@ protected:
         runtime->Step();
     }
     MainMenuScreenView* MainMenu() {
-        return dynamic_cast<MainMenuScreenView*>(UI::Views::ScreenNavigator<Screen>::Instance().CurrentScreenView());
+        return dynamic_cast<MainMenuScreenView*>(
+            UI::Views::ScreenNavigator<Screen>::Instance().CurrentScreenView());
     }
 };
 
@@ -95,7 +96,8 @@ TEST_F(CanvasBuilderTest, CanvasPartsAreBuiltAfterTheMainMenuWithItsLayers) {
         EXPECT_NE(context.screens, context.popups);
         EXPECT_EQ(context.popups->GetGameObject()->Parent(), context.canvas->GetGameObject());
     });
-    Content::CanvasBuilder::AddCanvasPart("Popups", [&seen](Content::CanvasBuildContext&) { seen.push_back("Popups"); });
+    Content::CanvasBuilder::AddCanvasPart(
+        "Popups", [&seen](Content::CanvasBuildContext&) { seen.push_back("Popups"); });
     Boot();
     EXPECT_EQ(seen, (std::vector<std::string>{"GameScreen", "Popups"}));
     EXPECT_EQ(Content::CanvasBuilder::CanvasPartNames(), seen);
@@ -129,18 +131,22 @@ TEST_F(CanvasBuilderTest, BadThemeAndLayoutEntriesAreLoggedAndKeepTheirDefaults)
     EXPECT_EQ(layout.title.text, "Brisko");
     EXPECT_EQ(layout.title.box.size, Content::MainMenuLayout{}.title.box.size);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "ui/main-menu.json: title.text: 5 is not a text"));
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "ui/main-menu.json: title.size: a size cannot be negative"));
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "ui/main-menu.json: startButton: expected an object, found []"));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Error, "ui/main-menu.json: title.size: a size cannot be negative"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
+                             "ui/main-menu.json: startButton: expected an object, found []"));
 }
 
 TEST_F(CanvasBuilderTest, MissingOrBrokenFilesGiveTheBuiltInLook) {
     ServeFiles({{"ui/theme.json", "{ not json"}});
     const Content::Theme theme = Content::Theme::Load();
     EXPECT_EQ(theme.palette.surface, Content::Theme{}.palette.surface);
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "ui/theme.json: (root): not valid JSON; using the built-in values"));
-    Content::MainMenuLayout::Load();
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
-                             "ui/main-menu.json: (root): the file cannot be read; using the built-in values"));
+                             "ui/theme.json: (root): not valid JSON; using the built-in values"));
+    Content::MainMenuLayout::Load();
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Error,
+                     "ui/main-menu.json: (root): the file cannot be read; using the built-in values"));
 }
 
 TEST_F(CanvasBuilderTest, ShippedFilesAreClean) {

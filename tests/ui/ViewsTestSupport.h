@@ -1,7 +1,7 @@
 #pragma once
 // The view framework on a real headless runtime: a full-screen canvas (540 x 960 units, scale 1) with
-// UICanvas and UIMediator, the RoutineRunner, and screen and popup views that record their visibility changes.
-// Frames are 1/60 s of game time.
+// UICanvas and UIMediator, the RoutineRunner, and screen and popup views that record their visibility
+// changes. Frames are 1/60 s of game time.
 
 #include "core/RoutineRunner.h"
 #include "engine/base/Log.h"
@@ -144,7 +144,9 @@ protected:
         return {p.x, p.y};
     }
     static float Alpha(const UI::Views::View* view) { return view->GroupOpacity()->Alpha(); }
-    static bool NodeActive(const UI::Views::View* view) { return view->Root()->GetGameObject()->ActiveSelf(); }
+    static bool NodeActive(const UI::Views::View* view) {
+        return view->Root()->GetGameObject()->ActiveSelf();
+    }
 
     Engine::LogCapture log;
     std::unique_ptr<Engine::Runtime> runtime;

@@ -9,15 +9,15 @@ namespace Engine {
 
 namespace {
 
-void ReadInt(const nlohmann::json& object, const char* key, std::string_view file, std::string_view path, int min,
-             int max, int& out) {
+void ReadInt(const nlohmann::json& object, const char* key, std::string_view file, std::string_view path,
+             int min, int max, int& out) {
     auto it = object.find(key);
     if (it == object.end()) {
         return;
     }
     if (!it->is_number_integer() || it->get<long long>() < min || it->get<long long>() > max) {
-        Log::ErrorFormat("{0}: {1}{2}: {3} is not a whole number from {4} to {5}", file, path, key, it->dump(), min,
-                         max);
+        Log::ErrorFormat("{0}: {1}{2}: {3} is not a whole number from {4} to {5}", file, path, key,
+                         it->dump(), min, max);
         return;
     }
     out = it->get<int>();

@@ -36,10 +36,13 @@ IAnimation* AnimationBase::Play(Views::IAnimatableView* view, AnimationData anim
     return this;
 }
 
-void AnimationBase::Stop() { _animCo.Stop(); }
+void AnimationBase::Stop() {
+    _animCo.Stop();
+}
 
-Engine::Routine AnimationBase::SlideRoutine(Views::IAnimatableView* view, Engine::Vector2 from, Engine::Vector2 to,
-                                            AnimationData animationData, AnimationCallback onCompleted) {
+Engine::Routine AnimationBase::SlideRoutine(Views::IAnimatableView* view, Engine::Vector2 from,
+                                            Engine::Vector2 to, AnimationData animationData,
+                                            AnimationCallback onCompleted) {
     Engine::RectTransform* root = view != nullptr ? view->Root() : nullptr;
     if (root == nullptr) {
         return {};

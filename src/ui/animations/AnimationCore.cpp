@@ -14,7 +14,9 @@ void SetPosition(Engine::RectTransform& rect, Engine::Vector2 position) {
     rect.SetLocalPosition(Engine::Vector3(position.x, position.y, 0));
 }
 
-float Fraction(float t, float d) { return d > 0 ? std::clamp(t / d, 0.0f, 1.0f) : 1.0f; }
+float Fraction(float t, float d) {
+    return d > 0 ? std::clamp(t / d, 0.0f, 1.0f) : 1.0f;
+}
 
 }  // namespace
 

@@ -22,8 +22,9 @@ public:
                                       Engine::Vector2 endCoord, AnimationData animationData,
                                       AnimationCallback onCompleted);
     // Changes a group opacity; both values are clamped to 0..1. Ends quietly when the group is destroyed.
-    static Engine::Routine AlphaAnimCo(Engine::Ref<Engine::CanvasGroup> opacity, float startValue, float endValue,
-                                       AnimationData animationData, AnimationCallback onCompleted);
+    static Engine::Routine AlphaAnimCo(Engine::Ref<Engine::CanvasGroup> opacity, float startValue,
+                                       float endValue, AnimationData animationData,
+                                       AnimationCallback onCompleted);
 };
 
 }  // namespace Brisko::UI::Animations

@@ -23,8 +23,9 @@ public:
         auto& map = PopupAnimations();
         const auto key = std::make_pair(popup, targetScreen);
         if (map.contains(key)) {
-            Engine::Log::ErrorFormat("Popup's \"{0}\" show and hide animations has already declared for screen {1}",
-                                     EnumName(popup), EnumName(targetScreen));
+            Engine::Log::ErrorFormat(
+                "Popup's \"{0}\" show and hide animations has already declared for screen {1}",
+                EnumName(popup), EnumName(targetScreen));
             return;
         }
         map.emplace(key, AnimationsPair{hideAnimationInfo, showAnimationInfo});

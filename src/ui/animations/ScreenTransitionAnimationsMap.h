@@ -23,8 +23,9 @@ public:
         auto& map = TransitionsMap();
         const auto key = std::make_pair(hideScreen, showScreen);
         if (map.contains(key)) {
-            Engine::Log::ErrorFormat("Transition animations between screen \"{0}\" and \"{1}\" has already declared!",
-                                     EnumName(hideScreen), EnumName(showScreen));
+            Engine::Log::ErrorFormat(
+                "Transition animations between screen \"{0}\" and \"{1}\" has already declared!",
+                EnumName(hideScreen), EnumName(showScreen));
             return;
         }
         map.emplace(key, AnimationsPair{hideScreenAnimationInfo, showScreenAnimationInfo});

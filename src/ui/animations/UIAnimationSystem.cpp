@@ -21,11 +21,15 @@ struct AnimationSystemState {
     std::map<const Views::IAnimatableView*, std::shared_ptr<IAnimation>> _animatingViews;
 };
 
-AnimationSystemState& State() { return Engine::RuntimeLocal<AnimationSystemState>(); }
+AnimationSystemState& State() {
+    return Engine::RuntimeLocal<AnimationSystemState>();
+}
 
 }  // namespace
 
-void UIAnimationSystem::EnsureConfigured() { State(); }
+void UIAnimationSystem::EnsureConfigured() {
+    State();
+}
 
 void UIAnimationSystem::RemoveAnimatingView(Views::IAnimatableView* view) {
     // A runtime being torn down has no animations left to stop.
@@ -47,7 +51,8 @@ bool UIAnimationSystem::HasAnimation(const Views::IAnimatableView* view) {
     return State()._animatingViews.contains(view);
 }
 
-void UIAnimationSystem::ShowView(Views::IAnimatableView* view, const AnimationInfo<ShowAnimation>& showAnimationInfo,
+void UIAnimationSystem::ShowView(Views::IAnimatableView* view,
+                                 const AnimationInfo<ShowAnimation>& showAnimationInfo,
                                  AnimationCallback onCompleted) {
     AnimationSystemState& state = State();
     RemoveAnimatingView(view);
@@ -55,9 +60,11 @@ void UIAnimationSystem::ShowView(Views::IAnimatableView* view, const AnimationIn
         Invoke(onCompleted);
         return;
     }
-    std::shared_ptr<IShowAnimation> animation = state._showAnimationFactory.Create(showAnimationInfo.animationType);
+    std::shared_ptr<IShowAnimation> animation =
+        state._showAnimationFactory.Create(showAnimationInfo.animationType);
     if (!animation) {
-        Engine::Log::ErrorFormat("Unable to obtain show animation \"{0}\"", EnumName(showAnimationInfo.animationType));
+        Engine::Log::ErrorFormat("Unable to obtain show animation \"{0}\"",
+                                 EnumName(showAnimationInfo.animationType));
         Invoke(onCompleted);
         return;
     }
@@ -65,7 +72,8 @@ void UIAnimationSystem::ShowView(Views::IAnimatableView* view, const AnimationIn
     animation->Play(view, showAnimationInfo.animationData, std::move(onCompleted));
 }
 
-void UIAnimationSystem::HideView(Views::IAnimatableView* view, const AnimationInfo<HideAnimation>& hideAnimationInfo,
+void UIAnimationSystem::HideView(Views::IAnimatableView* view,
+                                 const AnimationInfo<HideAnimation>& hideAnimationInfo,
                                  AnimationCallback onCompleted) {
     AnimationSystemState& state = State();
     RemoveAnimatingView(view);
@@ -73,9 +81,11 @@ void UIAnimationSystem::HideView(Views::IAnimatableView* view, const AnimationIn
         Invoke(onCompleted);
         return;
     }
-    std::shared_ptr<IHideAnimation> animation = state._hideAnimationFactory.Create(hideAnimationInfo.animationType);
+    std::shared_ptr<IHideAnimation> animation =
+        state._hideAnimationFactory.Create(hideAnimationInfo.animationType);
     if (!animation) {
-        Engine::Log::ErrorFormat("Unable to obtain hide animation \"{0}\"", EnumName(hideAnimationInfo.animationType));
+        Engine::Log::ErrorFormat("Unable to obtain hide animation \"{0}\"",
+                                 EnumName(hideAnimationInfo.animationType));
         Invoke(onCompleted);
         return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Runs the show, hide and transition animations of views. Each view has at most one animation: starting a
-// new one stops the old one first (a stopped animation never calls its completion), so a popup reopened during
-// its hide animation slides in again and is never hidden by the old completion. The tables come from
+// new one stops the old one first (a stopped animation never calls its completion), so a popup reopened
+// during its hide animation slides in again and is never hidden by the old completion. The tables come from
 // UIAnimationsConfig, filled on first use in each runtime.
 
 #include "ui/animations/AnimationInfo.h"
@@ -34,13 +34,15 @@ public:
 
     // Both animations of a configured pair start in the same frame; without a pair, onTransitionFailed runs.
     template <class S>
-    static void AnimateScreenTransition(Views::ScreenView<S>* hideScreenView, Views::ScreenView<S>* showScreenView,
+    static void AnimateScreenTransition(Views::ScreenView<S>* hideScreenView,
+                                        Views::ScreenView<S>* showScreenView,
                                         AnimationCallback onHideScreenCompleted,
                                         AnimationCallback onShowScreenCompleted,
                                         AnimationCallback onTransitionFailed) {
         EnsureConfigured();
         typename ScreenTransitionAnimationsMap<S>::AnimationsPair pair;
-        if (!ScreenTransitionAnimationsMap<S>::TryGet(hideScreenView->Screen(), showScreenView->Screen(), pair)) {
+        if (!ScreenTransitionAnimationsMap<S>::TryGet(hideScreenView->Screen(), showScreenView->Screen(),
+                                                      pair)) {
             Invoke(onTransitionFailed);
             return;
         }
@@ -49,8 +51,8 @@ public:
     }
 
     template <class S, class P>
-    static void AnimatePopupShowing(Views::PopupView<S, P>* targetPopup, S screen, AnimationCallback onCompleted,
-                                    AnimationCallback onFailed) {
+    static void AnimatePopupShowing(Views::PopupView<S, P>* targetPopup, S screen,
+                                    AnimationCallback onCompleted, AnimationCallback onFailed) {
         EnsureConfigured();
         typename PopupAnimationsMap<S, P>::AnimationsPair pair;
         if (!PopupAnimationsMap<S, P>::TryGet(targetPopup->Popup(), screen, pair)) {
@@ -61,8 +63,8 @@ public:
     }
 
     template <class S, class P>
-    static void AnimatePopupClosing(Views::PopupView<S, P>* targetPopup, S screen, AnimationCallback onCompleted,
-                                    AnimationCallback onFailed) {
+    static void AnimatePopupClosing(Views::PopupView<S, P>* targetPopup, S screen,
+                                    AnimationCallback onCompleted, AnimationCallback onFailed) {
         EnsureConfigured();
         typename PopupAnimationsMap<S, P>::AnimationsPair pair;
         if (!PopupAnimationsMap<S, P>::TryGet(targetPopup->Popup(), screen, pair)) {

@@ -17,9 +17,9 @@ void UIAnimationsConfig::Initialize() {
 }
 
 void UIAnimationsConfig::ScreensTransitionAnimationsSetup() {
-    ScreenTransitionAnimationsMap<Screen>::Add(Screen::MainMenu, Screen::Game,
-                                               AnimationUtils::CreateAnimationInfo(HideAnimation::FadeOut, 0.25f),
-                                               AnimationUtils::CreateAnimationInfo(ShowAnimation::FadeIn, 0.5f));
+    ScreenTransitionAnimationsMap<Screen>::Add(
+        Screen::MainMenu, Screen::Game, AnimationUtils::CreateAnimationInfo(HideAnimation::FadeOut, 0.25f),
+        AnimationUtils::CreateAnimationInfo(ShowAnimation::FadeIn, 0.5f));
 }
 
 void UIAnimationsConfig::PopupAnimationsSetup() {

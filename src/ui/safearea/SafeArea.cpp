@@ -4,7 +4,9 @@
 
 namespace Brisko::UI::SafeArea {
 
-void SafeArea::Awake() { _root = GetComponent<Engine::RectTransform>(); }
+void SafeArea::Awake() {
+    _root = GetComponent<Engine::RectTransform>();
+}
 
 void SafeArea::OnSafeAreaUpdate(SafeAreaData data) {
     Engine::RectTransform* root = _root.Get();

@@ -9,7 +9,8 @@ namespace Brisko::UI::SafeArea {
 void SafeAreaBase::OnEnable() {
     OnSafeAreaUpdate(SafeAreaCore::Data());
     if (_updatedListener == 0) {
-        _updatedListener = SafeAreaCore::OnUpdated().Add([this](SafeAreaData data) { OnSafeAreaUpdate(data); });
+        _updatedListener =
+            SafeAreaCore::OnUpdated().Add([this](SafeAreaData data) { OnSafeAreaUpdate(data); });
     }
 }
 

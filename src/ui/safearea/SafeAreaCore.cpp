@@ -19,13 +19,19 @@ struct SafeAreaState {
     std::optional<Engine::ScreenOrientation> _currentOrientation;
 };
 
-SafeAreaState& State() { return Engine::RuntimeLocal<SafeAreaState>(); }
+SafeAreaState& State() {
+    return Engine::RuntimeLocal<SafeAreaState>();
+}
 
 }  // namespace
 
-const SafeAreaData& SafeAreaCore::Data() { return State().data; }
+const SafeAreaData& SafeAreaCore::Data() {
+    return State().data;
+}
 
-Engine::Event<SafeAreaData>& SafeAreaCore::OnUpdated() { return State().onUpdated; }
+Engine::Event<SafeAreaData>& SafeAreaCore::OnUpdated() {
+    return State().onUpdated;
+}
 
 void SafeAreaCore::Initialize() {
     if (_safeAreaUpdateCo.IsRunning()) {
@@ -34,7 +40,9 @@ void SafeAreaCore::Initialize() {
     _safeAreaUpdateCo = Utils::RoutineRunner::StartRoutine(SafeAreaUpdateCo());
 }
 
-void SafeAreaCore::Dispose() { Utils::RoutineRunner::StopRoutine(_safeAreaUpdateCo); }
+void SafeAreaCore::Dispose() {
+    Utils::RoutineRunner::StopRoutine(_safeAreaUpdateCo);
+}
 
 Engine::Routine SafeAreaCore::SafeAreaUpdateCo() {
     while (true) {

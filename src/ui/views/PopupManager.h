@@ -62,7 +62,8 @@ public:
     void OpenPopup(P popup, bool closeOtherPopups) {
         auto it = _registeredPopups.find(popup);
         if (it == _registeredPopups.end()) {
-            Engine::Log::ErrorFormat("Unable to open popup \"{0}\", cuz it hasn't registered yet", EnumName(popup));
+            Engine::Log::ErrorFormat("Unable to open popup \"{0}\", cuz it hasn't registered yet",
+                                     EnumName(popup));
             return;
         }
         if (_openedPopups.contains(popup)) {
@@ -83,7 +84,8 @@ public:
     void ClosePopup(P popup) {
         auto it = _openedPopups.find(popup);
         if (it == _openedPopups.end()) {
-            Engine::Log::WarningFormat("Unable to close popup \"{0}\", cuz it hasn't opened yet", EnumName(popup));
+            Engine::Log::WarningFormat("Unable to close popup \"{0}\", cuz it hasn't opened yet",
+                                       EnumName(popup));
             return;
         }
         Engine::Ref<PopupView<S, P>> view(it->second);

@@ -92,9 +92,8 @@ public:
                 OnShown.Invoke(view->Screen());
             }
         };
-        Animations::UIAnimationSystem::AnimateScreenTransition<S>(previousScreenView, targetScreenView,
-                                                                  hidePrevious, onShowScreenCompleted,
-                                                                  hidePrevious);
+        Animations::UIAnimationSystem::AnimateScreenTransition<S>(
+            previousScreenView, targetScreenView, hidePrevious, onShowScreenCompleted, hidePrevious);
         _currentScreenView = targetScreenView;
         // Matters only when the transition has just hidden the target (it was the current screen).
         targetScreenView->SetVisible();

@@ -16,7 +16,8 @@ struct MediatorSlot {
 }  // namespace
 
 UIMediator::UIMediator()
-    : _screenNavigator(&ScreenNavigator<Screen>::Instance()), _popupManager(&PopupManager<Screen, Popup>::Instance()) {
+    : _screenNavigator(&ScreenNavigator<Screen>::Instance()),
+      _popupManager(&PopupManager<Screen, Popup>::Instance()) {
     Engine::RuntimeLocal<MediatorSlot>().instance = this;
 }
 
@@ -27,18 +28,42 @@ UIMediator* UIMediator::Instance() {
     return runtime != nullptr ? runtime->Local<MediatorSlot>().instance.Get() : nullptr;
 }
 
-void UIMediator::ShowMainMenuScreen() { _screenNavigator->GoToScreen(Screen::MainMenu); }
-void UIMediator::ShowGameScreen() { _screenNavigator->GoToScreen(Screen::Game); }
-void UIMediator::OpenShopPopup() { OpenPopup(Popup::Shop); }
-void UIMediator::OpenRoomPopup() { OpenPopup(Popup::Room); }
-void UIMediator::OpenSkinsPopup() { OpenPopup(Popup::Skins); }
-void UIMediator::OpenLevelPopup() { OpenPopup(Popup::Level); }
-void UIMediator::OpenStatisticPopup() { OpenPopup(Popup::Statistic); }
-void UIMediator::OpenReinvestPopup() { OpenPopup(Popup::Reinvest); }
-void UIMediator::OpenWelcomeBackPopup() { OpenPopup(Popup::WelcomeBack); }
-void UIMediator::OpenInvestPopup() { OpenPopup(Popup::Invest); }
-void UIMediator::OpenHScorePopup() { OpenPopup(Popup::HScore); }
+void UIMediator::ShowMainMenuScreen() {
+    _screenNavigator->GoToScreen(Screen::MainMenu);
+}
+void UIMediator::ShowGameScreen() {
+    _screenNavigator->GoToScreen(Screen::Game);
+}
+void UIMediator::OpenShopPopup() {
+    OpenPopup(Popup::Shop);
+}
+void UIMediator::OpenRoomPopup() {
+    OpenPopup(Popup::Room);
+}
+void UIMediator::OpenSkinsPopup() {
+    OpenPopup(Popup::Skins);
+}
+void UIMediator::OpenLevelPopup() {
+    OpenPopup(Popup::Level);
+}
+void UIMediator::OpenStatisticPopup() {
+    OpenPopup(Popup::Statistic);
+}
+void UIMediator::OpenReinvestPopup() {
+    OpenPopup(Popup::Reinvest);
+}
+void UIMediator::OpenWelcomeBackPopup() {
+    OpenPopup(Popup::WelcomeBack);
+}
+void UIMediator::OpenInvestPopup() {
+    OpenPopup(Popup::Invest);
+}
+void UIMediator::OpenHScorePopup() {
+    OpenPopup(Popup::HScore);
+}
 
-void UIMediator::OpenPopup(Popup popup) { _popupManager->OpenPopup(popup, true); }
+void UIMediator::OpenPopup(Popup popup) {
+    _popupManager->OpenPopup(popup, true);
+}
 
 }  // namespace Brisko::UI::Views

@@ -10,16 +10,21 @@ namespace Brisko::UI::Views {
 
 View::~View() = default;
 
-Engine::RectTransform* View::Root() const { return _rootRectTr.Get(); }
+Engine::RectTransform* View::Root() const {
+    return _rootRectTr.Get();
+}
 
-Engine::CanvasGroup* View::GroupOpacity() const { return _groupOpacity.Get(); }
+Engine::CanvasGroup* View::GroupOpacity() const {
+    return _groupOpacity.Get();
+}
 
 void View::Awake() {
     Engine::GameObject* node = GetGameObject();
     _rootRectTr = node->GetComponent<Engine::RectTransform>();
     _groupOpacity = node->GetComponent<Engine::CanvasGroup>();
     if (!_rootRectTr || !_groupOpacity) {
-        Engine::Log::ErrorFormat("View \"{0}\" needs a RectTransform and a CanvasGroup on its node", node->Name());
+        Engine::Log::ErrorFormat("View \"{0}\" needs a RectTransform and a CanvasGroup on its node",
+                                 node->Name());
     }
     node->SetActive(_visible);
     OnAwake();

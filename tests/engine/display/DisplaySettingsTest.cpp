@@ -40,13 +40,17 @@ TEST(DisplaySettingsTest, ValuesAreReadAndBadOnesKeepTheirDefaults) {
         const char* error;  // nullptr: none
     };
     const Case cases[] = {
-        {R"({"window": {"width": 720, "height": 1280}, "simulateNotch": 60, "gestureBar": 32})", {720, 1280, 60, 32},
+        {R"({"window": {"width": 720, "height": 1280}, "simulateNotch": 60, "gestureBar": 32})",
+         {720, 1280, 60, 32},
          nullptr},
-        {R"({"simulateNotch": -4})", {540, 960, 0, 0},
+        {R"({"simulateNotch": -4})",
+         {540, 960, 0, 0},
          "settings/display.json: simulateNotch: -4 is not a whole number from 0 to 4096"},
-        {R"({"window": {"width": "wide"}})", {540, 960, 0, 0},
+        {R"({"window": {"width": "wide"}})",
+         {540, 960, 0, 0},
          "settings/display.json: window.width: \"wide\" is not a whole number from 64 to 16384"},
-        {R"({"gestureBar": 1.5})", {540, 960, 0, 0},
+        {R"({"gestureBar": 1.5})",
+         {540, 960, 0, 0},
          "settings/display.json: gestureBar: 1.5 is not a whole number from 0 to 4096"},
         {"[1, 2]", {540, 960, 0, 0}, "settings/display.json: not a JSON object; using the default window"},
     };

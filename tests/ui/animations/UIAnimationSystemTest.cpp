@@ -75,10 +75,12 @@ TEST_F(UIAnimationSystemTest, SlidesMoveLinearlyFrameByFrameAndCompleteOnTheFram
         auto done = [&completions] { ++completions; };
         if (c.show) {
             UIAnimationSystem::ShowView(
-                view, AnimationUtils::CreateAnimationInfo(static_cast<ShowAnimation>(c.animation), duration), done);
+                view, AnimationUtils::CreateAnimationInfo(static_cast<ShowAnimation>(c.animation), duration),
+                done);
         } else {
             UIAnimationSystem::HideView(
-                view, AnimationUtils::CreateAnimationInfo(static_cast<HideAnimation>(c.animation), duration), done);
+                view, AnimationUtils::CreateAnimationInfo(static_cast<HideAnimation>(c.animation), duration),
+                done);
         }
         // Step 1 ran inside the call: the view has already moved by one frame's share.
         int step = 1;
@@ -121,11 +123,11 @@ TEST_F(UIAnimationSystemTest, FadesCentreTheViewAndChangeItsOpacityFrameByFrame)
         int completions = 0;
         auto done = [&completions] { ++completions; };
         if (c.show) {
-            UIAnimationSystem::ShowView(view, AnimationUtils::CreateAnimationInfo(ShowAnimation::FadeIn, c.duration),
-                                        done);
+            UIAnimationSystem::ShowView(
+                view, AnimationUtils::CreateAnimationInfo(ShowAnimation::FadeIn, c.duration), done);
         } else {
-            UIAnimationSystem::HideView(view, AnimationUtils::CreateAnimationInfo(HideAnimation::FadeOut, c.duration),
-                                        done);
+            UIAnimationSystem::HideView(
+                view, AnimationUtils::CreateAnimationInfo(HideAnimation::FadeOut, c.duration), done);
         }
         EXPECT_EQ(view->Root()->LocalPosition(), Engine::Vector3(0, 0, 0));
         const int frames = static_cast<int>(c.duration * 60 + 0.5f);
@@ -166,7 +168,8 @@ TEST_F(UIAnimationSystemTest, SlideOfANonCentredPivotEndsAtItsCentredPlace) {
     view->Root()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     view->Root()->SetSizeDelta({200, 100});
     view->Root()->SetPivot({0, 0});
-    UIAnimationSystem::ShowView(view, AnimationUtils::CreateAnimationInfo(ShowAnimation::SlideUp, 0.25f), nullptr);
+    UIAnimationSystem::ShowView(view, AnimationUtils::CreateAnimationInfo(ShowAnimation::SlideUp, 0.25f),
+                                nullptr);
     Frames(20);
     EXPECT_EQ(Position(view), Vector2(-100, -50));
 }
@@ -192,7 +195,8 @@ TEST_F(UIAnimationSystemTest, SlideDistanceIsTheCanvasSizeTakenAtStart) {
     Frames(2);
     ASSERT_EQ(canvasRoot->GetGameObject()->GetComponent<Engine::Canvas>()->RectSize(), Vector2(1080, 1920));
     TestPopupView* view = AddPopup(Popup::Shop, true);
-    UIAnimationSystem::HideView(view, AnimationUtils::CreateAnimationInfo(HideAnimation::SlideRight, 0.25f), nullptr);
+    UIAnimationSystem::HideView(view, AnimationUtils::CreateAnimationInfo(HideAnimation::SlideRight, 0.25f),
+                                nullptr);
     Frames(20);
     EXPECT_EQ(Position(view), Vector2(CanvasWidth, 0));
     EXPECT_EQ(uiCanvas->CanvasRectSize(), Vector2(CanvasWidth, CanvasHeight));
@@ -207,8 +211,10 @@ TEST_F(UIAnimationSystemTest, NoneCompletesAtOnceAndUnknownTypesAreLoggedAndComp
     EXPECT_EQ(completions, 2);
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Warning) + log.CountLevel(Engine::LogLevel::Error), 0u);
 
-    UIAnimationSystem::ShowView(view, AnimationUtils::CreateAnimationInfo(static_cast<ShowAnimation>(42), 0.25f), done);
-    UIAnimationSystem::HideView(view, AnimationUtils::CreateAnimationInfo(static_cast<HideAnimation>(-1), 0.25f), done);
+    UIAnimationSystem::ShowView(
+        view, AnimationUtils::CreateAnimationInfo(static_cast<ShowAnimation>(42), 0.25f), done);
+    UIAnimationSystem::HideView(
+        view, AnimationUtils::CreateAnimationInfo(static_cast<HideAnimation>(-1), 0.25f), done);
     EXPECT_EQ(completions, 4);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning,
                              "Show animation type \"42\" is not implemented in ShowAnimationFactory"));
@@ -303,16 +309,18 @@ TEST_F(UIAnimationSystemTest, ConfiguredTablesHoldExactlyTheGamesPairs) {
 
 TEST_F(UIAnimationSystemTest, DeclaringAPairTwiceLogsAndKeepsTheFirst) {
     UIAnimationSystem::RemoveAnimatingView(nullptr);
-    ScreenTransitionAnimationsMap<Screen>::Add(Screen::MainMenu, Screen::Game,
-                                               AnimationUtils::CreateAnimationInfo(HideAnimation::SlideUp, 1.0f),
-                                               AnimationUtils::CreateAnimationInfo(ShowAnimation::SlideUp, 1.0f));
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
-                             "Transition animations between screen \"MainMenu\" and \"Game\" has already declared!"));
+    ScreenTransitionAnimationsMap<Screen>::Add(
+        Screen::MainMenu, Screen::Game, AnimationUtils::CreateAnimationInfo(HideAnimation::SlideUp, 1.0f),
+        AnimationUtils::CreateAnimationInfo(ShowAnimation::SlideUp, 1.0f));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Error,
+                     "Transition animations between screen \"MainMenu\" and \"Game\" has already declared!"));
     PopupAnimationsMap<Screen, Popup>::Add(Popup::Shop, Screen::Game,
                                            AnimationUtils::CreateAnimationInfo(ShowAnimation::FadeIn, 1.0f),
                                            AnimationUtils::CreateAnimationInfo(HideAnimation::FadeOut, 1.0f));
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
-                             "Popup's \"Shop\" show and hide animations has already declared for screen Game"));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Error,
+                     "Popup's \"Shop\" show and hide animations has already declared for screen Game"));
     PopupAnimationsMap<Screen, Popup>::AnimationsPair pair;
     ASSERT_TRUE((PopupAnimationsMap<Screen, Popup>::TryGet(Popup::Shop, Screen::Game, pair)));
     EXPECT_EQ(pair.second.animationType, ShowAnimation::SlideLeft);

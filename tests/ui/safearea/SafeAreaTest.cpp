@@ -51,8 +51,19 @@ TEST_F(SafeAreaTest, GetSafeAreaGivesInsetsAndRelativeAnchors) {
     };
     const Case cases[] = {
         {"no insets", 540, 960, {0, 0, 540, 960}, {0, 0, 0, 0}, {0, 0}, {1, 1}},
-        {"notch and gesture bar", 540, 960, {0, 64, 540, 836}, {60, 64, 0, 0}, {0, 64.0f / 960}, {1, 900.0f / 960}},
-        {"landscape cut-outs", 960, 540, {40, 20, 880, 520}, {0, 20, 40, 40}, {40.0f / 960, 20.0f / 540},
+        {"notch and gesture bar",
+         540,
+         960,
+         {0, 64, 540, 836},
+         {60, 64, 0, 0},
+         {0, 64.0f / 960},
+         {1, 900.0f / 960}},
+        {"landscape cut-outs",
+         960,
+         540,
+         {40, 20, 880, 520},
+         {0, 20, 40, 40},
+         {40.0f / 960, 20.0f / 540},
          {920.0f / 960, 1}},
         {"zero width", 0, 960, {0, 0, 0, 960}, {}, {0, 0}, {0, 0}},
         {"negative height", 540, -1, {0, 0, 540, 0}, {}, {0, 0}, {0, 0}},
@@ -71,9 +82,10 @@ TEST_F(SafeAreaTest, GetSafeAreaGivesInsetsAndRelativeAnchors) {
 TEST_F(SafeAreaTest, TextFormsShowThreeDecimalsAndBothAnchors) {
     const SafeAreaData data = SafeAreaCore::GetSafeArea(540, 960, Rect(0, 64, 540, 836));
     EXPECT_EQ(data.offsets.ToString(), "top: 60.000, bottom: 64.000, left: 0.000, right: 0.000");
-    EXPECT_EQ(data.ToString(),
-              "offsets: top: 60.000, bottom: 64.000, left: 0.000, right: 0.000\n anchor min: (0, 0.06666667) \n "
-              "anchor max: (1, 0.9375)");
+    EXPECT_EQ(
+        data.ToString(),
+        "offsets: top: 60.000, bottom: 64.000, left: 0.000, right: 0.000\n anchor min: (0, 0.06666667) \n "
+        "anchor max: (1, 0.9375)");
     EXPECT_EQ(SafeAreaData::empty, SafeAreaData{});
 }
 
@@ -147,8 +159,9 @@ TEST_F(SafeAreaTest, SafeAreaPinsTheChosenEdgesAndLeavesTheOthersAtTheScreenEdge
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SafeArea* adapter = AddAdapter<SafeArea>(
-            "Safe", nullptr, [&c](Engine::GameObject*, SafeArea* a) { a->SetEdges(c.top, c.bottom, c.left, c.right); });
+        SafeArea* adapter = AddAdapter<SafeArea>("Safe", nullptr, [&c](Engine::GameObject*, SafeArea* a) {
+            a->SetEdges(c.top, c.bottom, c.left, c.right);
+        });
         auto* rect = adapter->GetGameObject()->GetComponent<Engine::RectTransform>();
         EXPECT_NEAR(rect->AnchorMin().y, c.anchorMin.y, 1e-6f);
         EXPECT_NEAR(rect->AnchorMax().y, c.anchorMax.y, 1e-6f);
@@ -173,7 +186,9 @@ TEST_F(SafeAreaTest, WithoutInsetsEveryAdapterLeavesTheLayoutAsAuthored) {
 TEST_F(SafeAreaTest, HeaderAndFooterGrowByTheirInsetAndNeverAccumulate) {
     SetPhoneInsets();
     SafeAreaCore::Instance().Initialize();
-    auto author = [](Engine::GameObject* o, auto*) { o->AddComponent<Engine::UI::LayoutElement>()->SetMinHeight(200); };
+    auto author = [](Engine::GameObject* o, auto*) {
+        o->AddComponent<Engine::UI::LayoutElement>()->SetMinHeight(200);
+    };
     auto* header = AddAdapter<GameScreenHeaderSafeArea>("Header", nullptr, author);
     auto* footer = AddAdapter<GameScreenFooterSafeArea>("Footer", nullptr, author);
     auto minHeight = [](Engine::Component* c) {

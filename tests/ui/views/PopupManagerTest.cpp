@@ -61,7 +61,8 @@ TEST_F(PopupManagerTest, BackKeyClosesTheOpenPopupAndDuringItsHideAnimationOnlyW
     EXPECT_TRUE(shop->IsVisible());
     EXPECT_FALSE(log.ContainsText("hasn't opened yet"));
     PressBack();
-    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "Unable to close popup \"Shop\", cuz it hasn't opened yet"), 1u);
+    EXPECT_EQ(
+        log.Count(Engine::LogLevel::Warning, "Unable to close popup \"Shop\", cuz it hasn't opened yet"), 1u);
     // The hide animation goes on to its end.
     EXPECT_TRUE(shop->IsVisible());
     Frames(20);
@@ -69,7 +70,8 @@ TEST_F(PopupManagerTest, BackKeyClosesTheOpenPopupAndDuringItsHideAnimationOnlyW
     EXPECT_EQ(Position(shop), Engine::Vector2(CanvasWidth, 0));
     // Hidden popups do not listen: no further warnings.
     PressBack();
-    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "Unable to close popup \"Shop\", cuz it hasn't opened yet"), 1u);
+    EXPECT_EQ(
+        log.Count(Engine::LogLevel::Warning, "Unable to close popup \"Shop\", cuz it hasn't opened yet"), 1u);
 }
 
 TEST_F(PopupManagerTest, CloseButtonClosesAndDuringTheHideAnimationOnlyWarns) {
@@ -81,7 +83,8 @@ TEST_F(PopupManagerTest, CloseButtonClosesAndDuringTheHideAnimationOnlyWarns) {
     close->Press();
     EXPECT_FALSE(Manager::Instance().IsOpened(Popup::Level));
     close->Press();
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Unable to close popup \"Level\", cuz it hasn't opened yet"));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Warning, "Unable to close popup \"Level\", cuz it hasn't opened yet"));
     Frames(20);
     EXPECT_FALSE(level->IsVisible());
     // The listener went with the visibility.
@@ -131,11 +134,13 @@ TEST_F(PopupManagerTest, FailuresAreLoggedAndChangeNothing) {
     EnterGame();
     TestPopupView* shop = AddPopup(Popup::Shop);
     AddPopup(Popup::Shop);
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Unable to register popup \"Shop\", cuz it has already registered"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
+                             "Unable to register popup \"Shop\", cuz it has already registered"));
     EXPECT_EQ(Manager::Instance().RegisteredPopup(Popup::Shop), shop);
 
     mediator->OpenInvestPopup();
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Unable to open popup \"Invest\", cuz it hasn't registered yet"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
+                             "Unable to open popup \"Invest\", cuz it hasn't registered yet"));
 
     Manager::Instance().OpenPopup(Popup::Shop, false);
     Manager::Instance().OpenPopup(Popup::Shop, false);
@@ -143,10 +148,11 @@ TEST_F(PopupManagerTest, FailuresAreLoggedAndChangeNothing) {
     EXPECT_TRUE(shop->IsVisible());
 
     Manager::Instance().ClosePopup(Popup::Room);
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Unable to close popup \"Room\", cuz it hasn't opened yet"));
-    EXPECT_EQ(Manager::Instance().UnregisterPopup(Popup::Room), nullptr);
     EXPECT_TRUE(
-        log.Contains(Engine::LogLevel::Error, "Unable to unregister popup \"Room\", cuz it hasn't registered yet"));
+        log.Contains(Engine::LogLevel::Warning, "Unable to close popup \"Room\", cuz it hasn't opened yet"));
+    EXPECT_EQ(Manager::Instance().UnregisterPopup(Popup::Room), nullptr);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
+                             "Unable to unregister popup \"Room\", cuz it hasn't registered yet"));
 }
 
 TEST_F(PopupManagerTest, OpeningWithoutClosingOthersKeepsThemOpenAndCloseAllHidesThemAtOnce) {
@@ -177,7 +183,8 @@ TEST_F(PopupManagerTest, DestroyedOpenPopupLeavesNothingBehind) {
     Frames(30);
     Manager::Instance().CloseAllPopups();
     mediator->OpenShopPopup();
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Unable to open popup \"Shop\", cuz it hasn't registered yet"));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Error, "Unable to open popup \"Shop\", cuz it hasn't registered yet"));
 }
 
 TEST_F(PopupManagerTest, PopupOpenedBeforeAnyScreenShowsAndClosesWithoutAnimation) {

@@ -17,7 +17,9 @@ struct EventRecorder {
         navigator.OnHidden.Add([this](Screen s) { Add("Hidden", s); });
         navigator.OnShown.Add([this](Screen s) { Add("Shown", s); });
     }
-    void Add(const char* what, Screen s) { events.push_back(std::string(what) + ":" + UI::Views::EnumName(s)); }
+    void Add(const char* what, Screen s) {
+        events.push_back(std::string(what) + ":" + UI::Views::EnumName(s));
+    }
     std::vector<std::string> events;
 };
 
@@ -116,8 +118,8 @@ TEST_F(ScreenNavigatorTest, RegistrationFailuresAreLoggedAndKeepTheFirstView) {
     EXPECT_EQ(Navigator::Instance().RegisteredScreen(Screen::MainMenu), mainMenu);
 
     mediator->ShowGameScreen();
-    EXPECT_TRUE(
-        log.Contains(Engine::LogLevel::Warning, "Unable to show screen \"Game\", cuz it hasn't registered yet"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning,
+                             "Unable to show screen \"Game\", cuz it hasn't registered yet"));
     EXPECT_EQ(Navigator::Instance().UnregisterScreen(Screen::Game), nullptr);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning,
                              "Unable to unregister screen \"Game\", cuz it hasn't registered yet"));

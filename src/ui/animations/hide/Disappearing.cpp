@@ -3,7 +3,7 @@
 namespace Brisko::UI::Animations::HideAnimations {
 
 Engine::Routine Disappearing::GetAnimationRoutine(Views::IAnimatableView* view, AnimationData animationData,
-                                      AnimationCallback onCompleted) {
+                                                  AnimationCallback onCompleted) {
     return FadeRoutine(view, 1, 0, animationData, std::move(onCompleted));
 }
 

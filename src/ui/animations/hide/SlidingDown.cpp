@@ -3,8 +3,9 @@
 namespace Brisko::UI::Animations::HideAnimations {
 
 Engine::Routine SlidingDown::GetAnimationRoutine(Views::IAnimatableView* view, AnimationData animationData,
-                                      AnimationCallback onCompleted) {
-    return SlideRoutine(view, Engine::Vector2(0, 0), Engine::Vector2(0, -1), animationData, std::move(onCompleted));
+                                                 AnimationCallback onCompleted) {
+    return SlideRoutine(view, Engine::Vector2(0, 0), Engine::Vector2(0, -1), animationData,
+                        std::move(onCompleted));
 }
 
 }  // namespace Brisko::UI::Animations::HideAnimations

@@ -1,5 +1,5 @@
 #pragma once
-// Slides a view out: from its centred place c to c + H (W, H: the canvas size).
+// Slides a view out from its centred place by one canvas height upwards.
 
 #include "ui/animations/AnimationBase.h"
 #include "ui/animations/IHideAnimation.h"

@@ -3,7 +3,7 @@
 namespace Brisko::UI::Animations::ShowAnimations {
 
 Engine::Routine Appearing::GetAnimationRoutine(Views::IAnimatableView* view, AnimationData animationData,
-                                      AnimationCallback onCompleted) {
+                                               AnimationCallback onCompleted) {
     return FadeRoutine(view, 0, 1, animationData, std::move(onCompleted));
 }
 

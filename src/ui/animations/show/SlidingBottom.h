@@ -1,5 +1,5 @@
 #pragma once
-// Slides a view in: from c + H to its centred place c (W, H: the canvas size).
+// Slides a view in from one canvas height above, moving down into its centred place.
 
 #include "ui/animations/AnimationBase.h"
 #include "ui/animations/IShowAnimation.h"
