@@ -159,6 +159,9 @@ HttpResponse HttpClient::Perform(const std::string& url, const std::string_view*
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!_options.CaBundlePath.empty()) {
+        curl_easy_setopt(handle, CURLOPT_CAINFO, _options.CaBundlePath.c_str());
+    }
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(_options.ConnectTimeout.count()));
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(_options.TotalTimeout.count()));
     curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_options.MaxReplyBytes));

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <string>
 
 namespace zorveksdk::provider {
 
@@ -12,6 +13,8 @@ struct HttpOptions {
     std::chrono::milliseconds TotalTimeout{20000};
     // Longer replies end the call with an error instead of filling memory.
     std::size_t MaxReplyBytes = 4 * 1024 * 1024;
+    // A PEM file of the authorities to trust instead of the system's; empty for the system's.
+    std::string CaBundlePath;
 };
 
 }  // namespace zorveksdk::provider
