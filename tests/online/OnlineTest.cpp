@@ -71,7 +71,8 @@ void OnlineTest::UseGameServer(const std::string& baseUrl, double totalTimeoutSe
 
 void OnlineTest::StartRuntime() {
     runtime = std::make_unique<Engine::Runtime>();
-    runtime->SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(dir.Path() / "game")));
+    runtime->SetPrefs(
+        std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(dir.Path() / "game")));
     runtime->SetHttp(std::make_shared<Engine::HttpClient>(settings.Http()));
     OnlineSettings::SetCurrent(settings);
     Engine::GameObject* object = Engine::GameObject::Create("Runner");
@@ -113,8 +114,10 @@ std::string OnlineTest::PostGame(const std::string& script, const Fields& fields
     return result ? result->body : std::string();
 }
 
-void OnlineTest::CreateAccount(const std::string& email, const std::string& password, const std::string& ident) {
-    ASSERT_EQ(PostGame("conAH.php", {{"get", "206"}, {"username", email}, {"password", password}, {"ident", ident}}),
+void OnlineTest::CreateAccount(const std::string& email, const std::string& password,
+                               const std::string& ident) {
+    ASSERT_EQ(PostGame("conAH.php",
+                       {{"get", "206"}, {"username", email}, {"password", password}, {"ident", ident}}),
               "1");
     ASSERT_EQ(PostGame("conAH.php",
                        {{"get", "207"}, {"username", email}, {"password", password}, {"v", LastCode(email)}}),

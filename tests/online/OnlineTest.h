@@ -46,7 +46,8 @@ protected:
     void UseGameServer(const std::string& baseUrl, double totalTimeoutSeconds = 20);
 
     // Steps frames while real time passes until the condition holds; false when the time runs out.
-    bool StepUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(20));
+    bool StepUntil(const std::function<bool()>& condition,
+                   std::chrono::milliseconds limit = std::chrono::seconds(20));
     // Steps frames for this much game time (real time passes with them, so replies keep arriving).
     void StepFor(double gameSeconds);
 
