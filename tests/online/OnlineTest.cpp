@@ -70,9 +70,11 @@ void OnlineTest::UseGameServer(const std::string& baseUrl, double totalTimeoutSe
 }
 
 void OnlineTest::StartRuntime() {
-    runtime = std::make_unique<Engine::Runtime>();
+    Engine::RuntimeOptions options;
+    options.dataDir = dir.Path() / device;
+    runtime = std::make_unique<Engine::Runtime>(options);
     runtime->SetPrefs(
-        std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(dir.Path() / "game")));
+        std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(options.dataDir)));
     runtime->SetHttp(std::make_shared<Engine::HttpClient>(settings.Http()));
     OnlineSettings::SetCurrent(settings);
     Engine::GameObject* object = Engine::GameObject::Create("Runner");
@@ -83,6 +85,11 @@ void OnlineTest::StartRuntime() {
 void OnlineTest::Restart() {
     runtime.reset();
     StartRuntime();
+}
+
+void OnlineTest::UseDevice(const std::string& name) {
+    device = name;
+    Restart();
 }
 
 bool OnlineTest::StepUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {

@@ -28,7 +28,7 @@ namespace Brisko::Testing {
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
 class OnlineTest : public ::testing::Test {
-protected:
+public:
     static constexpr double FrameSeconds = 0.05;
 
     OnlineTest();
@@ -39,6 +39,8 @@ protected:
     void StopServer();
     // Ends the game's run without saving and starts the next on the same store and settings.
     void Restart();
+    // Ends the run and continues on another device: its own data folder (store, device identifier).
+    void UseDevice(const std::string& name);
 
     // The shipped development settings with the game server and chain URLs moved to the test server.
     Game::Logic::Online::OnlineSettings SettingsForServer() const;
@@ -70,6 +72,7 @@ protected:
     std::unique_ptr<Localnet::LocalnetServer> server;
     std::unique_ptr<Engine::Runtime> runtime;
     Game::Logic::Online::OnlineSettings settings;
+    std::string device = "phone";
 
 private:
     void StartRuntime();

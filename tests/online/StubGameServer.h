@@ -1,7 +1,8 @@
 #pragma once
-// A game server that misbehaves on purpose, for the transport failures the real one never shows: it answers
-// every script with a fixed text, an HTTP error status, or not at all (until the test ends). It records the
-// last request so a test can check the exact form that was sent.
+// A game server that misbehaves on purpose, for the transport failures and replies the real one never shows:
+// it answers each operation (the form's `get`) with a set text, an HTTP error status, or not at all (until
+// the test ends); operations without a rule of their own follow the default one. It records the last request
+// so a test can check the exact form that was sent.
 
 #include "engine/net/LoopbackServer.h"
 
@@ -10,7 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -30,13 +31,16 @@ public:
         // One request per connection: a kept-alive connection would hold up the server's stop.
         _server.Http().set_keep_alive_max_count(1);
         _server.Http().Post(R"(/connect/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+            Rule rule;
             {
                 std::lock_guard lock(_mutex);
                 _last = {req.path, req.body, req.get_header_value("Content-Type")};
+                auto found = _rules.find(req.get_param_value("get"));
+                rule = found != _rules.end() ? found->second : _default;
             }
-            switch (_mode.load()) {
+            switch (rule.mode) {
                 case Mode::Answer:
-                    res.set_content(Answer(), "text/plain");
+                    res.set_content(rule.answer, "text/plain");
                     break;
                 case Mode::Status500:
                     res.status = 500;
@@ -54,10 +58,23 @@ public:
     }
 
     std::string BaseUrl() const { return _server.Url("/"); }
-    void SetMode(Mode mode) { _mode = mode; }
+    // The default rule.
+    void SetMode(Mode mode) {
+        std::lock_guard lock(_mutex);
+        _default.mode = mode;
+    }
     void SetAnswer(std::string answer) {
         std::lock_guard lock(_mutex);
-        _answer = std::move(answer);
+        _default = {Mode::Answer, std::move(answer)};
+    }
+    // The rule of one operation.
+    void On(const std::string& get, std::string answer) {
+        std::lock_guard lock(_mutex);
+        _rules[get] = {Mode::Answer, std::move(answer)};
+    }
+    void On(const std::string& get, Mode mode) {
+        std::lock_guard lock(_mutex);
+        _rules[get] = {mode, ""};
     }
     Request Last() {
         std::lock_guard lock(_mutex);
@@ -78,15 +95,15 @@ public:
     }
 
 private:
-    std::string Answer() {
-        std::lock_guard lock(_mutex);
-        return _answer;
-    }
+    struct Rule {
+        Mode mode = Mode::Answer;
+        std::string answer = "ok";
+    };
 
     Engine::Testing::LoopbackServer _server;
-    std::atomic<Mode> _mode{Mode::Answer};
     std::mutex _mutex;
-    std::string _answer = "ok";
+    Rule _default;
+    std::map<std::string, Rule> _rules;
     Request _last;
 };
 
