@@ -314,6 +314,37 @@ TEST_F(LoginTest, ASecondDeviceImportsTheKeyOfTheBoundAddress) {
     EXPECT_EQ(PrefInt("RoundVersion"), std::nullopt) << "the import leaves the stored round alone";
 }
 
+TEST_F(LoginTest, APlayerCanImportTheRecoveryPhraseOfTheBoundAddress) {
+    // BIP-39's first English test mnemonic.
+    const std::string phrase =
+        "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon about";
+    const zorveksdk::core::Wallet wallet = zorveksdk::core::Wallet::DeriveFromMnemonic(phrase, 0);
+    const std::string address = wallet.GetAccount().Address().Bech32();
+    CreateAccount(Email, Password, "other-device");
+    ASSERT_EQ(PostGame("conAH.php",
+                       {{"get", "201"}, {"username", Email}, {"password", Password}, {"zrvwA", address}}),
+              "1");
+    LogIn(Email, Password);
+    ASSERT_TRUE(StepUntil([&] { return Visible(V().pImport); }));
+
+    // Twelve words whose checksum is wrong.
+    Type(V().ifPK,
+         "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon");
+    login->importPK();
+    EXPECT_EQ(Hint(V().txtLogHintImport), "This recovery phrase is not valid!\nPlease check its words.");
+    EXPECT_EQ(V().ifPK->GetText(), "");
+    EXPECT_EQ(Pref("zrvWalletPK"), "<absent>");
+    EXPECT_FALSE(log.ContainsText("abandon"));
+
+    Type(V().ifPK, phrase);
+    login->importPK();
+    ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
+    EXPECT_EQ(Pref("zrvWallet"), address);
+    const std::string key = Pref("zrvWalletPK");
+    ASSERT_EQ(key.size(), 64u);
+    EXPECT_EQ(AddressOf(key), address);
+}
+
 TEST_F(LoginTest, ANewRoundResetsTheGameAndEndsTheLoginUntilTheAppRestarts) {
     CreateAccount(Email, Password, "d1");
     ASSERT_TRUE(server->Admin().SetRound(3).ok);
