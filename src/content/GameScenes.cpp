@@ -1,7 +1,9 @@
 #include "content/GameScenes.h"
 
+#include "content/CanvasBuilder.h"
 #include "content/ConfigReader.h"
 #include "content/GameplayScene.h"
+#include "content/LoginPrefab.h"
 #include "core/GameCore.h"
 #include "core/GameSceneContext.h"
 #include "core/Scene.h"
@@ -25,7 +27,9 @@ struct MainSceneParts {
     bool defaultsAdded = false;
 };
 
-MainSceneParts& Parts() { return Engine::RuntimeLocal<MainSceneParts>(); }
+MainSceneParts& Parts() {
+    return Engine::RuntimeLocal<MainSceneParts>();
+}
 
 // The game's own main-scene parts, in build order. Each subsystem's builder joins here as it arrives:
 //   "World"   the house, its anchors, furnishings, creatures, drones, camera and light
@@ -36,7 +40,9 @@ void AddDefaultParts() {
         return;
     }
     parts.defaultsAdded = true;
-    parts.parts.push_back({"World", [](Engine::Scene& scene) { GameplayScene::Build(scene); }});
+    AddMainScenePart("World", [](Engine::Scene& scene) { GameplayScene::Build(scene); });
+    // The UI canvas with its screens and popups (later screens join it as canvas parts).
+    AddMainScenePart("Canvas", [](Engine::Scene& scene) { CanvasBuilder::Build(scene); });
 }
 
 }  // namespace
@@ -79,8 +85,10 @@ void BuildMainScene(Engine::Scene& scene) {
     BuildMainSceneContext(scene);
 }
 
-void RegisterGameScenes(Engine::Runtime& runtime, std::shared_ptr<const Game::Logic::Core::GlobalConfig> config) {
+void RegisterGameScenes(Engine::Runtime& runtime,
+                        std::shared_ptr<const Game::Logic::Core::GlobalConfig> config) {
     AddDefaultParts();
+    LoginPrefab::Register();
     runtime.Scenes().RegisterScene(static_cast<int>(Game::Logic::Core::Scene::Boot), "Boot",
                                    [config](Engine::Scene& scene) { BuildBootScene(scene, config); });
     runtime.Scenes().RegisterScene(static_cast<int>(Game::Logic::Core::Scene::Main), "Main",
