@@ -16,8 +16,8 @@
 #include "engine/world/Physics.h"
 #include "engine/world/PhysicsRaycaster.h"
 #include "touch/CurrentConfig.h"
-#include "touch/PlayerCameraController.h"
 #include "touch/GameTouchSpace.h"
+#include "touch/PlayerCameraController.h"
 
 namespace Brisko::Content {
 
@@ -26,8 +26,8 @@ namespace {
 using namespace Brisko::Game::Logic;
 
 // Every anchor the house carries, in build order (the keys of WorldConfig::anchors).
-constexpr const char* AnchorNames[] = {"Rooms",      "Workplaces", "Beds",          "Lamps",
-                                       "Shelfs",     "Posters",    "Characters",    "Pets",
+constexpr const char* AnchorNames[] = {"Rooms",        "Workplaces",    "Beds",       "Lamps",
+                                       "Shelfs",       "Posters",       "Characters", "Pets",
                                        "EffectsPivot", "TapCoinsPivot", "AudioSource"};
 
 Engine::Transform* Child(Engine::Transform* parent, const char* name, const WorldPlacement& placement = {}) {
@@ -53,9 +53,12 @@ void BuildShell(const WorldConfig& world, Engine::Transform* root) {
     const float t = world.wallThickness;
     LookBuildOptions options;
     options.collider = LookCollider::None;
-    Look shell = Box({s.x, world.floorThickness, s.z}, {0, -world.floorThickness / 2, 0}, world.shellFloorColor);
-    shell.primitives.push_back(Box({s.x, s.y, t}, {0, s.y / 2, -s.z / 2}, world.shellWallColor).primitives[0]);
-    shell.primitives.push_back(Box({t, s.y, s.z}, {-s.x / 2, s.y / 2, 0}, world.shellWallColor).primitives[0]);
+    Look shell =
+        Box({s.x, world.floorThickness, s.z}, {0, -world.floorThickness / 2, 0}, world.shellFloorColor);
+    shell.primitives.push_back(
+        Box({s.x, s.y, t}, {0, s.y / 2, -s.z / 2}, world.shellWallColor).primitives[0]);
+    shell.primitives.push_back(
+        Box({t, s.y, s.z}, {-s.x / 2, s.y / 2, 0}, world.shellWallColor).primitives[0]);
     options.name = "Shell";
     BuildLook(shell, root, options);
 }
@@ -109,11 +112,11 @@ Engine::GameObject* GameplayScene::BuildHouse(const WorldConfig& world) {
     floor->SetLayer(Engine::Layers::IgnoreRaycast);
     floor->GetTransform()->SetLocalPosition({0, world.floorTriggerHeight / 2, 0});
     floor->AddComponent<Engine::BoxCollider>(
-        Engine::Vector3{}, Engine::Vector3{world.roomSize.x + 2, world.floorTriggerHeight, world.roomSize.z + 2},
-        true);
+        Engine::Vector3{},
+        Engine::Vector3{world.roomSize.x + 2, world.floorTriggerHeight, world.roomSize.z + 2}, true);
 
     for (const WorldDecor& decor : world.decor) {
-        Engine::Transform* parent = decor.parent == "House"      ? house->GetTransform()
+        Engine::Transform* parent = decor.parent == "House"       ? house->GetTransform()
                                     : decor.parent == "HouseRoot" ? root
                                                                   : root->Find(decor.parent);
         if (parent == nullptr) {
@@ -159,7 +162,8 @@ Engine::GameObject* GameplayScene::BuildLight(const WorldConfig& world) {
     return object;
 }
 
-Engine::GameObject* GameplayScene::BuildControllers(Engine::GameObject* house, Engine::GameObject* cameraRig) {
+Engine::GameObject* GameplayScene::BuildControllers(Engine::GameObject* house,
+                                                    Engine::GameObject* cameraRig) {
     Engine::Transform* root = house->GetTransform()->Find("HouseRoot");
     Engine::GameObject* logic = Engine::GameObject::Create("Gameplay");
     auto* pivots = logic->AddComponent<Levels::LevelPivots>();
@@ -198,7 +202,8 @@ Engine::GameObject* GameplayScene::BuildControllers(Engine::GameObject* house, E
         camera->SetWallMask(1 << WallLayer);
     }
     logic->AddComponent<Levels::LevelProgressController>();
-    logic->AddComponent<Creatures::CreaturesManager>()->SetParents(root->Find("Characters"), root->Find("Pets"));
+    logic->AddComponent<Creatures::CreaturesManager>()->SetParents(root->Find("Characters"),
+                                                                   root->Find("Pets"));
     logic->AddComponent<DropLoot::DroneSpawner>();
     return logic;
 }

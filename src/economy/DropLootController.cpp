@@ -14,15 +14,16 @@
 #include "touch/SoundPlayController.h"
 #include "ui/BonusVisualizer.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 namespace Brisko::Game::Logic::DropLoot {
 
 void DropLootController::Initialize() {
     _data = Storage::DataStorage::Get<DropLootData>();
     _config = &CurrentGlobalConfig().DropLootConfig();
-    _sum = _config->GemsProbWeight() + _config->InvestmentsX600ProbWeight() + _config->InvestmentsX30ProbWeight();
+    _sum = _config->GemsProbWeight() + _config->InvestmentsX600ProbWeight() +
+           _config->InvestmentsX30ProbWeight();
     if (_sum > 0) {
         _gemsProb = _config->GemsProbWeight() / _sum;
         _x600Prob = _config->InvestmentsX600ProbWeight() / _sum;

@@ -15,7 +15,9 @@ struct LevelItemEvents {
     Engine::Event<LevelItem*> onItemSelected;
 };
 
-LevelItemEvents& Events() { return Engine::RuntimeLocal<LevelItemEvents>(); }
+LevelItemEvents& Events() {
+    return Engine::RuntimeLocal<LevelItemEvents>();
+}
 
 std::vector<Engine::Ref<Engine::GameObject>> Refs(const std::vector<Engine::GameObject*>& objects) {
     return {objects.begin(), objects.end()};
@@ -23,8 +25,12 @@ std::vector<Engine::Ref<Engine::GameObject>> Refs(const std::vector<Engine::Game
 
 }  // namespace
 
-Engine::Event<LevelItem*>& LevelItem::OnItemBought() { return Events().onItemBought; }
-Engine::Event<LevelItem*>& LevelItem::OnItemSelected() { return Events().onItemSelected; }
+Engine::Event<LevelItem*>& LevelItem::OnItemBought() {
+    return Events().onItemBought;
+}
+Engine::Event<LevelItem*>& LevelItem::OnItemSelected() {
+    return Events().onItemSelected;
+}
 
 void LevelItem::SetSideObjects(std::vector<Engine::GameObject*> north, std::vector<Engine::GameObject*> south,
                                std::vector<Engine::GameObject*> east, std::vector<Engine::GameObject*> west) {
@@ -113,7 +119,9 @@ void LevelItem::Buy() {
     OnItemBought().Invoke(this);
 }
 
-void LevelItem::Switch() { OnItemSelected().Invoke(this); }
+void LevelItem::Switch() {
+    OnItemSelected().Invoke(this);
+}
 
 void LevelItem::ItemSelectedCallback(LevelItem* item) {
     if (item == this) {

@@ -20,8 +20,8 @@ namespace {
 
 // Equal within a millionth of their size, or within eight of the smallest float near zero.
 bool Approximately(float a, float b) {
-    return std::fabs(b - a) <
-           std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::denorm_min() * 8);
+    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
+                                       std::numeric_limits<float>::denorm_min() * 8);
 }
 
 void SetVisible(const std::vector<Engine::Ref<Engine::GameObject>>& objects, bool visible) {
@@ -66,7 +66,9 @@ void PlayerCameraController::Start() {
     ZoomCallback(0);
 }
 
-void PlayerCameraController::OnDestroy() { Unsubscribe(); }
+void PlayerCameraController::OnDestroy() {
+    Unsubscribe();
+}
 
 void PlayerCameraController::Unsubscribe() {
     if (_dragListener != 0) {
@@ -79,11 +81,16 @@ void PlayerCameraController::Unsubscribe() {
 
 std::vector<Engine::Ref<Engine::GameObject>>* PlayerCameraController::ListOf(CardinalDirections direction) {
     switch (direction) {
-        case CardinalDirections::N: return &_northObjects;
-        case CardinalDirections::S: return &_southObjects;
-        case CardinalDirections::E: return &_eastObjects;
-        case CardinalDirections::W: return &_westObjects;
-        default: return nullptr;
+        case CardinalDirections::N:
+            return &_northObjects;
+        case CardinalDirections::S:
+            return &_southObjects;
+        case CardinalDirections::E:
+            return &_eastObjects;
+        case CardinalDirections::W:
+            return &_westObjects;
+        default:
+            return nullptr;
     }
 }
 
@@ -109,7 +116,8 @@ void PlayerCameraController::Unregister(Engine::GameObject* object, CardinalDire
                                  CardinalDirectionsName(direction));
         return;
     }
-    auto it = std::find_if(list->begin(), list->end(), [object](const auto& ref) { return ref.Get() == object; });
+    auto it =
+        std::find_if(list->begin(), list->end(), [object](const auto& ref) { return ref.Get() == object; });
     if (it != list->end()) {
         list->erase(it);
     }
@@ -129,10 +137,18 @@ void PlayerCameraController::ShowAll() {
 
 void PlayerCameraController::HideExtra() {
     switch (_currentZone) {
-        case CardinalDirections::N: SetVisible(_northObjects, false); break;
-        case CardinalDirections::S: SetVisible(_southObjects, false); break;
-        case CardinalDirections::E: SetVisible(_eastObjects, false); break;
-        case CardinalDirections::W: SetVisible(_westObjects, false); break;
+        case CardinalDirections::N:
+            SetVisible(_northObjects, false);
+            break;
+        case CardinalDirections::S:
+            SetVisible(_southObjects, false);
+            break;
+        case CardinalDirections::E:
+            SetVisible(_eastObjects, false);
+            break;
+        case CardinalDirections::W:
+            SetVisible(_westObjects, false);
+            break;
         case CardinalDirections::NW:
             SetVisible(_northObjects, false);
             SetVisible(_westObjects, false);
@@ -149,7 +165,8 @@ void PlayerCameraController::HideExtra() {
             SetVisible(_eastObjects, false);
             SetVisible(_southObjects, false);
             break;
-        case CardinalDirections::Inside: break;
+        case CardinalDirections::Inside:
+            break;
     }
 }
 
@@ -197,7 +214,8 @@ void PlayerCameraController::DragCallback(Input::DragEventArgs args) {
     }
     const Engine::Vector2 d = args.delta;
     if (std::fabs(d.x) >= std::fabs(d.y)) {
-        if (Approximately(_horizontalRotationDirection, 0) && pivots->HouseHolder() != nullptr && _camera != nullptr) {
+        if (Approximately(_horizontalRotationDirection, 0) && pivots->HouseHolder() != nullptr &&
+            _camera != nullptr) {
             // Like a turntable: grabbed above its middle it turns one way, below it the other.
             const Engine::Vector3 centre = _camera->WorldToScreenPoint(pivots->HouseHolder()->Position());
             _horizontalRotationDirection = args.position.y > centre.y ? 1.0f : -1.0f;
@@ -205,7 +223,8 @@ void PlayerCameraController::DragCallback(Input::DragEventArgs args) {
         const float angle = d.x * _horizontalRotationDirection * _config.XRotationSpeed();
         for (Engine::Transform* t : {_compasRoot.Get(), pivots->HouseRoot()}) {
             if (t != nullptr) {
-                t->SetLocalRotation(t->LocalRotation() * Engine::Quaternion::AngleAxis(angle, Engine::Vector3::Up()));
+                t->SetLocalRotation(t->LocalRotation() *
+                                    Engine::Quaternion::AngleAxis(angle, Engine::Vector3::Up()));
             }
         }
         return;
@@ -219,19 +238,23 @@ void PlayerCameraController::DragCallback(Input::DragEventArgs args) {
     if (x < 0) {
         x += 360;
     }
-    const float tilt = x > 180 ? std::max(x, _config.MinCameraAngle() + 360) : std::min(x, _config.MaxCameraAngle());
+    const float tilt =
+        x > 180 ? std::max(x, _config.MinCameraAngle() + 360) : std::min(x, _config.MaxCameraAngle());
     holder->SetLocalEulerAngles({tilt, euler.y, euler.z});
 }
 
-void PlayerCameraController::TapEndedCallback() { _horizontalRotationDirection = 0; }
+void PlayerCameraController::TapEndedCallback() {
+    _horizontalRotationDirection = 0;
+}
 
 void PlayerCameraController::ZoomCallback(float zoom) {
     if (!_mainCamera) {
         return;
     }
     // Not std::clamp: limits authored the wrong way round must not be undefined behaviour.
-    const float depth = std::min(std::max(_mainCamera->LocalPosition().z + _config.ZoomSpeed() * zoom, _config.MinZoom()),
-                                 _config.MaxZoom());
+    const float depth =
+        std::min(std::max(_mainCamera->LocalPosition().z + _config.ZoomSpeed() * zoom, _config.MinZoom()),
+                 _config.MaxZoom());
     _mainCamera->SetLocalPosition({0, 0, depth});
 }
 

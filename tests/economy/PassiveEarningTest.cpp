@@ -31,8 +31,8 @@ struct PassiveEarningTest : Testing::EconomyTest {
     void BootWith(float perSecond, float interval) {
         Boot(Testing::PatchedConfig(
             {{"config/investments.json", Investments(perSecond)},
-             {"config/global.json", fmt::format(R"({{"passiveEarningSettings": {{"updateIntervalSeconds": {0}}}}})",
-                                                interval)}}));
+             {"config/global.json",
+              fmt::format(R"({{"passiveEarningSettings": {{"updateIntervalSeconds": {0}}}}})", interval)}}));
         Currencies::Wallet::OnTapCoinsAmountUpdated().Add([this](Decimal balance) {
             deposits.push_back(balance - last);
             last = balance;
@@ -43,7 +43,8 @@ struct PassiveEarningTest : Testing::EconomyTest {
     }
     // Buys the first level of item i with exactly its price.
     void BuyFirstLevel(size_t i) {
-        Currencies::Wallet::AddTapCoins(PassiveEarningController::Instance().GetNextLevelPrice(Item(i)).Amount());
+        Currencies::Wallet::AddTapCoins(
+            PassiveEarningController::Instance().GetNextLevelPrice(Item(i)).Amount());
         ASSERT_TRUE(PassiveEarningController::Instance().Buy(Item(i)));
         deposits.clear();
     }

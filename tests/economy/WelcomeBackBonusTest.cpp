@@ -33,10 +33,11 @@ TEST_F(WelcomeBackBonusTest, AmountFollowsTheMinutesAway) {
     };
     Boot(Sample());
     EXPECT_FALSE(WelcomeBackBonusController::Instance().IsAvailable());  // first run: nothing away
-    for (const Case& c : {Case{9, "0"}, Case{10, "100"}, Case{30, "399.99999999999999999999999997"}, Case{69, "985"},
-                          Case{70, "1000"}, Case{7 * 24 * 60, "1000"}}) {
+    for (const Case& c : {Case{9, "0"}, Case{10, "100"}, Case{30, "399.99999999999999999999999997"},
+                          Case{69, "985"}, Case{70, "1000"}, Case{7 * 24 * 60, "1000"}}) {
         ComeBackAfter(c.minutes);
-        EXPECT_EQ(WelcomeBackBonusController::Instance().GetTapCoins(), Decimal::Parse(c.amount)) << c.minutes;
+        EXPECT_EQ(WelcomeBackBonusController::Instance().GetTapCoins(), Decimal::Parse(c.amount))
+            << c.minutes;
         EXPECT_EQ(WelcomeBackBonusController::Instance().IsAvailable(), std::string(c.amount) != "0");
     }
 }
@@ -50,6 +51,7 @@ TEST_F(WelcomeBackBonusTest, ClaimingTwice) {
     EXPECT_EQ(Currencies::Wallet::TapCoins() - before, Decimal::Parse("399.99999999999999999999999997"));
     EXPECT_FALSE(WelcomeBackBonusController::Instance().IsAvailable());
     WelcomeBackBonusController::Instance().ReceiveEarnings();
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Offline earnings are not available or has allready obtained!"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
+                             "Offline earnings are not available or has allready obtained!"));
     EXPECT_EQ(Currencies::Wallet::TapCoins() - before, Decimal::Parse("399.99999999999999999999999997"));
 }

@@ -22,7 +22,8 @@
 namespace {
 
 bool Near(Engine::Color a, Engine::Color b, float tolerance) {
-    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance && std::fabs(a.b - b.b) <= tolerance;
+    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
+           std::fabs(a.b - b.b) <= tolerance;
 }
 
 TEST(HouseRenderTest, MainSceneDrawsTheFurnishedRoom) {
@@ -56,7 +57,8 @@ TEST(HouseRenderTest, MainSceneDrawsTheFurnishedRoom) {
     runtime.Step();
 
     std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     const auto image = Engine::Image::Decode(bytes, "house.png");
     ASSERT_TRUE(image);
     ASSERT_GT(image->Width(), 0);

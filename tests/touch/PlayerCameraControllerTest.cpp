@@ -21,7 +21,8 @@ struct PlayerCameraControllerTest : Testing::EconomyTest {
     Engine::Transform* HouseHolder() { return Levels::LevelPivots::Instance()->HouseHolder(); }
     // The parts of the first room's look that stand against its north wall.
     Engine::GameObject* RoomNorthWall() {
-        Levels::LevelItem* room = Levels::LevelProgressController::Instance()->GetItemToBuy(Levels::LevelItemType::Room, 1);
+        Levels::LevelItem* room =
+            Levels::LevelProgressController::Instance()->GetItemToBuy(Levels::LevelItemType::Room, 1);
         Engine::Transform* look = room->GetGameObject()->GetTransform()->Find("Look");
         for (int i = 0; i < look->ChildCount(); ++i) {
             Engine::Transform* part = look->GetChild(i);
@@ -48,7 +49,7 @@ TEST_F(PlayerCameraControllerTest, WallsInTheWayAreCutAway) {
     EXPECT_TRUE(northWall->ActiveSelf());
 
     Swipe({720, 0});  // 0.25 degrees per pixel: half a turn
-    Run(0.1);  // the zone follows on physics steps
+    Run(0.1);         // the zone follows on physics steps
     EXPECT_EQ(Camera().CurrentZone(), CardinalDirections::NW);
     EXPECT_FALSE(northWall->ActiveSelf());
 
@@ -71,7 +72,8 @@ TEST_F(PlayerCameraControllerTest, TiltStopsAtItsLimits) {
 
 // A zoom past the range stops at the limit and the camera stays on its axis.
 TEST_F(PlayerCameraControllerTest, ZoomStopsAtTheLimits) {
-    Engine::Transform* camera = runtime->Scenes().ActiveScene()->Find("CameraRoot")->GetTransform()->Find("Main Camera");
+    Engine::Transform* camera =
+        runtime->Scenes().ActiveScene()->Find("CameraRoot")->GetTransform()->Find("Main Camera");
     Touch::GameTouchSpace::OnZoom().Invoke(100000);
     EXPECT_EQ(camera->LocalPosition(), (Engine::Vector3{0, 0, -6}));
     Touch::GameTouchSpace::OnZoom().Invoke(-100000);
