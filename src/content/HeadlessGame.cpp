@@ -69,12 +69,14 @@ HeadlessGame::HeadlessGame(const std::filesystem::path& storeDir, const ConfigPa
 
 HeadlessGame::~HeadlessGame() = default;
 
-void HeadlessGame::Boot() {
-    RegisterGameScenes(*_runtime, _config);
-    _runtime->Scenes().LoadScene(static_cast<int>(Core::Scene::Boot));
-    _runtime->Step(0.0);  // the boot scene is built and loaded
-    _runtime->Step(0.0);  // GameCore starts; the main scene loads at the end of this frame
-    _runtime->Step(0.0);  // the main scene starts; GameSceneContext initialises the controllers
+void HeadlessGame::Boot() { Boot(*_runtime, _config); }
+
+void HeadlessGame::Boot(Engine::Runtime& runtime, std::shared_ptr<const Core::GlobalConfig> config) {
+    RegisterGameScenes(runtime, std::move(config));
+    runtime.Scenes().LoadScene(static_cast<int>(Core::Scene::Boot));
+    runtime.Step(0.0);  // the boot scene is built and loaded
+    runtime.Step(0.0);  // GameCore starts; the main scene loads at the end of this frame
+    runtime.Step(0.0);  // the main scene starts; GameSceneContext initialises the controllers
 }
 
 void HeadlessGame::Frame() {

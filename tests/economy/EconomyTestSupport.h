@@ -57,11 +57,7 @@ protected:
             config = PatchedConfig();
         }
         _config = config;
-        Content::RegisterGameScenes(*runtime, config);
-        runtime->Scenes().LoadScene(static_cast<int>(Game::Logic::Core::Scene::Boot));
-        runtime->Step(0.0);  // the boot scene is built and loaded
-        runtime->Step(0.0);  // GameCore starts; the main scene loads at the end of this frame
-        runtime->Step(0.0);  // the main scene starts; GameSceneContext initialises the controllers
+        Content::HeadlessGame::Boot(*runtime, config);
     }
 
     // The process ends without a final save; the next run starts `awaySeconds` later on the same store.
