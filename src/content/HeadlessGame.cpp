@@ -77,6 +77,8 @@ void HeadlessGame::Boot(Engine::Runtime& runtime, std::shared_ptr<const Core::Gl
     runtime.Step(0.0);  // the boot scene is built and loaded
     runtime.Step(0.0);  // GameCore starts; the main scene loads at the end of this frame
     runtime.Step(0.0);  // the main scene starts; GameSceneContext initialises the controllers
+    // Played offline: purchases do not send the score to a game server.
+    Currencies::Wallet::SetScoreUploader(nullptr);
 }
 
 void HeadlessGame::Frame() {

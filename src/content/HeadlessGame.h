@@ -44,7 +44,8 @@ public:
 
     // Boot scene, GameCore, main scene and the controllers' initialisation.
     void Boot();
-    // The same boot on any runtime (three frames of no time).
+    // The same boot on any runtime (three frames of no time). The game then plays offline: the wallet's
+    // score upload is switched off.
     static void Boot(Engine::Runtime& runtime, std::shared_ptr<const Game::Logic::Core::GlobalConfig> config);
     void Frame();
     void RunFor(double seconds);
