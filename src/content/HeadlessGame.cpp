@@ -69,7 +69,9 @@ HeadlessGame::HeadlessGame(const std::filesystem::path& storeDir, const ConfigPa
 
 HeadlessGame::~HeadlessGame() = default;
 
-void HeadlessGame::Boot() { Boot(*_runtime, _config); }
+void HeadlessGame::Boot() {
+    Boot(*_runtime, _config);
+}
 
 void HeadlessGame::Boot(Engine::Runtime& runtime, std::shared_ptr<const Core::GlobalConfig> config) {
     RegisterGameScenes(runtime, std::move(config));

@@ -124,3 +124,22 @@ TEST_F(PassiveEarningTest, AllLevelsOpenedAndReset) {
     EXPECT_EQ(c.GetCurrentLevel(Item(1)), 0);
     EXPECT_FALSE(c.IsAnyInvstmentBought());
 }
+
+// A saved list from an older configuration: item b has no entry (every query gives its neutral answer after
+// the lookup error), item a is saved above its configured levels (the collection logs it and pays nothing).
+TEST_F(PassiveEarningTest, SavedEntriesThatNoLongerFitTheConfiguration) {
+    Store().SetString("PassiveEarningData",
+                      R"({"_investments":[{"key":"a","levelsCount":2,"currentLevel":5}]})");
+    BootWith(0.5f, 1);
+    PassiveEarningController& c = PassiveEarningController::Instance();
+    Run(2.1);
+    EXPECT_TRUE(deposits.empty());
+    EXPECT_GE(log.Count(Engine::LogLevel::Error, "Error: Item level is greater then maximum level number"),
+              2u);
+
+    EXPECT_EQ(c.GetCurrentLevel(Item(1)), 0);
+    EXPECT_EQ(c.GetLevelsCount(Item(1)), 0);
+    EXPECT_FALSE(c.CanBuyNextLevel(Item(1)));
+    EXPECT_FALSE(c.Buy(Item(1)));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Unable to find item data by key \"b\""));
+}
