@@ -1,6 +1,8 @@
 #include "economy/EconomyTestSupport.h"
 
 #include "core/Wallet.h"
+#include "economy/BoostsController.h"
+#include "economy/ReinvestmentController.h"
 #include "economy/WelcomeBackBonusController.h"
 
 using namespace Brisko;
@@ -54,4 +56,20 @@ TEST_F(WelcomeBackBonusTest, ClaimingTwice) {
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
                              "Offline earnings are not available or has allready obtained!"));
     EXPECT_EQ(Currencies::Wallet::TapCoins() - before, Decimal::Parse("399.99999999999999999999999997"));
+}
+
+// The pet boost adds its share to the interpolated amount; the reinvestment bonus does not, because the
+// multiplier is only known after the amount is worked out; at the maximum no boost is added.
+TEST_F(WelcomeBackBonusTest, OfflineBoostsAndTheReinvestmentBonus) {
+    Boot(Sample());
+    Boosts::BoostsController::Instance().ActivateBoost(*Testing::BoostConfig("Pet"));
+    Reinvestment::ReinvestmentController::Instance().Reinvest();
+    Reinvestment::ReinvestmentController::Instance().Reinvest();
+    ComeBackAfter(30);
+    const Decimal base = Decimal::Parse("399.99999999999999999999999997");
+    const Decimal petShare = Decimal::FromFloat(40.0f / 100.0f);  // one pet at the shipped 40 %
+    EXPECT_EQ(WelcomeBackBonusController::Instance().GetTapCoins(), base + base * petShare);
+    EXPECT_EQ(Reinvestment::ReinvestmentController::Instance().GetMultiplier(), Decimal::Parse("0.5"));
+    ComeBackAfter(70);
+    EXPECT_EQ(WelcomeBackBonusController::Instance().GetTapCoins(), Decimal(1000));
 }
