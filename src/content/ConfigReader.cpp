@@ -283,7 +283,10 @@ bool ConfigReader::Enum(const Json& obj, const char* key, const std::string& pat
             return true;
         }
     }
-    Error(p, fmt::format("{0} is not a {1} ({2})", Shown(*it), EnumInfo<E>::TypeName, EnumChoices<E>()));
+    // The type's own name, without its namespace.
+    std::string_view typeName = EnumInfo<E>::TypeName;
+    typeName = typeName.substr(typeName.rfind(':') == std::string_view::npos ? 0 : typeName.rfind(':') + 1);
+    Error(p, fmt::format("{0} is not a {1} ({2})", Shown(*it), typeName, EnumChoices<E>()));
     return false;
 }
 

@@ -20,9 +20,9 @@ struct DecimalAccess {
     static constexpr uint32_t ScaleShift = Decimal::ScaleShift;
     static constexpr uint32_t SignMask = Decimal::SignMask;
 
-    static UInt128 Coefficient(Decimal d) { return (static_cast<UInt128>(d._hi) << 64) | d._lo64; }
-    static uint32_t Flags(Decimal d) { return d._flags; }
-    static bool Sign(Decimal d) { return (d._flags & SignMask) != 0; }
+    static UInt128 Coefficient(Decimal d) { return (static_cast<UInt128>(d.HiWord()) << 64) | d._lo64; }
+    static uint32_t Flags(Decimal d) { return d.FlagsWord(); }
+    static bool Sign(Decimal d) { return (d.FlagsWord() & SignMask) != 0; }
     static Decimal Make(UInt128 coefficient, int scale, bool negative) {
         return Decimal(static_cast<uint64_t>(coefficient), static_cast<uint32_t>(coefficient >> 64),
                        (static_cast<uint32_t>(scale) << ScaleShift) | (negative ? SignMask : 0));
@@ -121,8 +121,22 @@ bool TryDivExact(UInt128& v) {
     return true;
 }
 
-// Removes trailing zeros while the scale stays at or above 0 (.NET's unscaling of a quotient).
-void StripZeros(UInt128& q, int& scale) {
+// Multiples of 10 are even and, as 2^64 = 1 (mod 5), have low64 + high64 = 0 (mod 5). Branch-free: the
+// two remainders are independent multiplications.
+inline bool IsMultipleOf10(UInt128 q) {
+    const auto lo = static_cast<uint64_t>(q);
+    const auto hi = static_cast<uint64_t>(q >> 64);
+    const uint64_t m = lo % 5 + hi % 5;
+    return ((lo & 1) == 0) & ((m == 0) | (m == 5));
+}
+
+struct Stripped {
+    UInt128 q;
+    int scale;
+};
+
+// By value: a reference would keep the caller's quotient in memory on its fast path too.
+__attribute__((noinline)) Stripped StripZerosSlow(UInt128 q, int scale) {
     while (static_cast<uint8_t>(q) == 0 && scale >= 8 && TryDivExact<100000000>(q)) {
         scale -= 8;
     }
@@ -135,20 +149,71 @@ void StripZeros(UInt128& q, int& scale) {
     if ((static_cast<uint32_t>(q) & 1) == 0 && scale >= 1 && TryDivExact<10>(q)) {
         scale -= 1;
     }
+    return {q, scale};
 }
 
+// Removes trailing zeros while the scale stays at or above 0 (.NET's unscaling of a quotient).
+inline void StripZeros(UInt128& q, int& scale) {
+    if (scale != 0 && IsMultipleOf10(q)) {
+        const Stripped s = StripZerosSlow(q, scale);
+        q = s.q;
+        scale = s.scale;
+    }
+}
+
+// Removes up to `cap` trailing zeros of a 64-bit value; returns how many.
+int StripZeros64(uint64_t& v, int cap) {
+    const int start = cap;
+    if (cap >= 16 && v % 10000000000000000ULL == 0) {
+        v /= 10000000000000000ULL;
+        cap -= 16;
+    }
+    if (cap >= 8 && v % 100000000 == 0) {
+        v /= 100000000;
+        cap -= 8;
+    }
+    if (cap >= 4 && v % 10000 == 0) {
+        v /= 10000;
+        cap -= 4;
+    }
+    if (cap >= 2 && v % 100 == 0) {
+        v /= 100;
+        cap -= 2;
+    }
+    if (cap >= 1 && v % 10 == 0) {
+        v /= 10;
+        cap -= 1;
+    }
+    return start - cap;
+}
+
+struct FitTable {
+    // fit[b]: the digits every coefficient of bit length b can gain; one more may fit the smaller ones.
+    int8_t fit[97];
+};
+
+constexpr FitTable MakeFitTable() {
+    FitTable t{};
+    t.fit[0] = 29;
+    for (int b = 1; b <= 96; ++b) {
+        const UInt128 largest = (static_cast<UInt128>(1) << b) - 1;
+        int c = 0;
+        while (c < 29 && largest <= Pow10.maxFit[c + 1]) {
+            ++c;
+        }
+        t.fit[b] = static_cast<int8_t>(c);
+    }
+    return t;
+}
+
+constexpr FitTable Fit = MakeFitTable();
+
 // The largest c with q * 10^c <= 2^96 - 1 (29 for zero); q must be at most 2^96 - 1.
-int FitDigits(UInt128 q) {
-    if (q == 0) {
-        return 29;
-    }
-    // log10(2) ~ 1233 / 4096; the estimate is at most one below the answer, the answer at most one above.
-    int c = ((96 - BitLength(q)) * 1233) >> 12;
-    while (c < 29 && q <= Pow10.maxFit[c + 1]) {
+inline int FitDigits(UInt128 q) {
+    const int b = BitLength(q);
+    int c = Fit.fit[b];
+    if (c < 29 && q <= Pow10.maxFit[c + 1]) {
         ++c;
-    }
-    while (c > 0 && q > Pow10.maxFit[c]) {
-        --c;
     }
     return c;
 }
@@ -279,81 +344,104 @@ Decimal Saturate(bool negative, const char* operation) {
     return result;
 }
 
+struct Quotient {
+    UInt128 q;
+    int scale;
+    bool ok;
+};
+
+// Scales an exact quotient with a negative natural scale up to scale 0.
+inline Quotient ScaleUpToZero(UInt128 q, int scale) {
+    if (scale >= 0) {
+        return {q, scale, true};
+    }
+    if (q > Pow10.maxFit[-scale]) {
+        return {0, 0, false};
+    }
+    return {q * Pow10.u128[-scale], 0, true};
+}
+
 // Continues a division whose quotient q and remainder r are known at `scale` (-28..28): gains digits
 // while they fit (scale at most 28, coefficient 96 bits), rounds half to even on the remainder and, once
-// the quotient was inexact at its natural scale, removes trailing zeros. False on overflow.
-template <bool WideDivisor>
-bool FinishDivision(UInt128& q, UInt128 r, UInt128 d, int& scale) {
-    auto scaleUpToZero = [&]() {
-        if (scale < 0) {
-            if (q > Pow10.maxFit[-scale]) {
-                return false;
-            }
-            q *= Pow10.u128[-scale];
-            scale = 0;
-        }
-        return true;
-    };
+// the quotient was inexact at its natural scale, removes trailing zeros. Not ok on overflow.
+// Word is uint64_t for divisors below 2^64 (19 digits per step, one hardware division each) and UInt128
+// for wider ones (9 digits per step). Everything travels by value so the quotient stays in registers.
+template <class Word>
+__attribute__((always_inline)) inline Quotient FinishDivision(UInt128 q, Word r, Word d, int scale) {
+    constexpr bool Narrow = sizeof(Word) == 8;
     if (r == 0) {
-        return scaleUpToZero();
+        return ScaleUpToZero(q, scale);
     }
-    constexpr int ChunkDigits = WideDivisor ? 9 : 19;
-    for (;;) {
-        if (scale == Decimal::MaxScale) {
-            break;
-        }
-        const int fit = FitDigits(q);
+    constexpr int ChunkDigits = Narrow ? 19 : 9;
+    int fit = FitDigits(q);
+    while (scale < Decimal::MaxScale) {
         if (scale + fit < 0) {
-            return false;
+            return {0, 0, false};
         }
         const int c = std::min({fit, Decimal::MaxScale - scale, ChunkDigits});
         if (c == 0) {
             break;
         }
+        const UInt128 t = static_cast<UInt128>(r) * Pow10.u64[c];
         UInt128 digits;
-        const UInt128 t = r * Pow10.u64[c];
-        if constexpr (WideDivisor) {
+        if constexpr (Narrow) {
+            uint64_t rem;
+            digits = Div128By64(static_cast<uint64_t>(t >> 64), static_cast<uint64_t>(t), d, rem);
+            r = rem;
+        } else {
             digits = t / d;
             r = t % d;
-        } else {
-            uint64_t rem;
-            digits = Div128By64(static_cast<uint64_t>(t >> 64), static_cast<uint64_t>(t), static_cast<uint64_t>(d),
-                                rem);
-            r = rem;
         }
+        const UInt128 previous = q;
         q = q * Pow10.u64[c] + digits;
         scale += c;
         if (q > MaxCoefficient) {
             // The last digit did not fit: drop it, rounding with the rest of the remainder as sticky bit.
             if (--scale < 0) {
-                return false;
+                return {0, 0, false};
             }
             const uint32_t digit = DivSmall<10>(q);
             if (digit > 5 || (digit == 5 && (r != 0 || (q & 1) != 0))) {
                 ++q;
             }
             StripZeros(q, scale);
-            return true;
+            return {q, scale, true};
         }
         if (r == 0) {
-            if (!scaleUpToZero()) {
-                return false;
+            if (scale < 0) {
+                return ScaleUpToZero(q, scale);
             }
-            StripZeros(q, scale);
-            return true;
+            if constexpr (Narrow) {
+                // Exact now: the trailing zeros are those of the last digits (fewer than c of them), so
+                // strip them on 64 bits and rebuild q from the previous quotient.
+                uint64_t tail = static_cast<uint64_t>(digits);
+                const int stripped = StripZeros64(tail, std::min(scale, c - 1));
+                if (stripped > 0) {
+                    q = previous * Pow10.u64[c - stripped] + tail;
+                    scale -= stripped;
+                }
+            } else {
+                StripZeros(q, scale);
+            }
+            return {q, scale, true};
         }
+        if (c == fit) {
+            break;  // q * 10 no longer fits
+        }
+        fit = FitDigits(q);
     }
-    const UInt128 twice = r << 1;
-    if (twice > d || (twice == d && (q & 1) != 0)) {
+    // Round half to even on the remainder: compare r with d - r rather than 2r with d (no overflow).
+    const Word rest = d - r;
+    if (r > rest || (r == rest && (q & 1) != 0)) {
         if (++q > MaxCoefficient) {
             if (--scale < 0) {
-                return false;
+                return {0, 0, false};
             }
             q = CarryCoefficient;
         }
     }
     StripZeros(q, scale);
-    return true;
+    return {q, scale, true};
 }
 
 // Compares |a| and |b| by value.
@@ -421,9 +509,12 @@ Decimal Decimal::FromParts(uint32_t lo, uint32_t mid, uint32_t hi, bool negative
                    (static_cast<uint32_t>(scale) << ScaleShift) | (negative ? SignMask : 0));
 }
 
-Decimal Decimal::AddSlow(Decimal a, Decimal b, uint32_t negateB) {
-    uint32_t aFlags = a._flags;
-    uint32_t bFlags = b._flags ^ negateB;
+namespace {
+
+// Any coefficients: align in 192 bits, add or subtract, then round into range.
+__attribute__((noinline)) Decimal AddGeneral(Decimal a, Decimal b, uint32_t negateB) {
+    uint32_t aFlags = A::Flags(a);
+    uint32_t bFlags = A::Flags(b) ^ negateB;
     UInt128 ma = A::Coefficient(a);
     UInt128 mb = A::Coefficient(b);
     // The operand with fewer decimals is scaled up to the other's scale and keeps the sign of the result
@@ -433,36 +524,10 @@ Decimal Decimal::AddSlow(Decimal a, Decimal b, uint32_t negateB) {
         std::swap(ma, mb);
     }
     const int scale = ScaleOf(bFlags);
-    const int shift = scale - ScaleOf(aFlags);
-    bool negative = (aFlags & SignMask) != 0;
-    const bool subtract = ((aFlags ^ bFlags) & SignMask) != 0;
-
-    // 64-bit coefficients scaled by at most 10^19 fit in 128 bits with room for the sum.
-    if ((ma >> 64) == 0 && (mb >> 64) == 0 && shift <= 19) {
-        UInt128 scaled = ma * Pow10.u64[shift];
-        UInt128 result;
-        if (!subtract) {
-            result = scaled + mb;
-        } else if (scaled >= mb) {
-            result = scaled - mb;
-        } else {
-            result = mb - scaled;
-            negative = !negative;
-        }
-        if (result <= MaxCoefficient) {
-            return A::Make(result, scale, negative);
-        }
-        UInt128 coefficient;
-        int newScale;
-        if (!Reduce(U192::From(result), scale, coefficient, newScale)) {
-            return Saturate(negative, negateB ? "subtraction" : "addition");
-        }
-        return A::Make(coefficient, newScale, negative);
-    }
-
-    U192 x = MulPow10(ma, shift);
+    bool negative = (aFlags & A::SignMask) != 0;
+    U192 x = MulPow10(ma, scale - ScaleOf(aFlags));
     const U192 y = U192::From(mb);
-    if (!subtract) {
+    if (((aFlags ^ bFlags) & A::SignMask) == 0) {
         x.Add(y);
     } else if (CompareU192(x, y) >= 0) {
         x.Sub(y);
@@ -480,19 +545,55 @@ Decimal Decimal::AddSlow(Decimal a, Decimal b, uint32_t negateB) {
     return A::Make(coefficient, newScale, negative);
 }
 
+}  // namespace
+
+Decimal Decimal::AddSlow(Decimal a, Decimal b, uint32_t negateB) {
+    // 64-bit coefficients scaled by at most 10^19 fit in 128 bits with room for the sum; same rules of
+    // alignment and sign as AddGeneral.
+    if ((a.HiWord() | b.HiWord()) == 0) {
+        uint32_t aFlags = a.FlagsWord();
+        uint32_t bFlags = b.FlagsWord() ^ negateB;
+        uint64_t ma = a._lo64;
+        uint64_t mb = b._lo64;
+        if (ScaleOf(aFlags) > ScaleOf(bFlags)) {
+            std::swap(aFlags, bFlags);
+            std::swap(ma, mb);
+        }
+        const int shift = ScaleOf(bFlags) - ScaleOf(aFlags);
+        if (shift <= 19) {
+            const UInt128 scaled = static_cast<UInt128>(ma) * Pow10.u64[shift];
+            bool negative = (aFlags & SignMask) != 0;
+            UInt128 result;
+            if (((aFlags ^ bFlags) & SignMask) == 0) {
+                result = scaled + mb;
+            } else if (scaled >= mb) {
+                result = scaled - mb;
+            } else {
+                result = mb - scaled;
+                negative = !negative;
+            }
+            if (result <= MaxCoefficient) {
+                return Decimal(static_cast<uint64_t>(result), static_cast<uint32_t>(result >> 64),
+                               (bFlags & ScaleMask) | (negative ? SignMask : 0));
+            }
+        }
+    }
+    return AddGeneral(a, b, negateB);
+}
+
 Decimal Decimal::MultiplySlow(Decimal a, Decimal b) {
-    const bool negative = ((a._flags ^ b._flags) & SignMask) != 0;
+    const bool negative = ((a.FlagsWord() ^ b.FlagsWord()) & SignMask) != 0;
     const int scale = a.Scale() + b.Scale();
     // .NET returns a plain 0 for two 32-bit coefficients whose product needs more than 47 decimals.
-    if ((a._hi | b._hi) == 0 && (a._lo64 >> 32) == 0 && (b._lo64 >> 32) == 0 && scale > MaxScale + 19) {
+    if ((a.HiWord() | b.HiWord()) == 0 && (a._lo64 >> 32) == 0 && (b._lo64 >> 32) == 0 && scale > MaxScale + 19) {
         return Decimal();
     }
     const UInt128 ma = A::Coefficient(a);
     // ma * lo64(b) + (ma * hi(b)) << 64, exact in 192 bits.
     U192 x = U192::From(ma);
     x.MulSmall(b._lo64);
-    if (b._hi != 0) {
-        const UInt128 upper = ma * b._hi;
+    if (b.HiWord() != 0) {
+        const UInt128 upper = ma * b.HiWord();
         const U192 shifted{{0, static_cast<uint64_t>(upper), static_cast<uint64_t>(upper >> 64)}};
         x.Add(shifted);
     }
@@ -509,38 +610,35 @@ Decimal Decimal::Divide(Decimal a, Decimal b) {
         Log::ErrorFormat("Decimal division by zero: {0} / {1}; the result is 0", a, b);
         return Decimal();
     }
-    const bool negative = ((a._flags ^ b._flags) & SignMask) != 0;
-    int scale = a.Scale() - b.Scale();
-    UInt128 q;
-    bool ok;
-    if (b._hi == 0) {
+    const bool negative = ((a.FlagsWord() ^ b.FlagsWord()) & SignMask) != 0;
+    const int scale = a.Scale() - b.Scale();
+    Quotient result;
+    if (b.HiWord() == 0) {
         const uint64_t d = b._lo64;
-        uint64_t r;
-        if (a._hi == 0) {
+        if (a.HiWord() == 0) {
             const uint64_t n = a._lo64;
-            const uint64_t q64 = n / d;
-            r = n % d;
+            const uint64_t q = n / d;
+            const uint64_t r = n % d;
             if (r == 0 && scale >= 0) {
-                return Decimal(q64, 0, (static_cast<uint32_t>(scale) << ScaleShift) | (negative ? SignMask : 0));
+                return Decimal(q, 0, (static_cast<uint32_t>(scale) << ScaleShift) | (negative ? SignMask : 0));
             }
-            q = q64;
+            result = FinishDivision<uint64_t>(q, r, d, scale);
         } else {
             // A 96-bit dividend over a 64-bit divisor: two word divisions.
-            const uint64_t qHigh = a._hi / d;
-            const uint64_t qLow = Div128By64(a._hi % d, a._lo64, d, r);
-            q = (static_cast<UInt128>(qHigh) << 64) | qLow;
+            uint64_t r;
+            const uint64_t qHigh = a.HiWord() / d;
+            const uint64_t qLow = Div128By64(a.HiWord() % d, a._lo64, d, r);
+            result = FinishDivision<uint64_t>((static_cast<UInt128>(qHigh) << 64) | qLow, r, d, scale);
         }
-        ok = FinishDivision<false>(q, r, d, scale);
     } else {
         const UInt128 n = A::Coefficient(a);
         const UInt128 d = A::Coefficient(b);
-        q = n / d;
-        ok = FinishDivision<true>(q, n % d, d, scale);
+        result = FinishDivision<UInt128>(n / d, n % d, d, scale);
     }
-    if (!ok) {
+    if (!result.ok) {
         return Saturate(negative, "division");
     }
-    return A::Make(q, scale, negative);
+    return A::Make(result.q, result.scale, negative);
 }
 
 Decimal Decimal::Remainder(Decimal a, Decimal b) {
@@ -596,7 +694,16 @@ int Decimal::CompareSlow(Decimal a, Decimal b) {
     if (aNegative != bNegative) {
         return aNegative ? -1 : 1;
     }
-    const int c = CompareMagnitudes(A::Coefficient(a), a.Scale(), A::Coefficient(b), b.Scale());
+    int c;
+    const int shift = a.Scale() - b.Scale();
+    if ((a.HiWord() | b.HiWord()) == 0 && shift >= -19 && shift <= 19) {
+        // 64-bit coefficients aligned by at most 10^19 compare in 128 bits.
+        const UInt128 x = shift < 0 ? static_cast<UInt128>(a._lo64) * Pow10.u64[-shift] : a._lo64;
+        const UInt128 y = shift > 0 ? static_cast<UInt128>(b._lo64) * Pow10.u64[shift] : b._lo64;
+        c = x < y ? -1 : (x > y ? 1 : 0);
+    } else {
+        c = CompareMagnitudes(A::Coefficient(a), a.Scale(), A::Coefficient(b), b.Scale());
+    }
     return aNegative ? -c : c;
 }
 
@@ -637,7 +744,7 @@ std::string Decimal::ToString(const Culture& culture) const { return Format(*thi
 double Decimal::ToDouble() const {
     // .NET's conversion: not always the nearest double, but the same double .NET gives.
     const double magnitude =
-        (static_cast<double>(_lo64) + static_cast<double>(_hi) * 18446744073709551616.0) / DoublePow10[Scale()];
+        (static_cast<double>(_lo64) + static_cast<double>(HiWord()) * 18446744073709551616.0) / DoublePow10[Scale()];
     return SignBit() ? -magnitude : magnitude;
 }
 
@@ -831,7 +938,45 @@ std::optional<Decimal> NumberToDecimal(const char* digits, long long e, bool neg
 
 }  // namespace
 
+namespace {
+
+// The common stored form, "-" then up to 19 digits with an optional "." inside, needs none of the
+// lenient machinery and gives the same value and scale.
+bool TryParsePlain(std::string_view text, Decimal& value) {
+    size_t i = 0;
+    const size_t n = text.size();
+    const bool negative = n > 0 && text[0] == '-';
+    i += negative ? 1 : 0;
+    uint64_t coefficient = 0;
+    int digits = 0;
+    int scale = 0;
+    bool point = false;
+    const size_t start = i;
+    for (; i < n; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            coefficient = coefficient * 10 + static_cast<unsigned>(c - '0');
+            ++digits;
+            scale += point ? 1 : 0;
+        } else if (c == '.' && !point && i > start && i + 1 < n) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || digits > 19) {
+        return false;
+    }
+    value = A::Make(coefficient, scale, negative);
+    return true;
+}
+
+}  // namespace
+
 std::optional<Decimal> Decimal::TryParse(std::string_view text) {
+    if (Decimal plain; TryParsePlain(text, plain)) {
+        return plain;
+    }
     // The states of .NET's number parser.
     constexpr int StateSign = 0x0001;
     constexpr int StateParens = 0x0002;

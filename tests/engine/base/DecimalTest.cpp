@@ -708,6 +708,18 @@ TEST(DecimalCrossCheck, ExactDivisionAndRemainderAgainstInt128) {
     }
 }
 
+TEST(DecimalCrossCheck, TextRoundTripKeepsCoefficientAndScale) {
+    RandomDecimals random(99);
+    for (int i = 0; i < 4000; ++i) {
+        const Decimal v = random.Value(29, 28);
+        const auto back = Decimal::TryParse(v.ToString());
+        ASSERT_TRUE(back.has_value()) << v;
+        ASSERT_EQ(CoefficientOf(*back), CoefficientOf(v)) << v;
+        ASSERT_EQ(back->Scale(), v.Scale()) << v;
+        ASSERT_EQ(back->SignBit(), v.SignBit()) << v;
+    }
+}
+
 TEST(DecimalCrossCheck, RoundedAddAndMultiplyAgainstDecimal128) {
     RandomDecimals random(31337);
     for (int i = 0; i < 4000; ++i) {

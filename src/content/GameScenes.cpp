@@ -1,0 +1,86 @@
+#include "content/GameScenes.h"
+
+#include "content/ConfigReader.h"
+#include "core/GameCore.h"
+#include "core/GameSceneContext.h"
+#include "core/Scene.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+#include <utility>
+
+namespace Brisko::Content {
+
+namespace {
+
+struct NamedPart {
+    std::string name;
+    MainScenePart builder;
+};
+
+struct MainSceneParts {
+    std::vector<NamedPart> parts;
+    bool defaultsAdded = false;
+};
+
+MainSceneParts& Parts() { return Engine::RuntimeLocal<MainSceneParts>(); }
+
+// The game's own main-scene parts, in build order. Each subsystem's builder joins here as it arrives:
+//   AddMainScenePart("World", BuildWorld);    the house, its anchors, camera and light
+//   AddMainScenePart("Canvas", BuildCanvas);  the UI canvas with its screens and popups
+void AddDefaultParts() {
+    MainSceneParts& parts = Parts();
+    if (parts.defaultsAdded) {
+        return;
+    }
+    parts.defaultsAdded = true;
+}
+
+}  // namespace
+
+void AddMainScenePart(std::string name, MainScenePart builder) {
+    Parts().parts.push_back({std::move(name), std::move(builder)});
+}
+
+std::vector<std::string> MainScenePartNames() {
+    std::vector<std::string> names;
+    for (const auto& part : Parts().parts) {
+        names.push_back(part.name);
+    }
+    return names;
+}
+
+void BuildBootScene(Engine::Scene& scene, std::shared_ptr<const Game::Logic::Core::GlobalConfig> config) {
+    if (!config) {
+        config = ConfigReader::LoadGameConfig();
+    }
+    Engine::GameObject* core = Engine::GameObject::CreateInScene("GameCore", scene);
+    core->AddComponent<Game::Logic::Core::GameCore>(std::move(config));
+}
+
+void BuildMainSceneContext(Engine::Scene& scene) {
+    Engine::GameObject* context = Engine::GameObject::CreateInScene("GameSceneContext", scene);
+    context->AddComponent<Game::Logic::Core::GameSceneContext>();
+}
+
+void BuildMainScene(Engine::Scene& scene) {
+    BuildMainSceneContext(scene);
+    // Copied: a part may register further parts for later loads without disturbing this build.
+    const std::vector<NamedPart> parts = Parts().parts;
+    for (const NamedPart& part : parts) {
+        if (part.builder) {
+            part.builder(scene);
+        }
+    }
+}
+
+void RegisterGameScenes(Engine::Runtime& runtime, std::shared_ptr<const Game::Logic::Core::GlobalConfig> config) {
+    AddDefaultParts();
+    runtime.Scenes().RegisterScene(static_cast<int>(Game::Logic::Core::Scene::Boot), "Boot",
+                                   [config](Engine::Scene& scene) { BuildBootScene(scene, config); });
+    runtime.Scenes().RegisterScene(static_cast<int>(Game::Logic::Core::Scene::Main), "Main",
+                                   [](Engine::Scene& scene) { BuildMainScene(scene); });
+}
+
+}  // namespace Brisko::Content

@@ -1,0 +1,18 @@
+#include "engine/world/Light.h"
+
+#include "engine/scene/Transform.h"
+#include "engine/world/WorldRenderSystem.h"
+
+namespace Engine {
+
+Vector3 Light::Direction() const { return GetTransform()->Forward(); }
+
+void Light::OnEnable() { WorldRenderSystem::Instance().Register(this); }
+
+void Light::OnDisable() {
+    if (WorldRenderSystem* system = WorldRenderSystem::TryInstance()) {
+        system->Unregister(this);
+    }
+}
+
+}  // namespace Engine

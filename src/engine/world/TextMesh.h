@@ -1,0 +1,49 @@
+#pragma once
+// Text in the world that always faces the camera (a label drawn upright on the screen at the projected
+// place of its object, sized by distance like the world around it). Lines break at '\n'.
+
+#include "engine/base/Math.h"
+#include "engine/scene/Component.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Engine {
+
+enum class TextMeshAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+class TextMesh : public Component {
+public:
+    TextMesh() = default;
+    explicit TextMesh(std::string text) : _text(std::move(text)) {}
+
+    const std::string& Text() const { return _text; }
+    void SetText(std::string text) { _text = std::move(text); }
+    Color GetColor() const { return _color; }
+    void SetColor(Color color) { _color = color; }
+    // Height of one em in world units (times the object's vertical scale).
+    float CharacterSize() const { return _characterSize; }
+    void SetCharacterSize(float size) { _characterSize = std::max(0.0f, size); }
+    // Which point of the text block sits on the object.
+    TextMeshAnchor Anchor() const { return _anchor; }
+    void SetAnchor(TextMeshAnchor anchor) { _anchor = anchor; }
+    bool Bold() const { return _bold; }
+    void SetBold(bool bold) { _bold = bold; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::string _text;
+    Color _color = Color::White();
+    float _characterSize = 0.25f;
+    TextMeshAnchor _anchor = TextMeshAnchor::MiddleCenter;
+    bool _bold = false;
+};
+
+}  // namespace Engine

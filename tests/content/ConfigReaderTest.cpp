@@ -1,0 +1,209 @@
+#include "content/ConfigReader.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/Runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace Brisko;
+using namespace Brisko::Game::Logic;
+using Content::ConfigLoadResult;
+using Content::ConfigReader;
+
+namespace {
+
+// Configuration files served from memory, as Engine::Assets would read them from data/.
+struct ConfigReaderTest : ::testing::Test {
+    ~ConfigReaderTest() override { Engine::Assets::SetReader(nullptr); }
+
+    ConfigLoadResult Load(std::map<std::string, std::string, std::less<>> files) {
+        Engine::Assets::SetReader([files](std::string_view path) -> std::optional<std::vector<std::uint8_t>> {
+            auto it = files.find(path);
+            if (it == files.end()) {
+                return std::nullopt;
+            }
+            return std::vector<std::uint8_t>(it->second.begin(), it->second.end());
+        });
+        return ConfigReader::Load();
+    }
+
+    static std::string Item(const char* type, const char* prefab, const char* amount) {
+        return std::string(R"({"type":")") + type + R"(","prefab":")" + prefab + R"(","name":"N","price":{"currency":"TapCoin","amount":)" +
+               amount + "}}";
+    }
+    static std::string Level(int n, const char* roomAmount = "\"0\"", const char* bedAmount = "\"10\"") {
+        const std::string s = std::to_string(n);
+        return R"({"levelName":"L)" + s + R"(","itemsList":[)" + Item("Room", ("Room" + s).c_str(), roomAmount) + "," +
+               Item("Workplace", ("Desk" + s).c_str(), "\"0\"") + "," + Item("Bed", ("Bed" + s).c_str(), bedAmount) +
+               "," + Item("Lamp", ("Lamp" + s).c_str(), "\"5\"") + "," + Item("Shelf", ("Shelf" + s).c_str(), "5") +
+               "," + Item("Posters", ("Poster" + s).c_str(), "\"5\"") + "]}";
+    }
+
+    Engine::LogCapture log;
+    Engine::Runtime runtime;
+};
+
+}  // namespace
+
+// Each fault is reported with the file, the path inside it and what is wrong; the game keeps what is valid.
+TEST_F(ConfigReaderTest, ValidationMessagesTable) {
+    struct Case {
+        std::map<std::string, std::string, std::less<>> files;
+        const char* message;
+    };
+    const std::string levelsRef = R"({"levelsOrderConfig":"levels.json"})";
+    const Case cases[] = {
+        {{{"config/global.json", levelsRef},
+          {"config/levels.json", R"({"levels":[)" + Level(1) + "," + Level(2) + "," + Level(3) + "," + Level(4, "\"0\"", "\"abc\"") + "]}"}},
+         R"(config/levels.json: levels[3].itemsList[2].price.amount: "abc" is not a number)"},
+        {{{"config/global.json", levelsRef}, {"config/levels.json", R"({"levels":[)" + Level(1) + "," + Level(2, "\"50\"") + "]}"}},
+         "config/levels.json: levels[1].itemsList: the room of level 2 must cost 0 (it comes with the level)"},
+        {{{"config/global.json", levelsRef},
+          {"config/levels.json", R"({"levels":[{"levelName":"Only","itemsList":[)" + Item("Room", "R", "\"0\"") + "]}]}"}},
+         "config/levels.json: levels[0].itemsList: has 0 items of kind Bed; every level needs exactly one"},
+        {{{"config/global.json", levelsRef},
+          {"config/levels.json", R"({"levels":[{"levelName":"X","itemsList":[{"type":"Sofa","prefab":"S","name":"S","price":{"amount":"1"}}]}]})"}},
+         R"(config/levels.json: levels[0].itemsList[0].type: "Sofa" is not a LevelItemType (Room, Bed, Lamp, Posters, Shelf, Workplace))"},
+        {{{"config/global.json", levelsRef}}, "config/levels.json: file not found"},
+        {{{"config/global.json", levelsRef}, {"config/levels.json", "{\"levels\": [1,"}}, "config/levels.json: not valid JSON"},
+        {{{"config/global.json", R"({"targetFrameRate":"fast"})"}}, R"(config/global.json: targetFrameRate: "fast" is not a whole number)"},
+        {{{"config/global.json", R"({"tapsPerHoldPerSecond":0})"}}, "config/global.json: tapsPerHoldPerSecond: 0 is outside 1..1000"},
+        {{{"config/global.json", R"({"targetFramerate":30})"}}, "config/global.json: targetFramerate: unknown member, ignored"},
+        {{{"config/global.json", R"({"offlineEarningsSettings":{"minTimeMinutes":10,"maxTimeMinutes":10}})"}},
+         "config/global.json: offlineEarningsSettings.maxTimeMinutes: must be above minTimeMinutes (10)"},
+        {{{"config/global.json", R"({"reinvestmentSettings":{"reinvestmentBoost":"Nope"}})"}},
+         R"(config/global.json: reinvestmentSettings.reinvestmentBoost: "Nope" names no boost (known: none))"},
+        {{{"config/global.json", R"({"boosts":{"boosts":[{"id":"B","name":"B","boost":"TapX2","durationType":"TimeLimit"}]}})"}},
+         "config/global.json: boosts.boosts[0].durationTimeHours: a time-limited boost needs a duration above 0"},
+        {{{"config/global.json", R"({"shopConfig":{"itemsData":[{"key":"k","title":"T","price":{"currency":"Gem","amount":"2.5"}}]}})"}},
+         R"(config/global.json: shopConfig.itemsData[0].price.amount: "2.5" is not a whole number of tokens)"},
+        {{{"config/global.json", R"({"shopConfig":{"itemsData":[{"key":"k","title":"T","price":{"currency":"Gem","amount":1.5}}]}})"}},
+         R"(config/global.json: shopConfig.itemsData[0].price.amount: 1.5 is not a number text such as "12.5")"},
+        {{{"config/global.json", R"({"dropLootConfig":{"droneSettings":{"dronePrefab":"D","spawnProbPercent":120}}})"}},
+         "config/global.json: dropLootConfig.droneSettings.spawnProbPercent: 120 is outside 0..100"},
+        {{{"config/global.json", R"({"dropLootConfig":{"droneSettings":{"dronePrefab":"D"},"minGem":3,"maxGem":3}})"}},
+         "config/global.json: dropLootConfig.maxGem: must be above minGem (3): the bound is exclusive"},
+        {{{"config/global.json", R"({"dropLootConfig":{"droneSettings":{"dronePrefab":"D"}}})"}},
+         "config/global.json: dropLootConfig: the loot needs at least one positive weight"},
+        {{{"config/global.json", R"({"creaturesConfig":{"characters":[],"pets":[{"prefab":"P","name":"P","pet":"None","price":{"amount":"1"}}]}})"}},
+         "config/global.json: creaturesConfig.pets[0].pet: None is no pet"},
+        {{{"config/global.json", R"({"passiveEarningSettings":{"investmentsConfig":{"itemsData":[{"key":"a","title":"A","investmentLevels":[]}]}}})"}},
+         "config/global.json: passiveEarningSettings.investmentsConfig.itemsData[0].investmentLevels: expected a list of at least one level"},
+        {{{"config/global.json", R"({"levelsOrderConfig":"../secrets.json"})"}},
+         R"(config/global.json: levelsOrderConfig: "../secrets.json" is not a file name beside the configuration)"},
+        {{{"config/global.json", R"({"creaturesConfig":{"characters":[{"prefab":"C","name":"C","character":"DefaultRaccoon","price":{"amount":"0"},"look":[{"shape":"cone"}]}],"pets":[]}})"}},
+         R"(config/global.json: creaturesConfig.characters[0].look[0].shape: "cone" is not one of box, cylinder, sphere)"},
+        {{{"config/global.json", "[]"}}, "config/global.json: expected an object at the top, found a list"},
+        {{}, "config/global.json: file not found"},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        ConfigLoadResult result = Load(c.files);
+        ASSERT_NE(result.config, nullptr);
+        bool found = false;
+        for (const auto& entry : log.Entries()) {
+            found = found || entry.message.rfind(c.message, 0) == 0;
+        }
+        EXPECT_TRUE(found) << "expected a message starting with: " << c.message << "\nlogged:\n" << [&] {
+            std::string all;
+            for (const auto& entry : log.Entries()) {
+                all += "  " + entry.message + "\n";
+            }
+            return all;
+        }();
+    }
+}
+
+// A broken entry is left out; its neighbours and the rest of the configuration stay.
+TEST_F(ConfigReaderTest, KeepsWhatIsValid) {
+    ConfigLoadResult result = Load({
+        {"config/global.json", R"({
+            "targetFrameRate": "sixty",
+            "tapsPerHoldPerSecond": 12,
+            "boosts": "boosts.json",
+            "shopConfig": "shop.json",
+            "reinvestmentSettings": {"reinvestmentBoost": "R", "overallBonusPercent": 20}
+        })"},
+        {"config/boosts.json", R"({"boosts": [
+            {"id": "X2", "name": "Double", "boost": "TapX2", "durationType": "TimeLimit", "durationTimeHours": 1},
+            {"id": "R", "name": "Re", "boost": 3, "durationType": "Forever"},
+            {"id": "Bad", "name": "Bad", "boost": "TapX3", "durationType": "Forever"}
+        ]})"},
+        {"config/shop.json", R"({"itemsData": [
+            {"key": "a", "title": "A", "price": {"currency": "Gem", "amount": "200"}, "boost": "X2"},
+            {"key": "b", "title": "B", "price": {"currency": "Gem", "amount": "x"}, "boost": "X2"},
+            {"key": "a", "title": "C", "price": {"currency": "Gem", "amount": 300}, "boost": "X2"}
+        ]})"},
+    });
+    const Core::GlobalConfig& config = *result.config;
+    EXPECT_EQ(config.TargetFrameRate(), 60);
+    EXPECT_EQ(config.TapsPerHoldPerSecond(), 12);
+    ASSERT_NE(config.ReinvestmentSettings().ReinvestmentBoost(), nullptr);
+    EXPECT_EQ(config.ReinvestmentSettings().ReinvestmentBoost()->BoostType(), Boosts::BoostType::Reinvestment);
+    EXPECT_EQ(config.ReinvestmentSettings().ReinvestOverallBonusPercent(), 20);
+
+    const auto& shop = config.ShopConfig().ItemsData();
+    ASSERT_EQ(shop.size(), 2u);
+    EXPECT_EQ(shop[0]->Key(), "a");
+    // The repeated key is repaired to the empty key, as the keyed list does at load.
+    EXPECT_EQ(shop[1]->Key(), "");
+    EXPECT_EQ(shop[1]->Title(), "C");
+    EXPECT_EQ(shop[1]->Price().Amount(), Engine::Decimal(300));
+    // Boosts referenced by id are one shared configuration.
+    EXPECT_EQ(shop[0]->Boost(), shop[1]->Boost());
+    EXPECT_EQ(shop[0]->Boost()->Name(), "Double");
+    EXPECT_FLOAT_EQ(shop[0]->Boost()->DurationTimeHours(), 1.0f);
+
+    EXPECT_GE(result.errors.size(), 3u);
+    EXPECT_FALSE(result.warnings.empty());
+    for (const std::string& error : result.errors) {
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, error)) << error;
+    }
+}
+
+TEST_F(ConfigReaderTest, SectionsInlineOrInTheirOwnFiles) {
+    ConfigLoadResult result = Load({
+        {"config/global.json", R"({
+            "inputServiceSettings": {"minDragDistanceInches": 0.1, "defaultDPI": 160, "zoomMulitplier": 2},
+            "tapVisualizationSettings": "tap.json",
+            "bonusesViewSettings": {"moveAnimTime": 2, "moveAnimCurve": [[0, 0], [1, 1]]},
+            "cameraModuleConfig": {"minZoom": -10, "maxZoom": -4},
+            "soundsConfig": {"sounds": [{"soundType": "DroneTap", "audioClip": "tap"}, {"soundType": 0, "audioClip": "click"}]},
+            "characterSettings": {"quickTapping": 5},
+            "petLevelBonusPercent": 10
+        })"},
+        {"config/tap.json", R"({"minCoinsEmission": 1, "maxCoinsEmission": 4, "maxTapsCount": 10, "tapsCheckIntervalMM": 25})"},
+    });
+    EXPECT_TRUE(result.errors.empty());
+    const Core::GlobalConfig& config = *result.config;
+    EXPECT_FLOAT_EQ(config.InputServiceSettings().MinDragDistanceInches(), 0.1f);
+    EXPECT_FLOAT_EQ(config.InputServiceSettings().ZoomMultiplier(), 2.0f);
+    EXPECT_EQ(config.TapVisualizationSettings().TapsCheckIntervalMM(), 25);
+    EXPECT_FLOAT_EQ(config.TapVisualizationSettings().MaxCoinsEmission(), 4.0f);
+    EXPECT_FLOAT_EQ(config.BonusesViewSettings().MoveAnimTime(), 2.0f);
+    EXPECT_FLOAT_EQ(config.BonusesViewSettings().MoveAnimCurve().Evaluate(0.5f), 0.5f);
+    EXPECT_FLOAT_EQ(config.CameraModuleConfig().MinZoom(), -10.0f);
+    ASSERT_EQ(config.SoundsConfig().Sounds().size(), 2u);
+    EXPECT_EQ(config.SoundsConfig().Sounds()[1].soundType, Sound::SoundType::ButtonTap);
+    EXPECT_FLOAT_EQ(config.CharacterSettings().QuickTapping(), 5.0f);
+    EXPECT_FLOAT_EQ(config.PetLevelBonusPercent(), 10.0f);
+}
+
+TEST_F(ConfigReaderTest, SingleObjectsFromText) {
+    auto boost = ConfigReader::ParseBoostItemConfig(
+        R"({"name":"Hold","boost":"TouchHold","durationType":"TimeLimit","durationTimeHours":0.5})");
+    ASSERT_NE(boost, nullptr);
+    EXPECT_EQ(boost->BoostType(), Boosts::BoostType::TouchHold);
+    EXPECT_EQ(boost->DurationType(), Boosts::BoostDurationType::TimeLimit);
+    EXPECT_EQ(ConfigReader::ParseBoostItemConfig(R"({"name":"x"})"), nullptr);
+    EXPECT_EQ(ConfigReader::ParseBoostItemConfig("{"), nullptr);
+
+    auto price = ConfigReader::ParsePrice(R"({"currency":"GemRuxo","amount":"100","curr_Icon":"ruxo"})");
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->Currency(), Currencies::Currency::GemRuxo);
+    EXPECT_EQ(price->Amount(), Engine::Decimal(100));
+    EXPECT_EQ(price->CurrIcon(), "ruxo");
+    EXPECT_EQ(ConfigReader::ParsePrice(R"({"amount":"-1"})"), nullptr);
+}

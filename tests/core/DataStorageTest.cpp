@@ -1,0 +1,255 @@
+#include "GameTestSupport.h"
+
+#include "core/AppPrefs.h"
+#include "core/DataStorage.h"
+#include "core/SessionData.h"
+#include "core/WalletData.h"
+#include "economy/CreaturesData.h"
+#include "economy/DropLootData.h"
+#include "touch/StatisticData.h"
+
+using namespace Brisko::Game::Logic;
+using Brisko::Game::Logic::Storage::AppPrefs;
+using Brisko::Game::Logic::Storage::DataStorage;
+using Engine::LogLevel;
+
+namespace {
+
+struct DataStorageTest : Brisko::Testing::GameTest {};
+
+}  // namespace
+
+// First run: fresh records with their initial values, one instance per type, nothing written until a change.
+TEST_F(DataStorageTest, FirstRunGivesFreshRecordsAndWritesNothing) {
+    AddRunner();
+    DataStorage::Initialize();
+    auto wallet = DataStorage::Get<Currencies::WalletData>();
+    auto creatures = DataStorage::Get<Creatures::CreaturesData>();
+    EXPECT_EQ(wallet, DataStorage::Get<Currencies::WalletData>());
+    EXPECT_FALSE(wallet->IsDirty());
+    EXPECT_FALSE(creatures->IsDirty());
+    EXPECT_EQ(wallet->TapCoinsAmount(), Engine::Decimal());
+    EXPECT_EQ(creatures->CharactersBoughtView(), std::vector<Creatures::Character>{Creatures::Character::DefaultRaccoon});
+    runtime->RunFor(5, 0.1);
+    EXPECT_TRUE(Reopen()->Keys().empty());
+    EXPECT_EQ(log.CountLevel(LogLevel::Error) + log.CountLevel(LogLevel::Warning), 0u);
+}
+
+// The saving round writes dirty records only, once per interval, and clears their flag.
+TEST_F(DataStorageTest, SavingRoundWritesChangedRecordsEveryTwoSeconds) {
+    AddRunner();
+    DataStorage::Initialize();
+    auto wallet = DataStorage::Get<Currencies::WalletData>();
+    auto session = DataStorage::Get<Core::SessionData>();
+    runtime->Step(0.1);
+    wallet->SetTapCoinsAmount(Engine::Decimal(42));
+    EXPECT_TRUE(wallet->IsDirty());
+    runtime->RunFor(1.5, 0.1);
+    EXPECT_FALSE(Reopen()->HasKey("WalletData"));
+    runtime->RunFor(0.6, 0.1);
+    EXPECT_FALSE(wallet->IsDirty());
+    auto stored = Reopen();
+    EXPECT_EQ(stored->GetString("WalletData"), R"({"_tapCoinsAmountStr":"42","_gemsAmountStr":""})");
+    EXPECT_FALSE(stored->HasKey("SessionData"));
+    EXPECT_FALSE(session->IsDirty());
+}
+
+// The stored form of every record: one JSON object, members named exactly like the persisted fields.
+TEST_F(DataStorageTest, RecordsAreStoredUnderTheirTypeNameWithTheirFieldNames) {
+    auto wallet = DataStorage::Get<Currencies::WalletData>();
+    wallet->SetTapCoinsAmount(Engine::Decimal::Parse("1.50"));
+    wallet->SetGemsAmount(Engine::Decimal(3));
+    auto session = DataStorage::Get<Core::SessionData>();
+    session->SetSessionDateTime(Engine::DateTime(2024, 1, 2, 3, 4, 5, 700));
+    auto statistics = DataStorage::Get<Statistics::StatisticData>();
+    statistics->SetTotalTaps(12);
+    statistics->SetReinvestsCount(-1);
+    statistics->SetDroppedPackages(3);
+    statistics->SetTotalPlayTime(Engine::TimeSpan::FromSeconds(2));
+    auto drops = DataStorage::Get<DropLoot::DropLootData>();
+    drops->SetGemsReceivedCount(4);
+    drops->SetLastGemUpdateDateTime(Engine::DateTime(2024, 1, 3, 0, 0, 0));
+    auto creatures = DataStorage::Get<Creatures::CreaturesData>();
+    creatures->PetsBought().push_back(Creatures::Pet::BlueRobot);
+    creatures->SetPetSelected(Creatures::Pet::BlueRobot);
+    DataStorage::SaveData();
+
+    auto stored = Reopen();
+    const std::pair<const char*, const char*> expected[] = {
+        {"WalletData", R"({"_tapCoinsAmountStr":"1.50","_gemsAmountStr":"3"})"},
+        {"SessionData", R"({"_sessionDateTime":"20240102030405"})"},
+        {"StatisticData",
+         R"({"_totalTaps":"12","_reivestsCount":"-1","_droppedPackages":"3","_totalPlayTimeTicks":"20000000"})"},
+        {"DropLootData", R"({"_gemsReceivedCount":4,"_lastGemUpdateDateTime":"20240103000000"})"},
+        {"CreaturesData", R"({"_charactersBought":[0],"_characterSelected":0,"_petsBought":[4],"_petSelected":4})"},
+    };
+    for (const auto& [key, json] : expected) {
+        EXPECT_EQ(stored->GetString(key).value_or("(absent)"), json) << key;
+    }
+}
+
+// A new run reads back what the previous one saved; a stored "1.50" keeps its scale.
+TEST_F(DataStorageTest, RecordsSurviveARestart) {
+    DataStorage::Get<Currencies::WalletData>()->SetTapCoinsAmount(Engine::Decimal::Parse("1.50"));
+    DataStorage::Get<Creatures::CreaturesData>()->CharactersBought().push_back(Creatures::Character::RedRaccoon);
+    DataStorage::SaveData();
+    Restart();
+    auto wallet = DataStorage::Get<Currencies::WalletData>();
+    EXPECT_EQ(wallet->TapCoinsAmount().ToString(), "1.50");
+    EXPECT_FALSE(wallet->IsDirty());
+    EXPECT_EQ(DataStorage::Get<Creatures::CreaturesData>()->CharactersBoughtView().size(), 2u);
+}
+
+// Stored text that cannot be read: logged (the failure, then the warning), a fresh record is used, and the
+// broken text stays until the fresh record is first saved over it.
+TEST_F(DataStorageTest, UnreadableRecordsAreLoggedAndReplacedByFreshOnes) {
+    struct Case {
+        const char* text;
+        bool failureLogged;  // an error before the warning
+    };
+    const Case cases[] = {
+        {"{\"_tapCoinsAmountStr\": \"5\"", true},      // cut short
+        {"not json at all", true},                      // not JSON
+        {"{\"_tapCoinsAmountStr\": 5}", true},          // a member of the wrong kind
+        {"null", false},                                // JSON without an object
+        {"[1, 2]", false},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        log.Clear();
+        Store().SetString("WalletData", c.text);
+        Store().Flush();
+        auto wallet = DataStorage::Get<Currencies::WalletData>();
+        EXPECT_EQ(wallet->TapCoinsAmount(), Engine::Decimal()) << c.text;
+        EXPECT_FALSE(wallet->IsDirty());
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "AppPrefs: Unable to deserialize object of type WalletData"))
+            << c.text;
+        EXPECT_EQ(log.CountLevel(LogLevel::Error), c.failureLogged ? 1u : 0u) << c.text;
+        DataStorage::SaveData();
+        EXPECT_EQ(Reopen()->GetString("WalletData"), c.text);
+        wallet->SetTapCoinsAmount(Engine::Decimal(9));
+        DataStorage::SaveData();
+        EXPECT_EQ(Reopen()->GetString("WalletData"), R"({"_tapCoinsAmountStr":"9","_gemsAmountStr":""})");
+    }
+}
+
+// Reading tolerates missing and unknown members.
+TEST_F(DataStorageTest, MissingAndUnknownMembersAreTolerated) {
+    Store().SetString("StatisticData", R"({"_totalTaps":"7","_later":"member","_nested":{"a":1}})");
+    Store().SetString("CreaturesData", R"({"_petSelected":2})");
+    auto statistics = DataStorage::Get<Statistics::StatisticData>();
+    EXPECT_EQ(statistics->TotalTaps(), 7u);
+    EXPECT_EQ(statistics->ReinvestsCount(), 0);
+    auto creatures = DataStorage::Get<Creatures::CreaturesData>();
+    EXPECT_EQ(creatures->PetSelected(), Creatures::Pet::BrownRobot);
+    // Members that are absent keep the fresh record's values.
+    EXPECT_EQ(creatures->CharactersBoughtView(), std::vector<Creatures::Character>{Creatures::Character::DefaultRaccoon});
+    EXPECT_EQ(log.CountLevel(LogLevel::Error) + log.CountLevel(LogLevel::Warning), 0u);
+}
+
+TEST_F(DataStorageTest, GetNewReplacesTheStoredAndRegisteredRecord) {
+    // On an empty store the missing key is reported.
+    auto fresh = DataStorage::GetNew<Currencies::WalletData>();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "AppPrefs: Unable to find key \"WalletData\" to remove it"));
+    EXPECT_EQ(fresh->TapCoinsAmount(), Engine::Decimal());
+
+    fresh->SetTapCoinsAmount(Engine::Decimal(100));
+    DataStorage::SaveData();
+    log.Clear();
+    auto replaced = DataStorage::GetNew<Currencies::WalletData>();
+    EXPECT_NE(replaced, fresh);
+    EXPECT_EQ(DataStorage::Get<Currencies::WalletData>(), replaced);
+    EXPECT_FALSE(replaced->IsDirty());
+    EXPECT_EQ(replaced->TapCoinsAmount(), Engine::Decimal());
+    EXPECT_FALSE(Reopen()->HasKey("WalletData"));
+    EXPECT_EQ(log.CountLevel(LogLevel::Warning), 0u);
+}
+
+TEST_F(DataStorageTest, UpdateRegistersAndWritesAtOnce) {
+    auto record = std::make_shared<Statistics::StatisticData>();
+    record->SetTotalTaps(5);
+    EXPECT_EQ(DataStorage::Update(record), record);
+    EXPECT_FALSE(record->IsDirty());
+    EXPECT_EQ(DataStorage::Get<Statistics::StatisticData>(), record);
+    EXPECT_TRUE(DataStorage::IsDataExists<Statistics::StatisticData>());
+    EXPECT_EQ(Statistics::StatisticData().TotalTaps(), 0u);
+    EXPECT_TRUE(Reopen()->GetString("StatisticData")->find("\"_totalTaps\":\"5\"") != std::string::npos);
+
+    // No record: the key goes.
+    DataStorage::Update<Statistics::StatisticData>(nullptr);
+    EXPECT_FALSE(DataStorage::IsDataExists<Statistics::StatisticData>());
+    EXPECT_FALSE(Reopen()->HasKey("StatisticData"));
+}
+
+TEST_F(DataStorageTest, EraseDataOfOneTypeKeepsTheRegisteredRecord) {
+    auto wallet = DataStorage::Get<Currencies::WalletData>();
+    wallet->SetTapCoinsAmount(Engine::Decimal(3));
+    DataStorage::SaveData();
+    DataStorage::EraseData<Currencies::WalletData>();
+    EXPECT_FALSE(DataStorage::IsDataExists<Currencies::WalletData>());
+    EXPECT_EQ(DataStorage::Get<Currencies::WalletData>(), wallet);
+    EXPECT_FALSE(Reopen()->HasKey("WalletData"));
+}
+
+// Erasing everything keeps exactly the wallet address and its key, and only when an address is stored.
+TEST_F(DataStorageTest, EraseEverythingKeepsOnlyTheChainWallet) {
+    for (bool withAddress : {true, false}) {
+        Restart();
+        Store().DeleteAll();
+        if (withAddress) {
+            Store().SetString("zrvWallet", "zvk1qqqsyqcyq5rqwzqfpg9scrgwpugpzysn");
+            Store().SetString("zrvWalletPK", "9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60");
+        }
+        Store().SetString("Email", "raccoon@example.org");
+        Store().SetInt("zorvekZVQ", 50);
+        DataStorage::Get<Currencies::WalletData>()->SetTapCoinsAmount(Engine::Decimal(8));
+        DataStorage::SaveData();
+        auto before = DataStorage::Get<Currencies::WalletData>();
+
+        DataStorage::EraseData();
+        EXPECT_NE(DataStorage::Get<Currencies::WalletData>(), before);
+        auto stored = Reopen();
+        if (withAddress) {
+            EXPECT_EQ(stored->Keys(), (std::vector<std::string>{"zrvWallet", "zrvWalletPK"}));
+            EXPECT_EQ(stored->GetString("zrvWalletPK"),
+                      "9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60");
+        } else {
+            EXPECT_TRUE(stored->Keys().empty());
+        }
+    }
+}
+
+// Saving at a normal quit and on going to the background: nothing younger than a round is lost then.
+TEST_F(DataStorageTest, QuitAndBackgroundSaveWhatChanged) {
+    AddRunner();
+    DataStorage::Initialize();
+    runtime->Step(0.1);
+    DataStorage::Get<Currencies::WalletData>()->SetTapCoinsAmount(Engine::Decimal(11));
+    runtime->OnBackground.Invoke();
+    EXPECT_TRUE(Reopen()->GetString("WalletData")->find("\"11\"") != std::string::npos);
+
+    DataStorage::Get<Currencies::WalletData>()->SetTapCoinsAmount(Engine::Decimal(12));
+    runtime->GetDisplay().Quit();
+    runtime->Run();
+    EXPECT_TRUE(Reopen()->GetString("WalletData")->find("\"12\"") != std::string::npos);
+}
+
+// After Dispose no round runs and quitting saves nothing more.
+TEST_F(DataStorageTest, DisposeStopsSaving) {
+    AddRunner();
+    DataStorage::Initialize();
+    DataStorage::Dispose();
+    DataStorage::Get<Currencies::WalletData>()->SetTapCoinsAmount(Engine::Decimal(1));
+    runtime->RunFor(5, 0.1);
+    runtime->OnQuit.Invoke();
+    EXPECT_FALSE(Reopen()->HasKey("WalletData"));
+}
+
+// Initialize twice runs one saving routine, not two.
+TEST_F(DataStorageTest, InitializeRestartsTheSavingRoutine) {
+    AddRunner();
+    DataStorage::Initialize();
+    const size_t running = runtime->Routines().RunningCount();
+    DataStorage::Initialize();
+    EXPECT_EQ(runtime->Routines().RunningCount(), running);
+}

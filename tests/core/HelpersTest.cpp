@@ -1,0 +1,98 @@
+#include "core/Helpers.h"
+#include "engine/base/Culture.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+
+#include <gtest/gtest.h>
+
+using Brisko::Utils::Helpers;
+using Engine::Decimal;
+
+namespace {
+
+Decimal D(const char* text) { return Decimal::Parse(text); }
+
+struct FormatCase {
+    const char* value;
+    const char* shown;
+    const char* shown2;
+};
+
+}  // namespace
+
+// Bounds use the unrounded value; one decimal, half to even, shown only when it is not 0.
+TEST(HelpersFormat, FormattedValueTable) {
+    const FormatCase cases[] = {
+        {"0", "0", "0"},
+        {"999", "999", "999"},
+        {"999.94", "999.9", "999.9"},
+        {"999.95", "1000", "1000"},
+        {"0.05", "0", "0"},
+        {"0.15", "0.2", "0.2"},
+        {"1000", "1K", "1K"},
+        {"1500", "1.5K", "1.5K"},
+        {"1250", "1.2K", "1.2K"},
+        {"999950", "1000K", "1000K"},
+        {"1250000", "1.2M", "1.2M"},
+        {"1350000", "1.4M", "1.4M"},
+        {"1000000000", "1G", "1B"},
+        {"1000000000000", "1T", "1t"},
+        {"1000000000000000", "1P", "1q"},
+        {"1000000000000000000", "1E", "1Q"},
+        {"1000000000000000000000", "1Z", "1s"},
+        {"1000000000000000000000000", "1Y", "1S"},
+        {"25000000000000000000000000", "25Y", "25S"},
+        {"79228162514264337593543950335", "79228.2Y", "79228.2S"},
+        {"-2500", "-2500", "-2500"},
+        {"-0.25", "-0.2", "-0.2"},
+        {"12.5", "12.5", "12.5"},
+    };
+    for (const FormatCase& c : cases) {
+        EXPECT_EQ(Helpers::GetFormattedValue(D(c.value)), c.shown) << c.value;
+        EXPECT_EQ(Helpers::GetFormattedValue2(D(c.value)), c.shown2) << c.value;
+    }
+}
+
+// Displayed numbers use the device's decimal separator.
+TEST(HelpersFormat, UsesTheCurrentDecimalSeparator) {
+    const Engine::Culture previous = Engine::Culture::Current();
+    Engine::Culture comma;
+    comma.decimalSeparator = ",";
+    comma.groupSeparator = ".";
+    Engine::Culture::SetCurrent(comma);
+    EXPECT_EQ(Helpers::GetFormattedValue(D("1500")), "1,5K");
+    EXPECT_EQ(Helpers::GetFormattedValue(D("999.94")), "999,9");
+    Engine::Culture::SetCurrent(previous);
+}
+
+TEST(HelpersFormat, FormattedTimeTable) {
+    const std::pair<double, const char*> cases[] = {
+        {0, "0h 0m 0s"},           {59, "0h 0m 59s"},         {3725, "1h 2m 5s"},
+        {86399, "23h 59m 59s"},    {86400, "1d 0h 0m 0s"},    {90061, "1d 1h 1m 1s"},
+        {10 * 86400 + 5, "10d 0h 0m 5s"},
+    };
+    for (const auto& [seconds, text] : cases) {
+        EXPECT_EQ(Helpers::GetFormattedTime(Engine::TimeSpan::FromSeconds(seconds)), text) << seconds;
+    }
+}
+
+// Over the UI when any hit object is on the UI layer.
+TEST(HelpersPointer, OverUIWhenAHitIsOnTheUILayer) {
+    Engine::Runtime runtime;
+    EXPECT_EQ(Helpers::UILayerId(), Engine::Layers::UI);
+    Engine::GameObject* world = Engine::GameObject::Create("WorldThing");
+    Engine::GameObject* button = Engine::GameObject::Create("Button");
+    button->SetLayer(Engine::Layers::UI);
+    std::vector<Engine::UIRaycastResult> hits;
+    Engine::UIRaycast::SetProvider([&](Engine::Vector2) { return hits; });
+
+    EXPECT_FALSE(Helpers::IsPointerOverUIElement({10, 10}));
+    hits = {{world, 1}};
+    EXPECT_FALSE(Helpers::IsPointerOverUIElement({10, 10}));
+    hits = {{world, 2}, {button, 1}};
+    EXPECT_TRUE(Helpers::IsPointerOverUIElement({10, 10}));
+    EXPECT_EQ(Helpers::GetEventSystemRaycastResults({1, 1}).size(), 2u);
+    Engine::UIRaycast::SetProvider(nullptr);
+    EXPECT_FALSE(Helpers::IsPointerOverUIElement({10, 10}));
+}
