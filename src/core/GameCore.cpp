@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
+#include "touch/InputService.h"
 #include "touch/StatisticController.h"
 
 namespace Brisko::Game::Logic::Core {
@@ -53,8 +54,7 @@ void GameCore::AppInitialization() {
     runtime.GetDisplay().SetTargetFrameRate(_globalConfig->TargetFrameRate());
     // The runner must exist before DataStorage starts the first routine.
     GetGameObject()->AddComponent<Utils::RoutineRunner>();
-    // InputService (touch input) joins this object here once it exists:
-    // GetGameObject()->AddComponent<Input::InputService>();
+    GetGameObject()->AddComponent<Input::InputService>();
     Storage::DataStorage::Initialize();
     // The safe-area watcher starts here once it exists:
     // Brisko::UI::SafeArea::SafeAreaCore::Instance().Initialize();
