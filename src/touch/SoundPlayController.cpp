@@ -2,7 +2,7 @@
 
 #include "economy/LevelPivots.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/world/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "touch/CurrentConfig.h"
