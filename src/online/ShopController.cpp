@@ -15,6 +15,8 @@
 #include "online/TokenPayment.h"
 #include "touch/CurrentConfig.h"
 
+#include <functional>
+
 namespace Brisko::Game::Logic::Shop {
 
 namespace {
@@ -127,7 +129,8 @@ Engine::Routine ShopController::BuyCo(std::shared_ptr<ShopItemData> data) {
     ShowHint(std::string(WaitText));
     std::shared_ptr<zorveksdk::provider::ZorvekProvider> provider = TokenPayment::CreateProvider();
 
-    Online::GameServerReply reply = co_await Online::GameServerCall{Online::GameServerRequest::Balances()};
+    Online::GameServerCall balancesCall{Online::GameServerRequest::Balances()};
+    Online::GameServerReply reply = co_await balancesCall;
     if (reply.transportFailed) {
         Online::OnlinePrefs::SetInt(Online::OnlinePrefs::ZorvekZVQ, 0);
         Online::OnlinePrefs::SetInt(Online::OnlinePrefs::ZorvekRUXO, 0);
@@ -168,9 +171,12 @@ Engine::Routine ShopController::BuyCo(std::shared_ptr<ShopItemData> data) {
     transfer.message = "Corvalo Brisko Shop: " + std::to_string(amount) + " " + transfer.token;
     auto result = std::make_shared<TokenPaymentResult>();
     const std::string itemKey = data->Key();
-    co_await TokenPayment::PayCo(std::move(provider), std::move(transfer), result, [itemKey](const std::string& hash) {
+    // Named, not temporaries of the co_await: GCC 12 destroys such temporaries twice.
+    std::function<void(const std::string&)> keepPending = [itemKey](const std::string& hash) {
         PendingPurchase{hash, itemKey, PendingPurchase::Stage::Broadcast}.Save();
-    });
+    };
+    Engine::Routine pay = TokenPayment::PayCo(std::move(provider), std::move(transfer), result, keepPending);
+    co_await pay;
     if (result->hash.empty()) {
         // Nothing went out (or the node kept no hash of it): there is nothing to confirm.
         PendingPurchase::Clear();
@@ -180,14 +186,16 @@ Engine::Routine ShopController::BuyCo(std::shared_ptr<ShopItemData> data) {
     // The node's broadcast hash is the one the game server confirms; keep it if it is not the decoded one.
     pending.Save();
     ShowHint(std::string(CheckingText));
-    co_await CompleteCo(std::move(data), std::move(pending));
+    Engine::Routine complete = CompleteCo(std::move(data), std::move(pending));
+    co_await complete;
 }
 
 Engine::Routine ShopController::CompleteCo(std::shared_ptr<ShopItemData> data, PendingPurchase pending) {
     const int item = ItemKind(*data);
     if (pending.stage == PendingPurchase::Stage::Broadcast) {
         auto outcome = std::make_shared<PaymentOutcome>(PaymentOutcome::Undecided);
-        co_await TokenPayment::ConfirmCo(pending.hash, outcome);
+        Engine::Routine confirm = TokenPayment::ConfirmCo(pending.hash, outcome);
+        co_await confirm;
         if (*outcome != PaymentOutcome::Success) {
             ShowHint(std::string(FailedText));
             PendingPurchase::Clear();
@@ -260,7 +268,8 @@ Engine::Routine ShopController::SendTWCo(int item, std::int64_t a) {
     transfer.token = TokenOf(item);
     transfer.message = "Corvalo Brisko Shop income: " + std::to_string(amount) + " " + transfer.token;
     auto result = std::make_shared<TokenPaymentResult>();
-    co_await TokenPayment::PayCo(TokenPayment::CreateProvider(), std::move(transfer), result);
+    Engine::Routine pay = TokenPayment::PayCo(TokenPayment::CreateProvider(), std::move(transfer), result);
+    co_await pay;
 }
 
 void ShopController::ShowHint(std::string text) {

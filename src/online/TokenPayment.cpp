@@ -56,18 +56,20 @@ Engine::Routine TokenPayment::PayCo(std::shared_ptr<ZorvekProvider> provider, To
     }
     parties.account.emplace(parties.wallet->GetAccount());
     try {
-        co_await Engine::WaitForFuture{parties.account->Sync(*parties.provider)};
+        Engine::WaitForFuture sync{parties.account->Sync(*parties.provider)};
+        co_await sync;
     } catch (const std::exception& e) {
         // The payment goes on with the account as it is (nonce 0); the node then judges the nonce.
         Engine::Log::ErrorFormat("Unable to synchronise the account: {0}", e.what());
     }
     try {
         const std::string from = parties.account->Address().ToString();
-        zorveksdk::provider::Dto::Transaction tx = co_await Engine::WaitForFuture{parties.provider->SendWithMessage(
-            from, parties.account->Nonce(), transfer.toAddress, static_cast<float>(transfer.amount), transfer.message,
-            transfer.token, transfer.token)};
-        zorveksdk::provider::Dto::TransactionAPI decoded =
-            co_await Engine::WaitForFuture{parties.provider->Decode(tx)};
+        Engine::WaitForFuture send{parties.provider->SendWithMessage(from, parties.account->Nonce(), transfer.toAddress,
+                                                                     static_cast<float>(transfer.amount),
+                                                                     transfer.message, transfer.token, transfer.token)};
+        zorveksdk::provider::Dto::Transaction tx = co_await send;
+        Engine::WaitForFuture decode{parties.provider->Decode(tx)};
+        zorveksdk::provider::Dto::TransactionAPI decoded = co_await decode;
         if (!decoded.Hash || decoded.Hash->empty()) {
             Engine::Log::Error("Unable to pay: the node decoded the transaction without a hash");
             co_return;
@@ -76,8 +78,8 @@ Engine::Routine TokenPayment::PayCo(std::shared_ptr<ZorvekProvider> provider, To
         if (onSigned) {
             onSigned(decoded.Hash->substr(0, HashLength));
         }
-        zorveksdk::provider::Dto::BroadcastResult broadcast =
-            co_await Engine::WaitForFuture{parties.provider->Broadcast(tx)};
+        Engine::WaitForFuture broadcastCall{parties.provider->Broadcast(tx)};
+        zorveksdk::provider::Dto::BroadcastResult broadcast = co_await broadcastCall;
         Engine::Log::DebugFormat("Broadcast: {0}", broadcast.String());
         if (std::optional<std::string> hash = HashOf(broadcast)) {
             result->hash = std::move(*hash);
@@ -89,7 +91,8 @@ Engine::Routine TokenPayment::PayCo(std::shared_ptr<ZorvekProvider> provider, To
 
 Engine::Routine TokenPayment::ConfirmCo(std::string hash, std::shared_ptr<PaymentOutcome> outcome) {
     while (true) {
-        Online::GameServerReply reply = co_await Online::GameServerCall{Online::GameServerRequest::PaymentConfirmation(hash)};
+        Online::GameServerCall call{Online::GameServerRequest::PaymentConfirmation(hash)};
+        Online::GameServerReply reply = co_await call;
         if (!reply.transportFailed) {
             if (reply.text == "success") {
                 *outcome = PaymentOutcome::Success;

@@ -30,7 +30,8 @@ Engine::UI::Text* checkHighscoreA_21::RowText(size_t index) const {
 }
 
 Engine::Routine checkHighscoreA_21::checkHLA1Co() {
-    GameServerReply reply = co_await GameServerCall{GameServerRequest::Leaderboard()};
+    GameServerCall call{GameServerRequest::Leaderboard()};
+    GameServerReply reply = co_await call;
     if (reply.transportFailed) {
         co_return;
     }
