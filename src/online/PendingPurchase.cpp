@@ -52,31 +52,31 @@ std::optional<PendingPurchase> PendingPurchase::FromText(std::string_view text) 
     return result;
 }
 
-std::optional<PendingPurchase> PendingPurchase::Load() {
+std::optional<PendingPurchase> PendingPurchase::Load(std::string_view prefKey) {
     Engine::PreferenceStore& store = Storage::AppPrefs::Store();
-    std::optional<std::string> text = store.GetString(PrefKey);
+    std::optional<std::string> text = store.GetString(prefKey);
     if (!text) {
         return std::nullopt;
     }
     std::optional<PendingPurchase> result = FromText(*text);
     if (!result) {
-        Engine::Log::ErrorFormat("Unable to read the pending shop purchase: {0}", *text);
+        Engine::Log::ErrorFormat("Unable to read the pending purchase {0}: {1}", prefKey, *text);
     }
     return result;
 }
 
-void PendingPurchase::Save() const {
+void PendingPurchase::Save(std::string_view prefKey) const {
     Engine::PreferenceStore& store = Storage::AppPrefs::Store();
-    store.SetString(PrefKey, ToText());
+    store.SetString(prefKey, ToText());
     store.Flush();
 }
 
-void PendingPurchase::Clear(bool flush) {
+void PendingPurchase::Clear(bool flush, std::string_view prefKey) {
     Engine::PreferenceStore& store = Storage::AppPrefs::Store();
-    if (!store.HasKey(PrefKey)) {
+    if (!store.HasKey(prefKey)) {
         return;
     }
-    store.DeleteKey(PrefKey);
+    store.DeleteKey(prefKey);
     if (flush) {
         store.Flush();
     }

@@ -22,7 +22,8 @@ namespace Brisko::Game::Logic::Shop {
 namespace {
 
 constexpr std::string_view WaitText = "Pls wait....!";
-constexpr std::string_view OopsText = "Oops... Something went wrong!\nTake a screenshot and send it to us via Telegram";
+constexpr std::string_view OopsText =
+    "Oops... Something went wrong!\nTake a screenshot and send it to us via Telegram";
 constexpr std::string_view CheckingText = "Please wait, your transaction is being checked!";
 constexpr std::string_view FailedText =
     "The transaction has failed! Please check your last transaction to find out the reason!";
@@ -45,7 +46,9 @@ std::optional<std::int64_t> WholePrice(const ShopItemData& data) {
 
 }  // namespace
 
-void ShopController::Initialize() { Initialize(CurrentGlobalConfig().ShopConfig()); }
+void ShopController::Initialize() {
+    Initialize(CurrentGlobalConfig().ShopConfig());
+}
 
 void ShopController::Initialize(const ShopConfig& config) {
     _items.clear();
@@ -115,7 +118,9 @@ bool ShopController::Buy(const ShopItemData& data) {
     return true;
 }
 
-int ShopController::ItemKind(const ShopItemData& data) { return data.Title() == "Pet" ? RuxoItem : ZvqItem; }
+int ShopController::ItemKind(const ShopItemData& data) {
+    return data.Title() == "Pet" ? RuxoItem : ZvqItem;
+}
 
 std::int64_t ShopController::PaymentAmount(int item, std::int64_t price) {
     return price - (item == RuxoItem ? TokenPayment::RuxoFee : TokenPayment::ZvqFee);
@@ -158,15 +163,15 @@ Engine::Routine ShopController::BuyCo(std::shared_ptr<ShopItemData> data) {
     }
     const std::int64_t amount = PaymentAmount(item, *price);
     if (amount <= 0) {
-        Engine::Log::ErrorFormat("Unable to pay the item {0}: its price {1} does not cover the fee", data->Key(),
-                                 *price);
+        Engine::Log::ErrorFormat("Unable to pay the item {0}: its price {1} does not cover the fee",
+                                 data->Key(), *price);
         co_return;
     }
 
     TokenTransfer transfer;
     transfer.privateKeyHex = Online::OnlinePrefs::GetText(Online::OnlinePrefs::ZrvWalletPK);
     transfer.toAddress = Online::OnlineSettings::Current().Shop().toAddress;
-    transfer.amount = amount;
+    transfer.amount = static_cast<double>(amount);
     transfer.token = TokenOf(item);
     transfer.message = "Corvalo Brisko Shop: " + std::to_string(amount) + " " + transfer.token;
     auto result = std::make_shared<TokenPaymentResult>();
@@ -246,7 +251,9 @@ void ShopController::Resume() {
     _purchaseCo = Utils::RoutineRunner::StartRoutine(CompleteCo(std::move(data), std::move(*pending)));
 }
 
-void ShopController::SendTW(int item, std::int64_t a) { Utils::RoutineRunner::StartRoutine(SendTWCo(item, a)); }
+void ShopController::SendTW(int item, std::int64_t a) {
+    Utils::RoutineRunner::StartRoutine(SendTWCo(item, a));
+}
 
 Engine::Routine ShopController::SendTWCo(int item, std::int64_t a) {
     const std::int64_t amount = PaymentAmount(item, a);
@@ -264,7 +271,7 @@ Engine::Routine ShopController::SendTWCo(int item, std::int64_t a) {
     TokenTransfer transfer;
     transfer.privateKeyHex = std::move(key);
     transfer.toAddress = Online::OnlineSettings::Current().Shop().toAddressOwner;
-    transfer.amount = amount;
+    transfer.amount = static_cast<double>(amount);
     transfer.token = TokenOf(item);
     transfer.message = "Corvalo Brisko Shop income: " + std::to_string(amount) + " " + transfer.token;
     auto result = std::make_shared<TokenPaymentResult>();

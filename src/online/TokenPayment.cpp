@@ -9,6 +9,7 @@
 #include "zorveksdk/core/Wallet.h"
 #include "zorveksdk/provider/NetworkConfig.h"
 
+#include <charconv>
 #include <exception>
 #include <utility>
 
@@ -64,9 +65,9 @@ Engine::Routine TokenPayment::PayCo(std::shared_ptr<ZorvekProvider> provider, To
     }
     try {
         const std::string from = parties.account->Address().ToString();
-        Engine::WaitForFuture send{parties.provider->SendWithMessage(from, parties.account->Nonce(), transfer.toAddress,
-                                                                     static_cast<float>(transfer.amount),
-                                                                     transfer.message, transfer.token, transfer.token)};
+        Engine::WaitForFuture send{parties.provider->SendWithMessage(
+            from, parties.account->Nonce(), transfer.toAddress, static_cast<float>(transfer.amount),
+            transfer.message, transfer.token, transfer.token)};
         zorveksdk::provider::Dto::Transaction tx = co_await send;
         Engine::WaitForFuture decode{parties.provider->Decode(tx)};
         zorveksdk::provider::Dto::TransactionAPI decoded = co_await decode;
@@ -105,6 +106,13 @@ Engine::Routine TokenPayment::ConfirmCo(std::string hash, std::shared_ptr<Paymen
         }
         co_await Engine::WaitForSeconds{ConfirmationRetrySeconds};
     }
+}
+
+std::string TokenPayment::AmountText(double amount) {
+    char text[64];
+    auto [end, error] =
+        std::to_chars(text, text + sizeof text, static_cast<float>(amount), std::chars_format::fixed);
+    return error == std::errc() ? std::string(text, end) : std::string();
 }
 
 std::optional<std::string> TokenPayment::HashOf(const zorveksdk::provider::Dto::BroadcastResult& result) {

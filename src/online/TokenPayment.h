@@ -25,8 +25,8 @@ struct TokenTransfer {
     // 64 hexadecimal characters; a secret, never logged.
     std::string privateKeyHex;
     std::string toAddress;
-    // Whole tokens.
-    std::int64_t amount = 0;
+    // In tokens (the shop pays whole ones; Buyer's owner share may have a half).
+    double amount = 0;
     std::string message;
     std::string token;
 };
@@ -53,12 +53,15 @@ public:
 
     // `onSigned` runs with the hash once the transaction is signed, before it is broadcast, so the caller can
     // keep a record of a payment that may go out even if the app stops before the node answers.
-    static Engine::Routine PayCo(std::shared_ptr<zorveksdk::provider::ZorvekProvider> provider, TokenTransfer transfer,
-                                 std::shared_ptr<TokenPaymentResult> result,
+    static Engine::Routine PayCo(std::shared_ptr<zorveksdk::provider::ZorvekProvider> provider,
+                                 TokenTransfer transfer, std::shared_ptr<TokenPaymentResult> result,
                                  std::function<void(const std::string&)> onSigned = nullptr);
 
     // Asks until the answer is definite; transport failures and other replies are asked again 2 s later.
     static Engine::Routine ConfirmCo(std::string hash, std::shared_ptr<PaymentOutcome> outcome);
+
+    // An amount as a message shows it: shortest form, no exponent ("166", "166.5").
+    static std::string AmountText(double amount);
 
     // The hash a broadcast reply carries: the first 64 characters of its TxHash, when they are hexadecimal.
     static std::optional<std::string> HashOf(const zorveksdk::provider::Dto::BroadcastResult& result);

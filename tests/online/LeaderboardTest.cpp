@@ -34,15 +34,17 @@ protected:
         panel = object->AddComponent<checkHighscoreA_21>();
         std::vector<Engine::GameObject*> rows;
         for (size_t i = 0; i < RowObjects; ++i) {
-            Engine::GameObject* row =
-                Engine::GameObject::Create<Engine::RectTransform>("Row" + std::to_string(i), object->GetTransform());
-            Engine::GameObject* label = Engine::GameObject::Create<Engine::RectTransform>("Label", row->GetTransform());
+            Engine::GameObject* row = Engine::GameObject::Create<Engine::RectTransform>(
+                "Row" + std::to_string(i), object->GetTransform());
+            Engine::GameObject* label =
+                Engine::GameObject::Create<Engine::RectTransform>("Label", row->GetTransform());
             rowTexts.push_back(label->AddComponent<Engine::UI::Text>());
             rowTexts.back()->SetText("row " + std::to_string(i));
             rows.push_back(row);
         }
         panel->SetRankingObjects(rows);
-        Engine::GameObject* prize = Engine::GameObject::Create<Engine::RectTransform>("Prize", object->GetTransform());
+        Engine::GameObject* prize =
+            Engine::GameObject::Create<Engine::RectTransform>("Prize", object->GetTransform());
         winning = prize->AddComponent<Engine::UI::Text>();
         winning->SetText("old prize pool");
         panel->SetTxtWinning(winning);

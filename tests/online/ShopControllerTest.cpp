@@ -18,7 +18,8 @@ using Game::Logic::Shop::PendingPurchase;
 
 constexpr const char* Checking = "Please wait, your transaction is being checked!";
 constexpr const char* Success = "The transaction was successful!";
-constexpr const char* Failed = "The transaction has failed! Please check your last transaction to find out the reason!";
+constexpr const char* Failed =
+    "The transaction has failed! Please check your last transaction to find out the reason!";
 
 using ShopPurchaseTest = ShopTestBench;
 
@@ -52,8 +53,8 @@ TEST_F(ShopPurchaseTest, BoostPricedTwoHundredZvqIsPaidConfirmedSharedAndApplied
     EXPECT_EQ(messages, (std::vector<std::string>{"Corvalo Brisko Shop: 166 ZVQ-2U7V",
                                                   "Corvalo Brisko Shop income: 32 ZVQ-2U7V"}));
 
-    // The bought boost makes its item unavailable, reported once; nothing is left pending, and the boost is in
-    // the store for the next run.
+    // The bought boost makes its item unavailable, reported once; nothing is left pending, and the boost is
+    // in the store for the next run.
     EXPECT_FALSE(Shop().Items()[0].second.isAvailable);
     StepFor(3.0);
     EXPECT_EQ(updates, 1);

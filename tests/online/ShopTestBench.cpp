@@ -25,15 +25,15 @@ std::string RandomKeyHex() {
 
 }  // namespace
 
-ShopTestBench::ShopTestBench() {
-    // Payments count as the shop's when they reach its receiving address.
+ShopTestBench::ShopTestBench(bool buyerPayments) {
+    // Payments count when they reach the one receiving address the server knows.
     StopServer();
     Localnet::LocalnetOptions options;
     options.gamePort = 0;
     options.apiPort = 0;
     options.nodePort = 0;
     options.dataDir = dir.Path() / "localnet";
-    options.shopAddress = settings.Shop().toAddress;
+    options.shopAddress = buyerPayments ? settings.Buyer().toAddress : settings.Shop().toAddress;
     server = std::make_unique<Localnet::LocalnetServer>(options);
     EXPECT_TRUE(server->Start());
     settings = SettingsForServer();
@@ -54,8 +54,10 @@ ShopTestBench::ShopTestBench() {
     OnlinePrefs::SetText(OnlinePrefs::ZrvWalletPK, key);
     OnlinePrefs::SetText(OnlinePrefs::Pkw1, settings.Shop().pkw1);
     OnlinePrefs::SetText(OnlinePrefs::Pkw2, settings.Shop().pkw2);
-    shopAccountAddress =
-        zorveksdk::core::Wallet(settings.Shop().pkw1 + settings.Shop().pkw2).GetAccount().Address().ToString();
+    shopAccountAddress = zorveksdk::core::Wallet(settings.Shop().pkw1 + settings.Shop().pkw2)
+                             .GetAccount()
+                             .Address()
+                             .ToString();
     StartGame();
 }
 
@@ -89,7 +91,8 @@ const Game::Logic::Shop::ShopItemData& ShopTestBench::Item(const std::string& ke
 size_t ShopTestBench::ActiveBoosts(const std::string& itemKey) const {
     const Game::Logic::Boosts::BoostItemConfig* boost = Item(itemKey).Boost();
     size_t count = 0;
-    for (const auto& info : Game::Logic::Storage::DataStorage::Get<Game::Logic::Boosts::BoostsData>()->Boosts()) {
+    for (const auto& info :
+         Game::Logic::Storage::DataStorage::Get<Game::Logic::Boosts::BoostsData>()->Boosts()) {
         if (boost && info && info->BoostType() == boost->BoostType()) {
             ++count;
         }

@@ -21,7 +21,8 @@ protected:
     static constexpr const char* Zvq = "ZVQ-2U7V";
     static constexpr const char* Ruxo = "RUXO-3EX7";
 
-    ShopTestBench();
+    // The game server confirms payments to the shop's receiving address, or to Buyer's.
+    explicit ShopTestBench(bool buyerPayments = false);
     ~ShopTestBench() override;
 
     // Initialises the boosts and the shop (which resumes a pending purchase).
