@@ -114,6 +114,8 @@ Engine::Routine ChurnCo(int reportFd) {
     Utils::RoutineRunner::StartRoutine(ChurnCo(reportFd));
     for (;;) {
         runtime->Step();
+        // Still a saving round every few milliseconds, without taking a whole core from the tests beside it.
+        ::usleep(300);
     }
 }
 
