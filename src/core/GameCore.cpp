@@ -8,12 +8,14 @@
 #include "engine/base/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
+#include "online/ScoreUpload.h"
 #include "touch/InputService.h"
 #include "touch/StatisticController.h"
 
 namespace Brisko::Game::Logic::Core {
 
-GameCore::GameCore(std::shared_ptr<const Core::GlobalConfig> globalConfig) : _globalConfig(std::move(globalConfig)) {
+GameCore::GameCore(std::shared_ptr<const Core::GlobalConfig> globalConfig)
+    : _globalConfig(std::move(globalConfig)) {
     if (!_globalConfig) {
         Engine::Log::Error("GameCore: no GlobalConfig assigned; running on an empty configuration");
         _globalConfig = std::make_shared<Core::GlobalConfig>();
@@ -22,7 +24,9 @@ GameCore::GameCore(std::shared_ptr<const Core::GlobalConfig> globalConfig) : _gl
 
 GameCore::~GameCore() = default;
 
-void GameCore::OnSingletonInitialized() { SingletonPersistent<GameCore>::OnSingletonInitialized(); }
+void GameCore::OnSingletonInitialized() {
+    SingletonPersistent<GameCore>::OnSingletonInitialized();
+}
 
 void GameCore::OnEnable() {
     if (!IsTheInstance() || _sceneChangedListener != 0) {
@@ -59,6 +63,8 @@ void GameCore::AppInitialization() {
     // The safe-area watcher starts here once it exists:
     // Brisko::UI::SafeArea::SafeAreaCore::Instance().Initialize();
     Statistics::StatisticController::Instance().Initialize();
+    // The composition root wires the wallet's score upload to the game server.
+    Online::ScoreUpload::Install();
     _sessionData = Storage::DataStorage::Get<SessionData>();
     _dropBoostData = Storage::DataStorage::Get<DropLoot::DropLootData>();
     // Read before the clock ticks: still the value the previous run left.
@@ -92,7 +98,9 @@ void GameCore::OnMainSceneLoaded() {
     // Brisko::UI::Views::UIMediator::Instance().ShowMainMenuScreen();
 }
 
-void GameCore::Quit() { Engine::Runtime::Current().GetDisplay().Quit(); }
+void GameCore::Quit() {
+    Engine::Runtime::Current().GetDisplay().Quit();
+}
 
 void GameCore::OnDestroy() {
     OnDisable();

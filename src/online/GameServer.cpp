@@ -34,7 +34,8 @@ GameServerReply GameServer::ToReply(const std::string& operation, const Engine::
         return reply;
     }
     if (response.IsHttpError()) {
-        Engine::Log::WarningFormat("Game server request {0} failed: HTTP status {1}", operation, response.code);
+        Engine::Log::WarningFormat("Game server request {0} failed: HTTP status {1}", operation,
+                                   response.code);
         return reply;
     }
     reply.transportFailed = false;

@@ -5,8 +5,8 @@
 //   GameServerReply reply = co_await GameServerCall{GameServerRequest::Login()};
 //   if (reply.transportFailed) { ...show the failure message... }
 //
-// A request fails (transportFailed) on a network error, a timeout, a refused URL, or an HTTP status of 400 and
-// above; a failed request never yields a reply text.
+// A request fails (transportFailed) on a network error, a timeout, a refused URL, or an HTTP status of 400
+// and above; a failed request never yields a reply text.
 
 #include "engine/net/HttpResponse.h"
 #include "engine/net/WaitForHttp.h"

@@ -10,11 +10,17 @@ GameServerRequest::Fields GameServerRequest::Credentialed(std::string_view get) 
             {"password", OnlinePrefs::GetText(OnlinePrefs::Password)}};
 }
 
-GameServerRequest GameServerRequest::VersionCheck() { return {VersionsScript, {{"get", "35"}}}; }
+GameServerRequest GameServerRequest::VersionCheck() {
+    return {VersionsScript, {{"get", "35"}}};
+}
 
-GameServerRequest GameServerRequest::Login() { return {AccountsScript, Credentialed("500")}; }
+GameServerRequest GameServerRequest::Login() {
+    return {AccountsScript, Credentialed("500")};
+}
 
-GameServerRequest GameServerRequest::ReadBoundAddress() { return {AccountsScript, Credentialed("200")}; }
+GameServerRequest GameServerRequest::ReadBoundAddress() {
+    return {AccountsScript, Credentialed("200")};
+}
 
 GameServerRequest GameServerRequest::BindAddress() {
     Fields fields = Credentialed("201");
@@ -24,13 +30,18 @@ GameServerRequest GameServerRequest::BindAddress() {
 
 GameServerRequest GameServerRequest::Register(std::string email, std::string password, std::string ident) {
     return {AccountsScript,
-            {{"get", "206"}, {"username", std::move(email)}, {"password", std::move(password)},
+            {{"get", "206"},
+             {"username", std::move(email)},
+             {"password", std::move(password)},
              {"ident", std::move(ident)}}};
 }
 
 GameServerRequest GameServerRequest::Verify(std::string email, std::string password, std::string code) {
     return {AccountsScript,
-            {{"get", "207"}, {"username", std::move(email)}, {"password", std::move(password)}, {"v", std::move(code)}}};
+            {{"get", "207"},
+             {"username", std::move(email)},
+             {"password", std::move(password)},
+             {"v", std::move(code)}}};
 }
 
 GameServerRequest GameServerRequest::Balances() {
@@ -57,7 +68,9 @@ GameServerRequest GameServerRequest::UploadStatistics(const Statistics& statisti
     return {AccountsScript, std::move(fields)};
 }
 
-GameServerRequest GameServerRequest::Leaderboard() { return {AccountsScript, Credentialed("299")}; }
+GameServerRequest GameServerRequest::Leaderboard() {
+    return {AccountsScript, Credentialed("299")};
+}
 
 GameServerRequest GameServerRequest::PaymentConfirmation(std::string hash) {
     return {PaymentsScript, {{"hash", std::move(hash)}, {"get", "525"}}};

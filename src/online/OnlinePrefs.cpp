@@ -9,7 +9,9 @@ std::string OnlinePrefs::GetText(std::string_view key) {
     return Storage::AppPrefs::Store().GetString(key).value_or(std::string());
 }
 
-int32_t OnlinePrefs::GetInt(std::string_view key) { return Storage::AppPrefs::Store().GetInt(key).value_or(0); }
+int32_t OnlinePrefs::GetInt(std::string_view key) {
+    return Storage::AppPrefs::Store().GetInt(key).value_or(0);
+}
 
 void OnlinePrefs::SetText(std::string_view key, std::string_view value) {
     Engine::PreferenceStore& store = Storage::AppPrefs::Store();

@@ -75,8 +75,8 @@ std::string Address(const Json& section, const std::string& where, const char* m
 }
 
 // Secrets are checked by shape only; their value never reaches the log.
-std::string Key(const Json& section, const std::string& where, const char* member, size_t length, bool lowerOnly,
-                Problems& problems) {
+std::string Key(const Json& section, const std::string& where, const char* member, size_t length,
+                bool lowerOnly, Problems& problems) {
     std::string text = Text(section, where, member, problems);
     bool valid = lowerOnly ? OnlineSettings::IsLowerHex(text, length) : OnlineSettings::IsHex(text, length);
     if (!text.empty() && !valid) {
@@ -130,7 +130,8 @@ bool OnlineSettings::IsZrvAddress(std::string_view text) {
         return false;
     }
     try {
-        return zorveksdk::core::Address::FromBech32(text).PublicKey().size() == zorveksdk::core::Address::PubKeyLength;
+        return zorveksdk::core::Address::FromBech32(text).PublicKey().size() ==
+               zorveksdk::core::Address::PubKeyLength;
     } catch (const std::exception&) {
         return false;
     }
@@ -160,9 +161,9 @@ std::string OnlineSettings::ScriptUrl(std::string_view script) const {
     }
     // The base URL may name the server's root or its connect/ folder itself.
     constexpr std::string_view folder = "connect/";
-    const bool endsInFolder = _gameServerBaseUrl.size() >= folder.size() &&
-                              _gameServerBaseUrl.compare(_gameServerBaseUrl.size() - folder.size(), folder.size(),
-                                                         folder) == 0;
+    const bool endsInFolder =
+        _gameServerBaseUrl.size() >= folder.size() &&
+        _gameServerBaseUrl.compare(_gameServerBaseUrl.size() - folder.size(), folder.size(), folder) == 0;
     return _gameServerBaseUrl + (endsInFolder ? "" : std::string(folder)) + std::string(script);
 }
 

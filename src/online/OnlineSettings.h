@@ -1,9 +1,9 @@
 #pragma once
 // The build's settings for everything online: the game server's base URL, the HTTP limits, the chain's
-// service addresses, the shop's and Buyer's receiving and owner addresses, the two parts of the shop account's
-// key and the test account. They come from data/settings/localnet.json (all programs read that file); none of
-// them is a constant of the game. A value that does not pass its check is logged and left empty, so only the
-// feature that needs it stops working.
+// service addresses, the shop's and Buyer's receiving and owner addresses, the two parts of the shop
+// account's key and the test account. They come from data/settings/localnet.json (all programs read that
+// file); none of them is a constant of the game. A value that does not pass its check is logged and left
+// empty, so only the feature that needs it stops working.
 
 #include "engine/net/HttpSettings.h"
 #include "zorveksdk/provider/NetworkSettings.h"

@@ -9,7 +9,9 @@ namespace Brisko::Game::Logic::Online {
 
 namespace {
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsWhite(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 bool AllDigits(std::string_view text) {
     for (char c : text) {

@@ -43,8 +43,8 @@ struct LeaderboardRow {
     std::string fields[4];
 };
 
-// The leaderboard ("299"): the prize pool and the first ten rows. A row position without a readable row (fewer
-// than five fields) is empty and keeps its placeholder; the rows after it are still filled.
+// The leaderboard ("299"): the prize pool and the first ten rows. A row position without a readable row
+// (fewer than five fields) is empty and keeps its placeholder; the rows after it are still filled.
 struct LeaderboardReply {
     static constexpr size_t ShownRows = 10;
     std::string prizePool;

@@ -70,8 +70,11 @@ void OnlineTest::UseGameServer(const std::string& baseUrl, double totalTimeoutSe
 }
 
 void OnlineTest::StartRuntime() {
-    runtime = std::make_unique<Engine::Runtime>();
-    runtime->SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(dir.Path() / "game")));
+    Engine::RuntimeOptions options;
+    options.dataDir = dir.Path() / device;
+    runtime = std::make_unique<Engine::Runtime>(options);
+    runtime->SetPrefs(
+        std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(options.dataDir)));
     runtime->SetHttp(std::make_shared<Engine::HttpClient>(settings.Http()));
     OnlineSettings::SetCurrent(settings);
     Engine::GameObject* object = Engine::GameObject::Create("Runner");
@@ -82,6 +85,11 @@ void OnlineTest::StartRuntime() {
 void OnlineTest::Restart() {
     runtime.reset();
     StartRuntime();
+}
+
+void OnlineTest::UseDevice(const std::string& name) {
+    device = name;
+    Restart();
 }
 
 bool OnlineTest::StepUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
@@ -113,8 +121,10 @@ std::string OnlineTest::PostGame(const std::string& script, const Fields& fields
     return result ? result->body : std::string();
 }
 
-void OnlineTest::CreateAccount(const std::string& email, const std::string& password, const std::string& ident) {
-    ASSERT_EQ(PostGame("conAH.php", {{"get", "206"}, {"username", email}, {"password", password}, {"ident", ident}}),
+void OnlineTest::CreateAccount(const std::string& email, const std::string& password,
+                               const std::string& ident) {
+    ASSERT_EQ(PostGame("conAH.php",
+                       {{"get", "206"}, {"username", email}, {"password", password}, {"ident", ident}}),
               "1");
     ASSERT_EQ(PostGame("conAH.php",
                        {{"get", "207"}, {"username", email}, {"password", password}, {"v", LastCode(email)}}),

@@ -28,7 +28,7 @@ namespace Brisko::Testing {
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
 class OnlineTest : public ::testing::Test {
-protected:
+public:
     static constexpr double FrameSeconds = 0.05;
 
     OnlineTest();
@@ -39,6 +39,8 @@ protected:
     void StopServer();
     // Ends the game's run without saving and starts the next on the same store and settings.
     void Restart();
+    // Ends the run and continues on another device: its own data folder (store, device identifier).
+    void UseDevice(const std::string& name);
 
     // The shipped development settings with the game server and chain URLs moved to the test server.
     Game::Logic::Online::OnlineSettings SettingsForServer() const;
@@ -46,7 +48,8 @@ protected:
     void UseGameServer(const std::string& baseUrl, double totalTimeoutSeconds = 20);
 
     // Steps frames while real time passes until the condition holds; false when the time runs out.
-    bool StepUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(20));
+    bool StepUntil(const std::function<bool()>& condition,
+                   std::chrono::milliseconds limit = std::chrono::seconds(20));
     // Steps frames for this much game time (real time passes with them, so replies keep arriving).
     void StepFor(double gameSeconds);
 
@@ -69,6 +72,7 @@ protected:
     std::unique_ptr<Localnet::LocalnetServer> server;
     std::unique_ptr<Engine::Runtime> runtime;
     Game::Logic::Online::OnlineSettings settings;
+    std::string device = "phone";
 
 private:
     void StartRuntime();
