@@ -1,6 +1,7 @@
 #include "content/GameScenes.h"
 
 #include "content/ConfigReader.h"
+#include "content/GameplayScene.h"
 #include "content/LoginPrefab.h"
 #include "core/GameCore.h"
 #include "core/GameSceneContext.h"
@@ -30,14 +31,15 @@ MainSceneParts& Parts() {
 }
 
 // The game's own main-scene parts, in build order. Each subsystem's builder joins here as it arrives:
-//   AddMainScenePart("World", BuildWorld);    the house, its anchors, camera and light
-//   AddMainScenePart("Canvas", BuildCanvas);  the UI canvas with its screens and popups
+//   "World"   the house, its anchors, furnishings, creatures, drones, camera and light
+//   "Canvas"  the UI canvas with its screens and popups
 void AddDefaultParts() {
     MainSceneParts& parts = Parts();
     if (parts.defaultsAdded) {
         return;
     }
     parts.defaultsAdded = true;
+    parts.parts.push_back({"World", [](Engine::Scene& scene) { GameplayScene::Build(scene); }});
 }
 
 }  // namespace
@@ -68,7 +70,6 @@ void BuildMainSceneContext(Engine::Scene& scene) {
 }
 
 void BuildMainScene(Engine::Scene& scene) {
-    BuildMainSceneContext(scene);
     // Copied: a part may register further parts for later loads without disturbing this build.
     const std::vector<NamedPart> parts = Parts().parts;
     for (const NamedPart& part : parts) {
@@ -76,6 +77,9 @@ void BuildMainScene(Engine::Scene& scene) {
             part.builder(scene);
         }
     }
+    // Last, so its Start (which initialises the controllers) runs after every other object has started:
+    // the creatures exist before a saved pet boost asks for them, the spawner has its drone template.
+    BuildMainSceneContext(scene);
 }
 
 void RegisterGameScenes(Engine::Runtime& runtime,

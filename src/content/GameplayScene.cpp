@@ -1,16 +1,20 @@
 #include "content/GameplayScene.h"
 
-#include "core/GameSceneContext.h"
+#include "content/GameplayPrefabs.h"
+#include "content/LookBuilder.h"
 #include "economy/CreaturesManager.h"
 #include "economy/DroneSpawner.h"
 #include "economy/LevelPivots.h"
 #include "economy/LevelProgressController.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/world/BoxCollider.h"
 #include "engine/world/Camera.h"
+#include "engine/world/Light.h"
 #include "engine/world/PhysicsRaycaster.h"
+#include "touch/CurrentConfig.h"
 #include "touch/GameTouchSpace.h"
 
 namespace Brisko::Content {
@@ -19,46 +23,109 @@ namespace {
 
 using namespace Brisko::Game::Logic;
 
-Engine::Transform* Child(Engine::Transform* parent, const char* name, Engine::Vector3 position = {}) {
+// Every anchor the house carries, in build order (the keys of WorldConfig::anchors).
+constexpr const char* AnchorNames[] = {"Rooms",      "Workplaces", "Beds",          "Lamps",
+                                       "Shelfs",     "Posters",    "Characters",    "Pets",
+                                       "EffectsPivot", "TapCoinsPivot", "AudioSource"};
+
+Engine::Transform* Child(Engine::Transform* parent, const char* name, const WorldPlacement& placement = {}) {
     Engine::GameObject* object = Engine::GameObject::Create(name, parent);
-    object->GetTransform()->SetLocalPosition(position);
+    object->GetTransform()->SetLocalPosition(placement.position);
+    object->GetTransform()->SetLocalEulerAngles(placement.rotation);
     return object->GetTransform();
+}
+
+Look Box(Engine::Vector3 size, Engine::Vector3 offset, Engine::Color color) {
+    Look look;
+    LookPrimitive p;
+    p.size = size;
+    p.offset = offset;
+    p.color = color;
+    look.primitives.push_back(p);
+    return look;
+}
+
+// A bare floor and the two back walls, for houses shown without room furnishings.
+void BuildShell(const WorldConfig& world, Engine::Transform* root) {
+    const Engine::Vector3 s = world.roomSize;
+    const float t = world.wallThickness;
+    LookBuildOptions options;
+    options.collider = LookCollider::None;
+    Look shell = Box({s.x, world.floorThickness, s.z}, {0, -world.floorThickness / 2, 0}, world.shellFloorColor);
+    shell.primitives.push_back(Box({s.x, s.y, t}, {0, s.y / 2, -s.z / 2}, world.shellWallColor).primitives[0]);
+    shell.primitives.push_back(Box({t, s.y, s.z}, {-s.x / 2, s.y / 2, 0}, world.shellWallColor).primitives[0]);
+    options.name = "Shell";
+    BuildLook(shell, root, options);
 }
 
 }  // namespace
 
-Engine::GameObject* GameplayScene::BuildHouse() {
-    // The house: a holder the camera looks at, and the root that turns with swipes and carries everything in
-    // the room. Each kind of furnishing has its spot in the 6 x 6 room (north wall at -z).
+Engine::GameObject* GameplayScene::BuildHouse(const WorldConfig& world) {
+    // The house: a holder the camera tilts and turns, and the root that carries everything in the room. The
+    // root undoes the holder's turn, so the room's walls stay on the world's axes.
     Engine::GameObject* house = Engine::GameObject::Create("House");
+    house->GetTransform()->SetLocalEulerAngles(world.houseHolderRotation);
     Engine::Transform* root = Child(house->GetTransform(), "HouseRoot");
-    Child(root, "Rooms");
-    Child(root, "Workplaces", {-1.4f, 0, -2.0f});
-    Child(root, "Beds", {1.5f, 0, -1.6f});
-    Child(root, "Lamps", {-2.4f, 0, 2.2f});
-    Child(root, "Shelfs", {2.55f, 0, 1.2f});
-    Child(root, "Posters", {0.4f, 1.8f, -2.85f});
-    Child(root, "Characters", {-1.4f, 0, -1.2f});
-    Child(root, "Pets", {0.6f, 0, 0.6f});
-    Child(root, "EffectsPivot", {0, 1.5f, 0});
-    Child(root, "TapCoinsPivot", {0, 2.5f, 0});
-    Child(root, "AudioSource");
+    root->SetLocalEulerAngles(world.houseHolderRotation * -1.0f);
+    for (const char* name : AnchorNames) {
+        auto it = world.anchors.find(name);
+        Child(root, name, it != world.anchors.end() ? it->second : WorldPlacement{});
+    }
+    if (world.showShell) {
+        BuildShell(world, root);
+    }
 
     // Packages open when they reach the floor: a thin trigger over the whole floor, out of the way of taps.
     Engine::GameObject* floor = Engine::GameObject::Create("LootFloor", root);
     floor->SetLayer(Engine::Layers::IgnoreRaycast);
-    floor->GetTransform()->SetLocalPosition({0, 0.05f, 0});
-    floor->AddComponent<Engine::BoxCollider>(Engine::Vector3{}, Engine::Vector3{8.0f, 0.1f, 8.0f}, true);
+    floor->GetTransform()->SetLocalPosition({0, world.floorTriggerHeight / 2, 0});
+    floor->AddComponent<Engine::BoxCollider>(
+        Engine::Vector3{}, Engine::Vector3{world.roomSize.x + 2, world.floorTriggerHeight, world.roomSize.z + 2},
+        true);
+
+    for (const WorldDecor& decor : world.decor) {
+        Engine::Transform* parent = decor.parent == "House"      ? house->GetTransform()
+                                    : decor.parent == "HouseRoot" ? root
+                                                                  : root->Find(decor.parent);
+        if (parent == nullptr) {
+            Engine::Log::ErrorFormat("{0}: decor \"{1}\": no object \"{2}\" in the house", WorldConfig::File,
+                                     decor.name, decor.parent);
+            continue;
+        }
+        LookBuildOptions options;
+        options.name = decor.name;
+        options.collider = LookCollider::None;
+        Engine::GameObject* built = BuildLook(decor.look, parent, options);
+        built->GetTransform()->SetLocalPosition(decor.placement.position);
+        built->GetTransform()->SetLocalEulerAngles(decor.placement.rotation);
+    }
     return house;
 }
 
-Engine::GameObject* GameplayScene::BuildCamera() {
-    Engine::GameObject* camera = Engine::GameObject::Create("Main Camera");
-    camera->GetTransform()->SetPosition({0, 7.5f, -11.0f});
-    camera->GetTransform()->LookAt({0, 1.2f, 0});
-    camera->AddComponent<Engine::Camera>();
+Engine::GameObject* GameplayScene::BuildCamera(const WorldConfig& world) {
+    // The rig's root looks at the focus point; the camera sits on its axis at the zoom distance.
+    Engine::GameObject* rig = Engine::GameObject::Create("CameraRoot");
+    rig->GetTransform()->SetPosition(world.cameraRootPosition);
+    rig->GetTransform()->LookAt(world.focusPoint);
+    Engine::GameObject* camera = Engine::GameObject::Create("Main Camera", rig->GetTransform());
+    camera->GetTransform()->SetLocalPosition({0, 0, world.cameraZoom});
+    auto* cam = camera->AddComponent<Engine::Camera>();
+    cam->SetFieldOfView(world.fieldOfView);
+    cam->SetClipPlanes(world.nearClip, world.farClip);
+    cam->SetBackgroundColor(world.background);
+    cam->SetIsMainCamera(true);
     camera->AddComponent<Engine::PhysicsRaycaster>();
-    return camera;
+    return rig;
+}
+
+Engine::GameObject* GameplayScene::BuildLight(const WorldConfig& world) {
+    Engine::GameObject* object = Engine::GameObject::Create("Directional Light");
+    object->GetTransform()->SetLocalEulerAngles(world.lightRotation);
+    auto* light = object->AddComponent<Engine::Light>();
+    light->SetColor(world.lightColor);
+    light->SetIntensity(world.lightIntensity);
+    light->SetAmbient(world.ambient);
+    return object;
 }
 
 Engine::GameObject* GameplayScene::BuildControllers(Engine::GameObject* house) {
@@ -86,17 +153,17 @@ Engine::GameObject* GameplayScene::BuildControllers(Engine::GameObject* house) {
     return logic;
 }
 
-Engine::GameObject* GameplayScene::BuildBootstrap() {
-    Engine::GameObject* bootstrap = Engine::GameObject::Create("GameSceneContext");
-    bootstrap->AddComponent<Core::GameSceneContext>();
-    return bootstrap;
+void GameplayScene::Build(const WorldConfig& world) {
+    Engine::GameObject* house = BuildHouse(world);
+    BuildCamera(world);
+    BuildLight(world);
+    BuildControllers(house);
 }
 
 void GameplayScene::Build(Engine::Scene& /*scene*/) {
-    Engine::GameObject* house = BuildHouse();
-    BuildCamera();
-    BuildControllers(house);
-    BuildBootstrap();
+    // The templates follow the configuration of this run, so a changed look shows on the next load.
+    GameplayPrefabs::Register(Game::Logic::CurrentGlobalConfig());
+    Build(WorldConfig::Load());
 }
 
 }  // namespace Brisko::Content

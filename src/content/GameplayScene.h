@@ -1,7 +1,9 @@
 #pragma once
-// The gameplay half of the main scene: the house's anchors with LevelPivots, the work area, the level
-// progression, the creatures, the drone spawner, the camera that turns taps into clicks on drones, the
-// floor the packages land on, and the bootstrap that initialises the controllers.
+// The house world of the main scene: the house's anchors with LevelPivots, the work area, the level
+// progression, the creatures, the drone spawner, the camera whose ray turns taps into clicks on drones, the
+// light, and the floor trigger the packages land on. Laid out by config/world.json (WorldConfig).
+
+#include "content/WorldConfig.h"
 
 namespace Engine {
 class Scene;
@@ -12,15 +14,15 @@ namespace Brisko::Content {
 
 class GameplayScene {
 public:
-    // Builds into the scene being loaded. The bootstrap object comes last, so its Start runs after every
-    // other object of the scene has started.
+    // The main-scene part: builds the world from the shipped layout into the scene being loaded.
     static void Build(Engine::Scene& scene);
+    static void Build(const WorldConfig& world);
 
     // Parts of the build, for scenes that compose their own.
-    static Engine::GameObject* BuildHouse();
-    static Engine::GameObject* BuildCamera();
+    static Engine::GameObject* BuildHouse(const WorldConfig& world);
+    static Engine::GameObject* BuildCamera(const WorldConfig& world);
+    static Engine::GameObject* BuildLight(const WorldConfig& world);
     static Engine::GameObject* BuildControllers(Engine::GameObject* house);
-    static Engine::GameObject* BuildBootstrap();
 };
 
 }  // namespace Brisko::Content

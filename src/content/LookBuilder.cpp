@@ -78,4 +78,27 @@ Engine::GameObject* BuildLook(const Look& look, Engine::Transform* parent, const
     return root;
 }
 
+LookSides LookWallParts(const Look& look, Engine::GameObject* built, float halfExtent) {
+    LookSides sides;
+    if (built == nullptr || halfExtent <= 0) {
+        return sides;
+    }
+    const float threshold = halfExtent * 0.8f;
+    const auto& children = built->Children();
+    for (size_t i = 0; i < look.primitives.size() && i < children.size(); ++i) {
+        const Engine::Vector3 offset = look.primitives[i].offset;
+        Engine::GameObject* part = children[i].get();
+        if (offset.z <= -threshold) {
+            sides.north.push_back(part);
+        } else if (offset.z >= threshold) {
+            sides.south.push_back(part);
+        } else if (offset.x <= -threshold) {
+            sides.west.push_back(part);
+        } else if (offset.x >= threshold) {
+            sides.east.push_back(part);
+        }
+    }
+    return sides;
+}
+
 }  // namespace Brisko::Content

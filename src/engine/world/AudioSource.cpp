@@ -32,6 +32,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, floa
     if (_mute) {
         return;
     }
+    ++_playCount;
     IAudio* output = Output();
     if (output == nullptr) {
         return;

@@ -29,11 +29,14 @@ public:
     void Play() { PlayOneShot(_clip); }
     // Where sound goes in the current runtime (the backend's audio), or nullptr.
     static IAudio* Output();
+    // One-shots this source started (counted also without an audio device, so a headless game can tell).
+    int PlayCount() const { return _playCount; }
 
 private:
     std::shared_ptr<const AudioClip> _clip;
     float _volume = 1;
     bool _mute = false;
+    int _playCount = 0;
 };
 
 }  // namespace Engine
