@@ -134,12 +134,14 @@ Engine::Routine Buyer::CheckWalletAmountCo() {
     };
     Engine::Routine pay = TokenPayment::PayCo(std::move(provider), std::move(transfer), result, keepPending);
     co_await pay;
-    if (result->hash.empty()) {
+    // A broadcast without an answer may still have been applied: the confirmation tells.
+    const std::string hash = result->hash.empty() ? result->unansweredHash : result->hash;
+    if (hash.empty()) {
         PendingPurchase::Clear(true, PendingPurchase::BuyerPrefKey);
         _paying = false;
         co_return;
     }
-    PendingPurchase pending{result->hash, std::string(ItemKey), PendingPurchase::Stage::Broadcast};
+    PendingPurchase pending{hash, std::string(ItemKey), PendingPurchase::Stage::Broadcast};
     pending.Save(PendingPurchase::BuyerPrefKey);
     Engine::Routine confirm = ConfirmCo(std::move(pending));
     co_await confirm;

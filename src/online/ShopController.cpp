@@ -182,13 +182,15 @@ Engine::Routine ShopController::BuyCo(std::shared_ptr<ShopItemData> data) {
     };
     Engine::Routine pay = TokenPayment::PayCo(std::move(provider), std::move(transfer), result, keepPending);
     co_await pay;
-    if (result->hash.empty()) {
+    // A broadcast without an answer may still have been applied: the confirmation tells.
+    const std::string hash = result->hash.empty() ? result->unansweredHash : result->hash;
+    if (hash.empty()) {
         // Nothing went out (or the node kept no hash of it): there is nothing to confirm.
         PendingPurchase::Clear();
         co_return;
     }
-    PendingPurchase pending{result->hash, itemKey, PendingPurchase::Stage::Broadcast};
-    // The node's broadcast hash is the one the game server confirms; keep it if it is not the decoded one.
+    PendingPurchase pending{hash, itemKey, PendingPurchase::Stage::Broadcast};
+    // The node's broadcast hash is the one the game server confirms; keep it if it is not the signed one.
     pending.Save();
     ShowHint(std::string(CheckingText));
     Engine::Routine complete = CompleteCo(std::move(data), std::move(pending));

@@ -7,6 +7,7 @@
 #include "online/OnlineSettings.h"
 #include "zorveksdk/core/Account.h"
 #include "zorveksdk/core/Wallet.h"
+#include "zorveksdk/provider/APIException.h"
 #include "zorveksdk/provider/NetworkConfig.h"
 
 #include <charconv>
@@ -79,11 +80,22 @@ Engine::Routine TokenPayment::PayCo(std::shared_ptr<ZorvekProvider> provider, To
         if (onSigned) {
             onSigned(decoded.Hash->substr(0, HashLength));
         }
+        const std::string signedHash = decoded.Hash->substr(0, HashLength);
         Engine::WaitForFuture broadcastCall{parties.provider->Broadcast(tx)};
-        zorveksdk::provider::Dto::BroadcastResult broadcast = co_await broadcastCall;
-        Engine::Log::DebugFormat("Broadcast: {0}", broadcast.String());
-        if (std::optional<std::string> hash = HashOf(broadcast)) {
-            result->hash = std::move(*hash);
+        try {
+            zorveksdk::provider::Dto::BroadcastResult broadcast = co_await broadcastCall;
+            Engine::Log::DebugFormat("Broadcast: {0}", broadcast.String());
+            if (std::optional<std::string> hash = HashOf(broadcast)) {
+                result->hash = std::move(*hash);
+            }
+        } catch (const zorveksdk::provider::APIException& e) {
+            // The node answered and refused the transaction: nothing was paid.
+            Engine::Log::ErrorFormat("Unable to pay: {0}", e.what());
+        } catch (const std::exception& e) {
+            Engine::Log::ErrorFormat("Unable to pay: the broadcast got no usable answer: {0}", e.what());
+            if (Online::OnlineSettings::IsHex(signedHash, HashLength)) {
+                result->unansweredHash = signedHash;
+            }
         }
     } catch (const std::exception& e) {
         Engine::Log::ErrorFormat("Unable to pay: {0}", e.what());

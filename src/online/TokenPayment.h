@@ -6,7 +6,8 @@
 //   ConfirmCo: the game server asked every 2 seconds ("525") until it answers "success" or "fail".
 //
 // Both report through a shared result object, since routines return nothing. Chain failures after the
-// synchronisation end the payment with a logged error and no hash.
+// synchronisation end the payment with a logged error and no hash; a broadcast whose answer is lost leaves
+// the hash it was signed with, to be confirmed.
 
 #include "engine/routine/Routine.h"
 #include "zorveksdk/provider/Dto/BroadcastResult.h"
@@ -34,6 +35,9 @@ struct TokenTransfer {
 struct TokenPaymentResult {
     // The broadcast transaction's hash (64 hexadecimal characters); empty when nothing was broadcast.
     std::string hash;
+    // The signed transaction's hash, when the broadcast was sent but its answer was lost (a timeout, a broken
+    // reply): the node may have applied it, so only the confirmation can tell. Empty otherwise.
+    std::string unansweredHash;
 };
 
 enum class PaymentOutcome { Undecided, Success, Fail };

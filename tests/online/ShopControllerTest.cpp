@@ -8,6 +8,9 @@
 #include "online/PendingPurchase.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <thread>
 
 namespace Brisko::Testing {
 namespace {
@@ -116,6 +119,41 @@ TEST_F(ShopPurchaseTest, FailedPaymentAppliesNothing) {
     RestartGame();
     StepFor(3.0);
     EXPECT_EQ(ActiveBoosts("tap_x2"), 0u);
+}
+
+// The node applies the payment but its answer to the broadcast is lost (a proxy in front of it answers 502):
+// the purchase goes on to the confirmation with the signed hash instead of ending with the tokens gone.
+TEST_F(ShopPurchaseTest, BroadcastWhoseAnswerIsLostIsConfirmedAndApplied) {
+    Mint(playerAddress, Zvq, "200");
+    httplib::Server proxy;
+    const int nodePort = server->NodePort();
+    proxy.Post(".*", [nodePort](const httplib::Request& request, httplib::Response& response) {
+        httplib::Client node("127.0.0.1", nodePort);
+        auto forwarded = node.Post(request.path.c_str(), request.body, "application/json");
+        if (!forwarded || request.path.find("broadcast") != std::string::npos) {
+            response.status = 502;
+            return;
+        }
+        response.status = forwarded->status;
+        response.set_content(forwarded->body, "application/json");
+    });
+    const int proxyPort = proxy.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { proxy.listen_after_bind(); });
+    zorveksdk::provider::NetworkSettings chain = settings.Chain();
+    zorveksdk::provider::NetworkEndpoints endpoints = *chain.Find(zorveksdk::provider::Network::MainNet);
+    endpoints.Node = "http://127.0.0.1:" + std::to_string(proxyPort);
+    chain.Set(zorveksdk::provider::Network::MainNet, endpoints);
+    settings.SetChain(chain);
+    Game::Logic::Online::OnlineSettings::SetCurrent(settings);
+
+    ASSERT_TRUE(Shop().Buy(Item("tap_x2")));
+    EXPECT_TRUE(StepUntil([&] { return ActiveBoosts("tap_x2") == 1 && !Shop().IsPurchaseRunning(); }));
+    EXPECT_TRUE(log.ContainsText("Unable to pay: the broadcast got no usable answer"));
+    EXPECT_EQ(Hint(), Success);
+    EXPECT_EQ(AppliedFrom(playerAddress), 1u);
+    EXPECT_FALSE(HasPending());
+    proxy.stop();
+    serving.join();
 }
 
 // A second tap while the purchase runs starts no second payment, and neither does a tap while a resumed
