@@ -1,5 +1,6 @@
 #include "content/GameScenes.h"
 
+#include "content/CanvasBuilder.h"
 #include "content/ConfigReader.h"
 #include "content/GameplayScene.h"
 #include "content/LoginPrefab.h"
@@ -40,6 +41,8 @@ void AddDefaultParts() {
     }
     parts.defaultsAdded = true;
     parts.parts.push_back({"World", [](Engine::Scene& scene) { GameplayScene::Build(scene); }});
+    // The UI canvas with its screens and popups (later screens join it as canvas parts).
+    AddMainScenePart("Canvas", [](Engine::Scene& scene) { CanvasBuilder::Build(scene); });
 }
 
 }  // namespace

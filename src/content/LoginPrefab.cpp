@@ -1,5 +1,6 @@
 #include "content/LoginPrefab.h"
 
+#include "content/LoginLayout.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
 #include "engine/ui/Button.h"
@@ -24,22 +25,8 @@ using Engine::UI::Button;
 using Engine::UI::ContentType;
 using Engine::UI::InputField;
 using Engine::UI::Text;
+using Engine::UI::TextAnchor;
 using Game::Logic::Online::Login;
-
-// The mock-up's palette: a cream card on the dark menu, orange actions, brown text.
-constexpr Color CardColor = Color::FromRGBA8(0xFF, 0xF6, 0xE6);
-constexpr Color FieldColor = Color::FromRGBA8(0xFF, 0xFF, 0xFF);
-constexpr Color FieldBorder = Color::FromRGBA8(0xEE, 0xD9, 0xB8);
-constexpr Color ActionColor = Color::FromRGBA8(0xFF, 0x7A, 0x2F);
-constexpr Color LinkColor = Color::FromRGBA8(0xC8, 0x55, 0x1E);
-constexpr Color TextColor = Color::FromRGBA8(0x3B, 0x24, 0x14);
-constexpr Color HintColor = Color::FromRGBA8(0x6B, 0x4A, 0x2F);
-constexpr Color Shade = Color::FromRGBA8(0x1C, 0x10, 0x2A, 0xB0);
-
-constexpr float CardWidth = 480;
-constexpr float CardHeight = 600;
-constexpr float RowWidth = 440;
-constexpr float RowHeight = 56;
 
 RectTransform* Place(RectTransform* rect, Vector2 anchor, Vector2 position, Vector2 size) {
     rect->SetAnchors(anchor, anchor);
@@ -49,94 +36,123 @@ RectTransform* Place(RectTransform* rect, Vector2 anchor, Vector2 position, Vect
     return rect;
 }
 
-void Stretch(RectTransform* rect) {
+void Stretch(RectTransform* rect, float inset = 0) {
     rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetOffsetMin({0, 0});
-    rect->SetOffsetMax({0, 0});
+    rect->SetOffsetMin({inset, 0});
+    rect->SetOffsetMax({-inset, 0});
 }
 
-Text* AddLabel(RectTransform* rect, const std::string& text, float size, Color color) {
+Text* AddLabel(RectTransform* rect, const std::string& text, float size, Color color,
+               TextAnchor alignment = TextAnchor::MiddleCenter) {
     Text* label = rect->GetGameObject()->AddComponent<Text>();
     label->SetText(text);
     label->SetFontSize(size);
     label->SetColor(color);
-    label->SetAlignment(Engine::UI::TextAnchor::MiddleCenter);
+    label->SetAlignment(alignment);
     return label;
 }
 
-// Rows of a card are placed from its top edge down, `y` being the row centre's distance from the top.
-Text* MakeText(RectTransform* card, const char* name, float y, float height, const std::string& text,
-               float size, Color color) {
-    RectTransform* rect = Place(Engine::UI::CreateRect(name, card), {0.5f, 1}, {0, -y}, {RowWidth, height});
-    return AddLabel(rect, text, size, color);
-}
-
-InputField* MakeInput(RectTransform* card, const char* name, float y, const std::string& placeholder,
-                      ContentType type) {
-    RectTransform* rect =
-        Place(Engine::UI::CreateRect(name, card), {0.5f, 1}, {0, -y}, {RowWidth, RowHeight});
+Button* MakeButton(const LoginLayout& look, RectTransform* parent, const char* name, Vector2 anchor,
+                   Vector2 position, Vector2 size, const std::string& label, bool filled,
+                   std::function<void()> onClick) {
+    RectTransform* rect = Place(Engine::UI::CreateRect(name, parent), anchor, position, size);
     Engine::UI::Image* background = rect->GetGameObject()->AddComponent<Engine::UI::Image>();
-    background->SetColor(FieldColor);
-    background->SetCornerRadius(14);
-    background->SetBorder(2, FieldBorder);
-    InputField* field = rect->GetGameObject()->AddComponent<InputField>();
-    field->SetTargetImage(background);
-
-    RectTransform* textRect = Engine::UI::CreateRect("Text", rect);
-    Stretch(textRect);
-    textRect->SetOffsetMin({18, 0});
-    textRect->SetOffsetMax({-18, 0});
-    Text* text = AddLabel(textRect, "", 22, TextColor);
-    text->SetAlignment(Engine::UI::TextAnchor::MiddleLeft);
-    RectTransform* placeholderRect = Engine::UI::CreateRect("Placeholder", rect);
-    Stretch(placeholderRect);
-    placeholderRect->SetOffsetMin({18, 0});
-    placeholderRect->SetOffsetMax({-18, 0});
-    Text* placeholderText = AddLabel(placeholderRect, placeholder, 22, HintColor);
-    placeholderText->SetAlignment(Engine::UI::TextAnchor::MiddleLeft);
-
-    field->SetTextComponent(text);
-    field->SetPlaceholder(placeholderText);
-    field->SetContentType(type);
-    return field;
-}
-
-Button* MakeButton(RectTransform* card, const char* name, Vector2 anchor, Vector2 position, Vector2 size,
-                   const std::string& label, Color color, std::function<void()> onClick) {
-    RectTransform* rect = Place(Engine::UI::CreateRect(name, card), anchor, position, size);
-    Engine::UI::Image* background = rect->GetGameObject()->AddComponent<Engine::UI::Image>();
-    background->SetColor(color);
+    background->SetColor(filled ? look.action : Color(0, 0, 0, 0));
     background->SetCornerRadius(size.y / 2);
     Button* button = rect->GetGameObject()->AddComponent<Button>();
     button->SetTargetImage(background);
     RectTransform* labelRect = Engine::UI::CreateRect("Label", rect);
     Stretch(labelRect);
-    button->SetLabel(AddLabel(labelRect, label, 24, color.a > 0 && color.r > 0.9f ? FieldColor : LinkColor));
+    button->SetLabel(AddLabel(labelRect, label, look.buttonSize, filled ? look.actionText : look.link));
     button->OnClick.Add(std::move(onClick));
     return button;
 }
 
-Button* MakeRowButton(RectTransform* card, const char* name, float y, const std::string& label,
-                      std::function<void()> onClick) {
-    return MakeButton(card, name, {0.5f, 1}, {0, -y}, {RowWidth, RowHeight + 8}, label, ActionColor,
-                      std::move(onClick));
-}
+// A card whose rows are stacked from its top edge down, as the layout spaces them.
+class Card {
+public:
+    Card(const LoginLayout& look, RectTransform* root, const char* name, const std::string& title,
+         bool active)
+        : _look(look), _y(look.cardTop) {
+        _rect = Place(Engine::UI::CreateRect(name, root), {0.5f, 0.5f}, {0, 0},
+                      {look.cardWidth, look.cardHeight});
+        Engine::UI::Image* background = _rect->GetGameObject()->AddComponent<Engine::UI::Image>();
+        background->SetColor(look.card);
+        background->SetCornerRadius(look.cardRadius);
+        RectTransform* titleRect = Place(Engine::UI::CreateRect("Title", _rect), {0.5f, 1},
+                                         {0, -look.cardTop / 2}, {look.rowWidth, look.titleSize * 1.5f});
+        AddLabel(titleRect, title, look.titleSize, look.text, TextAnchor::MiddleLeft);
+        _rect->GetGameObject()->SetActive(active);
+    }
 
-Button* MakeLink(RectTransform* card, const char* name, float y, const std::string& label,
-                 std::function<void()> onClick) {
-    return MakeButton(card, name, {0.5f, 1}, {0, -y}, {RowWidth, 40}, label, Color(0, 0, 0, 0),
-                      std::move(onClick));
-}
+    Engine::GameObject* Object() const { return _rect->GetGameObject(); }
+    RectTransform* Rect() const { return _rect; }
 
-RectTransform* MakeCard(RectTransform* root, const char* name, const std::string& title, bool active) {
-    RectTransform* card =
-        Place(Engine::UI::CreateRect(name, root), {0.5f, 0.5f}, {0, 0}, {CardWidth, CardHeight});
-    Engine::UI::Image* background = card->GetGameObject()->AddComponent<Engine::UI::Image>();
-    background->SetColor(CardColor);
-    background->SetCornerRadius(24);
-    MakeText(card, "Title", 46, 52, title, 34, TextColor)->SetAlignment(Engine::UI::TextAnchor::MiddleLeft);
-    card->GetGameObject()->SetActive(active);
-    return card;
+    Text* AddText(const char* name, float height, float fontSize) {
+        RectTransform* rect = Row(name, height);
+        return AddLabel(rect, "", fontSize, _look.text);
+    }
+
+    InputField* AddInput(const char* name, const std::string& placeholder, ContentType type) {
+        RectTransform* rect = Row(name, _look.rowHeight);
+        Engine::UI::Image* background = rect->GetGameObject()->AddComponent<Engine::UI::Image>();
+        background->SetColor(_look.field);
+        background->SetCornerRadius(_look.rowRadius);
+        background->SetBorder(2, _look.fieldBorder);
+        InputField* field = rect->GetGameObject()->AddComponent<InputField>();
+        field->SetTargetImage(background);
+        RectTransform* textRect = Engine::UI::CreateRect("Text", rect);
+        Stretch(textRect, 18);
+        RectTransform* placeholderRect = Engine::UI::CreateRect("Placeholder", rect);
+        Stretch(placeholderRect, 18);
+        field->SetTextComponent(AddLabel(textRect, "", _look.fieldSize, _look.text, TextAnchor::MiddleLeft));
+        field->SetPlaceholder(AddLabel(placeholderRect, placeholder, _look.fieldSize, _look.placeholder,
+                                       TextAnchor::MiddleLeft));
+        field->SetContentType(type);
+        return field;
+    }
+
+    Button* AddButton(const char* name, const std::string& label, std::function<void()> onClick,
+                      bool filled = true) {
+        const float height = filled ? _look.buttonHeight : _look.rowHeight * 0.75f;
+        const float y = Next(height);
+        return MakeButton(_look, _rect, name, {0.5f, 1}, {0, -y}, {_look.rowWidth, height}, label, filled,
+                          std::move(onClick));
+    }
+
+    // Two half-width buttons side by side.
+    void AddButtonPair(const char* leftName, const std::string& leftLabel, std::function<void()> left,
+                       const char* rightName, const std::string& rightLabel, std::function<void()> right) {
+        const float y = Next(_look.buttonHeight);
+        const float width = (_look.rowWidth - _look.spacing) / 2;
+        const float offset = (width + _look.spacing) / 2;
+        MakeButton(_look, _rect, leftName, {0.5f, 1}, {-offset, -y}, {width, _look.buttonHeight}, leftLabel,
+                   true, std::move(left));
+        MakeButton(_look, _rect, rightName, {0.5f, 1}, {offset, -y}, {width, _look.buttonHeight}, rightLabel,
+                   true, std::move(right));
+    }
+
+private:
+    // The centre of the next row of this height, measured down from the card's top.
+    float Next(float height) {
+        const float centre = _y + height / 2;
+        _y += height + _look.spacing;
+        return centre;
+    }
+    RectTransform* Row(const char* name, float height) {
+        const float y = Next(height);
+        return Place(Engine::UI::CreateRect(name, _rect), {0.5f, 1}, {0, -y}, {_look.rowWidth, height});
+    }
+
+    const LoginLayout& _look;
+    RectTransform* _rect = nullptr;
+    float _y;
+};
+
+Text* AddHint(const LoginLayout& look, RectTransform* root, const char* name, float y, float height) {
+    RectTransform* rect =
+        Place(Engine::UI::CreateRect(name, root), {0.5f, 0.5f}, {0, y}, {look.cardWidth, height});
+    return AddLabel(rect, "", look.hintSize, look.hint);
 }
 
 }  // namespace
@@ -146,68 +162,67 @@ void LoginPrefab::Register() {
 }
 
 Engine::GameObject* LoginPrefab::Build(Engine::Transform* parent) {
+    const LoginLayout look = LoginLayout::Load();
     RectTransform* root = Engine::UI::CreateRect(std::string(Name), parent);
     Stretch(root);
-    root->GetGameObject()->AddComponent<Engine::UI::Image>()->SetColor(Shade);
+    root->GetGameObject()->AddComponent<Engine::UI::Image>()->SetColor(look.shade);
     Engine::GameObject* object = root->GetGameObject();
     Login* login = object->AddComponent<Login>();
     Game::Logic::Online::LoginViews v;
 
     // The hints sit above and below the cards, so every panel can show them.
-    v.txtLogHint = AddLabel(Place(Engine::UI::CreateRect("txtLogHint", root), {0.5f, 0.5f},
-                                  {0, CardHeight / 2 + 50}, {CardWidth, 80}),
-                            "", 22, FieldColor);
+    v.txtLogHint = AddHint(look, root, "txtLogHint", look.cardHeight / 2 + 50, 80);
 
-    RectTransform* pLogin = MakeCard(root, "pLogin", "Log in", true);
-    v.pLogin = pLogin->GetGameObject();
-    v.ifEmail = MakeInput(pLogin, "ifEmail", 140, "E-mail", ContentType::EmailAddress);
-    v.ifPass = MakeInput(pLogin, "ifPass", 220, "Password", ContentType::Password);
-    v.btnLogin = MakeRowButton(pLogin, "btnLogin", 320, "Log in", [login] { login->TryLogin(); });
-    MakeLink(pLogin, "btnToRegister", 410, "New here? Register", [login] { login->openRegistration(); });
+    Card pLogin(look, root, "pLogin", "Log in", true);
+    v.pLogin = pLogin.Object();
+    v.ifEmail = pLogin.AddInput("ifEmail", "E-mail", ContentType::EmailAddress);
+    v.ifPass = pLogin.AddInput("ifPass", "Password", ContentType::Password);
+    v.btnLogin = pLogin.AddButton("btnLogin", "Log in", [login] { login->TryLogin(); });
+    pLogin.AddButton(
+        "btnToRegister", "New here? Register", [login] { login->openRegistration(); }, false);
 
-    RectTransform* pImport = MakeCard(root, "pImport", "Import wallet", true);
-    v.pImport = pImport->GetGameObject();
-    v.ifPK = MakeInput(pImport, "ifPK", 180, "Private key (64 characters)", ContentType::Standard);
-    MakeRowButton(pImport, "btnImport", 280, "Import", [login] { login->importPK(); });
+    Card pImport(look, root, "pImport", "Import wallet", true);
+    v.pImport = pImport.Object();
+    v.ifPK = pImport.AddInput("ifPK", "Private key or recovery phrase", ContentType::Standard);
+    pImport.AddButton("btnImport", "Import", [login] { login->importPK(); });
 
-    RectTransform* pAddress = MakeCard(root, "pAddress", "Your wallet", false);
-    v.pAddress = pAddress->GetGameObject();
-    v.txtAddress = MakeText(pAddress, "txtAddress", 140, 90, "", 18, TextColor);
-    v.txtPK = MakeText(pAddress, "txtPK", 240, 90, "", 18, TextColor);
-    MakeButton(pAddress, "btnCopyAddress", {0.5f, 1}, {-112, -330}, {212, 52}, "Copy address", ActionColor,
-               [login] { login->copyAddress(); });
-    MakeButton(pAddress, "btnCopyPK", {0.5f, 1}, {112, -330}, {212, 52}, "Copy key", ActionColor,
-               [login] { login->copyPK(); });
-    MakeRowButton(pAddress, "btnPlay", 420, "Play", [login] { login->checkWallet(); });
-    MakeButton(pAddress, "btnCloseAddress", {1, 1}, {-40, -40}, {52, 52}, "X", ActionColor,
-               [login] { login->closeAddressPanel(); });
+    Card pAddress(look, root, "pAddress", "Your wallet", false);
+    v.pAddress = pAddress.Object();
+    v.txtAddress = pAddress.AddText("txtAddress", look.walletSize * 4, look.walletSize);
+    v.txtPK = pAddress.AddText("txtPK", look.walletSize * 4, look.walletSize);
+    pAddress.AddButtonPair(
+        "btnCopyAddress", "Copy address", [login] { login->copyAddress(); }, "btnCopyPK", "Copy key",
+        [login] { login->copyPK(); });
+    pAddress.AddButton("btnPlay", "Play", [login] { login->checkWallet(); });
+    pAddress.AddButton(
+        "btnCloseAddress", "Close", [login] { login->closeAddressPanel(); }, false);
 
-    RectTransform* pReg = MakeCard(root, "pReg", "Register", false);
-    v.pReg = pReg->GetGameObject();
-    v.ifEmailReg = MakeInput(pReg, "ifEmailReg", 130, "E-mail", ContentType::EmailAddress);
-    v.ifPassReg = MakeInput(pReg, "ifPassReg", 200, "Password", ContentType::Password);
-    v.ifPassRegConf = MakeInput(pReg, "ifPassRegConf", 270, "Confirm password", ContentType::Password);
-    v.bReg = MakeRowButton(pReg, "bReg", 360, "Register", [login] { login->reg(); });
-    MakeLink(pReg, "btnToLogin", 440, "Back to log in", [login] { login->openLogin(); });
+    Card pReg(look, root, "pReg", "Register", false);
+    v.pReg = pReg.Object();
+    v.ifEmailReg = pReg.AddInput("ifEmailReg", "E-mail", ContentType::EmailAddress);
+    v.ifPassReg = pReg.AddInput("ifPassReg", "Password", ContentType::Password);
+    v.ifPassRegConf = pReg.AddInput("ifPassRegConf", "Confirm password", ContentType::Password);
+    v.bReg = pReg.AddButton("bReg", "Register", [login] { login->reg(); });
+    pReg.AddButton(
+        "btnToLogin", "Back to log in", [login] { login->openLogin(); }, false);
 
-    RectTransform* pVerify = MakeCard(root, "pVerify", "Verify e-mail", false);
-    v.pVerify = pVerify->GetGameObject();
-    v.ifVeri = MakeInput(pVerify, "ifVeri", 180, "Verification code", ContentType::Standard);
-    v.bVerify = MakeRowButton(pVerify, "bVerify", 280, "Verify", [login] { login->verify(); });
+    Card pVerify(look, root, "pVerify", "Verify e-mail", false);
+    v.pVerify = pVerify.Object();
+    v.ifVeri = pVerify.AddInput("ifVeri", "Verification code", ContentType::Standard);
+    v.bVerify = pVerify.AddButton("bVerify", "Verify", [login] { login->verify(); });
 
-    v.txtLogHint1 = AddLabel(Place(Engine::UI::CreateRect("txtLogHint1", root), {0.5f, 0.5f},
-                                   {0, -CardHeight / 2 - 60}, {CardWidth, 100}),
-                             "", 20, FieldColor);
-    v.txtLogHintImport = AddLabel(Place(Engine::UI::CreateRect("txtLogHintImport", root), {0.5f, 0.5f},
-                                        {0, -CardHeight / 2 - 150}, {CardWidth, 80}),
-                                  "", 20, FieldColor);
-    // The panels start hidden (Login's start), so the screen always offers its two ways in.
-    MakeButton(root, "btnShowLogin", {0.5f, 0}, {-112, 80}, {212, 60}, "Log in", ActionColor,
-               [login] { login->openLogin(); });
-    MakeButton(root, "btnShowRegister", {0.5f, 0}, {112, 80}, {212, 60}, "Register", ActionColor,
-               [login] { login->openRegistration(); });
-    MakeButton(root, "btnQuit", {1, 1}, {-50, -50}, {64, 64}, "X", ActionColor,
-               [login] { login->closeGame(); });
+    v.txtLogHint1 = AddHint(look, root, "txtLogHint1", -look.cardHeight / 2 - 60, 100);
+    v.txtLogHintImport = AddHint(look, root, "txtLogHintImport", -look.cardHeight / 2 - 150, 80);
+
+    // The panels start hidden (Login's start), so the screen always offers its two ways in, and a way out.
+    const float half = (look.rowWidth - look.spacing) / 2;
+    const float offset = (half + look.spacing) / 2;
+    MakeButton(look, root, "btnShowLogin", {0.5f, 0}, {-offset, look.buttonHeight + look.spacing},
+               {half, look.buttonHeight}, "Log in", true, [login] { login->openLogin(); });
+    MakeButton(look, root, "btnShowRegister", {0.5f, 0}, {offset, look.buttonHeight + look.spacing},
+               {half, look.buttonHeight}, "Register", true, [login] { login->openRegistration(); });
+    MakeButton(look, root, "btnQuit", {1, 1}, {-look.buttonHeight, -look.buttonHeight},
+               {look.buttonHeight, look.buttonHeight}, "X", true, [login] { login->closeGame(); });
 
     login->SetViews(std::move(v));
     return object;

@@ -76,6 +76,26 @@ std::string AddressOf(const std::string& privateKey) {
     }
 }
 
+// The key and address of a recovery phrase's first account; false (nothing changed) for a phrase that is not
+// valid.
+bool KeyOfPhrase(const std::string& phrase, std::string& privateKey, std::string& address) {
+    try {
+        zorveksdk::core::Wallet wallet = zorveksdk::core::Wallet::DeriveFromMnemonic(phrase, 0);
+        static constexpr char digits[] = "0123456789abcdef";
+        std::string hex;
+        for (std::uint8_t byte : wallet.GetPrivateKey().View().first(32)) {
+            hex.push_back(digits[byte >> 4]);
+            hex.push_back(digits[byte & 0x0f]);
+        }
+        address = wallet.GetAccount().Address().Bech32();
+        privateKey = std::move(hex);
+        return true;
+    } catch (const std::exception& error) {
+        Engine::Log::WarningFormat("Unable to derive a key from the recovery phrase: {0}", error.what());
+        return false;
+    }
+}
+
 }  // namespace
 
 Engine::Event<>& Login::OnShowGameScreen() {
@@ -283,6 +303,15 @@ void Login::importPK() {
         }
         _privateKey = typed;
         _importAddress = address;
+        Engine::Log::Debug("Wallet:  " + _importAddress);
+    } else if (std::count(typed.begin(), typed.end(), ' ') >= 11) {
+        // A recovery phrase of the player's chain wallet: its first account's key (BIP-39 seed, SLIP-0010
+        // path).
+        if (!KeyOfPhrase(typed, _privateKey, _importAddress)) {
+            SetHint(_views.txtLogHintImport, "This recovery phrase is not valid!\nPlease check its words.");
+            SetField(_views.ifPK, "");
+            return;
+        }
         Engine::Log::Debug("Wallet:  " + _importAddress);
     }
     StartRoutine(checkWalletAddressCo());

@@ -3,6 +3,7 @@
 #include "content/LoginPrefab.h"
 #include "core/DataStorage.h"
 #include "core/Wallet.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -18,8 +19,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <thread>
 
 namespace Brisko::Testing {
 namespace {
@@ -303,6 +312,37 @@ TEST_F(LoginTest, ASecondDeviceImportsTheKeyOfTheBoundAddress) {
     EXPECT_EQ(statistics->TotalTaps(), 0u);
     EXPECT_EQ(Game::Logic::Currencies::Wallet::TapCoins(), Engine::Decimal());
     EXPECT_EQ(PrefInt("RoundVersion"), std::nullopt) << "the import leaves the stored round alone";
+}
+
+TEST_F(LoginTest, APlayerCanImportTheRecoveryPhraseOfTheBoundAddress) {
+    // BIP-39's first English test mnemonic.
+    const std::string phrase =
+        "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon about";
+    const zorveksdk::core::Wallet wallet = zorveksdk::core::Wallet::DeriveFromMnemonic(phrase, 0);
+    const std::string address = wallet.GetAccount().Address().Bech32();
+    CreateAccount(Email, Password, "other-device");
+    ASSERT_EQ(PostGame("conAH.php",
+                       {{"get", "201"}, {"username", Email}, {"password", Password}, {"zrvwA", address}}),
+              "1");
+    LogIn(Email, Password);
+    ASSERT_TRUE(StepUntil([&] { return Visible(V().pImport); }));
+
+    // Twelve words whose checksum is wrong.
+    Type(V().ifPK,
+         "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon");
+    login->importPK();
+    EXPECT_EQ(Hint(V().txtLogHintImport), "This recovery phrase is not valid!\nPlease check its words.");
+    EXPECT_EQ(V().ifPK->GetText(), "");
+    EXPECT_EQ(Pref("zrvWalletPK"), "<absent>");
+    EXPECT_FALSE(log.ContainsText("abandon"));
+
+    Type(V().ifPK, phrase);
+    login->importPK();
+    ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
+    EXPECT_EQ(Pref("zrvWallet"), address);
+    const std::string key = Pref("zrvWalletPK");
+    ASSERT_EQ(key.size(), 64u);
+    EXPECT_EQ(AddressOf(key), address);
 }
 
 TEST_F(LoginTest, ANewRoundResetsTheGameAndEndsTheLoginUntilTheAppRestarts) {
@@ -606,6 +646,111 @@ TEST_F(LoginTest, AFailedBalanceReadStoresZeroAndDoesNotOpenTheGame) {
         StepFor(0.5);
         EXPECT_EQ(gameScreens, 0);
     }
+}
+
+// The built brisko-localnet program, started as `make play` starts it, serves a whole first login.
+class LocalnetProgram {
+public:
+    explicit LocalnetProgram(const std::filesystem::path& dataDir) : _dataDir(dataDir) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        _pid = fork();
+        if (_pid == 0) {
+            dup2(fds[1], STDOUT_FILENO);
+            close(fds[0]);
+            close(fds[1]);
+            const std::string data = dataDir.string();
+            execl(BRISKO_LOCALNET_BINARY, BRISKO_LOCALNET_BINARY, "serve", "--game-port", "0", "--api-port",
+                  "0", "--node-port", "0", "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        _out = fds[0];
+        fcntl(_out, F_SETFL, O_NONBLOCK);
+        std::string banner;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::smatch match;
+        while (std::chrono::steady_clock::now() < deadline &&
+               !std::regex_search(banner, match,
+                                  std::regex(R"(game server: (http://127\.0\.0\.1:\d+/connect/))"))) {
+            char buffer[512];
+            ssize_t n = read(_out, buffer, sizeof buffer);
+            if (n > 0) {
+                banner.append(buffer, static_cast<size_t>(n));
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        if (!match.empty()) {
+            gameUrl = match[1].str();
+        }
+    }
+    ~LocalnetProgram() {
+        if (_pid > 0) {
+            kill(_pid, SIGTERM);
+            int status = 0;
+            waitpid(_pid, &status, 0);
+        }
+        if (_out >= 0) {
+            close(_out);
+        }
+    }
+
+    // The last code mailed to the address, read with the program's outbox command.
+    std::string Code(const std::string& email) const {
+        const std::string command =
+            std::string(BRISKO_LOCALNET_BINARY) + " outbox " + email + " --data-dir " + _dataDir.string();
+        std::string out;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buffer[512];
+            while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
+                out += buffer;
+            }
+            pclose(pipe);
+        }
+        std::string code;
+        std::regex sixDigits(R"(\b(\d{6})\b)");
+        for (auto it = std::sregex_iterator(out.begin(), out.end(), sixDigits); it != std::sregex_iterator();
+             ++it) {
+            code = (*it)[1].str();
+        }
+        return code;
+    }
+
+    std::string gameUrl;
+
+private:
+    std::filesystem::path _dataDir;
+    pid_t _pid = -1;
+    int _out = -1;
+};
+
+TEST_F(LoginTest, TheBuiltLocalnetProgramServesAFirstLogin) {
+    LocalnetProgram program(dir.Path() / "program");
+    ASSERT_FALSE(program.gameUrl.empty()) << "brisko-localnet did not start";
+    UseGameServer(program.gameUrl);
+
+    login->openRegistration();
+    Type(V().ifEmailReg, Email);
+    Type(V().ifPassReg, Password);
+    Type(V().ifPassRegConf, Password);
+    V().bReg->Press();
+    ASSERT_TRUE(StepUntil([&] { return Visible(V().pVerify); }));
+    const std::string code = program.Code(Email);
+    ASSERT_EQ(code.size(), 6u);
+    Type(V().ifVeri, code);
+    V().bVerify->Press();
+    ASSERT_TRUE(StepUntil([&] { return Visible(V().pLogin); }));
+    LogIn(Email, Password);
+    ASSERT_TRUE(StepUntil([&] { return Visible(V().pAddress); }));
+    login->getPlayerCoins();
+    ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
+    EXPECT_EQ(PrefInt("zorvekZVQ"), 0);
+    EXPECT_EQ(Pref("zrvWallet"), AddressOf(Pref("zrvWalletPK")));
+    // A fresh client lets go of the kept-alive connections, so the program stops at once.
+    runtime->SetHttp(std::make_shared<Engine::HttpClient>(settings.Http()));
 }
 
 }  // namespace
