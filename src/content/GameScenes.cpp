@@ -1,5 +1,6 @@
 #include "content/GameScenes.h"
 
+#include "content/CanvasBuilder.h"
 #include "content/ConfigReader.h"
 #include "content/LoginPrefab.h"
 #include "core/GameCore.h"
@@ -31,13 +32,14 @@ MainSceneParts& Parts() {
 
 // The game's own main-scene parts, in build order. Each subsystem's builder joins here as it arrives:
 //   AddMainScenePart("World", BuildWorld);    the house, its anchors, camera and light
-//   AddMainScenePart("Canvas", BuildCanvas);  the UI canvas with its screens and popups
 void AddDefaultParts() {
     MainSceneParts& parts = Parts();
     if (parts.defaultsAdded) {
         return;
     }
     parts.defaultsAdded = true;
+    // The UI canvas with its screens and popups (later screens join it as canvas parts).
+    AddMainScenePart("Canvas", [](Engine::Scene& scene) { CanvasBuilder::Build(scene); });
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "engine/scene/Scene.h"
 #include "online/ScoreUpload.h"
 #include "touch/StatisticController.h"
+#include "ui/safearea/SafeAreaCore.h"
+#include "ui/views/UIMediator.h"
 
 namespace Brisko::Game::Logic::Core {
 
@@ -60,8 +62,7 @@ void GameCore::AppInitialization() {
     // InputService (touch input) joins this object here once it exists:
     // GetGameObject()->AddComponent<Input::InputService>();
     Storage::DataStorage::Initialize();
-    // The safe-area watcher starts here once it exists:
-    // Brisko::UI::SafeArea::SafeAreaCore::Instance().Initialize();
+    Brisko::UI::SafeArea::SafeAreaCore::Instance().Initialize();
     Statistics::StatisticController::Instance().Initialize();
     // The composition root wires the wallet's score upload to the game server.
     Online::ScoreUpload::Install();
@@ -94,8 +95,12 @@ void GameCore::ActiveSceneChangedCallback(Engine::Scene* /*previous*/, Engine::S
 
 void GameCore::OnMainSceneLoaded() {
     Engine::Log::Debug("GameCore: main scene loaded");
-    // The first screen, once the view framework exists:
-    // Brisko::UI::Views::UIMediator::Instance().ShowMainMenuScreen();
+    if (Brisko::UI::Views::UIMediator* mediator = Brisko::UI::Views::UIMediator::Instance()) {
+        mediator->ShowMainMenuScreen();
+    } else {
+        // A main scene without the canvas (tools, tests of the game logic) has no screens to show.
+        Engine::Log::Debug("GameCore: no UIMediator in the main scene");
+    }
 }
 
 void GameCore::Quit() {
@@ -110,7 +115,7 @@ void GameCore::OnDestroy() {
     _servicesUp = false;
     // No final save here: the quit and background saves of DataStorage have already run.
     Storage::DataStorage::Dispose();
-    // Brisko::UI::SafeArea::SafeAreaCore::Instance().Dispose();
+    Brisko::UI::SafeArea::SafeAreaCore::Instance().Dispose();
     Statistics::StatisticController::Instance().Dispose();
     Utils::RoutineRunner::StopRoutine(_sessionDataUpdateCo);
     _sessionDataUpdateCo.Stop();
