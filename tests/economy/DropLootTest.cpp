@@ -113,7 +113,7 @@ TEST_F(DropLootTest, SixthGemDropPastTheLimitGivesTheOverLimitBoost) {
     EXPECT_EQ(Boosts::BoostsController::Instance().ActiveCount(), 1u);
 
     // 24 hours after the window began the limit is lifted again.
-    runtime->RunFor(24 * 3600 + 2, 1.0);
+    runtime->RunFor(24 * 3600 + 20, 10.0);
     EXPECT_EQ(Record()->GemsReceivedCount(), 0);
     DropLootController::Instance().ReceiveLoot(pivot);
     EXPECT_EQ(Record()->GemsReceivedCount(), 1);

@@ -4,6 +4,10 @@
 #include "core/DataStorage.h"
 #include "core/Wallet.h"
 #include "economy/BoostsController.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIObject.h"
 #include "touch/GameTouchSpace.h"
 #include "touch/StatisticData.h"
 #include "touch/TouchEarningController.h"
@@ -137,4 +141,53 @@ TEST_F(TouchEarningTest, TapsPerSecondCountsTheLastSecond) {
     EXPECT_EQ(reports.back(), 5);
     runtime->RunFor(1.2, 1.0 / 60.0);
     EXPECT_EQ(reports.back(), 0);
+}
+
+namespace {
+
+// A 200 x 100 button at the screen's bottom-left corner, over the house.
+void AddButton(Engine::Runtime& runtime) {
+    runtime.GetDisplay().SetSize(540, 960);
+    Engine::RectTransform* root = Engine::UI::CreateRect("Canvas", nullptr);
+    root->GetGameObject()->AddComponent<Engine::Canvas>();
+    Engine::RectTransform* button = Engine::UI::CreateRect("Button", root);
+    button->SetAnchors({0, 0}, {0, 0});
+    button->SetPivot({0, 0});
+    button->SetSizeDelta({200, 100});
+    button->SetAnchoredPosition({0, 0});
+    button->GetGameObject()->AddComponent<Engine::UI::Image>();
+    runtime.Step(0.0);
+}
+
+}  // namespace
+
+// A tap on a button earns nothing, is not counted per second and not in the statistics; beside it, it earns.
+TEST_F(TouchEarningTest, TapOnTheUserInterfaceIsDropped) {
+    Boot();
+    AddButton(*runtime);
+    std::vector<int> reports;
+    Touch::GameTouchSpace::OnTapsPerSecondUpdate().Add([&](int n) { reports.push_back(n); });
+    Tap({50, 50});
+    EXPECT_EQ(Touch::GameTouchSpace::Instance()->TapsPerSecond(), 0);
+    EXPECT_EQ(Currencies::Wallet::TapCoins(), Decimal(0));
+    EXPECT_EQ(Statistics()->TotalTaps(), 0u);
+    Tap({300, 500});
+    EXPECT_EQ(Touch::GameTouchSpace::Instance()->TapsPerSecond(), 1);
+    EXPECT_EQ(Currencies::Wallet::TapCoins(), Decimal(1));
+}
+
+// Hold state: a press that starts on the user interface and slides onto the house earns nothing.
+TEST_F(TouchEarningTest, HoldThatStartsOnTheUserInterfaceEarnsNothing) {
+    Boot(Testing::PatchedConfig({{"config/global.json", R"({"tapsPerHoldPerSecond": 4})"}}));
+    AddButton(*runtime);
+    Boosts::BoostsController::Instance().ActivateBoost(*BoostConfig("TouchHold", "TimeLimit", 1));
+    runtime->GetInput().PressTouch(0, {50, 50});
+    Frame();
+    runtime->GetInput().MoveTouch(0, {300, 500});
+    runtime->RunFor(1.0, 1.0 / 60.0);
+    EXPECT_FALSE(Touch::GameTouchSpace::Instance()->IsHolding());
+    runtime->GetInput().ReleaseTouch(0, {300, 500});
+    Frame();
+    Frame();
+    EXPECT_EQ(Currencies::Wallet::TapCoins(), Decimal(0));
 }
