@@ -77,10 +77,11 @@ Engine::Routine TokenPayment::PayCo(std::shared_ptr<ZorvekProvider> provider, To
             co_return;
         }
         tx.AddSignature(parties.wallet->SignHex(*decoded.Hash));
-        if (onSigned) {
-            onSigned(decoded.Hash->substr(0, HashLength));
-        }
         const std::string signedHash = decoded.Hash->substr(0, HashLength);
+        const bool confirmable = Online::OnlineSettings::IsHex(signedHash, HashLength);
+        if (onSigned && confirmable) {
+            onSigned(signedHash);
+        }
         Engine::WaitForFuture broadcastCall{parties.provider->Broadcast(tx)};
         try {
             zorveksdk::provider::Dto::BroadcastResult broadcast = co_await broadcastCall;
@@ -93,7 +94,7 @@ Engine::Routine TokenPayment::PayCo(std::shared_ptr<ZorvekProvider> provider, To
             Engine::Log::ErrorFormat("Unable to pay: {0}", e.what());
         } catch (const std::exception& e) {
             Engine::Log::ErrorFormat("Unable to pay: the broadcast got no usable answer: {0}", e.what());
-            if (Online::OnlineSettings::IsHex(signedHash, HashLength)) {
+            if (confirmable) {
                 result->unansweredHash = signedHash;
             }
         }
