@@ -51,12 +51,7 @@ void ShopController::Initialize() {
 }
 
 void ShopController::Initialize(const ShopConfig& config) {
-    _items.clear();
-    for (const auto& item : config.ItemsData()) {
-        if (item) {
-            _items.emplace_back(item, ShopItemState{});
-        }
-    }
+    _configuredItems = config.ItemsData();
     InitShopItems();
     Utils::RoutineRunner::StopRoutine(_availabilityCheckingCo);
     _availabilityCheckingCo = Utils::RoutineRunner::StartRoutine(AvailabilityCheckingCo());
@@ -70,8 +65,11 @@ void ShopController::Dispose() {
 }
 
 void ShopController::InitShopItems() {
-    for (auto& [item, state] : _items) {
-        state = ShopItemState{};
+    _items.clear();
+    for (const auto& item : _configuredItems) {
+        if (item) {
+            _items.emplace_back(item, ShopItemState{});
+        }
     }
 }
 

@@ -45,6 +45,7 @@ public:
     void Initialize(const ShopConfig& config);
     // Stops the availability routine and a running purchase (a paid one resumes at the next Initialize).
     void Dispose();
+    // Builds the items afresh from the configured ones, every one unavailable.
     void InitShopItems();
 
     const ShopItems& Items() const { return _items; }
@@ -78,6 +79,8 @@ private:
     std::shared_ptr<ShopItemData> FindItem(std::string_view key) const;
     static int ItemKind(const ShopItemData& data);
 
+    // The items of the configuration Initialize was given (shared with it).
+    std::vector<std::shared_ptr<ShopItemData>> _configuredItems;
     ShopItems _items;
     Engine::RoutineHandle _availabilityCheckingCo;
     Engine::RoutineHandle _purchaseCo;
