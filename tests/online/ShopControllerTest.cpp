@@ -156,6 +156,31 @@ TEST_F(ShopPurchaseTest, BroadcastWhoseAnswerIsLostIsConfirmedAndApplied) {
     serving.join();
 }
 
+// Without the chain API the account cannot be synchronised: the payment goes on with nonce 0, which the node
+// refuses after an earlier purchase. Nothing is paid, nothing is kept, and the message stays "Pls wait....!".
+TEST_F(ShopPurchaseTest, PaymentRefusedByTheNodeEndsThePurchase) {
+    Mint(playerAddress, Zvq, "600");
+    ASSERT_TRUE(Shop().Buy(Item("tap_x2")));
+    ASSERT_TRUE(StepUntil([&] { return !Shop().IsPurchaseRunning(); }));
+    ASSERT_EQ(AppliedFrom(playerAddress), 1u);
+
+    zorveksdk::provider::NetworkSettings chain = settings.Chain();
+    zorveksdk::provider::NetworkEndpoints endpoints = *chain.Find(zorveksdk::provider::Network::MainNet);
+    endpoints.Api = "http://127.0.0.1:1";
+    chain.Set(zorveksdk::provider::Network::MainNet, endpoints);
+    settings.SetChain(chain);
+    Game::Logic::Online::OnlineSettings::SetCurrent(settings);
+    ASSERT_TRUE(Shop().Buy(Item("tap_x30")));
+    ASSERT_TRUE(StepUntil([&] { return !Shop().IsPurchaseRunning(); }));
+    EXPECT_TRUE(log.ContainsText("Unable to synchronise the account"));
+    EXPECT_TRUE(log.ContainsText("Unable to pay: "));
+    EXPECT_EQ(Hint(), "Pls wait....!");
+    EXPECT_EQ(AppliedFrom(playerAddress), 1u);
+    EXPECT_EQ(Units(playerAddress, Zvq), 400 * ZvqUnit);
+    EXPECT_EQ(ActiveBoosts("tap_x30"), 0u);
+    EXPECT_FALSE(HasPending());
+}
+
 // A second tap while the purchase runs starts no second payment, and neither does a tap while a resumed
 // purchase is being confirmed.
 TEST_F(ShopPurchaseTest, SecondTapDuringAPurchaseStartsNoSecondPayment) {
