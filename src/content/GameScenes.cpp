@@ -40,7 +40,7 @@ void AddDefaultParts() {
         return;
     }
     parts.defaultsAdded = true;
-    parts.parts.push_back({"World", [](Engine::Scene& scene) { GameplayScene::Build(scene); }});
+    AddMainScenePart("World", [](Engine::Scene& scene) { GameplayScene::Build(scene); });
     // The UI canvas with its screens and popups (later screens join it as canvas parts).
     AddMainScenePart("Canvas", [](Engine::Scene& scene) { CanvasBuilder::Build(scene); });
 }

@@ -204,6 +204,10 @@ struct StopCase {
     const char* name;
     PendingPurchase::Stage stopAt;
 };
+// Test names print the case name, not the bytes of the case.
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShopResumeTest : public ShopTestBench, public ::testing::WithParamInterface<StopCase> {};
 

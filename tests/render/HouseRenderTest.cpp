@@ -10,6 +10,8 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderList.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/GameObject.h"
+#include "ui/views/UICanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +23,8 @@
 namespace {
 
 bool Near(Engine::Color a, Engine::Color b, float tolerance) {
-    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance && std::fabs(a.b - b.b) <= tolerance;
+    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
+           std::fabs(a.b - b.b) <= tolerance;
 }
 
 TEST(HouseRenderTest, MainSceneDrawsTheFurnishedRoom) {
@@ -45,13 +48,18 @@ TEST(HouseRenderTest, MainSceneDrawsTheFurnishedRoom) {
     for (int i = 0; i < 5; ++i) {
         runtime.Step();
     }
+    // The world alone: the main menu's canvas would cover the room.
+    ASSERT_NE(Brisko::UI::Views::UICanvas::Instance(), nullptr);
+    Brisko::UI::Views::UICanvas::Instance()->GetGameObject()->SetActive(false);
+    runtime.Step();
     const auto path = std::filesystem::path(BRISKO_BINARY_DIR) / "artifacts" / "render" / "house.png";
     std::filesystem::create_directories(path.parent_path());
     sdl->CaptureNextFrame(path);
     runtime.Step();
 
     std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     const auto image = Engine::Image::Decode(bytes, "house.png");
     ASSERT_TRUE(image);
     ASSERT_GT(image->Width(), 0);
