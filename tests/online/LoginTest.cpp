@@ -56,10 +56,10 @@ public:
     void Build() {
         Engine::RectTransform* canvas = Engine::UI::CreateRect("Canvas", nullptr);
         canvas->GetGameObject()->AddComponent<Engine::Canvas>();
-        login = Content::LoginPrefab::Build(canvas)->GetComponent<Login>();
+        login = Content::LoginPrefab::Build(canvas)->GetComponentInChildren<Login>();
         login->SetClipboard(&clipboard);
         gameScreens = 0;
-        Login::OnShowGameScreen().Add([this] { ++gameScreens; });
+        login->OnShowGameScreen.Add([this] { ++gameScreens; });
         runtime->Step(FrameSeconds);
     }
     void RestartGame() {
