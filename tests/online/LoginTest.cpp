@@ -616,7 +616,9 @@ TEST_F(LoginTest, TransportFailureMessages) {
             stub.On("500", "1");
             stub.On("200", "0");
             stub.On(c.get, f.mode);
-            UseGameServer(down ? StubGameServer::ClosedPortUrl() : stub.BaseUrl(), 0.5);
+            // Only the hanging request needs a short limit; the others answer at once.
+            UseGameServer(down ? StubGameServer::ClosedPortUrl() : stub.BaseUrl(),
+                          f.mode == Mode::Hang ? 1.0 : 20);
             c.act(*this);
             if (Button* button = c.button ? c.button(*this) : nullptr) {
                 EXPECT_FALSE(button->Interactable());

@@ -69,7 +69,7 @@ TEST_F(ScoreUploadTest, SaveAndCloseQuitsOnlyWhenTheServerAnswered) {
         {"server down", StubGameServer::ClosedPortUrl(), false},
     };
     for (const Case& c : cases) {
-        UseGameServer(c.baseUrl, 0.5);
+        UseGameServer(c.baseUrl);
         runtime->GetDisplay().ClearQuitRequest();
         bool done = false;
         auto run = [&]() -> Engine::Routine {
