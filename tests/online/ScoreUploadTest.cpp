@@ -69,6 +69,7 @@ TEST_F(ScoreUploadTest, SaveAndCloseQuitsOnlyWhenTheServerAnswered) {
         {"server down", StubGameServer::ClosedPortUrl(), false},
     };
     for (const Case& c : cases) {
+        // The failures end at once; a generous timeout keeps the stored case safe on a busy machine.
         UseGameServer(c.baseUrl);
         runtime->GetDisplay().ClearQuitRequest();
         bool done = false;
