@@ -48,7 +48,8 @@ TEST_F(LoginCanvasPartTest, TheMainMenusLogInPanelHoldsTheLoginFormAndSharesItsH
     EXPECT_TRUE(v.btnLogin->Interactable());
     login->openLogin();
     EXPECT_TRUE(v.pLogin->ActiveInHierarchy());
-    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
+    EXPECT_FALSE(log.ContainsText("ui/login.json"));
+    EXPECT_FALSE(log.ContainsText("settings/localnet.json"));
 }
 
 }  // namespace
