@@ -35,12 +35,14 @@ TEST_F(ShopPurchaseTest, BoostPricedTwoHundredZvqIsPaidConfirmedSharedAndApplied
     const std::int64_t shopBefore = Units(shop, Zvq);
     int updates = 0;
     Shop().OnShopUpdated().Add([&](const auto&) { ++updates; });
+    std::vector<std::string> hints;
+    Shop().OnHintChanged().Add([&](const std::string& text) { hints.push_back(text); });
     ASSERT_TRUE(Shop().Buy(Item("tap_x2")));
     EXPECT_EQ(Hint(), "Pls wait....!");
 
     ASSERT_TRUE(StepUntil([&] { return ActiveBoosts("tap_x2") == 1 && !Shop().IsPurchaseRunning(); }));
     EXPECT_TRUE(StepUntil([&] { return Units(owner, Zvq) == 32 * ZvqUnit; }));
-    EXPECT_EQ(Hint(), Success);
+    EXPECT_EQ(hints, (std::vector<std::string>{"Pls wait....!", Checking, Success}));
     EXPECT_TRUE(BoostsController::Instance().IsBoostActive(Item("tap_x2").Boost()->BoostType()));
 
     // The player paid 166 and the fee; the shop account forwarded (200 - 68) / 2 = 66: 32 and the fee.
