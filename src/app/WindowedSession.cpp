@@ -35,12 +35,8 @@ WindowedSession::~WindowedSession() {
 }
 
 bool WindowedSession::Open() {
-    Engine::SdlBackendOptions backendOptions = _options.backend;
-    // No organisation folder: SDL's folder for writable files is then the same as the headless run's.
-    backendOptions.organization.clear();
-    backendOptions.application = "brisko";
     const auto windowStart = std::chrono::steady_clock::now();
-    std::unique_ptr<Engine::SdlBackend> backend = Engine::SdlBackend::Create(backendOptions);
+    std::unique_ptr<Engine::SdlBackend> backend = Engine::SdlBackend::Create(_options.backend);
     if (!backend) {
         return false;
     }
@@ -48,9 +44,14 @@ bool WindowedSession::Open() {
     _backend = backend.get();
 
     _dataDir = _options.dataDir;
+#ifdef __ANDROID__
+    // The app's own sandbox folder on phones.
     if (_dataDir.empty()) {
         _dataDir = _backend->PrefPath();
     }
+#endif
+    // On desktop the folder the headless run uses too, so both see the same progress. (SDL's preference path
+    // would also take an empty or relative XDG_DATA_HOME literally and write to "/brisko/".)
     if (_dataDir.empty()) {
         _dataDir = Engine::DataPaths::UserDataDir();
     }

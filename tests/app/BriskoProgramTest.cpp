@@ -96,6 +96,24 @@ TEST(BriskoProgramTest, HeadlessBootReachesTheMainSceneAndPrintsTheBalances) {
     EXPECT_EQ(again.out.find("none (first run)"), std::string::npos) << again.out;
 }
 
+TEST(BriskoProgramTest, WindowAndHeadlessRunShareTheUserDataFolder) {
+    // An empty or relative XDG_DATA_HOME does not count: the folder is then below HOME.
+    for (const char* xdg : {"XDG_DATA_HOME=", "XDG_DATA_HOME=relative"}) {
+        TempDir dir;
+        const std::string environment = NoDisplay + " HOME='" + dir.Path().string() + "' " + xdg;
+        const std::filesystem::path folder = dir.Path() / ".local/share/brisko";
+        const Outcome window = RunGame(dir, environment, "--frames 3");
+        ASSERT_EQ(window.exitCode, 0) << window.out << window.err;
+        EXPECT_NE(window.out.find("data folder: " + folder.string()), std::string::npos) << window.out;
+        const Outcome headless = RunGame(dir, environment, "--headless --fixed-step --seconds 1");
+        ASSERT_EQ(headless.exitCode, 0) << headless.out << headless.err;
+        EXPECT_NE(headless.out.find("data folder: " + folder.string()), std::string::npos) << headless.out;
+        // The headless run found the window run's session clock.
+        EXPECT_EQ(headless.out.find("none (first run)"), std::string::npos) << headless.out;
+        EXPECT_TRUE(std::filesystem::exists(folder / "prefs.db"));
+    }
+}
+
 TEST(BriskoProgramTest, WithoutADisplayItSaysSoInOneLineAndOffersTheHeadlessRun) {
     TempDir dir;
     const Outcome run = RunGame(dir, NoDisplay, "--data-dir '" + (dir.Path() / "data").string() + "'");
