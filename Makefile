@@ -26,8 +26,9 @@ ARGS ?=
 play: build
 	@bash tools/play.sh build/$(PRESET) $(ARGS)
 
+# brisko-headless is `brisko --headless` without loading the window libraries first.
 play-headless: build
-	@build/$(PRESET)/src/app/brisko --headless $(ARGS)
+	@build/$(PRESET)/src/app/brisko-headless $(ARGS)
 
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release

@@ -108,6 +108,8 @@ void BM_RawSqliteSameTexts(benchmark::State& state) {
 
 // Runs `argv` a few times; the benchmark's time is the child's run, its counter the peak resident memory.
 void MeasureChild(benchmark::State& state, const std::vector<std::string>& argv) {
+    // A returning player's boot: the first, untimed run creates the store and the device key.
+    BenchSupport::RunChild(argv, {});
     long peak = 0;
     for (auto _ : state) {
         const BenchSupport::ChildResult result = BenchSupport::RunChild(argv, {});

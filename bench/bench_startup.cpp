@@ -1,9 +1,11 @@
 // Start-up of the windowed game on SDL's offscreen driver, from spawning `brisko --frames 60` to the
-// moment it reports its first main-menu frame presented, and its peak resident memory over those 60 frames.
+// moment it reports its first main-menu frame presented, and its peak resident memory over those 60 frames,
+// for a returning player (the store exists).
 // Peers in the same run:
 // - an empty SDL window process (this program started again: SDL video, a 540x960 GLES 3 window, a cleared
 //   frame presented; then 60 such frames), for what SDL, EGL and the driver cost before the game does anything;
-// - the headless boot (`brisko --headless --fixed-step --seconds 1`), to the moment its main scene is active.
+// - the headless boot (`brisko-headless --fixed-step --seconds 1`), to the moment its main scene is active
+//   (`brisko --headless` adds the loading of the window libraries before it hands over, about 25 ms).
 // The game also runs with Mesa's shader cache off, so the first (cold) shader compile shows separately; the
 // child reports how long its window and context took and how much of it went to building the shaders.
 
@@ -72,6 +74,9 @@ struct Startup {
 void MeasureStartup(benchmark::State& state, const std::vector<std::string>& argv,
                     const std::vector<std::string>& environment, const std::string& marker) {
     static const std::regex detail(R"(window and GL context ([0-9.]+) ms, of which shaders ([0-9.]+) ms)");
+    // One untimed run first: the timed ones are a returning player's starts (store and device key exist; the
+    // first run also creates them, with their syncs to disk).
+    BenchSupport::RunChild(argv, environment);
     long peak = 0;
     double windowMs = 0, shadersMs = 0;
     int runs = 0;
@@ -128,8 +133,7 @@ void BM_EmptyWindowStartup(benchmark::State& state) {
 void BM_HeadlessBootStartup(benchmark::State& state) {
     BenchSupport::ScratchDir dir;
     MeasureStartup(state,
-                   {BRISKO_GAME_PROGRAM, "--headless", "--fixed-step", "--seconds", "1", "--data-dir",
-                    dir.Path().string()},
+                   {BRISKO_HEADLESS_PROGRAM, "--fixed-step", "--seconds", "1", "--data-dir", dir.Path().string()},
                    {}, "scene 1 \"Main\" active");
 }
 

@@ -1,7 +1,8 @@
 // brisko: the game. In a window by default; --headless boots the same game without one.
 //   brisko [--data-dir DIR] [harness: --frames N --screenshot out.png --script input.txt --window --size WxH ...]
 //   brisko --headless [--seconds N] [--data-dir DIR] [--fixed-step]
-// The same file is the main() of brisko-headless, built without the window backend (BRISKO_WINDOW unset).
+// The same file is the main() of brisko-headless, built without the window backend (BRISKO_WINDOW unset),
+// which always runs headless.
 
 #include "app/HeadlessSession.h"
 #include "engine/device/DataPaths.h"
@@ -96,10 +97,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (headless) {
-#ifdef BRISKO_WINDOW
-        HandOverToHeadless(argv);
-#endif
+    auto runHeadless = [&] {
         if (harness.size() > 1) {
             std::cerr << "brisko: \"" << harness[1] << "\" is not an option of the headless run\n";
             Usage(std::cerr);
@@ -109,9 +107,13 @@ int main(int argc, char** argv) {
             options.dataDir = Engine::DataPaths::UserDataDir();
         }
         return Brisko::App::RunHeadless(options, std::cout);
-    }
+    };
 
 #ifdef BRISKO_WINDOW
+    if (headless) {
+        HandOverToHeadless(argv);
+        return runHeadless();
+    }
     Brisko::App::WindowedOptions windowed;
     windowed.processStart = processStart;
     windowed.dataDir = options.dataDir;
@@ -133,7 +135,7 @@ int main(int argc, char** argv) {
     return session.Run();
 #else
     (void)processStart;
-    std::cerr << "brisko: this program has no window; play without one: make play-headless (or brisko --headless)\n";
-    return NoWindow;
+    (void)headless;
+    return runHeadless();
 #endif
 }
