@@ -1,7 +1,8 @@
 // The game core's costs beside a peer measured in the same run:
 // - one saving round of DataStorage with every record dirty (serialize each record to JSON, store it, one
-//   commit) beside the least SQLite can do for the same texts: one transaction of prepared upserts on a file
-//   with the store's settings;
+//   commit) beside the least SQLite can do for the same texts (they change every round, as the game's do):
+//   one transaction of prepared upserts on a file
+//   with the store's settings; and the serializing half alone;
 // - the peak resident memory of the headless boot (`brisko --headless --fixed-step --seconds 2`) beside an
 //   empty process (this program started again, doing nothing), both as the processes report their VmHWM.
 
@@ -61,6 +62,24 @@ void BM_SavingRoundEveryRecordDirty(benchmark::State& state) {
     state.counters["records"] = 5;
 }
 
+// The serializing half of that round alone: every record to its JSON text, nothing stored.
+void BM_SerializeEveryRecord(benchmark::State& state) {
+    Engine::Log::SetConsoleEnabled(false);
+    ScratchDir dir;
+    Engine::Runtime runtime;
+    runtime.SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(dir.Path())));
+    ChangeEveryRecord(1);
+    const std::shared_ptr<Storage::Data> records[] = {
+        DataStorage::Get<Core::SessionData>(), DataStorage::Get<Currencies::WalletData>(),
+        DataStorage::Get<Statistics::StatisticData>(), DataStorage::Get<DropLoot::DropLootData>(),
+        DataStorage::Get<Creatures::CreaturesData>()};
+    for (auto _ : state) {
+        for (const auto& record : records) {
+            benchmark::DoNotOptimize(Storage::AppPrefs::ToJsonText(*record));
+        }
+    }
+}
+
 // The texts one saving round writes, as the records serialize them.
 std::vector<std::pair<std::string, std::string>> RecordTexts(int round) {
     ScratchDir dir;
@@ -78,7 +97,11 @@ std::vector<std::pair<std::string, std::string>> RecordTexts(int round) {
 
 void BM_RawSqliteSameTexts(benchmark::State& state) {
     Engine::Log::SetConsoleEnabled(false);
-    const auto texts = RecordTexts(1);
+    // Rounds differ as the game's do (a page rewritten with the same bytes is not the same work).
+    std::vector<std::vector<std::pair<std::string, std::string>>> rounds;
+    for (int round = 1; round <= 16; ++round) {
+        rounds.push_back(RecordTexts(round));
+    }
     ScratchDir dir;
     sqlite3* db = nullptr;
     sqlite3_open((dir.Path() / "raw.db").c_str(), &db);
@@ -91,9 +114,10 @@ void BM_RawSqliteSameTexts(benchmark::State& state) {
                        "INSERT INTO prefs (key, type, value) VALUES (?1, 1, ?2)"
                        " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
                        -1, &upsert, nullptr);
+    size_t round = 0;
     for (auto _ : state) {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        for (const auto& [key, value] : texts) {
+        for (const auto& [key, value] : rounds[round++ % rounds.size()]) {
             sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
             sqlite3_bind_text(upsert, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
             sqlite3_step(upsert);
@@ -103,7 +127,7 @@ void BM_RawSqliteSameTexts(benchmark::State& state) {
     }
     sqlite3_finalize(upsert);
     sqlite3_close(db);
-    state.counters["records"] = static_cast<double>(texts.size());
+    state.counters["records"] = static_cast<double>(rounds.front().size());
 }
 
 // Runs `argv` a few times; the benchmark's time is the child's run, its counter the peak resident memory.
@@ -133,6 +157,7 @@ void BM_EmptyProcessPeakMemory(benchmark::State& state) { MeasureChild(state, {B
 
 BENCHMARK(BM_RawSqliteSameTexts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SavingRoundEveryRecordDirty)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SerializeEveryRecord)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeadlessBootPeakMemory)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyProcessPeakMemory)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -154,6 +179,8 @@ public:
         std::printf("\nSummary (ratio = ours / peer)\n");
         Ratio("saving round, every record dirty", _time, "BM_SavingRoundEveryRecordDirty", "BM_RawSqliteSameTexts",
               "us", "raw SQLite, same texts");
+        Ratio("of which serializing the records", _time, "BM_SerializeEveryRecord", "BM_RawSqliteSameTexts", "us",
+              "raw SQLite, same texts");
         Ratio("headless boot peak memory", _rss, "BM_HeadlessBootPeakMemory", "BM_EmptyProcessPeakMemory", "MiB",
               "empty process");
         if (auto it = _rss.find("BM_HeadlessBootPeakMemory"); it != _rss.end()) {
