@@ -1,8 +1,7 @@
 // The game core's costs beside a peer measured in the same run:
 // - one saving round of DataStorage with every record dirty (serialize each record to JSON, store it, one
 //   commit) beside the least SQLite can do for the same texts (they change every round, as the game's do):
-//   one transaction of prepared upserts on a file
-//   with the store's settings; and the serializing half alone;
+//   one transaction of prepared upserts on a file with the store's settings; and the serializing half alone;
 // - the peak resident memory of the headless boot (`brisko --headless --fixed-step --seconds 2`) beside an
 //   empty process (this program started again, doing nothing), both as the processes report their VmHWM.
 
