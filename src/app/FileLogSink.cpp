@@ -18,6 +18,13 @@ FileLogSink::FileLogSink(std::filesystem::path file) : _path(std::move(file)) {
                      error.c_str());
         return;
     }
+    // The previous run's log stays beside the new one: after a crash it is the one worth reading.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(_path, ec))) {
+        std::filesystem::path previous = _path;
+        previous.replace_extension(".previous" + _path.extension().string());
+        std::filesystem::rename(_path, previous, ec);
+    }
     const int fd = ::open(_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         std::fprintf(stderr, "brisko: unable to write the log file \"%s\" (%s)\n", _path.c_str(), std::strerror(errno));
