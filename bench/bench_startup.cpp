@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <regex>
 #include <string>
 #include <vector>
@@ -147,11 +148,21 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                _ms[run.run_name.function_name] = run.GetAdjustedRealTime();
-                if (auto it = run.counters.find("peak_rss_MiB"); it != run.counters.end()) {
-                    _rss[run.run_name.function_name] = it->second.value;
-                }
+            // With --benchmark_repetitions the median stands for the benchmark; else its one run does.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || !(median || run.run_type == Run::RT_Iteration)) {
+                continue;
+            }
+            const std::string& name = run.run_name.function_name;
+            if (!median && _medians.count(name) != 0) {
+                continue;
+            }
+            if (median) {
+                _medians.insert(name);
+            }
+            _ms[name] = run.GetAdjustedRealTime();
+            if (auto it = run.counters.find("peak_rss_MiB"); it != run.counters.end()) {
+                _rss[name] = it->second.value;
             }
         }
     }
@@ -187,6 +198,7 @@ private:
 
     std::map<std::string, double> _ms;
     std::map<std::string, double> _rss;
+    std::set<std::string> _medians;
 };
 
 }  // namespace

@@ -69,6 +69,13 @@ bool WindowedSession::Open() {
             _mainSceneFrame = _runtime->Time().frameCount;
         }
     });
+    // The main scene is built and drawn in the frame that loads it; its components start in the next one,
+    // which is the first frame of the main menu as the player sees it.
+    _runtime->OnFramePresented.Add([this] {
+        if (!_startupReported && _mainSceneFrame > 0 && _runtime->Time().frameCount > _mainSceneFrame) {
+            ReportStartup();
+        }
+    });
     Content::RegisterGameScenes(*_runtime);
 
     _out << fmt::format("Brisko: {0}x{1} window ({2} video)\n", _backend->DrawableWidth(), _backend->DrawableHeight(),
@@ -89,14 +96,6 @@ int WindowedSession::Run() {
     // The boot scene opens before the first frame, so GameCore starts (and loads the main scene) in frame 1.
     runtime.Scenes().LoadScene(static_cast<int>(Game::Logic::Core::Scene::Boot));
     runtime.Scenes().ProcessPendingLoad();
-    // The main scene is built and drawn in the frame that loads it; its components start in the next one,
-    // which is the first frame of the main menu as the player sees it.
-    while (!runtime.GetDisplay().QuitRequested() && !_startupReported) {
-        runtime.Step();
-        if (_mainSceneFrame > 0 && runtime.Time().frameCount > _mainSceneFrame) {
-            ReportStartup();
-        }
-    }
     runtime.Run();
     _summary->Print(runtime, _out);
     return _summary->mainSceneSeen ? 0 : MainSceneMissing;
