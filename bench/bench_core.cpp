@@ -39,8 +39,10 @@ constexpr const char* EmptyProcessFlag = "--empty-process";
 
 // Every persisted record of the game, each changed so that it is dirty.
 void ChangeEveryRecord(int round) {
-    DataStorage::Get<Core::SessionData>()->SetSessionDateTime(Engine::DateTime(2026, 12, 23, 8, round % 60, 0));
-    DataStorage::Get<Currencies::WalletData>()->SetTapCoinsAmount(Engine::Decimal(1000 + round) / Engine::Decimal(4));
+    DataStorage::Get<Core::SessionData>()->SetSessionDateTime(
+        Engine::DateTime(2026, 12, 23, 8, round % 60, 0));
+    DataStorage::Get<Currencies::WalletData>()->SetTapCoinsAmount(Engine::Decimal(1000 + round) /
+                                                                  Engine::Decimal(4));
     auto statistics = DataStorage::Get<Statistics::StatisticData>();
     statistics->SetTotalTaps(static_cast<uint64_t>(round) * 3);
     statistics->SetTotalPlayTime(Engine::TimeSpan::FromSeconds(round));
@@ -105,10 +107,11 @@ void BM_RawSqliteSameTexts(benchmark::State& state) {
     ScratchDir dir;
     sqlite3* db = nullptr;
     sqlite3_open((dir.Path() / "raw.db").c_str(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA secure_delete=ON;"
-                 "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db,
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA secure_delete=ON;"
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID",
+        nullptr, nullptr, nullptr);
     sqlite3_stmt* upsert = nullptr;
     sqlite3_prepare_v2(db,
                        "INSERT INTO prefs (key, type, value) VALUES (?1, 1, ?2)"
@@ -153,7 +156,9 @@ void BM_HeadlessBootPeakMemory(benchmark::State& state) {
                          dir.Path().string()});
 }
 
-void BM_EmptyProcessPeakMemory(benchmark::State& state) { MeasureChild(state, {BenchSupport::SelfPath(), EmptyProcessFlag}); }
+void BM_EmptyProcessPeakMemory(benchmark::State& state) {
+    MeasureChild(state, {BenchSupport::SelfPath(), EmptyProcessFlag});
+}
 
 BENCHMARK(BM_RawSqliteSameTexts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SavingRoundEveryRecordDirty)->Unit(benchmark::kMicrosecond);
@@ -187,12 +192,12 @@ public:
     }
     void PrintRatios() const {
         std::printf("\nSummary (ratio = ours / peer)\n");
-        Ratio("saving round, every record dirty", _time, "BM_SavingRoundEveryRecordDirty", "BM_RawSqliteSameTexts",
+        Ratio("saving round, every record dirty", _time, "BM_SavingRoundEveryRecordDirty",
+              "BM_RawSqliteSameTexts", "us", "raw SQLite, same texts");
+        Ratio("of which serializing the records", _time, "BM_SerializeEveryRecord", "BM_RawSqliteSameTexts",
               "us", "raw SQLite, same texts");
-        Ratio("of which serializing the records", _time, "BM_SerializeEveryRecord", "BM_RawSqliteSameTexts", "us",
-              "raw SQLite, same texts");
-        Ratio("headless boot peak memory", _rss, "BM_HeadlessBootPeakMemory", "BM_EmptyProcessPeakMemory", "MiB",
-              "empty process");
+        Ratio("headless boot peak memory", _rss, "BM_HeadlessBootPeakMemory", "BM_EmptyProcessPeakMemory",
+              "MiB", "empty process");
         if (auto it = _rss.find("BM_HeadlessBootPeakMemory"); it != _rss.end()) {
             std::printf("headless boot peak memory %.1f MiB (goal: under 15 MB = 14.3 MiB): %s\n", it->second,
                         it->second * 1024 * 1024 < 15e6 ? "met" : "NOT met");
@@ -207,8 +212,8 @@ private:
         if (a == values.end() || b == values.end() || b->second <= 0) {
             return;
         }
-        std::printf("%-34s %8.2f %s vs %8.2f %s (%s): %.2fx\n", what, a->second, unit, b->second, unit, peerName,
-                    a->second / b->second);
+        std::printf("%-34s %8.2f %s vs %8.2f %s (%s): %.2fx\n", what, a->second, unit, b->second, unit,
+                    peerName, a->second / b->second);
     }
 
     std::map<std::string, double> _time;
@@ -221,7 +226,8 @@ private:
 int main(int argc, char** argv) {
     // The peer process of the memory benchmarks: started, linked like this program, doing nothing.
     if (argc == 2 && std::string(argv[1]) == EmptyProcessFlag) {
-        std::printf("%s%ld KiB\n", BenchSupport::PeakMemoryPrefix, Brisko::App::SessionSummary::PeakResidentKiB());
+        std::printf("%s%ld KiB\n", BenchSupport::PeakMemoryPrefix,
+                    Brisko::App::SessionSummary::PeakResidentKiB());
         return 0;
     }
     benchmark::Initialize(&argc, argv);

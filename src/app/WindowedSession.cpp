@@ -78,8 +78,8 @@ bool WindowedSession::Open() {
     });
     Content::RegisterGameScenes(*_runtime);
 
-    _out << fmt::format("Brisko: {0}x{1} window ({2} video)\n", _backend->DrawableWidth(), _backend->DrawableHeight(),
-                        _options.backend.offscreen ? "offscreen" : "sdl");
+    _out << fmt::format("Brisko: {0}x{1} window ({2} video)\n", _backend->DrawableWidth(),
+                        _backend->DrawableHeight(), _options.backend.offscreen ? "offscreen" : "sdl");
     _out << "data folder: " << _dataDir.string() << "\n";
     if (_logFile->IsOpen()) {
         _out << "log file: " << _logFile->Path().string() << "\n";
@@ -101,16 +101,18 @@ int WindowedSession::Run() {
     return _summary->mainSceneSeen ? 0 : MainSceneMissing;
 }
 
-bool WindowedSession::MainSceneSeen() const { return _summary->mainSceneSeen; }
+bool WindowedSession::MainSceneSeen() const {
+    return _summary->mainSceneSeen;
+}
 
 void WindowedSession::ReportStartup() {
     _startupReported = true;
     const double sinceStart = SecondsSince(_options.processStart);
-    const std::string line =
-        fmt::format("startup: main menu presented {0:.1f} ms after start (window and GL context {1:.1f} ms, of which "
-                    "shaders {2:.1f} ms; frame {3})",
-                    sinceStart * 1000.0, _windowSeconds * 1000.0, _backend->Renderer().ShaderBuildSeconds() * 1000.0,
-                    _runtime->Time().frameCount);
+    const std::string line = fmt::format(
+        "startup: main menu presented {0:.1f} ms after start (window and GL context {1:.1f} ms, of which "
+        "shaders {2:.1f} ms; frame {3})",
+        sinceStart * 1000.0, _windowSeconds * 1000.0, _backend->Renderer().ShaderBuildSeconds() * 1000.0,
+        _runtime->Time().frameCount);
     Engine::Log::Debug(line);
     _out << line << "\n";
     _out.flush();

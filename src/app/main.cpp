@@ -1,6 +1,6 @@
 // brisko: the game. In a window by default; --headless boots the same game without one.
-//   brisko [--data-dir DIR] [harness: --frames N --screenshot out.png --script input.txt --window --size WxH ...]
-//   brisko --headless [--seconds N] [--data-dir DIR] [--fixed-step]
+//   brisko [--data-dir DIR] [harness: --frames N --screenshot out.png --script input.txt --window --size WxH
+//   ...] brisko --headless [--seconds N] [--data-dir DIR] [--fixed-step]
 // The same file is the main() of brisko-headless, built without the window backend (BRISKO_WINDOW unset),
 // which always runs headless.
 
@@ -117,8 +117,8 @@ int main(int argc, char** argv) {
     Brisko::App::WindowedOptions windowed;
     windowed.processStart = processStart;
     windowed.dataDir = options.dataDir;
-    if (harness.size() > 1 &&
-        !Engine::HarnessArguments::Parse(static_cast<int>(harness.size()), harness.data(), windowed.backend)) {
+    if (harness.size() > 1 && !Engine::HarnessArguments::Parse(static_cast<int>(harness.size()),
+                                                               harness.data(), windowed.backend)) {
         Usage(std::cerr);
         return BadUsage;
     }

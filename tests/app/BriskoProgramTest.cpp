@@ -39,8 +39,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 Outcome RunGame(const TempDir& dir, const std::string& environment, const std::string& arguments) {
     const std::filesystem::path out = dir.Path() / "stdout.txt";
     const std::filesystem::path err = dir.Path() / "stderr.txt";
-    const std::string command = "env " + environment + " '" + std::string(BRISKO_GAME_PROGRAM) + "' " + arguments +
-                                " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const std::string command = "env " + environment + " '" + std::string(BRISKO_GAME_PROGRAM) + "' " +
+                                arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int status = std::system(command.c_str());
     Outcome outcome;
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -58,7 +58,8 @@ std::pair<int, int> PngSize(const std::filesystem::path& path) {
         return {0, 0};
     }
     auto be32 = [&](size_t at) {
-        return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+        return (static_cast<unsigned char>(bytes[at]) << 24) |
+               (static_cast<unsigned char>(bytes[at + 1]) << 16) |
                (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
     };
     return {be32(16), be32(20)};
@@ -69,7 +70,8 @@ TEST(BriskoProgramTest, ScriptedWindowRunDrawsTheGameSavesAndWritesItsLog) {
     const std::filesystem::path data = dir.Path() / "data";
     const std::filesystem::path shot = dir.Path() / "shot.png";
     const Outcome run =
-        RunGame(dir, NoDisplay, "--data-dir '" + data.string() + "' --frames 30 --screenshot '" + shot.string() + "'");
+        RunGame(dir, NoDisplay,
+                "--data-dir '" + data.string() + "' --frames 30 --screenshot '" + shot.string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("startup: main menu presented"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("main scene: loaded"), std::string::npos) << run.out;
@@ -82,16 +84,18 @@ TEST(BriskoProgramTest, ScriptedWindowRunDrawsTheGameSavesAndWritesItsLog) {
 
 TEST(BriskoProgramTest, HeadlessBootReachesTheMainSceneAndPrintsTheBalances) {
     TempDir dir;
-    const Outcome run = RunGame(dir, NoDisplay, "--headless --fixed-step --seconds 2 --data-dir '" +
-                                                    (dir.Path() / "data").string() + "'");
+    const Outcome run =
+        RunGame(dir, NoDisplay,
+                "--headless --fixed-step --seconds 2 --data-dir '" + (dir.Path() / "data").string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     for (const char* line : {"Brisko (headless)", "main scene: loaded", "previous session: none (first run)",
                              "tap coins: 0 (0)", "saved on quit"}) {
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
     }
     // The second run finds the first one's session clock.
-    const Outcome again = RunGame(dir, NoDisplay, "--headless --fixed-step --seconds 1 --data-dir '" +
-                                                      (dir.Path() / "data").string() + "'");
+    const Outcome again =
+        RunGame(dir, NoDisplay,
+                "--headless --fixed-step --seconds 1 --data-dir '" + (dir.Path() / "data").string() + "'");
     ASSERT_EQ(again.exitCode, 0) << again.out << again.err;
     EXPECT_EQ(again.out.find("none (first run)"), std::string::npos) << again.out;
 }

@@ -45,7 +45,8 @@ TEST(FileLogSinkTest, WritesEveryMessageAndKeepsThePreviousRunsFile) {
     EXPECT_NE(current.find("[error] second run 2\n"), std::string::npos) << current;
     EXPECT_EQ(current.find("first run"), std::string::npos) << current;
     EXPECT_EQ(current.find("after the sink"), std::string::npos) << current;
-    EXPECT_NE(ReadFile(dir.Path() / "logs/brisko.previous.log").find("[warning] first run\n"), std::string::npos);
+    EXPECT_NE(ReadFile(dir.Path() / "logs/brisko.previous.log").find("[warning] first run\n"),
+              std::string::npos);
 }
 
 TEST(FileLogSinkTest, ASymbolicLinkInPlaceOfTheFileIsNotFollowed) {

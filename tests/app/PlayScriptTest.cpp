@@ -63,11 +63,13 @@ protected:
         std::filesystem::copy_file(std::filesystem::path(BRISKO_SOURCE_DIR) / "tools/play.sh",
                                    dir.Path() / "tools/play.sh");
         // The shipped settings with every loopback port moved to a free one.
-        std::string settings = ReadFile(std::filesystem::path(BRISKO_SOURCE_DIR) / "data/settings/localnet.json");
+        std::string settings =
+            ReadFile(std::filesystem::path(BRISKO_SOURCE_DIR) / "data/settings/localnet.json");
         for (const char* port : {"18780", "18781", "18782"}) {
             const int free = FreePort();
             ports.push_back(free);
-            settings = std::regex_replace(settings, std::regex(std::string(":") + port), ":" + std::to_string(free));
+            settings =
+                std::regex_replace(settings, std::regex(std::string(":") + port), ":" + std::to_string(free));
         }
         std::ofstream(dir.Path() / "data/settings/localnet.json") << settings;
     }
@@ -127,7 +129,8 @@ TEST_F(PlayScriptTest, StartsTheServersRunsTheGameAndCtrlCSavesAndStopsEverythin
     std::string output;
     const int exitCode = PlayUntilCtrlC("startup: main menu presented", output);
     EXPECT_EQ(exitCode, 130) << output;
-    EXPECT_NE(output.find("play.sh: local servers at http://127.0.0.1:" + std::to_string(ports[0])), std::string::npos)
+    EXPECT_NE(output.find("play.sh: local servers at http://127.0.0.1:" + std::to_string(ports[0])),
+              std::string::npos)
         << output;
     EXPECT_NE(output.find("saved on quit"), std::string::npos) << output;
     for (int port : ports) {
