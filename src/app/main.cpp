@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
     Brisko::App::HeadlessOptions options;
     bool headless = false;
     bool dataDirGiven = false;
+    const char* headlessOnly = nullptr;
     // Everything that is not the application's own goes to the window backend's harness.
     std::vector<const char*> harness{argv[0]};
     for (int i = 1; i < argc; ++i) {
@@ -77,7 +78,9 @@ int main(int argc, char** argv) {
             headless = true;
         } else if (arg == "--fixed-step") {
             options.fixedStep = true;
+            headlessOnly = argv[i];
         } else if (arg == "--seconds" && i + 1 < argc) {
+            headlessOnly = argv[i];
             std::string_view value = argv[++i];
             double seconds = -1;
             auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
@@ -114,6 +117,10 @@ int main(int argc, char** argv) {
         HandOverToHeadless(argv);
         return runHeadless();
     }
+    if (headlessOnly != nullptr) {
+        std::cerr << "brisko: " << headlessOnly << " is an option of the headless run (add --headless)\n";
+        return BadUsage;
+    }
     Brisko::App::WindowedOptions windowed;
     windowed.processStart = processStart;
     windowed.dataDir = options.dataDir;
@@ -136,6 +143,7 @@ int main(int argc, char** argv) {
 #else
     (void)processStart;
     (void)headless;
+    (void)headlessOnly;
     return runHeadless();
 #endif
 }

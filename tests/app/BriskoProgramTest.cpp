@@ -211,6 +211,8 @@ TEST(BriskoProgramTest, MalformedCommandLinesAreRefused) {
         {"--headless --frames 3", "\"--frames\" is not an option of the headless run"},
         {"--frames 0", "unknown or incomplete argument \"--frames\""},
         {"--bogus", "unknown or incomplete argument \"--bogus\""},
+        {"--seconds 5", "--seconds is an option of the headless run (add --headless)"},
+        {"--fixed-step --frames 3", "--fixed-step is an option of the headless run (add --headless)"},
     };
     for (const auto& c : cases) {
         TempDir dir;
