@@ -4,15 +4,31 @@
 //   BM_BuildAndSubmitUnbatched is the peer that issues one draw call per 2D item.
 // - BM_StartToFirstFrame: a fresh process from spawn to its first presented frame, with the shader build
 //   reported apart (the software rasteriser compiles on first use).
+// - BM_ToolkitCanvasBuildAndSubmit: the same 200 elements as a real UI tree (rectangles, images, labels, a
+//   clipping mask) walked by the UI system into the frame, plus the 100 meshes, then submitted; its peer
+//   BM_ToolkitCanvasBuildAndSubmitUnbatched issues one draw call per 2D item.
+// - BM_MainMenuFrame: the game's main menu canvas, built from its data files, drawn and submitted.
 // - BM_WindowedFramePeakMemory: peak resident memory of a process running 120 windowed frames at 60 fps; its
 //   peer is the same frame loop on the headless backend.
 #include "engine/assets/Assets.h"
+#include "content/CanvasBuilder.h"
+#include "core/RoutineRunner.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Log.h"
 #include "engine/display/Display.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderList.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Sprites.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIObject.h"
+#include "engine/ui/UISystem.h"
+#include "ui/views/UIMediator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -171,6 +187,161 @@ void BM_BuildAndSubmit(benchmark::State& state) { BuildAndSubmit(state, true); }
 void BM_BuildAndSubmitUnbatched(benchmark::State& state) { BuildAndSubmit(state, false); }
 BENCHMARK(BM_BuildAndSubmit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildAndSubmitUnbatched)->Unit(benchmark::kMicrosecond);
+
+// The meshes of BuildFrame alone (the world pass that the toolkit canvases draw over).
+void AddMeshes(RenderList& list) {
+    Camera3D camera;
+    camera.view = Matrix4x4::LookAt({6, 8, -10}, {0, 0, 0}, Vector3::Up());
+    camera.projection = Matrix4x4::Perspective(45, 540.0f / 960.0f, 0.1f, 100);
+    list.SetCamera(camera);
+    const PrimitiveType kinds[] = {PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Cylinder,
+                                   PrimitiveType::Quad};
+    for (int i = 0; i < 100; ++i) {
+        const float x = static_cast<float>(i % 10) - 4.5f, z = static_cast<float>(i / 10) - 4.5f;
+        list.DrawMesh(Mesh::Shared(kinds[i % 4]),
+                      Matrix4x4::TRS({x, 0.5f, z}, Quaternion::Euler(0, static_cast<float>(i) * 7.0f, 0),
+                                     {0.6f, 0.6f, 0.6f}),
+                      Color(0.4f + 0.006f * static_cast<float>(i), 0.5f, 0.7f));
+    }
+}
+
+RectTransform* Place(const char* name, RectTransform* parent, Rect r) {
+    RectTransform* rt = UI::CreateRect(name, parent);
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetSizeDelta(r.Size());
+    rt->SetAnchoredPosition(r.Min());
+    return rt;
+}
+
+// The list of BuildFrame as a UI tree: 2 header elements + header, and 39 rows of a shadowed cell, an icon,
+// two labels and a price button inside a clipping mask (200 elements).
+void BuildToolkitCanvas() {
+    if (!UI::Sprites::Has("bench/icon")) {
+        UI::Sprites::Register("bench/icon", Icon());
+    }
+    RectTransform* root = UI::CreateRect("Canvas", nullptr);
+    root->GetGameObject()->AddComponent<Canvas>();
+    RectTransform* header = Place("Header", root, {0, 880, 540, 80});
+    header->GetGameObject()->AddComponent<UI::Image>()->SetColor(Color::FromRGBA8(0x3B, 0x2C, 0x57));
+    auto label = [](RectTransform* parent, Rect r, const char* text, float size, bool bold, Color color) {
+        auto* t = Place("Label", parent, r)->GetGameObject()->AddComponent<UI::Text>();
+        t->SetText(text);
+        t->SetFontSize(size);
+        t->SetFontStyle(bold ? UI::FontStyle::Bold : UI::FontStyle::Regular);
+        t->SetColor(color);
+    };
+    label(header, {20, 20, 200, 40}, "Shop", 32, true, Color::White());
+    label(header, {400, 24, 120, 30}, "12 items", 18, false, Color::FromRGBA8(0xBB, 0xA9, 0xDA));
+    RectTransform* list = Place("List", root, {0, 0, 540, 880});
+    list->GetGameObject()->AddComponent<UI::RectMask2D>();
+    for (int row = 0; row < 39; ++row) {
+        const float y = 860 - 64 - static_cast<float>(row) * 70;
+        RectTransform* cell = Place("Cell", list, {16, y, 508, 62});
+        auto* cellImage = cell->GetGameObject()->AddComponent<UI::Image>();
+        cellImage->SetColor(Color::FromRGBA8(0xFF, 0xF3, 0xE0));
+        cellImage->SetCornerRadius(16);
+        cellImage->SetBorder(2, Color::FromRGBA8(0xEB, 0xD3, 0xB2));
+        cellImage->SetShadow({{0, -4}, 8, Color(0.1f, 0.06f, 0.16f, 0.35f)});
+        Place("Icon", cell, {12, 15, 32, 32})->GetGameObject()->AddComponent<UI::Image>()->SetSprite("bench/icon");
+        label(cell, {56, 26, 300, 28}, "Double coins", 22, true, Color::FromRGBA8(0x3A, 0x27, 0x18));
+        label(cell, {56, 6, 300, 20}, "x2 for 10 minutes", 16, false, Color::FromRGBA8(0x8F, 0x7A, 0x68));
+        auto* price = Place("Price", cell, {384, 11, 108, 40})->GetGameObject()->AddComponent<UI::Image>();
+        price->SetColor(Color::FromRGBA8(0xFF, 0xC2, 0x33));
+        price->SetCornerRadius(20);
+    }
+}
+
+// Draws the runtime's canvases (over the 100 meshes when asked) and submits the frame, once per iteration.
+void SubmitCanvasFrames(benchmark::State& state, SdlBackend& backend, bool withMeshes) {
+    RenderList list;
+    const auto build = [&list, withMeshes] {
+        list.Clear();
+        list.SetClearColor(Color::FromRGBA8(0x2A, 0x1F, 0x3D));
+        if (withMeshes) {
+            AddMeshes(list);
+        }
+        UI::UISystem::Instance().Draw(list);
+    };
+    build();
+    backend.Present(list);
+    glFinish();
+    for (auto _ : state) {
+        build();
+        backend.Renderer().Render(list, backend.DrawableWidth(), backend.DrawableHeight());
+        glFlush();
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+    }
+    state.counters["ui_items"] = static_cast<double>(list.UiItems().size());
+    state.counters["draw_calls"] = backend.Stats().drawCalls;
+    state.counters["draw_calls_2d"] = backend.Stats().batches2D;
+}
+
+void ToolkitCanvasBuildAndSubmit(benchmark::State& state, bool batching) {
+    Log::SetMinimumConsoleLevel(LogLevel::Warning);
+    Fonts fonts;
+    auto backend = SdlBackend::Create(OffscreenOptions());
+    if (!backend) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    backend->Renderer().SetBatching(batching);
+    Runtime runtime;
+    BuildToolkitCanvas();
+    runtime.Step();
+    SubmitCanvasFrames(state, *backend, true);
+}
+// Our CPU share for the toolkit canvas: walking the UI tree into the list and encoding its quads, no driver.
+void BM_ToolkitCanvasBuildAndEncode(benchmark::State& state) {
+    Log::SetMinimumConsoleLevel(LogLevel::Warning);
+    Fonts fonts;
+    auto backend = SdlBackend::Create(OffscreenOptions());
+    if (!backend) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    Runtime runtime;
+    BuildToolkitCanvas();
+    runtime.Step();
+    RenderList list;
+    size_t batches = 0;
+    for (auto _ : state) {
+        list.Clear();
+        AddMeshes(list);
+        UI::UISystem::Instance().Draw(list);
+        batches = backend->Renderer().EncodeUi(list, backend->DrawableWidth(), backend->DrawableHeight());
+        benchmark::DoNotOptimize(batches);
+    }
+    state.counters["ui_items"] = static_cast<double>(list.UiItems().size());
+    state.counters["batches_2d"] = static_cast<double>(batches);
+}
+BENCHMARK(BM_ToolkitCanvasBuildAndEncode)->Unit(benchmark::kMicrosecond);
+
+void BM_ToolkitCanvasBuildAndSubmit(benchmark::State& state) { ToolkitCanvasBuildAndSubmit(state, true); }
+void BM_ToolkitCanvasBuildAndSubmitUnbatched(benchmark::State& state) { ToolkitCanvasBuildAndSubmit(state, false); }
+BENCHMARK(BM_ToolkitCanvasBuildAndSubmit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ToolkitCanvasBuildAndSubmitUnbatched)->Unit(benchmark::kMicrosecond);
+
+void BM_MainMenuFrame(benchmark::State& state) {
+    Log::SetMinimumConsoleLevel(LogLevel::Warning);
+    Fonts fonts;
+    auto backend = SdlBackend::Create(OffscreenOptions());
+    if (!backend) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    Runtime runtime;
+    GameObject::Create("Runner")->AddComponent<Brisko::Utils::RoutineRunner>();
+    runtime.BeginBuild();
+    Brisko::Content::CanvasBuilder::Build(*runtime.Scenes().ActiveScene());
+    runtime.EndBuild();
+    Brisko::UI::Views::UIMediator::Instance()->ShowMainMenuScreen();
+    runtime.Step();
+    SubmitCanvasFrames(state, *backend, false);
+}
+BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond);
 
 // Runs this program again in a child mode and reads the numbers it prints on its last line.
 bool RunChild(const char* mode, double& wallMs, std::string& output) {

@@ -8,11 +8,16 @@
 #include "engine/base/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
+#include "online/ScoreUpload.h"
+#include "touch/InputService.h"
 #include "touch/StatisticController.h"
+#include "ui/safearea/SafeAreaCore.h"
+#include "ui/views/UIMediator.h"
 
 namespace Brisko::Game::Logic::Core {
 
-GameCore::GameCore(std::shared_ptr<const Core::GlobalConfig> globalConfig) : _globalConfig(std::move(globalConfig)) {
+GameCore::GameCore(std::shared_ptr<const Core::GlobalConfig> globalConfig)
+    : _globalConfig(std::move(globalConfig)) {
     if (!_globalConfig) {
         Engine::Log::Error("GameCore: no GlobalConfig assigned; running on an empty configuration");
         _globalConfig = std::make_shared<Core::GlobalConfig>();
@@ -21,7 +26,9 @@ GameCore::GameCore(std::shared_ptr<const Core::GlobalConfig> globalConfig) : _gl
 
 GameCore::~GameCore() = default;
 
-void GameCore::OnSingletonInitialized() { SingletonPersistent<GameCore>::OnSingletonInitialized(); }
+void GameCore::OnSingletonInitialized() {
+    SingletonPersistent<GameCore>::OnSingletonInitialized();
+}
 
 void GameCore::OnEnable() {
     if (!IsTheInstance() || _sceneChangedListener != 0) {
@@ -53,12 +60,12 @@ void GameCore::AppInitialization() {
     runtime.GetDisplay().SetTargetFrameRate(_globalConfig->TargetFrameRate());
     // The runner must exist before DataStorage starts the first routine.
     GetGameObject()->AddComponent<Utils::RoutineRunner>();
-    // InputService (touch input) joins this object here once it exists:
-    // GetGameObject()->AddComponent<Input::InputService>();
+    GetGameObject()->AddComponent<Input::InputService>();
     Storage::DataStorage::Initialize();
-    // The safe-area watcher starts here once it exists:
-    // Brisko::UI::SafeArea::SafeAreaCore::Instance().Initialize();
+    Brisko::UI::SafeArea::SafeAreaCore::Instance().Initialize();
     Statistics::StatisticController::Instance().Initialize();
+    // The composition root wires the wallet's score upload to the game server.
+    Online::ScoreUpload::Install();
     _sessionData = Storage::DataStorage::Get<SessionData>();
     _dropBoostData = Storage::DataStorage::Get<DropLoot::DropLootData>();
     // Read before the clock ticks: still the value the previous run left.
@@ -88,11 +95,17 @@ void GameCore::ActiveSceneChangedCallback(Engine::Scene* /*previous*/, Engine::S
 
 void GameCore::OnMainSceneLoaded() {
     Engine::Log::Debug("GameCore: main scene loaded");
-    // The first screen, once the view framework exists:
-    // Brisko::UI::Views::UIMediator::Instance().ShowMainMenuScreen();
+    if (Brisko::UI::Views::UIMediator* mediator = Brisko::UI::Views::UIMediator::Instance()) {
+        mediator->ShowMainMenuScreen();
+    } else {
+        // A main scene without the canvas (tools, tests of the game logic) has no screens to show.
+        Engine::Log::Debug("GameCore: no UIMediator in the main scene");
+    }
 }
 
-void GameCore::Quit() { Engine::Runtime::Current().GetDisplay().Quit(); }
+void GameCore::Quit() {
+    Engine::Runtime::Current().GetDisplay().Quit();
+}
 
 void GameCore::OnDestroy() {
     OnDisable();
@@ -102,7 +115,7 @@ void GameCore::OnDestroy() {
     _servicesUp = false;
     // No final save here: the quit and background saves of DataStorage have already run.
     Storage::DataStorage::Dispose();
-    // Brisko::UI::SafeArea::SafeAreaCore::Instance().Dispose();
+    Brisko::UI::SafeArea::SafeAreaCore::Instance().Dispose();
     Statistics::StatisticController::Instance().Dispose();
     Utils::RoutineRunner::StopRoutine(_sessionDataUpdateCo);
     _sessionDataUpdateCo.Stop();

@@ -1,0 +1,57 @@
+#include "content/MainMenuBuilder.h"
+
+#include "content/ThemeWidgets.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/screens/MainMenuScreenView.h"
+
+namespace Brisko::Content {
+
+MainMenuParts MainMenuBuilder::Build(Engine::RectTransform* screens, const Theme& theme,
+                                     const MainMenuLayout& layout) {
+    const ThemePalette& palette = theme.palette;
+    Engine::RectTransform* root = ThemeWidgets::Fill(screens, "MainMenuScreen");
+    root->GetGameObject()->AddComponent<Engine::CanvasGroup>();
+    ThemeWidgets::Sky(root, theme);
+
+    Engine::RectTransform* glow = ThemeWidgets::Rect(root, "Glow", layout.glow);
+    auto* glowImage = glow->GetGameObject()->AddComponent<Engine::UI::Image>();
+    // Only the wide blur of an invisible disc: light without an edge.
+    glowImage->SetColor({palette.glow.r, palette.glow.g, palette.glow.b, 0.0f});
+    glowImage->SetPill(true);
+    glowImage->SetShadow({{0, 0}, 300, {palette.glow.r, palette.glow.g, palette.glow.b, 0.14f}});
+    glowImage->SetRaycastTarget(false);
+
+    Engine::UI::Text* title = ThemeWidgets::Label(root, "Title", layout.title.box, layout.title.text,
+                                                  theme.type.logo, palette.coin);
+    title->SetTextShadow(palette.coinEdge, theme.logoEdgeOffset);
+    ThemeWidgets::Label(root, "Tagline", layout.tagline.box, layout.tagline.text, theme.type.body,
+                        palette.mutedOnDark);
+
+    Engine::UI::Button* start =
+        ThemeWidgets::Button(root, "StartButton", layout.startButton.box, layout.startButton.text, theme,
+                             palette.primary, palette.primaryEdge, theme.type.title);
+    Engine::UI::Text* footnote = ThemeWidgets::Label(
+        root, "Footnote", layout.footnote.box, layout.footnote.text, theme.type.small, palette.mutedOnDark);
+    ThemeWidgets::Label(root, "Version", layout.version.box, layout.version.text, theme.type.small,
+                        {palette.mutedOnDark.r, palette.mutedOnDark.g, palette.mutedOnDark.b, 0.7f});
+
+    Engine::UI::Image* panel = ThemeWidgets::Sheet(root, "LoginScreen", layout.loginPanel, theme);
+    Engine::RectTransform* panelRect = panel->GetRectTransform();
+    Engine::UI::Text* hint =
+        ThemeWidgets::Label(panelRect, "LogHint", layout.loginHint, "", theme.type.body, palette.text);
+    Engine::RectTransform* form = ThemeWidgets::Rect(panelRect, "LoginForm", layout.loginForm);
+
+    auto* view = root->GetGameObject()->AddComponent<UI::Screens::MainMenuScreenView>();
+    view->SetStartGameButton(start);
+    view->SetLoginScreen(panelRect->GetGameObject());
+    view->SetHideByLogin({start->GetGameObject(), footnote->GetGameObject()});
+    view->SetLogHint(hint);
+    return {view, form};
+}
+
+}  // namespace Brisko::Content

@@ -1,0 +1,36 @@
+#pragma once
+// The main menu's texts and placements (data/ui/main-menu.json), in canvas units of the reference layout.
+// Missing or bad entries keep the defaults below (logged).
+
+#include "content/CanvasBox.h"
+
+#include <string>
+#include <string_view>
+
+namespace Brisko::Content {
+
+struct MainMenuTextElement {
+    std::string text;
+    CanvasBox box;
+};
+
+struct MainMenuLayout {
+    static constexpr std::string_view File = "ui/main-menu.json";
+
+    MainMenuTextElement title{"Brisko", {{0.5f, 1}, {0.5f, 1}, {0, -250}, {1000, 200}}};
+    MainMenuTextElement tagline{"Tap. Earn. Get cosy.", {{0.5f, 1}, {0.5f, 1}, {0, -460}, {1000, 60}}};
+    // The soft light in the middle of the sky.
+    CanvasBox glow{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {420, 420}};
+    MainMenuTextElement startButton{"Start", {{0.5f, 0}, {0.5f, 0}, {0, 430}, {720, 160}}};
+    MainMenuTextElement footnote{"Your progress is saved on this device.",
+                                 {{0.5f, 0}, {0.5f, 0}, {0, 300}, {1000, 50}}};
+    MainMenuTextElement version{"v0.1 · Corvalo Multiverse", {{0.5f, 0}, {0.5f, 0}, {0, 140}, {1000, 40}}};
+    CanvasBox loginPanel{{0.5f, 0}, {0.5f, 0}, {0, 200}, {960, 1040}};
+    // Inside the panel: the hint line at its top and the form below it.
+    CanvasBox loginHint{{0.5f, 1}, {0.5f, 1}, {0, -48}, {860, 90}};
+    CanvasBox loginForm{{0.5f, 0}, {0.5f, 0}, {0, 48}, {860, 840}};
+
+    static MainMenuLayout Load(std::string_view file = File);
+};
+
+}  // namespace Brisko::Content

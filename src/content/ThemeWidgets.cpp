@@ -1,0 +1,112 @@
+#include "content/ThemeWidgets.h"
+
+#include "engine/render/Image.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprites.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIObject.h"
+
+#include <memory>
+
+namespace Brisko::Content {
+
+namespace {
+
+Engine::Color Mix(Engine::Color a, Engine::Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+}  // namespace
+
+Engine::RectTransform* ThemeWidgets::Rect(Engine::RectTransform* parent, std::string name,
+                                          const CanvasBox& box) {
+    Engine::RectTransform* rect = Engine::UI::CreateRect(std::move(name), parent);
+    box.ApplyTo(*rect);
+    return rect;
+}
+
+Engine::RectTransform* ThemeWidgets::Fill(Engine::RectTransform* parent, std::string name) {
+    Engine::RectTransform* rect = Engine::UI::CreateRect(std::move(name), parent);
+    rect->Stretch();
+    return rect;
+}
+
+Engine::UI::Text* ThemeWidgets::Label(Engine::RectTransform* parent, std::string name, const CanvasBox& box,
+                                      std::string text, const ThemeTextStyle& style, Engine::Color color,
+                                      Engine::UI::TextAnchor alignment) {
+    Engine::RectTransform* rect = Rect(parent, std::move(name), box);
+    auto* label = rect->GetGameObject()->AddComponent<Engine::UI::Text>();
+    label->SetText(std::move(text));
+    label->SetFontSize(style.size);
+    label->SetFontStyle(style.bold ? Engine::UI::FontStyle::Bold : Engine::UI::FontStyle::Regular);
+    label->SetColor(color);
+    label->SetAlignment(alignment);
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+Engine::UI::Button* ThemeWidgets::Button(Engine::RectTransform* parent, std::string name,
+                                         const CanvasBox& box, std::string label, const Theme& theme,
+                                         Engine::Color face, Engine::Color edge,
+                                         const ThemeTextStyle& labelStyle) {
+    Engine::RectTransform* rect = Rect(parent, name, box);
+    Engine::GameObject* object = rect->GetGameObject();
+    auto* image = object->AddComponent<Engine::UI::Image>();
+    image->SetColor(face);
+    image->SetCornerRadius(theme.radii.medium);
+    image->SetLip(theme.button.lip, edge);
+    image->SetGloss(theme.button.gloss);
+    image->SetShadow(theme.button.shadow);
+    Engine::RectTransform* content = Fill(rect, "Content");
+    Engine::UI::Text* text =
+        Label(content, "Label", CanvasBox{}, std::move(label), labelStyle, theme.palette.textOnDark);
+    text->GetRectTransform()->Stretch();
+    auto* button = object->AddComponent<Engine::UI::Button>();
+    button->SetTargetImage(image);
+    button->SetContent(content);
+    button->SetLabel(text);
+    Engine::UI::SelectableLook normal{face, edge, theme.button.lip, 0, true, theme.palette.textOnDark};
+    Engine::UI::SelectableLook pressed{
+        face, edge, theme.button.pressedLip, theme.button.pressedSink, true, theme.palette.textOnDark};
+    Engine::UI::SelectableLook disabled{
+        theme.palette.disabled, theme.palette.disabledEdge, theme.button.lip, 0, false,
+        theme.palette.textMuted};
+    button->SetLooks(normal, pressed, disabled);
+    button->SetTransition(Engine::UI::Selectable::Transition::Looks);
+    return button;
+}
+
+Engine::UI::Image* ThemeWidgets::Sheet(Engine::RectTransform* parent, std::string name, const CanvasBox& box,
+                                       const Theme& theme) {
+    Engine::RectTransform* rect = Rect(parent, std::move(name), box);
+    auto* image = rect->GetGameObject()->AddComponent<Engine::UI::Image>();
+    image->SetColor(theme.palette.surface);
+    image->SetCornerRadius(theme.radii.large);
+    image->SetBorder(4, theme.palette.outline);
+    image->SetShadow(theme.sheetShadow);
+    return image;
+}
+
+Engine::UI::Image* ThemeWidgets::Sky(Engine::RectTransform* parent, const Theme& theme) {
+    if (!Engine::UI::Sprites::Has(SkySprite)) {
+        // One column is enough: the picture is stretched over the screen.
+        constexpr int height = 256;
+        auto sky = std::make_shared<Engine::Image>(1, height);
+        for (int y = 0; y < height; ++y) {
+            sky->SetPixel(0, y,
+                          Mix(theme.palette.skyTop, theme.palette.skyBottom,
+                              static_cast<float>(y) / static_cast<float>(height - 1)));
+        }
+        Engine::UI::Sprites::Register(SkySprite, std::move(sky));
+    }
+    Engine::RectTransform* rect = Fill(parent, "Sky");
+    auto* image = rect->GetGameObject()->AddComponent<Engine::UI::Image>();
+    image->SetSprite(SkySprite);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+}  // namespace Brisko::Content

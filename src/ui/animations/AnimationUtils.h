@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/base/Math.h"
+#include "ui/animations/AnimationInfo.h"
+
+namespace Engine {
+class RectTransform;
+}
+
+namespace Brisko::UI::Animations {
+
+class AnimationUtils {
+public:
+    template <class E>
+    static AnimationInfo<E> CreateAnimationInfo(E animation, float duration) {
+        return AnimationInfo<E>{animation, AnimationData{duration}};
+    }
+
+    // The local position that centres the rectangle in its parent, from its pivot and size.
+    static Engine::Vector2 GetOffsetToCenter(const Engine::RectTransform& rect);
+};
+
+}  // namespace Brisko::UI::Animations

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ui/animations/AnimationFactory.h"
+#include "ui/animations/HideAnimation.h"
+#include "ui/animations/IHideAnimation.h"
+
+namespace Brisko::UI::Animations {
+
+class HideAnimationFactory : public AnimationFactory<IHideAnimation, HideAnimation> {
+public:
+    std::shared_ptr<IHideAnimation> Create(HideAnimation animationType) const override;
+};
+
+}  // namespace Brisko::UI::Animations

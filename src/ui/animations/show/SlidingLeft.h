@@ -1,0 +1,15 @@
+#pragma once
+// Slides a view in from one canvas width to the right, moving left into its centred place.
+
+#include "ui/animations/AnimationBase.h"
+#include "ui/animations/IShowAnimation.h"
+
+namespace Brisko::UI::Animations::ShowAnimations {
+
+class SlidingLeft : public AnimationBase, public IShowAnimation {
+protected:
+    Engine::Routine GetAnimationRoutine(Views::IAnimatableView* view, AnimationData animationData,
+                                        AnimationCallback onCompleted) override;
+};
+
+}  // namespace Brisko::UI::Animations::ShowAnimations

@@ -1,0 +1,30 @@
+#include "ui/safearea/SafeAreaBase.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "ui/safearea/SafeAreaCore.h"
+
+namespace Brisko::UI::SafeArea {
+
+void SafeAreaBase::OnEnable() {
+    OnSafeAreaUpdate(SafeAreaCore::Data());
+    if (_updatedListener == 0) {
+        _updatedListener =
+            SafeAreaCore::OnUpdated().Add([this](SafeAreaData data) { OnSafeAreaUpdate(data); });
+    }
+}
+
+void SafeAreaBase::OnDisable() {
+    if (_updatedListener != 0) {
+        SafeAreaCore::OnUpdated().Remove(_updatedListener);
+        _updatedListener = 0;
+    }
+}
+
+float SafeAreaBase::PixelsPerCanvasUnit() const {
+    const Engine::Canvas* canvas = GetGameObject()->GetComponentInParent<Engine::Canvas>();
+    const float scale = canvas != nullptr ? canvas->ScaleFactor() : 1.0f;
+    return scale > 0 ? scale : 1.0f;
+}
+
+}  // namespace Brisko::UI::SafeArea

@@ -1,0 +1,63 @@
+#include "ui/screens/MainMenuScreenView.h"
+
+#include "engine/base/Log.h"
+#include "ui/views/UIMediator.h"
+
+namespace Brisko::UI::Screens {
+
+void MainMenuScreenView::SetHideByLogin(std::vector<Engine::GameObject*> nodes) {
+    hideByLogin.clear();
+    for (Engine::GameObject* node : nodes) {
+        hideByLogin.emplace_back(node);
+    }
+    if (hideByLogin.size() < 2) {
+        Engine::Log::Error("MainMenuScreenView: hideByLogin needs two nodes");
+    }
+}
+
+void MainMenuScreenView::OnEnable() {
+    if (Engine::UI::Button* button = _startGameButton.Get(); button != nullptr && _startClickListener == 0) {
+        _startClickListener = button->OnClick.Add([this] { StartGameButtonClickCallback(); });
+    }
+    SetHideByLoginActive(true);
+    if (Engine::GameObject* login = loginScreen.Get()) {
+        login->SetActive(false);
+    }
+}
+
+void MainMenuScreenView::OnDisable() {
+    if (_startClickListener != 0) {
+        if (Engine::UI::Button* button = _startGameButton.Get()) {
+            button->OnClick.Remove(_startClickListener);
+        }
+        _startClickListener = 0;
+    }
+}
+
+void MainMenuScreenView::StartGameButtonClickCallback() {
+    SetHideByLoginActive(false);
+    if (Engine::UI::Text* hint = txtLogHint.Get()) {
+        hint->SetText(LogInHint);
+    }
+    if (Engine::GameObject* login = loginScreen.Get()) {
+        login->SetActive(true);
+    }
+}
+
+void MainMenuScreenView::SetHideByLoginActive(bool active) {
+    for (size_t i = 0; i < hideByLogin.size() && i < 2; ++i) {
+        if (Engine::GameObject* node = hideByLogin[i].Get()) {
+            node->SetActive(active);
+        }
+    }
+}
+
+void MainMenuScreenView::openGameScene() {
+    if (Views::UIMediator* mediator = Views::UIMediator::Instance()) {
+        mediator->ShowGameScreen();
+    } else {
+        Engine::Log::Error("MainMenuScreenView: no UIMediator to show the game screen");
+    }
+}
+
+}  // namespace Brisko::UI::Screens

@@ -1,0 +1,52 @@
+#pragma once
+// The first screen: a start button that uncovers the log-in panel. The log-in panel itself (its form) is
+// placed inside `loginScreen` by the account subsystem.
+
+#include "engine/base/Event.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "ui/views/Screen.h"
+#include "ui/views/ScreenView.h"
+
+#include <vector>
+
+namespace Brisko::UI::Screens {
+
+class MainMenuScreenView : public Views::ScreenView<Views::Screen> {
+public:
+    static constexpr const char* LogInHint = "Log in with your Corvalo Multiverse account.";
+
+    MainMenuScreenView() : ScreenView(true) {}
+
+    Views::Screen Screen() const override { return Views::Screen::MainMenu; }
+
+    // Available to a button or the log-in panel: runs the fade to the game screen.
+    void openGameScene();
+
+    // Authoring, before the view is created. Only the first two of `hideByLogin` are used.
+    void SetStartGameButton(Engine::UI::Button* button) { _startGameButton = button; }
+    void SetLoginScreen(Engine::GameObject* node) { loginScreen = node; }
+    void SetHideByLogin(std::vector<Engine::GameObject*> nodes);
+    void SetLogHint(Engine::UI::Text* text) { txtLogHint = text; }
+
+    Engine::UI::Button* StartGameButton() const { return _startGameButton.Get(); }
+    Engine::GameObject* LoginScreen() const { return loginScreen.Get(); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void StartGameButtonClickCallback();
+    void SetHideByLoginActive(bool active);
+
+    Engine::Ref<Engine::UI::Button> _startGameButton;
+    Engine::Ref<Engine::GameObject> loginScreen;
+    std::vector<Engine::Ref<Engine::GameObject>> hideByLogin;
+    Engine::Ref<Engine::UI::Text> txtLogHint;
+    Engine::ListenerId _startClickListener = 0;
+};
+
+}  // namespace Brisko::UI::Screens

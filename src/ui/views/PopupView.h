@@ -1,0 +1,113 @@
+#pragma once
+// A popup over the screens, registered with the popup manager of (S, P) under its Popup value when it is
+// created. While visible, its close button and (when enabled) the device back key close it.
+
+#include "engine/base/Event.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Button.h"
+#include "ui/views/View.h"
+
+namespace Brisko::UI::Views {
+
+template <class S, class P>
+class PopupManager;
+
+template <class S, class P>
+class PopupView : public View {
+public:
+    virtual P Popup() const = 0;
+
+    // Authoring, before the view is created.
+    void SetCloseButton(Engine::UI::Button* closeButton) { _closeButton = closeButton; }
+    void SetBackButtonActive(bool active) { _backButtonActive = active; }
+    Engine::UI::Button* CloseButton() const { return _closeButton.Get(); }
+    bool BackButtonActive() const { return _backButtonActive; }
+
+protected:
+    using View::View;
+
+    void ClosePopup();
+
+    void OnAwake() override;
+    void OnVisibilityStateChanged(bool visible) override;
+    void OnDestroy() override;
+    void Update() override;
+
+private:
+    void SubscribeInput();
+    void UnsubscribeInput();
+
+    Engine::Ref<Engine::UI::Button> _closeButton;
+    bool _backButtonActive = true;
+    // The back key goes down in the frame's input; it is read while subscribed (the node is active then).
+    bool _backKeySubscribed = false;
+    Engine::ListenerId _closeButtonListener = 0;
+};
+
+}  // namespace Brisko::UI::Views
+
+#include "ui/views/PopupManager.h"
+
+namespace Brisko::UI::Views {
+
+template <class S, class P>
+void PopupView<S, P>::ClosePopup() {
+    PopupManager<S, P>::Instance().ClosePopup(Popup());
+}
+
+template <class S, class P>
+void PopupView<S, P>::OnAwake() {
+    PopupManager<S, P>::Instance().RegisterPopup(Popup(), this);
+}
+
+template <class S, class P>
+void PopupView<S, P>::OnVisibilityStateChanged(bool visible) {
+    View::OnVisibilityStateChanged(visible);
+    if (visible) {
+        SubscribeInput();
+    } else {
+        UnsubscribeInput();
+    }
+}
+
+template <class S, class P>
+void PopupView<S, P>::SubscribeInput() {
+    if (_backButtonActive) {
+        _backKeySubscribed = true;
+    }
+    if (Engine::UI::Button* button = _closeButton.Get(); button != nullptr && _closeButtonListener == 0) {
+        _closeButtonListener = button->OnClick.Add([this] { ClosePopup(); });
+    }
+}
+
+template <class S, class P>
+void PopupView<S, P>::UnsubscribeInput() {
+    _backKeySubscribed = false;
+    if (_closeButtonListener != 0) {
+        if (Engine::UI::Button* button = _closeButton.Get()) {
+            button->OnClick.Remove(_closeButtonListener);
+        }
+        _closeButtonListener = 0;
+    }
+}
+
+template <class S, class P>
+void PopupView<S, P>::Update() {
+    if (_backKeySubscribed && Engine::Runtime::Current().GetInput().BackKeyDown()) {
+        ClosePopup();
+    }
+}
+
+template <class S, class P>
+void PopupView<S, P>::OnDestroy() {
+    View::OnDestroy();
+    PopupManager<S, P>& manager = PopupManager<S, P>::Instance();
+    // A duplicate that was refused at registration must not take the registered view's place away.
+    if (manager.RegisteredPopup(Popup()) == this) {
+        manager.UnregisterPopup(Popup());
+    }
+    UnsubscribeInput();
+}
+
+}  // namespace Brisko::UI::Views

@@ -1,0 +1,160 @@
+#include "core/GameTestSupport.h"
+
+#include "content/CanvasBuilder.h"
+#include "content/GameScenes.h"
+#include "content/MainMenuLayout.h"
+#include "content/Theme.h"
+#include "core/Scene.h"
+#include "engine/assets/Assets.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "ui/screens/MainMenuScreenView.h"
+#include "ui/views/ScreenNavigator.h"
+#include "ui/views/UICanvas.h"
+#include "ui/views/UIMediator.h"
+
+#include <map>
+
+namespace Brisko::Testing {
+namespace {
+
+using UI::Screens::MainMenuScreenView;
+using UI::Views::Screen;
+
+// Serves only the named files, from memory.
+void ServeFiles(std::map<std::string, std::string, std::less<>> files) {
+    Engine::Assets::SetReader([files](std::string_view path) -> std::optional<std::vector<std::uint8_t>> {
+        auto it = files.find(path);
+        if (it != files.end()) {
+            return std::vector<std::uint8_t>(it->second.begin(), it->second.end());
+        }
+        return std::nullopt;
+    });
+}
+
+class CanvasBuilderTest : public GameTest {
+protected:
+    CanvasBuilderTest() { Engine::Assets::SetRoot(std::string(BRISKO_SOURCE_DIR) + "/data"); }
+    ~CanvasBuilderTest() override { Engine::Assets::SetReader(nullptr); }
+
+    // The real boot: the boot scene with GameCore, then the main scene with the canvas.
+    void Boot() {
+        // The shipped configuration: the world part checks its drop and level data as the game does.
+        Content::RegisterGameScenes(*runtime);
+        runtime->Scenes().LoadScene(static_cast<int>(Game::Logic::Core::Scene::Boot));
+        runtime->Step(0.0);
+        runtime->Step(0.0);
+        runtime->Step();
+    }
+    MainMenuScreenView* MainMenu() {
+        return dynamic_cast<MainMenuScreenView*>(
+            UI::Views::ScreenNavigator<Screen>::Instance().CurrentScreenView());
+    }
+};
+
+TEST_F(CanvasBuilderTest, BootShowsTheMainMenuOnTheCanvas) {
+    Boot();
+    EXPECT_NE(UI::Views::UIMediator::Instance(), nullptr);
+    ASSERT_NE(UI::Views::UICanvas::Instance(), nullptr);
+    // The reference layout's units: the 540 x 960 screen shows 1080 x 1920 of them.
+    EXPECT_EQ(UI::Views::UICanvas::Instance()->CanvasRectSize(), Engine::Vector2(1080, 1920));
+    MainMenuScreenView* menu = MainMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->IsVisible());
+    EXPECT_TRUE(menu->GetGameObject()->ActiveInHierarchy());
+    ASSERT_NE(menu->StartGameButton(), nullptr);
+    EXPECT_TRUE(menu->StartGameButton()->GetGameObject()->ActiveInHierarchy());
+    EXPECT_FALSE(menu->LoginScreen()->ActiveSelf());
+    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
+}
+
+TEST_F(CanvasBuilderTest, StartButtonUncoversTheLogInPanelWithItsHint) {
+    Boot();
+    MainMenuScreenView* menu = MainMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->StartGameButton()->Press();
+    EXPECT_FALSE(menu->StartGameButton()->GetGameObject()->ActiveSelf());
+    Engine::GameObject* login = menu->LoginScreen();
+    EXPECT_TRUE(login->ActiveSelf());
+    auto* hint = login->GetComponentInChildren<Engine::UI::Text>();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->GetText(), "Log in with your Corvalo Multiverse account.");
+
+    // Shown again, the menu is back on its start page.
+    menu->SetInvisible();
+    menu->SetVisible();
+    EXPECT_TRUE(menu->StartGameButton()->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(login->ActiveSelf());
+}
+
+TEST_F(CanvasBuilderTest, CanvasPartsAreBuiltAfterTheMainMenuWithItsLayers) {
+    std::vector<std::string> seen;
+    Content::CanvasBuilder::AddCanvasPart("GameScreen", [&seen](Content::CanvasBuildContext& context) {
+        seen.push_back("GameScreen");
+        EXPECT_NE(context.mainMenu, nullptr);
+        EXPECT_NE(context.loginForm, nullptr);
+        EXPECT_NE(context.screens, context.popups);
+        EXPECT_EQ(context.popups->GetGameObject()->Parent(), context.canvas->GetGameObject());
+    });
+    Content::CanvasBuilder::AddCanvasPart(
+        "Popups", [&seen](Content::CanvasBuildContext&) { seen.push_back("Popups"); });
+    Boot();
+    EXPECT_EQ(seen, (std::vector<std::string>{"GameScreen", "Popups"}));
+    EXPECT_EQ(Content::CanvasBuilder::CanvasPartNames(), seen);
+}
+
+TEST_F(CanvasBuilderTest, BadThemeAndLayoutEntriesAreLoggedAndKeepTheirDefaults) {
+    ServeFiles({{"ui/theme.json",
+                 R"({"palette": {"primary": "#FF7A", "coin": "#010203", "sparkle": "#FFFFFF"},
+                     "radii": {"medium": "big"}, "type": {"title": {"size": -3}},
+                     "canvas": {"referenceResolution": [0, 1920]}})"},
+                {"ui/main-menu.json", R"({"title": {"text": 5, "size": [10, -1]}, "startButton": []})"}});
+    const Content::Theme theme = Content::Theme::Load();
+    const Content::Theme defaults;
+    EXPECT_EQ(theme.palette.primary, defaults.palette.primary);
+    EXPECT_EQ(theme.palette.coin, Engine::Color::FromRGBA8(1, 2, 3));
+    EXPECT_EQ(theme.radii.medium, defaults.radii.medium);
+    EXPECT_EQ(theme.type.title.size, defaults.type.title.size);
+    EXPECT_EQ(theme.referenceResolution, defaults.referenceResolution);
+    const char* themeProblems[] = {
+        "ui/theme.json: palette.primary: \"#FF7A\" is not a colour \"#RRGGBB\" or \"#RRGGBBAA\"",
+        "ui/theme.json: palette.sparkle: unknown colour role",
+        "ui/theme.json: radii.medium: \"big\" is not a number",
+        "ui/theme.json: canvas.referenceResolution: both sides must be above 0",
+    };
+    for (const char* problem : themeProblems) {
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, problem)) << problem;
+    }
+    EXPECT_TRUE(log.ContainsText("ui/theme.json: type.title.size: -3 is outside"));
+
+    const Content::MainMenuLayout layout = Content::MainMenuLayout::Load();
+    EXPECT_EQ(layout.title.text, "Brisko");
+    EXPECT_EQ(layout.title.box.size, Content::MainMenuLayout{}.title.box.size);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "ui/main-menu.json: title.text: 5 is not a text"));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Error, "ui/main-menu.json: title.size: a size cannot be negative"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
+                             "ui/main-menu.json: startButton: expected an object, found []"));
+}
+
+TEST_F(CanvasBuilderTest, MissingOrBrokenFilesGiveTheBuiltInLook) {
+    ServeFiles({{"ui/theme.json", "{ not json"}});
+    const Content::Theme theme = Content::Theme::Load();
+    EXPECT_EQ(theme.palette.surface, Content::Theme{}.palette.surface);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
+                             "ui/theme.json: (root): not valid JSON; using the built-in values"));
+    Content::MainMenuLayout::Load();
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Error,
+                     "ui/main-menu.json: (root): the file cannot be read; using the built-in values"));
+}
+
+TEST_F(CanvasBuilderTest, ShippedFilesAreClean) {
+    Content::Theme::Load();
+    Content::MainMenuLayout::Load();
+    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
+}
+
+}  // namespace
+}  // namespace Brisko::Testing
