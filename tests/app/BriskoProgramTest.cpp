@@ -3,6 +3,7 @@
 
 #include "engine/device/TempDir.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Image.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,8 +14,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
+#include <span>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using Engine::Testing::TempDir;
@@ -76,6 +80,19 @@ TEST(BriskoProgramTest, ScriptedWindowRunDrawsTheGameSavesAndWritesItsLog) {
     EXPECT_NE(run.out.find("startup: main menu presented"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("main scene: loaded"), std::string::npos) << run.out;
     EXPECT_EQ(PngSize(shot), std::make_pair(540, 960));
+    // The game's scenes are drawn (a frame nobody draws into is one flat colour).
+    const std::string png = ReadFile(shot);
+    const auto image = Engine::Image::Decode(
+        std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), shot.string());
+    ASSERT_TRUE(image);
+    std::set<std::tuple<float, float, float>> colours;
+    for (int y = 0; y < image->Height(); y += 40) {
+        for (int x = 0; x < image->Width(); x += 40) {
+            const Engine::Color c = image->GetPixel(x, y);
+            colours.emplace(c.r, c.g, c.b);
+        }
+    }
+    EXPECT_GE(colours.size(), 8u);
     const std::string log = ReadFile(data / "brisko.log");
     EXPECT_NE(log.find("GameCore: main scene loaded"), std::string::npos) << log;
     std::unique_ptr<Engine::PreferenceStore> store = Engine::PreferenceStore::Open(data);
