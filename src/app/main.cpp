@@ -1,6 +1,6 @@
 // brisko: the game. In a window by default; --headless boots the same game without one.
-//   brisko [--data-dir DIR] [harness: --frames N --screenshot out.png --script input.txt --window --size WxH
-//   ...] brisko --headless [--seconds N] [--data-dir DIR] [--fixed-step]
+//   brisko [--data-dir DIR] [--frames N --screenshot out.png --script input.txt --window --size WxH ...]
+//   brisko --headless [--seconds N] [--data-dir DIR] [--fixed-step]
 // The same file is the main() of brisko-headless, built without the window backend (BRISKO_WINDOW unset),
 // which always runs headless.
 
@@ -10,6 +10,7 @@
 #ifdef BRISKO_WINDOW
 #include "app/WindowedSession.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/display/DisplaySettings.h"
 
 #include <unistd.h>
 
@@ -31,7 +32,8 @@ void Usage(std::ostream& out) {
     out << "usage: brisko [--data-dir DIR] [--frames N] [--screenshot FILE.png] [--script FILE] [--window]\n"
            "              [--size WxH] [--notch PX] [--gesture-bar PX]\n"
            "       brisko --headless [--seconds N] [--data-dir DIR] [--fixed-step]\n"
-           "  (no option)    play in a window (540x960, resizable); closing it saves everything\n"
+           "  (no option)    play in a window (size from data/settings/display.json, resizable); closing it\n"
+           "                 saves everything\n"
            "  --data-dir DIR keep the game's store and log in DIR (default: the user data folder)\n"
            "  --frames N     scripted run: quit after N frames, on SDL's offscreen driver unless --window\n"
            "  --screenshot F write the last frame of a scripted run to F (PNG)\n"
@@ -124,6 +126,12 @@ int main(int argc, char** argv) {
     Brisko::App::WindowedOptions windowed;
     windowed.processStart = processStart;
     windowed.dataDir = options.dataDir;
+    // The window's size and simulated phone insets come from the settings; the harness options override them.
+    const Engine::DisplaySettings display = Engine::DisplaySettings::Load();
+    windowed.backend.width = display.width;
+    windowed.backend.height = display.height;
+    windowed.backend.simulateNotch = display.simulateNotch;
+    windowed.backend.gestureBar = display.gestureBar;
     if (harness.size() > 1 && !Engine::HarnessArguments::Parse(static_cast<int>(harness.size()),
                                                                harness.data(), windowed.backend)) {
         Usage(std::cerr);
