@@ -1,7 +1,8 @@
 // The game core's costs beside a peer measured in the same run:
 // - one saving round of DataStorage with every record dirty (serialize each record to JSON, store it, one
-//   commit) beside the least SQLite can do for the same texts (they change every round, as the game's do):
-//   one transaction of prepared upserts on a file with the store's settings; and the serializing half alone;
+//   commit; all eight records, sized like a player's after a while) beside the least SQLite can do for the
+//   same texts (they change every round, as the game's do): one transaction of prepared upserts on a file
+//   with the store's settings; and the serializing half alone;
 // - the peak resident memory of the headless boot (`brisko --headless --fixed-step --seconds 2`) beside an
 //   empty process (this program started again, doing nothing), both as the processes report their VmHWM.
 
@@ -12,8 +13,11 @@
 #include "core/DataStorage.h"
 #include "core/SessionData.h"
 #include "core/WalletData.h"
+#include "economy/BoostsData.h"
 #include "economy/CreaturesData.h"
 #include "economy/DropLootData.h"
+#include "economy/PassiveEarningData.h"
+#include "economy/ProgressionData.h"
 #include "engine/base/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Runtime.h"
@@ -37,7 +41,8 @@ namespace {
 
 constexpr const char* EmptyProcessFlag = "--empty-process";
 
-// Every persisted record of the game, each changed so that it is dirty.
+// Every persisted record of the game (all eight), each changed so that it is dirty, and sized like a player's
+// a while into the game: three boosts held, six investments, furnishings of every kind raised.
 void ChangeEveryRecord(int round) {
     DataStorage::Get<Core::SessionData>()->SetSessionDateTime(
         Engine::DateTime(2026, 12, 23, 8, round % 60, 0));
@@ -49,6 +54,44 @@ void ChangeEveryRecord(int round) {
     DataStorage::Get<DropLoot::DropLootData>()->SetGemsReceivedCount(round % 7 + 1);
     DataStorage::Get<Creatures::CreaturesData>()->SetPetSelected(round % 2 ? Creatures::Pet::DefaultRobot
                                                                            : Creatures::Pet::BrownRobot);
+
+    auto boosts = DataStorage::Get<Boosts::BoostsData>();
+    if (boosts->Boosts().empty()) {
+        for (auto type :
+             {Boosts::BoostType::TapX2, Boosts::BoostType::TapX30, Boosts::BoostType::InvestmentsX30}) {
+            boosts->AddBoost(
+                std::make_shared<Boosts::BoostInfo>(type, Boosts::BoostDurationType::TimeLimit, 0.5f));
+        }
+    }
+    for (const auto& boost : boosts->Boosts()) {
+        boost->SetEndDateTime(Engine::DateTime(2026, 12, 23, 9, round % 60, 0));
+        boost->SetHasStarted(true);
+    }
+    // The boosts change their entries in place; their controller marks the record.
+    boosts->SetDirty(true);
+
+    auto& investments = DataStorage::Get<PassiveEarning::PassiveEarningData>()->Investments();
+    if (investments.empty()) {
+        for (int i = 0; i < 6; ++i) {
+            auto item = std::make_shared<PassiveEarning::InvestmentItemData>();
+            item->key = "investment" + std::to_string(i);
+            item->levelsCount = 10;
+            investments.push_back(item);
+        }
+    }
+    for (const auto& item : investments) {
+        item->currentLevel = round % 10;
+    }
+
+    auto progression = DataStorage::Get<Levels::ProgressionData>();
+    const int32_t level = round % 1000 + 1;
+    progression->SetRoomsLevelRaised(level);
+    progression->SetRoomsLevelSelected(level);
+    progression->SetWorkspacesLevelRaised(level);
+    progression->SetBedsLevelRaised(level);
+    progression->SetLampsLevelRaised(level);
+    progression->SetShelfsLevelRaised(level);
+    progression->SetPostersLevelRaised(level);
 }
 
 void BM_SavingRoundEveryRecordDirty(benchmark::State& state) {
@@ -61,7 +104,7 @@ void BM_SavingRoundEveryRecordDirty(benchmark::State& state) {
         ChangeEveryRecord(++round);
         DataStorage::SaveData();
     }
-    state.counters["records"] = 5;
+    state.counters["records"] = 8;
 }
 
 // The serializing half of that round alone: every record to its JSON text, nothing stored.
@@ -71,10 +114,14 @@ void BM_SerializeEveryRecord(benchmark::State& state) {
     Engine::Runtime runtime;
     runtime.SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(dir.Path())));
     ChangeEveryRecord(1);
-    const std::shared_ptr<Storage::Data> records[] = {
-        DataStorage::Get<Core::SessionData>(), DataStorage::Get<Currencies::WalletData>(),
-        DataStorage::Get<Statistics::StatisticData>(), DataStorage::Get<DropLoot::DropLootData>(),
-        DataStorage::Get<Creatures::CreaturesData>()};
+    const std::shared_ptr<Storage::Data> records[] = {DataStorage::Get<Core::SessionData>(),
+                                                      DataStorage::Get<Currencies::WalletData>(),
+                                                      DataStorage::Get<Statistics::StatisticData>(),
+                                                      DataStorage::Get<DropLoot::DropLootData>(),
+                                                      DataStorage::Get<Creatures::CreaturesData>(),
+                                                      DataStorage::Get<Boosts::BoostsData>(),
+                                                      DataStorage::Get<PassiveEarning::PassiveEarningData>(),
+                                                      DataStorage::Get<Levels::ProgressionData>()};
     for (auto _ : state) {
         for (const auto& record : records) {
             benchmark::DoNotOptimize(Storage::AppPrefs::ToJsonText(*record));
@@ -94,6 +141,10 @@ std::vector<std::pair<std::string, std::string>> RecordTexts(int round) {
         {"StatisticData", Storage::AppPrefs::ToJsonText(*DataStorage::Get<Statistics::StatisticData>())},
         {"DropLootData", Storage::AppPrefs::ToJsonText(*DataStorage::Get<DropLoot::DropLootData>())},
         {"CreaturesData", Storage::AppPrefs::ToJsonText(*DataStorage::Get<Creatures::CreaturesData>())},
+        {"BoostsData", Storage::AppPrefs::ToJsonText(*DataStorage::Get<Boosts::BoostsData>())},
+        {"PassiveEarningData",
+         Storage::AppPrefs::ToJsonText(*DataStorage::Get<PassiveEarning::PassiveEarningData>())},
+        {"ProgressionData", Storage::AppPrefs::ToJsonText(*DataStorage::Get<Levels::ProgressionData>())},
     };
 }
 
