@@ -25,7 +25,7 @@ namespace Brisko::Game::Logic::Online {
 
 namespace {
 
-// The pause between the login's steps, and before copied-hints clear.
+// The pause between the login's steps, and before the hints clear after a copy.
 constexpr double StepSeconds = 2;
 
 void Show(const Engine::Ref<Engine::GameObject>& panel, bool visible) {
