@@ -126,6 +126,12 @@ void Login::Start() {
     }
 }
 
+void Login::OnDisable() {
+    SetInteractable(_views.btnLogin, true);
+    SetInteractable(_views.bReg, true);
+    SetInteractable(_views.bVerify, true);
+}
+
 bool Login::IsTestAccount() const {
     const std::string& testEmail = OnlineSettings::Current().TestAccount().email;
     return !testEmail.empty() && Lower(OnlinePrefs::GetText(OnlinePrefs::Email)) == Lower(testEmail);

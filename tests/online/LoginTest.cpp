@@ -516,6 +516,32 @@ TEST_F(LoginTest, RegistrationChecks) {
     EXPECT_TRUE(Visible(V().pReg));
 }
 
+TEST_F(LoginTest, LeavingTheScreenDuringARequestLeavesItsButtonUsable) {
+    StubGameServer stub;
+    stub.SetMode(StubGameServer::Mode::Hang);
+    UseGameServer(stub.BaseUrl());
+    LogIn(Email, Password);
+    login->openRegistration();
+    Type(V().ifEmailReg, Email);
+    Type(V().ifPassReg, "pw");
+    Type(V().ifPassRegConf, "pw");
+    V().bReg->Press();
+    StepFor(0.2);
+    ASSERT_FALSE(V().btnLogin->Interactable());
+    ASSERT_FALSE(V().bReg->Interactable());
+
+    login->GetGameObject()->SetActive(false);
+    runtime->Step(FrameSeconds);
+    login->GetGameObject()->SetActive(true);
+    runtime->Step(FrameSeconds);
+    EXPECT_TRUE(V().btnLogin->Interactable());
+    EXPECT_TRUE(V().bReg->Interactable());
+    EXPECT_TRUE(V().bVerify->Interactable());
+    // The stopped requests never come back.
+    StepFor(0.5);
+    EXPECT_EQ(Hint(V().txtLogHint), "");
+}
+
 TEST_F(LoginTest, HasSpecialChar) {
     struct Case {
         std::string text;
