@@ -25,7 +25,8 @@ namespace Brisko::Game::Logic::Online {
 
 namespace {
 
-constexpr double HintSeconds = 2;
+// The pause between the login's steps, and before the hints clear after a copy.
+constexpr double StepSeconds = 2;
 
 void Show(const Engine::Ref<Engine::GameObject>& panel, bool visible) {
     if (Engine::GameObject* object = panel.Get()) {
@@ -125,6 +126,12 @@ void Login::Start() {
     }
 }
 
+void Login::OnDisable() {
+    SetInteractable(_views.btnLogin, true);
+    SetInteractable(_views.bReg, true);
+    SetInteractable(_views.bVerify, true);
+}
+
 bool Login::IsTestAccount() const {
     const std::string& testEmail = OnlineSettings::Current().TestAccount().email;
     return !testEmail.empty() && Lower(OnlinePrefs::GetText(OnlinePrefs::Email)) == Lower(testEmail);
@@ -217,7 +224,7 @@ Engine::Routine Login::startLogiCo() {
     if (OnlinePrefs::GetText(OnlinePrefs::ZrvWalletPK).empty()) {
         co_await createWalletCo();
     } else if (!OnlinePrefs::GetText(OnlinePrefs::ZrvWallet).empty()) {
-        co_await Engine::WaitForSeconds{2};
+        co_await Engine::WaitForSeconds{StepSeconds};
         co_await checkWalletAmountCo();
     }
 }
@@ -238,7 +245,7 @@ Engine::Routine Login::createWalletCo() {
         co_return;
     }
     SetHint(_views.txtLogHint, "Your Zorvek Wallet will be created... Just a moment!");
-    co_await Engine::WaitForSeconds{2};
+    co_await Engine::WaitForSeconds{StepSeconds};
 
     std::string key;
     key.reserve(KeyLength);
@@ -325,9 +332,9 @@ Engine::Routine Login::checkWalletAddressCo() {
     SetHint(_views.txtLogHintImport, "Your Zorvek Wallet was imported... Just a moment!");
     OnlinePrefs::SetText(OnlinePrefs::ZrvWallet, _importAddress);
     OnlinePrefs::SetText(OnlinePrefs::ZrvWalletPK, _privateKey);
-    co_await Engine::WaitForSeconds{2};
+    co_await Engine::WaitForSeconds{StepSeconds};
     RoundReset::Run();
-    co_await Engine::WaitForSeconds{2};
+    co_await Engine::WaitForSeconds{StepSeconds};
     co_await checkWalletAmountCo();
 }
 
@@ -452,7 +459,7 @@ Engine::Routine Login::checkVerifyCo() {
     SetField(_views.ifPassRegConf, "");
     SetField(_views.ifVeri, "");
     SetHint(_views.txtLogHint1, "Your account has been created, you can log in now!");
-    co_await Engine::WaitForSeconds{2};
+    co_await Engine::WaitForSeconds{StepSeconds};
     Show(_views.pVerify, false);
     Show(_views.pLogin, true);
 }
@@ -486,7 +493,7 @@ void Login::copyPK() {
 }
 
 Engine::Routine Login::clearHintsCo() {
-    co_await Engine::WaitForSeconds{HintSeconds};
+    co_await Engine::WaitForSeconds{StepSeconds};
     SetHint(_views.txtLogHint, "");
     SetHint(_views.txtLogHint1, "");
     SetHint(_views.txtLogHintImport, "");

@@ -82,6 +82,8 @@ public:
 
 protected:
     void Start() override;
+    // Leaving the screen stops the running requests, so their buttons are usable again on return.
+    void OnDisable() override;
 
 private:
     Engine::Routine checkVerCo();

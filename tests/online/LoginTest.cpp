@@ -3,6 +3,9 @@
 #include "content/LoginPrefab.h"
 #include "core/DataStorage.h"
 #include "core/Wallet.h"
+#include "economy/InvestmentItemData.h"
+#include "economy/PassiveEarningData.h"
+#include "economy/ProgressionData.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -12,7 +15,6 @@
 #include "engine/ui/UIObject.h"
 #include "online/OnlinePrefs.h"
 #include "online/OnlineTest.h"
-#include "online/RoundReset.h"
 #include "online/StubGameServer.h"
 #include "touch/StatisticData.h"
 #include "zorveksdk/core/Wallet.h"
@@ -99,14 +101,29 @@ public:
                   "1");
     }
 
-    // Counts the resets of the level progression and passive earning that a new round asks for.
-    void RoundResetCounter() {
-        Game::Logic::Online::RoundReset::OnNewRound().Add([this] { ++resets; });
+    // Progress that a new round takes back: a raised room level and a bought investment.
+    void MakeProgress() {
+        Game::Logic::Storage::DataStorage::Get<Game::Logic::Levels::ProgressionData>()->SetRoomsLevelRaised(
+            4);
+        auto investment = std::make_shared<Game::Logic::PassiveEarning::InvestmentItemData>();
+        investment->currentLevel = 3;
+        Game::Logic::Storage::DataStorage::Get<Game::Logic::PassiveEarning::PassiveEarningData>()
+            ->Investments()
+            .push_back(investment);
+        _investment = investment;
     }
+    bool ProgressWasReset() {
+        auto data = Game::Logic::Storage::DataStorage::Get<Game::Logic::PassiveEarning::PassiveEarningData>();
+        return Game::Logic::Storage::DataStorage::Get<Game::Logic::Levels::ProgressionData>()
+                       ->RoomsLevelRaised() ==
+                   Game::Logic::Levels::ProgressionData::NewSave()->RoomsLevelRaised() &&
+               _investment->currentLevel == Game::Logic::PassiveEarning::InvestmentItemData::NoneLevel &&
+               data->IsDirty();
+    }
+    std::shared_ptr<Game::Logic::PassiveEarning::InvestmentItemData> _investment;
 
     Login* login = nullptr;
     int gameScreens = 0;
-    int resets = 0;
 };
 
 TEST_F(LoginTest, StartHidesTheFormsStoresTheShopKeyPartsAndPrefillsTheEmail) {
@@ -263,7 +280,7 @@ TEST_F(LoginTest, LoginRepliesAndInputChecks) {
 
 TEST_F(LoginTest, ASecondDeviceImportsTheKeyOfTheBoundAddress) {
     CreateBoundAccount();
-    RoundResetCounter();
+    MakeProgress();
     auto statistics = Game::Logic::Storage::DataStorage::Get<Game::Logic::Statistics::StatisticData>();
     statistics->SetTotalTaps(77);
     Game::Logic::Currencies::Wallet::AddTapCoins(Engine::Decimal(500));
@@ -296,7 +313,7 @@ TEST_F(LoginTest, ASecondDeviceImportsTheKeyOfTheBoundAddress) {
         EXPECT_EQ(Pref("zrvWalletPK"), "<absent>") << r.name;
         EXPECT_EQ(Pref("zrvWallet"), "<absent>") << r.name;
     }
-    EXPECT_EQ(resets, 0);
+    EXPECT_FALSE(ProgressWasReset());
 
     // Letter case does not matter to the key.
     std::string upper = KnownKey;
@@ -310,7 +327,7 @@ TEST_F(LoginTest, ASecondDeviceImportsTheKeyOfTheBoundAddress) {
     EXPECT_EQ(Pref("zrvWallet"), AddressOf(KnownKey));
     EXPECT_EQ(Pref("zrvWalletPK"), upper);
     ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
-    EXPECT_EQ(resets, 1);
+    EXPECT_TRUE(ProgressWasReset());
     EXPECT_EQ(statistics->TotalTaps(), 0u);
     EXPECT_EQ(Game::Logic::Currencies::Wallet::TapCoins(), Engine::Decimal());
     EXPECT_EQ(PrefInt("RoundVersion"), std::nullopt) << "the import leaves the stored round alone";
@@ -351,7 +368,7 @@ TEST_F(LoginTest, ANewRoundResetsTheGameAndEndsTheLoginUntilTheAppRestarts) {
     CreateAccount(Email, Password, "d1");
     ASSERT_TRUE(server->Admin().SetRound(3).ok);
     OnlinePrefs::SetInt(OnlinePrefs::RoundVersion, 2);
-    RoundResetCounter();
+    MakeProgress();
     auto statistics = Game::Logic::Storage::DataStorage::Get<Game::Logic::Statistics::StatisticData>();
     statistics->SetTotalTaps(12);
     statistics->SetCurrentSessionTaps(4);
@@ -360,7 +377,7 @@ TEST_F(LoginTest, ANewRoundResetsTheGameAndEndsTheLoginUntilTheAppRestarts) {
     LogIn(Email, Password);
     ASSERT_TRUE(WaitFor(V().txtLogHint, "A new round is starting, please restart the app"));
     EXPECT_EQ(PrefInt("RoundVersion"), 3);
-    EXPECT_EQ(resets, 1);
+    EXPECT_TRUE(ProgressWasReset());
     EXPECT_EQ(statistics->TotalTaps(), 0u);
     EXPECT_EQ(statistics->CurrentSessionTaps(), 0);
     EXPECT_TRUE(statistics->IsDirty());
@@ -497,6 +514,32 @@ TEST_F(LoginTest, RegistrationChecks) {
     EXPECT_EQ(V().ifPassRegConf->GetText(), "");
     EXPECT_TRUE(V().bReg->Interactable());
     EXPECT_TRUE(Visible(V().pReg));
+}
+
+TEST_F(LoginTest, LeavingTheScreenDuringARequestLeavesItsButtonUsable) {
+    StubGameServer stub;
+    stub.SetMode(StubGameServer::Mode::Hang);
+    UseGameServer(stub.BaseUrl());
+    LogIn(Email, Password);
+    login->openRegistration();
+    Type(V().ifEmailReg, Email);
+    Type(V().ifPassReg, "pw");
+    Type(V().ifPassRegConf, "pw");
+    V().bReg->Press();
+    StepFor(0.2);
+    ASSERT_FALSE(V().btnLogin->Interactable());
+    ASSERT_FALSE(V().bReg->Interactable());
+
+    login->GetGameObject()->SetActive(false);
+    runtime->Step(FrameSeconds);
+    login->GetGameObject()->SetActive(true);
+    runtime->Step(FrameSeconds);
+    EXPECT_TRUE(V().btnLogin->Interactable());
+    EXPECT_TRUE(V().bReg->Interactable());
+    EXPECT_TRUE(V().bVerify->Interactable());
+    // The stopped requests never come back.
+    StepFor(0.5);
+    EXPECT_EQ(Hint(V().txtLogHint), "");
 }
 
 TEST_F(LoginTest, HasSpecialChar) {
