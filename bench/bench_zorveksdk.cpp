@@ -1,11 +1,13 @@
 // The chain library's hot paths beside their peers, measured in the same run: bech32 against a plain
 // table-driven reference written below, key-to-address against raw libsodium plus that reference, and
-// signing and verifying a 32-byte hash against the raw libsodium calls. Ratios follow the table.
+// signing and verifying a 32-byte hash against the raw libsodium calls, and signing also against
+// OpenSSL's Ed25519, the other library the key code could have used. Ratios follow the table.
 
 #include "zorveksdk/core/Wallet.h"
 #include "zorveksdk/crypto/Bech32Engine.h"
 
 #include <benchmark/benchmark.h>
+#include <openssl/evp.h>
 #include <sodium.h>
 
 #include <cstdio>
@@ -203,6 +205,28 @@ void BM_SignHash(benchmark::State& state) {
     }
 }
 
+void BM_SignHashOpenSsl(benchmark::State& state) {
+    EVP_PKEY* key = EVP_PKEY_new_raw_private_key(EVP_PKEY_ED25519, nullptr, Key().data(), Key().size());
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    if (key == nullptr || context == nullptr) {
+        state.SkipWithError("OpenSSL has no Ed25519 here");
+    } else {
+        unsigned char signature[64];
+        for (auto _ : state) {
+            // Ed25519 takes no digest; each signature needs its own initialisation.
+            std::size_t length = sizeof(signature);
+            if (EVP_DigestSignInit(context, nullptr, nullptr, nullptr, key) != 1 ||
+                EVP_DigestSign(context, signature, &length, Key().data(), 32) != 1) {
+                state.SkipWithError("OpenSSL's Ed25519 signing failed");
+                break;
+            }
+            benchmark::DoNotOptimize(signature);
+        }
+    }
+    EVP_MD_CTX_free(context);
+    EVP_PKEY_free(key);
+}
+
 void BM_VerifyHashRaw(benchmark::State& state) {
     unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
     unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
@@ -236,6 +260,7 @@ BENCHMARK(BM_AddressFromPrivateKeyRaw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AddressFromPrivateKey)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SignHashRaw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SignHash)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SignHashOpenSsl)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VerifyHashRaw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VerifyHash)->Unit(benchmark::kMicrosecond);
 
@@ -267,6 +292,7 @@ public:
             {"BM_Bech32Decode", "BM_Bech32DecodeReference"},
             {"BM_AddressFromPrivateKey", "BM_AddressFromPrivateKeyRaw"},
             {"BM_SignHash", "BM_SignHashRaw"},
+            {"BM_SignHash", "BM_SignHashOpenSsl"},
             {"BM_VerifyHash", "BM_VerifyHashRaw"},
         };
         std::printf("\n%-26s %-30s %8s\n", "library", "peer", "ratio");

@@ -12,6 +12,8 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   # tests and measurements
   libgtest-dev libgmock-dev libbenchmark-dev glslang-tools xvfb xauth sqlite3
+  # make play: the readiness probe of the local servers and the settings reader
+  curl jq
   # data shipped with the game: the bundled font and the mnemonic word list's source
   fonts-dejavu-core python3-mnemonic
 )

@@ -1,17 +1,13 @@
-#include "HeadlessSession.h"
+#include "app/HeadlessSession.h"
 
+#include "app/FileLogSink.h"
+#include "app/SessionSummary.h"
 #include "content/GameScenes.h"
-#include "core/DataStorage.h"
-#include "core/GameCore.h"
-#include "core/Helpers.h"
 #include "core/Scene.h"
-#include "core/Wallet.h"
 #include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/base/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
-#include "touch/StatisticData.h"
 
 #include <fmt/format.h>
 
@@ -39,11 +35,11 @@ Engine::Routine QuitWhenDue(double seconds) {
 }  // namespace
 
 int RunHeadless(const HeadlessOptions& options, std::ostream& out) {
-    using namespace Game::Logic;
-
+    // Ctrl+C and a polite kill end the run normally, so they save like a closed window.
     std::signal(SIGINT, OnQuitSignal);
     std::signal(SIGTERM, OnQuitSignal);
 
+    FileLogSink logFile(options.dataDir / "brisko.log");
     Engine::HeadlessBackendOptions backendOptions;
     backendOptions.clock = options.fixedStep ? Engine::HeadlessClock::FixedStep : Engine::HeadlessClock::RealTime;
     Engine::RuntimeOptions runtimeOptions;
@@ -53,48 +49,30 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out) {
 
     out << "Brisko (headless)\n";
     out << "data folder: " << options.dataDir.string() << "\n";
+    if (logFile.IsOpen()) {
+        out << "log file: " << logFile.Path().string() << "\n";
+    }
 
-    bool mainSceneSeen = false;
+    SessionSummary summary;
+    summary.Watch(runtime);
     runtime.Scenes().OnActiveSceneChanged.Add([&](Engine::Scene*, Engine::Scene* next) {
         if (next != nullptr) {
             out << fmt::format("scene {0} \"{1}\" active at {2:.2f} s\n", next->BuildIndex(), next->Name(),
                                runtime.Time().time);
-            mainSceneSeen = mainSceneSeen || next->BuildIndex() == static_cast<int>(Core::Scene::Main);
+            // Readers on a pipe (play.sh, tests) see the boot as it happens.
+            out.flush();
         }
     });
 
     Content::RegisterGameScenes(runtime);
-    runtime.Scenes().LoadScene(static_cast<int>(Core::Scene::Boot));
+    // The boot scene opens before the first frame, as in the window.
+    runtime.Scenes().LoadScene(static_cast<int>(Game::Logic::Core::Scene::Boot));
+    runtime.Scenes().ProcessPendingLoad();
     runtime.Routines().Start(QuitWhenDue(options.seconds));
-
-    Engine::DateTime lastSession;
-    runtime.OnQuit.Add([&] {
-        if (Core::GameCore* core = Core::GameCore::Instance()) {
-            lastSession = core->LastSessionDateTime();
-        }
-    });
     runtime.Run();
 
-    auto statistics = Storage::DataStorage::Get<Statistics::StatisticData>();
-    out << fmt::format("ran {0:.1f} s of game time in {1} frames\n", runtime.Time().time, runtime.Time().frameCount);
-    out << "main scene: " << (mainSceneSeen ? "loaded" : "NOT loaded") << "\n";
-    out << "previous session: "
-        << (lastSession == Engine::DateTime::MinValue ? std::string("none (first run)")
-                                                      : lastSession.ToString("yyyy-MM-dd HH:mm:ss"))
-        << "\n";
-    out << "tap coins: " << Utils::Helpers::GetFormattedValue(Currencies::Wallet::TapCoins()) << " ("
-        << Currencies::Wallet::TapCoins().ToString() << ")\n";
-    out << "gems: " << Currencies::Wallet::Gems().ToString() << ", RUXO gems: " << Currencies::Wallet::GemsRuxo().ToString()
-        << "\n";
-    out << fmt::format("taps: {0} total, {1} this session\n", statistics->TotalTaps(), statistics->CurrentSessionTaps());
-    out << fmt::format("play time: {0} total, {1} this session\n",
-                       Utils::Helpers::GetFormattedTime(statistics->TotalPlayTime()),
-                       Utils::Helpers::GetFormattedTime(statistics->CurrentSessionPlayTime()));
-    out << fmt::format("reinvestments: {0}, packages opened: {1}\n", statistics->ReinvestsCount(),
-                       statistics->DroppedPackages());
-    out << "saved on quit\n";
-    out.flush();
-    return mainSceneSeen ? 0 : 1;
+    summary.Print(runtime, out);
+    return summary.mainSceneSeen ? 0 : 1;
 }
 
 }  // namespace Brisko::App

@@ -1,30 +1,75 @@
-// brisko: the game. For now the headless boot; the windowed game joins with the UI.
+// brisko: the game. In a window by default; --headless boots the same game without one.
+//   brisko [--data-dir DIR] [harness: --frames N --screenshot out.png --script input.txt --window --size WxH ...]
 //   brisko --headless [--seconds N] [--data-dir DIR] [--fixed-step]
+// The same file is the main() of brisko-headless, built without the window backend (BRISKO_WINDOW unset).
 
-#include "HeadlessSession.h"
+#include "app/HeadlessSession.h"
 #include "engine/device/DataPaths.h"
 
+#ifdef BRISKO_WINDOW
+#include "app/WindowedSession.h"
+#include "engine/backend/sdl/SdlBackend.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#endif
+
 #include <charconv>
-#include <cstring>
+#include <chrono>
 #include <iostream>
 #include <string_view>
+#include <vector>
 
 namespace {
 
+constexpr int BadUsage = 2;
+constexpr int NoWindow = 3;
+
 void Usage(std::ostream& out) {
-    out << "usage: brisko --headless [--seconds N] [--data-dir DIR] [--fixed-step]\n"
+    out << "usage: brisko [--data-dir DIR] [--frames N] [--screenshot FILE.png] [--script FILE] [--window]\n"
+           "              [--size WxH] [--notch PX] [--gesture-bar PX]\n"
+           "       brisko --headless [--seconds N] [--data-dir DIR] [--fixed-step]\n"
+           "  (no option)    play in a window (540x960, resizable); closing it saves everything\n"
+           "  --data-dir DIR keep the game's store and log in DIR (default: the user data folder)\n"
+           "  --frames N     scripted run: quit after N frames, on SDL's offscreen driver unless --window\n"
+           "  --screenshot F write the last frame of a scripted run to F (PNG)\n"
+           "  --script F     scripted input (taps, drags, keys, text) by frame\n"
            "  --headless     boot without a window and print the balances and statistics\n"
-           "  --seconds N    run N seconds before quitting normally (default 5; 0 = until Ctrl+C)\n"
-           "  --data-dir DIR keep the game's store in DIR (default: the user data folder)\n"
-           "  --fixed-step   run the seconds as fast as possible on a fixed frame step\n";
+           "  --seconds N    headless: run N seconds before quitting normally (default 5; 0 = until Ctrl+C)\n"
+           "  --fixed-step   headless: run the seconds as fast as possible on a fixed frame step\n";
 }
+
+#ifdef BRISKO_WINDOW
+void OfferHeadless(std::ostream& err) {
+    err << "brisko: no display to open the game window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+           "play without a window: make play-headless (or brisko --headless)\n";
+}
+
+// The window build maps SDL, GL and audio libraries it has no use for without a window (about 60 of them,
+// 7 MiB resident); brisko-headless beside it has none. Returns only when that program cannot be started.
+void HandOverToHeadless(char** argv) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        return;
+    }
+    const std::filesystem::path headless = self.parent_path() / "brisko-headless";
+    if (::access(headless.c_str(), X_OK) == 0) {
+        ::execv(headless.c_str(), argv);
+    }
+}
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto processStart = std::chrono::steady_clock::now();
     Brisko::App::HeadlessOptions options;
     bool headless = false;
     bool dataDirGiven = false;
+    // Everything that is not the application's own goes to the window backend's harness.
+    std::vector<const char*> harness{argv[0]};
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--headless") {
@@ -37,7 +82,7 @@ int main(int argc, char** argv) {
             auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
             if (ec != std::errc() || ptr != value.data() + value.size() || seconds < 0) {
                 std::cerr << "brisko: --seconds needs a number of seconds, not \"" << value << "\"\n";
-                return 2;
+                return BadUsage;
             }
             options.seconds = seconds;
         } else if (arg == "--data-dir" && i + 1 < argc) {
@@ -47,16 +92,48 @@ int main(int argc, char** argv) {
             Usage(std::cout);
             return 0;
         } else {
-            std::cerr << "brisko: unknown option \"" << arg << "\"\n";
-            Usage(std::cerr);
-            return 2;
+            harness.push_back(argv[i]);
         }
     }
-    if (!headless) {
-        std::cerr << "brisko: the windowed game is not built yet; running the headless boot\n";
+
+    if (headless) {
+#ifdef BRISKO_WINDOW
+        HandOverToHeadless(argv);
+#endif
+        if (harness.size() > 1) {
+            std::cerr << "brisko: \"" << harness[1] << "\" is not an option of the headless run\n";
+            Usage(std::cerr);
+            return BadUsage;
+        }
+        if (!dataDirGiven) {
+            options.dataDir = Engine::DataPaths::UserDataDir();
+        }
+        return Brisko::App::RunHeadless(options, std::cout);
     }
-    if (!dataDirGiven) {
-        options.dataDir = Engine::DataPaths::UserDataDir();
+
+#ifdef BRISKO_WINDOW
+    Brisko::App::WindowedOptions windowed;
+    windowed.processStart = processStart;
+    windowed.dataDir = options.dataDir;
+    if (harness.size() > 1 &&
+        !Engine::HarnessArguments::Parse(static_cast<int>(harness.size()), harness.data(), windowed.backend)) {
+        Usage(std::cerr);
+        return BadUsage;
     }
-    return Brisko::App::RunHeadless(options, std::cout);
+    if (!windowed.backend.offscreen && !Engine::SdlBackend::DisplayAvailable()) {
+        OfferHeadless(std::cerr);
+        return NoWindow;
+    }
+    Brisko::App::WindowedSession session(std::move(windowed), std::cout);
+    if (!session.Open()) {
+        std::cerr << "brisko: the game window could not be opened (see the error above); "
+                     "play without a window: make play-headless (or brisko --headless)\n";
+        return NoWindow;
+    }
+    return session.Run();
+#else
+    (void)processStart;
+    std::cerr << "brisko: this program has no window; play without one: make play-headless (or brisko --headless)\n";
+    return NoWindow;
+#endif
 }

@@ -2,6 +2,7 @@
 
 #include "content/CanvasBuilder.h"
 #include "content/ConfigReader.h"
+#include "content/LoginPrefab.h"
 #include "core/GameCore.h"
 #include "core/GameSceneContext.h"
 #include "core/Scene.h"
@@ -25,7 +26,9 @@ struct MainSceneParts {
     bool defaultsAdded = false;
 };
 
-MainSceneParts& Parts() { return Engine::RuntimeLocal<MainSceneParts>(); }
+MainSceneParts& Parts() {
+    return Engine::RuntimeLocal<MainSceneParts>();
+}
 
 // The game's own main-scene parts, in build order. Each subsystem's builder joins here as it arrives:
 //   AddMainScenePart("World", BuildWorld);    the house, its anchors, camera and light
@@ -77,8 +80,10 @@ void BuildMainScene(Engine::Scene& scene) {
     }
 }
 
-void RegisterGameScenes(Engine::Runtime& runtime, std::shared_ptr<const Game::Logic::Core::GlobalConfig> config) {
+void RegisterGameScenes(Engine::Runtime& runtime,
+                        std::shared_ptr<const Game::Logic::Core::GlobalConfig> config) {
     AddDefaultParts();
+    LoginPrefab::Register();
     runtime.Scenes().RegisterScene(static_cast<int>(Game::Logic::Core::Scene::Boot), "Boot",
                                    [config](Engine::Scene& scene) { BuildBootScene(scene, config); });
     runtime.Scenes().RegisterScene(static_cast<int>(Game::Logic::Core::Scene::Main), "Main",

@@ -8,13 +8,15 @@
 #include "engine/base/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
+#include "online/ScoreUpload.h"
 #include "touch/StatisticController.h"
 #include "ui/safearea/SafeAreaCore.h"
 #include "ui/views/UIMediator.h"
 
 namespace Brisko::Game::Logic::Core {
 
-GameCore::GameCore(std::shared_ptr<const Core::GlobalConfig> globalConfig) : _globalConfig(std::move(globalConfig)) {
+GameCore::GameCore(std::shared_ptr<const Core::GlobalConfig> globalConfig)
+    : _globalConfig(std::move(globalConfig)) {
     if (!_globalConfig) {
         Engine::Log::Error("GameCore: no GlobalConfig assigned; running on an empty configuration");
         _globalConfig = std::make_shared<Core::GlobalConfig>();
@@ -23,7 +25,9 @@ GameCore::GameCore(std::shared_ptr<const Core::GlobalConfig> globalConfig) : _gl
 
 GameCore::~GameCore() = default;
 
-void GameCore::OnSingletonInitialized() { SingletonPersistent<GameCore>::OnSingletonInitialized(); }
+void GameCore::OnSingletonInitialized() {
+    SingletonPersistent<GameCore>::OnSingletonInitialized();
+}
 
 void GameCore::OnEnable() {
     if (!IsTheInstance() || _sceneChangedListener != 0) {
@@ -60,6 +64,8 @@ void GameCore::AppInitialization() {
     Storage::DataStorage::Initialize();
     Brisko::UI::SafeArea::SafeAreaCore::Instance().Initialize();
     Statistics::StatisticController::Instance().Initialize();
+    // The composition root wires the wallet's score upload to the game server.
+    Online::ScoreUpload::Install();
     _sessionData = Storage::DataStorage::Get<SessionData>();
     _dropBoostData = Storage::DataStorage::Get<DropLoot::DropLootData>();
     // Read before the clock ticks: still the value the previous run left.
@@ -97,7 +103,9 @@ void GameCore::OnMainSceneLoaded() {
     }
 }
 
-void GameCore::Quit() { Engine::Runtime::Current().GetDisplay().Quit(); }
+void GameCore::Quit() {
+    Engine::Runtime::Current().GetDisplay().Quit();
+}
 
 void GameCore::OnDestroy() {
     OnDisable();

@@ -15,23 +15,38 @@ namespace {
 struct WalletEvents {
     Engine::Event<Engine::Decimal> onTapCoinsAmountUpdated;
     Engine::Event<Engine::Decimal> onGemsAmountUpdated;
+    Wallet::ScoreUploader scoreUploader;
 };
 
-WalletEvents& Events() { return Engine::RuntimeLocal<WalletEvents>(); }
+WalletEvents& Events() {
+    return Engine::RuntimeLocal<WalletEvents>();
+}
 
-std::shared_ptr<WalletData> Record() { return Storage::DataStorage::Get<WalletData>(); }
+std::shared_ptr<WalletData> Record() {
+    return Storage::DataStorage::Get<WalletData>();
+}
 
 }  // namespace
 
-Engine::Event<Engine::Decimal>& Wallet::OnTapCoinsAmountUpdated() { return Events().onTapCoinsAmountUpdated; }
+Engine::Event<Engine::Decimal>& Wallet::OnTapCoinsAmountUpdated() {
+    return Events().onTapCoinsAmountUpdated;
+}
 
-Engine::Event<Engine::Decimal>& Wallet::OnGemsAmountUpdated() { return Events().onGemsAmountUpdated; }
+Engine::Event<Engine::Decimal>& Wallet::OnGemsAmountUpdated() {
+    return Events().onGemsAmountUpdated;
+}
 
-Engine::Decimal Wallet::TapCoins() { return Record()->TapCoinsAmount(); }
+Engine::Decimal Wallet::TapCoins() {
+    return Record()->TapCoinsAmount();
+}
 
-Engine::Decimal Wallet::Gems() { return Record()->GemsAmount(); }
+Engine::Decimal Wallet::Gems() {
+    return Record()->GemsAmount();
+}
 
-Engine::Decimal Wallet::GemsRuxo() { return Record()->GemsAmountRuxo(); }
+Engine::Decimal Wallet::GemsRuxo() {
+    return Record()->GemsAmountRuxo();
+}
 
 void Wallet::AddTapCoins(Engine::Decimal amount) {
     if (amount < Engine::Decimal()) {
@@ -122,8 +137,15 @@ void Wallet::save() {
     Utils::RoutineRunner::StartRoutine(saveScore(std::move(texts)));
 }
 
+void Wallet::SetScoreUploader(ScoreUploader uploader) {
+    Events().scoreUploader = std::move(uploader);
+}
+
 Engine::Routine Wallet::saveScore(ScoreTexts texts) {
-    // The game-server request is sent here once an online layer is configured.
+    if (ScoreUploader uploader = Events().scoreUploader) {
+        co_await uploader(std::move(texts));
+        co_return;
+    }
     Engine::Log::DebugFormat("Wallet: no game server is configured; score not uploaded (coins {0}, taps {1})",
                              texts.coins, texts.TapsT);
     co_return;

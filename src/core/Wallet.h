@@ -7,6 +7,7 @@
 #include "engine/base/Event.h"
 #include "engine/routine/Routine.h"
 
+#include <functional>
 #include <string>
 
 namespace Brisko::Game::Logic::Currencies {
@@ -43,6 +44,11 @@ public:
     };
     // Uploads the score (after every tap-coin purchase).
     static void save();
+
+    // Sends a score upload. The online layer installs it, so this wallet knows nothing of the game server;
+    // without one the score is only logged.
+    using ScoreUploader = std::function<Engine::Routine(ScoreTexts)>;
+    static void SetScoreUploader(ScoreUploader uploader);
 
 private:
     static Engine::Routine saveScore(ScoreTexts texts);

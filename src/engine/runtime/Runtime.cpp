@@ -10,6 +10,7 @@
 
 #include "engine/net/HttpClient.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/RenderList.h"
 
 namespace Engine {
 
@@ -209,6 +210,8 @@ void Runtime::FrameBody(double now) {
     _scenes.ProcessPendingLoad();
 
     if (_backend && _renderTarget != nullptr) {
+        // Every frame is drawn whole (a lost context or a resize never shows a stale frame).
+        _renderTarget->Clear();
         std::vector<ISystem*> ordered = _systems;
         std::stable_sort(ordered.begin(), ordered.end(),
                          [](ISystem* a, ISystem* b) { return a->RenderOrder() < b->RenderOrder(); });

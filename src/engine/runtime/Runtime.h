@@ -76,7 +76,7 @@ public:
     // Systems are not owned; remove them before destroying them.
     void AddSystem(ISystem* system);
     void RemoveSystem(ISystem* system);
-    // The backend's frame to draw into; null in headless runs.
+    // The backend's frame to draw into, cleared and refilled every frame; null in headless runs.
     void SetRenderTarget(RenderList* frame) { _renderTarget = frame; }
     RenderList* RenderTarget() const { return _renderTarget; }
 

@@ -9,7 +9,10 @@
 namespace Engine::UI {
 
 namespace {
-int CeilDiv(int a, int b) { return b <= 0 ? 0 : (a + b - 1) / b; }
+// In 64 bits: a constraint count near INT_MAX must not overflow the rounding.
+int CeilDiv(int a, int b) {
+    return b <= 0 ? 0 : static_cast<int>((static_cast<long long>(a) + b - 1) / b);
+}
 
 // Cells that fit into `space` along one axis (at least one).
 int FittingCells(float space, float padding, float cell, float spacing) {
@@ -38,9 +41,9 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
         preferredColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
     }
     const float padding = Padding().Horizontal();
-    SetLayoutInputForAxis(padding + (_cellSize.x + _spacing.x) * static_cast<float>(minColumns) - _spacing.x,
-                          padding + (_cellSize.x + _spacing.x) * static_cast<float>(preferredColumns) - _spacing.x,
-                          -1, 0);
+    SetLayoutInputForAxis(
+        padding + (_cellSize.x + _spacing.x) * static_cast<float>(minColumns) - _spacing.x,
+        padding + (_cellSize.x + _spacing.x) * static_cast<float>(preferredColumns) - _spacing.x, -1, 0);
 }
 
 void GridLayoutGroup::CalculateLayoutInputVertical() {
@@ -55,13 +58,18 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
         const int cellCountX = FittingCells(width, Padding().Horizontal(), _cellSize.x, _spacing.x);
         minRows = CeilDiv(count, cellCountX);
     }
-    const float minSpace = Padding().Vertical() + (_cellSize.y + _spacing.y) * static_cast<float>(minRows) - _spacing.y;
+    const float minSpace =
+        Padding().Vertical() + (_cellSize.y + _spacing.y) * static_cast<float>(minRows) - _spacing.y;
     SetLayoutInputForAxis(minSpace, minSpace, -1, 1);
 }
 
-void GridLayoutGroup::SetLayoutHorizontal() { SetCellsAlongAxis(0); }
+void GridLayoutGroup::SetLayoutHorizontal() {
+    SetCellsAlongAxis(0);
+}
 
-void GridLayoutGroup::SetLayoutVertical() { SetCellsAlongAxis(1); }
+void GridLayoutGroup::SetLayoutVertical() {
+    SetCellsAlongAxis(1);
+}
 
 void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     const auto& children = RectChildren();
@@ -103,9 +111,10 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         actualCellCountY = std::clamp(cellCountY, 1, count);
         actualCellCountX = std::clamp(cellCountX, 1, CeilDiv(count, cellsPerMainAxis));
     }
-    const Vector2 requiredSpace{
-        static_cast<float>(actualCellCountX) * _cellSize.x + static_cast<float>(actualCellCountX - 1) * _spacing.x,
-        static_cast<float>(actualCellCountY) * _cellSize.y + static_cast<float>(actualCellCountY - 1) * _spacing.y};
+    const Vector2 requiredSpace{static_cast<float>(actualCellCountX) * _cellSize.x +
+                                    static_cast<float>(actualCellCountX - 1) * _spacing.x,
+                                static_cast<float>(actualCellCountY) * _cellSize.y +
+                                    static_cast<float>(actualCellCountY - 1) * _spacing.y};
     const Vector2 startOffset{GetStartOffset(0, requiredSpace.x), GetStartOffset(1, requiredSpace.y)};
 
     for (int i = 0; i < count; ++i) {
@@ -124,9 +133,11 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
             positionY = actualCellCountY - 1 - positionY;
         }
         RectTransform* child = children[static_cast<size_t>(i)];
-        SetChildAlongAxis(child, 0, startOffset.x + (_cellSize.x + _spacing.x) * static_cast<float>(positionX),
+        SetChildAlongAxis(child, 0,
+                          startOffset.x + (_cellSize.x + _spacing.x) * static_cast<float>(positionX),
                           _cellSize.x);
-        SetChildAlongAxis(child, 1, startOffset.y + (_cellSize.y + _spacing.y) * static_cast<float>(positionY),
+        SetChildAlongAxis(child, 1,
+                          startOffset.y + (_cellSize.y + _spacing.y) * static_cast<float>(positionY),
                           _cellSize.y);
     }
 }

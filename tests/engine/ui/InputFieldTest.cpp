@@ -24,6 +24,8 @@ struct EditCase {
     int expectedCaret;
     int expectedAnchor;
 };
+// Test names print the case name, not the bytes of the case.
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 const EditCase kEdits[] = {
     {"typing appends", ContentType::Standard, 0, [](TextEditBuffer& b) { b.Insert("abc"); }, "abc", 3, 3},

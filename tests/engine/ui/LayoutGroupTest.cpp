@@ -32,6 +32,8 @@ struct StackCase {
     std::vector<ChildSpec> children;
     std::vector<Rect> expected;  // relative to the panel's bottom-left corner
 };
+// Test names print the case name, not the bytes of the case.
+void PrintTo(const StackCase& c, std::ostream* os) { *os << c.name; }
 
 const StackCase kStacks[] = {
     {"column of preferred heights", true, {400, 600}, {10, 10, 20, 20}, 5, true, true, false, true,
@@ -127,6 +129,8 @@ struct GridCase {
     int count;
     std::vector<Rect> expected;
 };
+// Test names print the case name, not the bytes of the case.
+void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
 
 using Grid = UI::GridLayoutGroup;
 

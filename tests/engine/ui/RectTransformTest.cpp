@@ -10,6 +10,8 @@ struct PlacementCase {
     Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
     Rect expectedScreen;
 };
+// Test names print the case name, not the bytes of the case.
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
 
 // A 540 x 960 screen, one canvas unit per pixel.
 const PlacementCase kPlacements[] = {

@@ -178,6 +178,8 @@ bool HarnessArguments::Parse(int argc, const char* const* argv, SdlBackendOption
 
 SdlBackend::SdlBackend(SdlBackendOptions options) : _options(std::move(options)) {}
 
+bool SdlBackend::DisplayAvailable() { return HasDisplay(); }
+
 std::unique_ptr<SdlBackend> SdlBackend::Create(SdlBackendOptions options) {
     if (options.offscreen) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");

@@ -65,6 +65,8 @@ public:
     // nullptr, with a logged reason, when there is no display (no DISPLAY or WAYLAND_DISPLAY and not
     // offscreen), SDL cannot start, or no OpenGL ES 3.0 context is available.
     static std::unique_ptr<SdlBackend> Create(SdlBackendOptions options = {});
+    // Whether a window can be shown at all (a desktop session, or SDL_VIDEODRIVER set to offscreen/dummy).
+    static bool DisplayAvailable();
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;

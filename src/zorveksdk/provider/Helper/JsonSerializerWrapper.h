@@ -249,7 +249,10 @@ void Read(const Json& json, T& out, const Path& path) {
         if (!json.is_object()) {
             Fail(path, "an object", json);
         }
-        for (const auto& [key, element] : json.items()) {
+        // Plain names rather than structured bindings: lambdas may not capture bindings before clang 16.
+        for (auto it = json.begin(); it != json.end(); ++it) {
+            const std::string& key = it.key();
+            const Json& element = it.value();
             if (element.is_null()) {
                 continue;
             }

@@ -1,0 +1,193 @@
+// The game core's costs beside a peer measured in the same run:
+// - one saving round of DataStorage with every record dirty (serialize each record to JSON, store it, one
+//   commit) beside the least SQLite can do for the same texts: one transaction of prepared upserts on a file
+//   with the store's settings;
+// - the peak resident memory of the headless boot (`brisko --headless --fixed-step --seconds 2`) beside an
+//   empty process (this program started again, doing nothing), both as the processes report their VmHWM.
+
+#include "ChildProcess.h"
+
+#include "app/SessionSummary.h"
+#include "core/AppPrefs.h"
+#include "core/DataStorage.h"
+#include "core/SessionData.h"
+#include "core/WalletData.h"
+#include "economy/CreaturesData.h"
+#include "economy/DropLootData.h"
+#include "engine/base/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/runtime/Runtime.h"
+#include "touch/StatisticData.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace Brisko::Game::Logic;
+using BenchSupport::ScratchDir;
+using Storage::DataStorage;
+
+namespace {
+
+constexpr const char* EmptyProcessFlag = "--empty-process";
+
+// Every persisted record of the game, each changed so that it is dirty.
+void ChangeEveryRecord(int round) {
+    DataStorage::Get<Core::SessionData>()->SetSessionDateTime(Engine::DateTime(2026, 12, 23, 8, round % 60, 0));
+    DataStorage::Get<Currencies::WalletData>()->SetTapCoinsAmount(Engine::Decimal(1000 + round) / Engine::Decimal(4));
+    auto statistics = DataStorage::Get<Statistics::StatisticData>();
+    statistics->SetTotalTaps(static_cast<uint64_t>(round) * 3);
+    statistics->SetTotalPlayTime(Engine::TimeSpan::FromSeconds(round));
+    DataStorage::Get<DropLoot::DropLootData>()->SetGemsReceivedCount(round % 7 + 1);
+    DataStorage::Get<Creatures::CreaturesData>()->SetPetSelected(round % 2 ? Creatures::Pet::DefaultRobot
+                                                                           : Creatures::Pet::BrownRobot);
+}
+
+void BM_SavingRoundEveryRecordDirty(benchmark::State& state) {
+    Engine::Log::SetConsoleEnabled(false);
+    ScratchDir dir;
+    Engine::Runtime runtime;
+    runtime.SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(dir.Path())));
+    int round = 0;
+    for (auto _ : state) {
+        ChangeEveryRecord(++round);
+        DataStorage::SaveData();
+    }
+    state.counters["records"] = 5;
+}
+
+// The texts one saving round writes, as the records serialize them.
+std::vector<std::pair<std::string, std::string>> RecordTexts(int round) {
+    ScratchDir dir;
+    Engine::Runtime runtime;
+    runtime.SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(dir.Path())));
+    ChangeEveryRecord(round);
+    return {
+        {"SessionData", Storage::AppPrefs::ToJsonText(*DataStorage::Get<Core::SessionData>())},
+        {"WalletData", Storage::AppPrefs::ToJsonText(*DataStorage::Get<Currencies::WalletData>())},
+        {"StatisticData", Storage::AppPrefs::ToJsonText(*DataStorage::Get<Statistics::StatisticData>())},
+        {"DropLootData", Storage::AppPrefs::ToJsonText(*DataStorage::Get<DropLoot::DropLootData>())},
+        {"CreaturesData", Storage::AppPrefs::ToJsonText(*DataStorage::Get<Creatures::CreaturesData>())},
+    };
+}
+
+void BM_RawSqliteSameTexts(benchmark::State& state) {
+    Engine::Log::SetConsoleEnabled(false);
+    const auto texts = RecordTexts(1);
+    ScratchDir dir;
+    sqlite3* db = nullptr;
+    sqlite3_open((dir.Path() / "raw.db").c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA secure_delete=ON;"
+                 "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO prefs (key, type, value) VALUES (?1, 1, ?2)"
+                       " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                       -1, &upsert, nullptr);
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (const auto& [key, value] : texts) {
+            sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_text(upsert, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+            sqlite3_step(upsert);
+            sqlite3_reset(upsert);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_finalize(upsert);
+    sqlite3_close(db);
+    state.counters["records"] = static_cast<double>(texts.size());
+}
+
+// Runs `argv` a few times; the benchmark's time is the child's run, its counter the peak resident memory.
+void MeasureChild(benchmark::State& state, const std::vector<std::string>& argv) {
+    long peak = 0;
+    for (auto _ : state) {
+        const BenchSupport::ChildResult result = BenchSupport::RunChild(argv, {});
+        if (!result.started || result.exitCode != 0 || result.peakRssKiB <= 0) {
+            state.SkipWithError(("the child did not run: " + argv[0]).c_str());
+            return;
+        }
+        state.SetIterationTime(result.seconds);
+        peak = std::max(peak, result.peakRssKiB);
+    }
+    state.counters["peak_rss_MiB"] = static_cast<double>(peak) / 1024.0;
+}
+
+void BM_HeadlessBootPeakMemory(benchmark::State& state) {
+    ScratchDir dir;
+    MeasureChild(state, {BRISKO_GAME_PROGRAM, "--headless", "--fixed-step", "--seconds", "2", "--data-dir",
+                         dir.Path().string()});
+}
+
+void BM_EmptyProcessPeakMemory(benchmark::State& state) { MeasureChild(state, {BenchSupport::SelfPath(), EmptyProcessFlag}); }
+
+BENCHMARK(BM_RawSqliteSameTexts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SavingRoundEveryRecordDirty)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeadlessBootPeakMemory)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyProcessPeakMemory)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Prints the runs as usual and remembers times and memory, so the ratios can follow the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                _time[run.run_name.function_name] = run.GetAdjustedRealTime();
+                if (auto it = run.counters.find("peak_rss_MiB"); it != run.counters.end()) {
+                    _rss[run.run_name.function_name] = it->second.value;
+                }
+            }
+        }
+    }
+    void PrintRatios() const {
+        std::printf("\nSummary (ratio = ours / peer)\n");
+        Ratio("saving round, every record dirty", _time, "BM_SavingRoundEveryRecordDirty", "BM_RawSqliteSameTexts",
+              "us", "raw SQLite, same texts");
+        Ratio("headless boot peak memory", _rss, "BM_HeadlessBootPeakMemory", "BM_EmptyProcessPeakMemory", "MiB",
+              "empty process");
+        if (auto it = _rss.find("BM_HeadlessBootPeakMemory"); it != _rss.end()) {
+            std::printf("headless boot peak memory %.1f MiB (goal: under 15 MB = 14.3 MiB): %s\n", it->second,
+                        it->second * 1024 * 1024 < 15e6 ? "met" : "NOT met");
+        }
+    }
+
+private:
+    static void Ratio(const char* what, const std::map<std::string, double>& values, const char* ours,
+                      const char* peer, const char* unit, const char* peerName) {
+        auto a = values.find(ours);
+        auto b = values.find(peer);
+        if (a == values.end() || b == values.end() || b->second <= 0) {
+            return;
+        }
+        std::printf("%-34s %8.2f %s vs %8.2f %s (%s): %.2fx\n", what, a->second, unit, b->second, unit, peerName,
+                    a->second / b->second);
+    }
+
+    std::map<std::string, double> _time;
+    std::map<std::string, double> _rss;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The peer process of the memory benchmarks: started, linked like this program, doing nothing.
+    if (argc == 2 && std::string(argv[1]) == EmptyProcessFlag) {
+        std::printf("%s%ld KiB\n", BenchSupport::PeakMemoryPrefix, Brisko::App::SessionSummary::PeakResidentKiB());
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,119 @@
+#include "app/WindowedSession.h"
+
+#include "app/FileLogSink.h"
+#include "app/SessionSummary.h"
+#include "content/GameScenes.h"
+#include "core/Scene.h"
+#include "engine/base/Log.h"
+#include "engine/device/DataPaths.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/Scene.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <ostream>
+
+namespace Brisko::App {
+
+namespace {
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+WindowedSession::WindowedSession(WindowedOptions options, std::ostream& out)
+    : _options(std::move(options)), _out(out), _summary(std::make_unique<SessionSummary>()) {}
+
+WindowedSession::~WindowedSession() {
+    // The runtime (scenes, store, backend) goes before the log file, so its last words are kept.
+    _runtime.reset();
+    _logFile.reset();
+}
+
+bool WindowedSession::Open() {
+    Engine::SdlBackendOptions backendOptions = _options.backend;
+    // No organisation folder: SDL's folder for writable files is then the same as the headless run's.
+    backendOptions.organization.clear();
+    backendOptions.application = "brisko";
+    const auto windowStart = std::chrono::steady_clock::now();
+    std::unique_ptr<Engine::SdlBackend> backend = Engine::SdlBackend::Create(backendOptions);
+    if (!backend) {
+        return false;
+    }
+    _windowSeconds = SecondsSince(windowStart);
+    _backend = backend.get();
+
+    _dataDir = _options.dataDir;
+    if (_dataDir.empty()) {
+        _dataDir = _backend->PrefPath();
+    }
+    if (_dataDir.empty()) {
+        _dataDir = Engine::DataPaths::UserDataDir();
+    }
+    _logFile = std::make_unique<FileLogSink>(_dataDir / "brisko.log");
+
+    Engine::RuntimeOptions runtimeOptions;
+    runtimeOptions.dataDir = _dataDir;
+    _runtime = std::make_unique<Engine::Runtime>(runtimeOptions, std::move(backend));
+    _runtime->SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(_dataDir)));
+    _runtime->SetRenderTarget(&_frame);
+
+    _summary->Watch(*_runtime);
+    _runtime->Scenes().OnActiveSceneChanged.Add([this](Engine::Scene*, Engine::Scene* next) {
+        if (next != nullptr && next->BuildIndex() == static_cast<int>(Game::Logic::Core::Scene::Main)) {
+            _mainSceneFrame = _runtime->Time().frameCount;
+        }
+    });
+    Content::RegisterGameScenes(*_runtime);
+
+    _out << fmt::format("Brisko: {0}x{1} window ({2} video)\n", _backend->DrawableWidth(), _backend->DrawableHeight(),
+                        _options.backend.offscreen ? "offscreen" : "sdl");
+    _out << "data folder: " << _dataDir.string() << "\n";
+    if (_logFile->IsOpen()) {
+        _out << "log file: " << _logFile->Path().string() << "\n";
+    }
+    _out.flush();
+    return true;
+}
+
+int WindowedSession::Run() {
+    if (!_runtime) {
+        return NoWindow;
+    }
+    Engine::Runtime& runtime = *_runtime;
+    // The boot scene opens before the first frame, so GameCore starts (and loads the main scene) in frame 1.
+    runtime.Scenes().LoadScene(static_cast<int>(Game::Logic::Core::Scene::Boot));
+    runtime.Scenes().ProcessPendingLoad();
+    // The main scene is built and drawn in the frame that loads it; its components start in the next one,
+    // which is the first frame of the main menu as the player sees it.
+    while (!runtime.GetDisplay().QuitRequested() && !_startupReported) {
+        runtime.Step();
+        if (_mainSceneFrame > 0 && runtime.Time().frameCount > _mainSceneFrame) {
+            ReportStartup();
+        }
+    }
+    runtime.Run();
+    _summary->Print(runtime, _out);
+    return _summary->mainSceneSeen ? 0 : MainSceneMissing;
+}
+
+bool WindowedSession::MainSceneSeen() const { return _summary->mainSceneSeen; }
+
+void WindowedSession::ReportStartup() {
+    _startupReported = true;
+    const double sinceStart = SecondsSince(_options.processStart);
+    const std::string line =
+        fmt::format("startup: main menu presented {0:.1f} ms after start (window and GL context {1:.1f} ms, of which "
+                    "shaders {2:.1f} ms; frame {3})",
+                    sinceStart * 1000.0, _windowSeconds * 1000.0, _backend->Renderer().ShaderBuildSeconds() * 1000.0,
+                    _runtime->Time().frameCount);
+    Engine::Log::Debug(line);
+    _out << line << "\n";
+    _out.flush();
+}
+
+}  // namespace Brisko::App

@@ -1,0 +1,231 @@
+#include "content/LoginPrefab.h"
+
+#include "content/LoginLayout.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Prefab.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIObject.h"
+#include "online/Login.h"
+
+#include <functional>
+#include <string>
+
+namespace Brisko::Content {
+
+namespace {
+
+using Engine::Color;
+using Engine::RectTransform;
+using Engine::Vector2;
+using Engine::UI::Button;
+using Engine::UI::ContentType;
+using Engine::UI::InputField;
+using Engine::UI::Text;
+using Engine::UI::TextAnchor;
+using Game::Logic::Online::Login;
+
+RectTransform* Place(RectTransform* rect, Vector2 anchor, Vector2 position, Vector2 size) {
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return rect;
+}
+
+void Stretch(RectTransform* rect, float inset = 0) {
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetOffsetMin({inset, 0});
+    rect->SetOffsetMax({-inset, 0});
+}
+
+Text* AddLabel(RectTransform* rect, const std::string& text, float size, Color color,
+               TextAnchor alignment = TextAnchor::MiddleCenter) {
+    Text* label = rect->GetGameObject()->AddComponent<Text>();
+    label->SetText(text);
+    label->SetFontSize(size);
+    label->SetColor(color);
+    label->SetAlignment(alignment);
+    return label;
+}
+
+Button* MakeButton(const LoginLayout& look, RectTransform* parent, const char* name, Vector2 anchor,
+                   Vector2 position, Vector2 size, const std::string& label, bool filled,
+                   std::function<void()> onClick) {
+    RectTransform* rect = Place(Engine::UI::CreateRect(name, parent), anchor, position, size);
+    Engine::UI::Image* background = rect->GetGameObject()->AddComponent<Engine::UI::Image>();
+    background->SetColor(filled ? look.action : Color(0, 0, 0, 0));
+    background->SetCornerRadius(size.y / 2);
+    Button* button = rect->GetGameObject()->AddComponent<Button>();
+    button->SetTargetImage(background);
+    RectTransform* labelRect = Engine::UI::CreateRect("Label", rect);
+    Stretch(labelRect);
+    button->SetLabel(AddLabel(labelRect, label, look.buttonSize, filled ? look.actionText : look.link));
+    button->OnClick.Add(std::move(onClick));
+    return button;
+}
+
+// A card whose rows are stacked from its top edge down, as the layout spaces them.
+class Card {
+public:
+    Card(const LoginLayout& look, RectTransform* root, const char* name, const std::string& title,
+         bool active)
+        : _look(look), _y(look.cardTop) {
+        _rect = Place(Engine::UI::CreateRect(name, root), {0.5f, 0.5f}, {0, 0},
+                      {look.cardWidth, look.cardHeight});
+        Engine::UI::Image* background = _rect->GetGameObject()->AddComponent<Engine::UI::Image>();
+        background->SetColor(look.card);
+        background->SetCornerRadius(look.cardRadius);
+        RectTransform* titleRect = Place(Engine::UI::CreateRect("Title", _rect), {0.5f, 1},
+                                         {0, -look.cardTop / 2}, {look.rowWidth, look.titleSize * 1.5f});
+        AddLabel(titleRect, title, look.titleSize, look.text, TextAnchor::MiddleLeft);
+        _rect->GetGameObject()->SetActive(active);
+    }
+
+    Engine::GameObject* Object() const { return _rect->GetGameObject(); }
+    RectTransform* Rect() const { return _rect; }
+
+    Text* AddText(const char* name, float height, float fontSize) {
+        RectTransform* rect = Row(name, height);
+        return AddLabel(rect, "", fontSize, _look.text);
+    }
+
+    InputField* AddInput(const char* name, const std::string& placeholder, ContentType type) {
+        RectTransform* rect = Row(name, _look.rowHeight);
+        Engine::UI::Image* background = rect->GetGameObject()->AddComponent<Engine::UI::Image>();
+        background->SetColor(_look.field);
+        background->SetCornerRadius(_look.rowRadius);
+        background->SetBorder(2, _look.fieldBorder);
+        InputField* field = rect->GetGameObject()->AddComponent<InputField>();
+        field->SetTargetImage(background);
+        RectTransform* textRect = Engine::UI::CreateRect("Text", rect);
+        Stretch(textRect, 18);
+        RectTransform* placeholderRect = Engine::UI::CreateRect("Placeholder", rect);
+        Stretch(placeholderRect, 18);
+        field->SetTextComponent(AddLabel(textRect, "", _look.fieldSize, _look.text, TextAnchor::MiddleLeft));
+        field->SetPlaceholder(AddLabel(placeholderRect, placeholder, _look.fieldSize, _look.placeholder,
+                                       TextAnchor::MiddleLeft));
+        field->SetContentType(type);
+        return field;
+    }
+
+    Button* AddButton(const char* name, const std::string& label, std::function<void()> onClick,
+                      bool filled = true) {
+        const float height = filled ? _look.buttonHeight : _look.rowHeight * 0.75f;
+        const float y = Next(height);
+        return MakeButton(_look, _rect, name, {0.5f, 1}, {0, -y}, {_look.rowWidth, height}, label, filled,
+                          std::move(onClick));
+    }
+
+    // Two half-width buttons side by side.
+    void AddButtonPair(const char* leftName, const std::string& leftLabel, std::function<void()> left,
+                       const char* rightName, const std::string& rightLabel, std::function<void()> right) {
+        const float y = Next(_look.buttonHeight);
+        const float width = (_look.rowWidth - _look.spacing) / 2;
+        const float offset = (width + _look.spacing) / 2;
+        MakeButton(_look, _rect, leftName, {0.5f, 1}, {-offset, -y}, {width, _look.buttonHeight}, leftLabel,
+                   true, std::move(left));
+        MakeButton(_look, _rect, rightName, {0.5f, 1}, {offset, -y}, {width, _look.buttonHeight}, rightLabel,
+                   true, std::move(right));
+    }
+
+private:
+    // The centre of the next row of this height, measured down from the card's top.
+    float Next(float height) {
+        const float centre = _y + height / 2;
+        _y += height + _look.spacing;
+        return centre;
+    }
+    RectTransform* Row(const char* name, float height) {
+        const float y = Next(height);
+        return Place(Engine::UI::CreateRect(name, _rect), {0.5f, 1}, {0, -y}, {_look.rowWidth, height});
+    }
+
+    const LoginLayout& _look;
+    RectTransform* _rect = nullptr;
+    float _y;
+};
+
+Text* AddHint(const LoginLayout& look, RectTransform* root, const char* name, float y, float height) {
+    RectTransform* rect =
+        Place(Engine::UI::CreateRect(name, root), {0.5f, 0.5f}, {0, y}, {look.cardWidth, height});
+    return AddLabel(rect, "", look.hintSize, look.hint);
+}
+
+}  // namespace
+
+void LoginPrefab::Register() {
+    Engine::Prefabs::Register(std::string(Name), &LoginPrefab::Build);
+}
+
+Engine::GameObject* LoginPrefab::Build(Engine::Transform* parent) {
+    const LoginLayout look = LoginLayout::Load();
+    RectTransform* root = Engine::UI::CreateRect(std::string(Name), parent);
+    Stretch(root);
+    root->GetGameObject()->AddComponent<Engine::UI::Image>()->SetColor(look.shade);
+    Engine::GameObject* object = root->GetGameObject();
+    Login* login = object->AddComponent<Login>();
+    Game::Logic::Online::LoginViews v;
+
+    // The hints sit above and below the cards, so every panel can show them.
+    v.txtLogHint = AddHint(look, root, "txtLogHint", look.cardHeight / 2 + 50, 80);
+
+    Card pLogin(look, root, "pLogin", "Log in", true);
+    v.pLogin = pLogin.Object();
+    v.ifEmail = pLogin.AddInput("ifEmail", "E-mail", ContentType::EmailAddress);
+    v.ifPass = pLogin.AddInput("ifPass", "Password", ContentType::Password);
+    v.btnLogin = pLogin.AddButton("btnLogin", "Log in", [login] { login->TryLogin(); });
+    pLogin.AddButton(
+        "btnToRegister", "New here? Register", [login] { login->openRegistration(); }, false);
+
+    Card pImport(look, root, "pImport", "Import wallet", true);
+    v.pImport = pImport.Object();
+    v.ifPK = pImport.AddInput("ifPK", "Private key or recovery phrase", ContentType::Standard);
+    pImport.AddButton("btnImport", "Import", [login] { login->importPK(); });
+
+    Card pAddress(look, root, "pAddress", "Your wallet", false);
+    v.pAddress = pAddress.Object();
+    v.txtAddress = pAddress.AddText("txtAddress", look.walletSize * 4, look.walletSize);
+    v.txtPK = pAddress.AddText("txtPK", look.walletSize * 4, look.walletSize);
+    pAddress.AddButtonPair(
+        "btnCopyAddress", "Copy address", [login] { login->copyAddress(); }, "btnCopyPK", "Copy key",
+        [login] { login->copyPK(); });
+    pAddress.AddButton("btnPlay", "Play", [login] { login->checkWallet(); });
+    pAddress.AddButton(
+        "btnCloseAddress", "Close", [login] { login->closeAddressPanel(); }, false);
+
+    Card pReg(look, root, "pReg", "Register", false);
+    v.pReg = pReg.Object();
+    v.ifEmailReg = pReg.AddInput("ifEmailReg", "E-mail", ContentType::EmailAddress);
+    v.ifPassReg = pReg.AddInput("ifPassReg", "Password", ContentType::Password);
+    v.ifPassRegConf = pReg.AddInput("ifPassRegConf", "Confirm password", ContentType::Password);
+    v.bReg = pReg.AddButton("bReg", "Register", [login] { login->reg(); });
+    pReg.AddButton(
+        "btnToLogin", "Back to log in", [login] { login->openLogin(); }, false);
+
+    Card pVerify(look, root, "pVerify", "Verify e-mail", false);
+    v.pVerify = pVerify.Object();
+    v.ifVeri = pVerify.AddInput("ifVeri", "Verification code", ContentType::Standard);
+    v.bVerify = pVerify.AddButton("bVerify", "Verify", [login] { login->verify(); });
+
+    v.txtLogHint1 = AddHint(look, root, "txtLogHint1", -look.cardHeight / 2 - 60, 100);
+    v.txtLogHintImport = AddHint(look, root, "txtLogHintImport", -look.cardHeight / 2 - 150, 80);
+
+    // The panels start hidden (Login's start), so the screen always offers its two ways in, and a way out.
+    const float half = (look.rowWidth - look.spacing) / 2;
+    const float offset = (half + look.spacing) / 2;
+    MakeButton(look, root, "btnShowLogin", {0.5f, 0}, {-offset, look.buttonHeight + look.spacing},
+               {half, look.buttonHeight}, "Log in", true, [login] { login->openLogin(); });
+    MakeButton(look, root, "btnShowRegister", {0.5f, 0}, {offset, look.buttonHeight + look.spacing},
+               {half, look.buttonHeight}, "Register", true, [login] { login->openRegistration(); });
+    MakeButton(look, root, "btnQuit", {1, 1}, {-look.buttonHeight, -look.buttonHeight},
+               {look.buttonHeight, look.buttonHeight}, "X", true, [login] { login->closeGame(); });
+
+    login->SetViews(std::move(v));
+    return object;
+}
+
+}  // namespace Brisko::Content

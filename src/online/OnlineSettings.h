@@ -1,0 +1,91 @@
+#pragma once
+// The build's settings for everything online: the game server's base URL, the HTTP limits, the chain's
+// service addresses, the shop's and Buyer's receiving and owner addresses, the two parts of the shop
+// account's key and the test account. They come from data/settings/localnet.json (all programs read that
+// file); none of them is a constant of the game. A value that does not pass its check is logged and left
+// empty, so only the feature that needs it stops working.
+
+#include "engine/net/HttpSettings.h"
+#include "zorveksdk/provider/NetworkSettings.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Brisko::Game::Logic::Online {
+
+struct ShopSettings {
+    // Bech32 texts with the prefix "zrv".
+    std::string toAddress;
+    std::string toAddressOwner;
+    // The shop account's private key in two parts (35 and 29 lower-case hexadecimal characters); joined, in
+    // this order, only where the key is used.
+    std::string pkw1;
+    std::string pkw2;
+};
+
+struct BuyerSettings {
+    std::string toAddress;
+    std::string toAddressOwner;
+};
+
+struct TestAccountSettings {
+    // Compared with the lower-cased e-mail of a login.
+    std::string email;
+    std::string address;
+    // 64 hexadecimal characters.
+    std::string privateKey;
+};
+
+class OnlineSettings {
+public:
+    static constexpr std::string_view DefaultFile = "settings/localnet.json";
+    static constexpr size_t ShopKeyPart1Length = 35;
+    static constexpr size_t ShopKeyPart2Length = 29;
+    static constexpr size_t PrivateKeyLength = 64;
+
+    // Parses the settings text. Every problem is logged and listed in `problems`; the values that pass their
+    // checks are kept.
+    static OnlineSettings FromJson(std::string_view text, std::vector<std::string>* problems = nullptr);
+    // Reads DefaultFile through Engine::Assets; a missing or broken file gives empty settings (logged).
+    static OnlineSettings Load();
+
+    // This runtime's settings: loaded from DefaultFile on first use unless set before.
+    static const OnlineSettings& Current();
+    static void SetCurrent(OnlineSettings settings);
+
+    // Ends in "/"; empty when not set or refused.
+    const std::string& GameServerBaseUrl() const { return _gameServerBaseUrl; }
+    // The URL of one of the game server's scripts ("versions.php", "conAH.php", "pms_AH.php"), below the
+    // base URL's "connect/" folder. Empty without a base URL.
+    std::string ScriptUrl(std::string_view script) const;
+    // Always with a total timeout: a request never waits for ever.
+    const Engine::HttpSettings& Http() const { return _http; }
+    const zorveksdk::provider::NetworkSettings& Chain() const { return _chain; }
+    const ShopSettings& Shop() const { return _shop; }
+    const BuyerSettings& Buyer() const { return _buyer; }
+    const TestAccountSettings& TestAccount() const { return _testAccount; }
+
+    void SetGameServerBaseUrl(std::string url);
+    void SetHttp(Engine::HttpSettings http);
+    void SetChain(zorveksdk::provider::NetworkSettings chain) { _chain = std::move(chain); }
+    void SetShop(ShopSettings shop) { _shop = std::move(shop); }
+    void SetBuyer(BuyerSettings buyer) { _buyer = std::move(buyer); }
+    void SetTestAccount(TestAccountSettings account) { _testAccount = std::move(account); }
+
+    // Text of `length` lower-case hexadecimal digits (any length when 0).
+    static bool IsLowerHex(std::string_view text, size_t length = 0);
+    // Hexadecimal digits in either case (any length when 0).
+    static bool IsHex(std::string_view text, size_t length = 0);
+    static bool IsZrvAddress(std::string_view text);
+
+private:
+    std::string _gameServerBaseUrl;
+    Engine::HttpSettings _http;
+    zorveksdk::provider::NetworkSettings _chain;
+    ShopSettings _shop;
+    BuyerSettings _buyer;
+    TestAccountSettings _testAccount;
+};
+
+}  // namespace Brisko::Game::Logic::Online

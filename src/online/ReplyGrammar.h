@@ -1,0 +1,77 @@
+#pragma once
+// How the game reads the game server's plain-text replies. Fields are split at ";" (rows of the leaderboard
+// at ","), keeping empty fields; numbers are decimal integers that fit 32 bits; text is compared exactly.
+// A reply that does not follow the grammar never throws: it reads as "no value", and each sender treats that
+// like the reply that gives none (no balance, no leaderboard).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Brisko::Game::Logic::Online {
+
+// The version and round check ("35").
+struct VersionReply {
+    enum class Kind {
+        Maintenance,  // no ";" in the reply
+        Outdated,     // another protocol version
+        Current,      // this version; `round` holds the current round
+        Unreadable    // this version, but the round is not an integer
+    };
+    Kind kind = Kind::Unreadable;
+    // The first two fields joined by "---", as the check logs them (empty for Maintenance).
+    std::string logText;
+    int32_t round = 0;
+};
+
+// ZVQ and RUXO in whole tokens ("297").
+struct TokenBalances {
+    int32_t zvq = 0;
+    int32_t ruxo = 0;
+};
+
+// ZVQ in whole tokens and the round marker ("291").
+struct BalanceAndRound {
+    int32_t zvq = 0;
+    int32_t marker = 0;
+};
+
+// One leaderboard row: F1 to F4 as sent (F0 is not shown).
+struct LeaderboardRow {
+    std::string fields[4];
+};
+
+// The leaderboard ("299"): the prize pool and the first ten rows. A row position without a readable row
+// (fewer than five fields) is empty and keeps its placeholder; the rows after it are still filled.
+struct LeaderboardReply {
+    static constexpr size_t ShownRows = 10;
+    std::string prizePool;
+    std::vector<std::optional<LeaderboardRow>> rows;
+};
+
+class ReplyGrammar {
+public:
+    static constexpr std::string_view ProtocolVersion = "0.0.1";
+
+    // "5;" is {"5", ""}; the empty text is {""}.
+    static std::vector<std::string> Split(std::string_view text, char separator);
+    // An optional sign and decimal digits, with white space around allowed; nothing when it is anything else
+    // or does not fit a signed 32-bit integer.
+    static std::optional<int32_t> ParseInt32(std::string_view text);
+
+    static VersionReply ReadVersion(std::string_view reply);
+    // Nothing for "99", a reply without ";", or fields that are not the grammar's (a RUXO field of one or two
+    // characters, numbers that are not integers).
+    static std::optional<TokenBalances> ReadBalances(std::string_view reply);
+    static std::optional<BalanceAndRound> ReadBalanceAndRound(std::string_view reply);
+    // Nothing for "0" or a reply without ";".
+    static std::optional<LeaderboardReply> ReadLeaderboard(std::string_view reply);
+    // "#" + rank + "  " + F1 + " | " + F2 + " | " + F3 + " | " + F4.
+    static std::string FormatRow(int rank, const LeaderboardRow& row);
+    // The integer replies of "206" and "207": true only for the integer 1.
+    static bool IsIntegerOne(std::string_view reply);
+};
+
+}  // namespace Brisko::Game::Logic::Online

@@ -1,0 +1,201 @@
+// The `brisko` program as players and play.sh start it: a scripted window run on the offscreen driver, the
+// headless boot, the one-line answer on a machine without a display, and refused command lines.
+
+#include "engine/device/TempDir.h"
+#include "engine/prefs/PreferenceStore.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using Engine::Testing::TempDir;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the program through the shell with `environment` prefixed (env -u NAME / NAME=value) and the
+// arguments as given (the tests pass only their own temporary paths).
+Outcome RunGame(const TempDir& dir, const std::string& environment, const std::string& arguments) {
+    const std::filesystem::path out = dir.Path() / "stdout.txt";
+    const std::filesystem::path err = dir.Path() / "stderr.txt";
+    const std::string command = "env " + environment + " '" + std::string(BRISKO_GAME_PROGRAM) + "' " + arguments +
+                                " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    Outcome outcome;
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.out = ReadFile(out);
+    outcome.err = ReadFile(err);
+    return outcome;
+}
+
+const std::string NoDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+
+// Width and height from a PNG's header chunk.
+std::pair<int, int> PngSize(const std::filesystem::path& path) {
+    const std::string bytes = ReadFile(path);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) {
+        return {0, 0};
+    }
+    auto be32 = [&](size_t at) {
+        return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+               (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+    };
+    return {be32(16), be32(20)};
+}
+
+TEST(BriskoProgramTest, ScriptedWindowRunDrawsTheGameSavesAndWritesItsLog) {
+    TempDir dir;
+    const std::filesystem::path data = dir.Path() / "data";
+    const std::filesystem::path shot = dir.Path() / "shot.png";
+    const Outcome run =
+        RunGame(dir, NoDisplay, "--data-dir '" + data.string() + "' --frames 30 --screenshot '" + shot.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("startup: main menu presented"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("main scene: loaded"), std::string::npos) << run.out;
+    EXPECT_EQ(PngSize(shot), std::make_pair(540, 960));
+    const std::string log = ReadFile(data / "brisko.log");
+    EXPECT_NE(log.find("GameCore: main scene loaded"), std::string::npos) << log;
+    std::unique_ptr<Engine::PreferenceStore> store = Engine::PreferenceStore::Open(data);
+    EXPECT_TRUE(store->HasKey("SessionData"));
+}
+
+TEST(BriskoProgramTest, HeadlessBootReachesTheMainSceneAndPrintsTheBalances) {
+    TempDir dir;
+    const Outcome run = RunGame(dir, NoDisplay, "--headless --fixed-step --seconds 2 --data-dir '" +
+                                                    (dir.Path() / "data").string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    for (const char* line : {"Brisko (headless)", "main scene: loaded", "previous session: none (first run)",
+                             "tap coins: 0 (0)", "saved on quit"}) {
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    }
+    // The second run finds the first one's session clock.
+    const Outcome again = RunGame(dir, NoDisplay, "--headless --fixed-step --seconds 1 --data-dir '" +
+                                                      (dir.Path() / "data").string() + "'");
+    ASSERT_EQ(again.exitCode, 0) << again.out << again.err;
+    EXPECT_EQ(again.out.find("none (first run)"), std::string::npos) << again.out;
+}
+
+TEST(BriskoProgramTest, WithoutADisplayItSaysSoInOneLineAndOffersTheHeadlessRun) {
+    TempDir dir;
+    const Outcome run = RunGame(dir, NoDisplay, "--data-dir '" + (dir.Path() / "data").string() + "'");
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.err,
+              "brisko: no display to open the game window on (DISPLAY and WAYLAND_DISPLAY are not set); play "
+              "without a window: make play-headless (or brisko --headless)\n");
+    // Nothing was opened or written.
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "data"));
+}
+
+// Starts the program with its standard output on a pipe (the display variables removed), reads until a
+// line containing `ready` appears, sends `signal` and returns everything printed and the exit code.
+Outcome SignalOnceReady(const std::vector<std::string>& arguments, const std::string& ready, int signal) {
+    int fds[2];
+    EXPECT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], STDOUT_FILENO);
+        const int devNull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devNull, STDERR_FILENO);
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::unsetenv("SDL_VIDEODRIVER");
+        std::vector<char*> argv{const_cast<char*>(BRISKO_GAME_PROGRAM)};
+        for (const std::string& a : arguments) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        ::alarm(60);  // never outlive a test that died
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    Outcome outcome;
+    bool signalled = false;
+    char buffer[4096];
+    for (;;) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (::poll(&p, 1, 30000) <= 0) {
+            break;
+        }
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n <= 0) {
+            break;
+        }
+        outcome.out.append(buffer, static_cast<size_t>(n));
+        if (!signalled && outcome.out.find(ready) != std::string::npos) {
+            signalled = true;
+            ::kill(pid, signal);
+        }
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+TEST(BriskoProgramTest, CtrlCAndAPoliteKillQuitNormallyAndSave) {
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* ready;
+        int signal;
+    } cases[] = {
+        {"window, SIGINT", {"--frames", "100000"}, "startup: main menu presented", SIGINT},
+        {"window, SIGTERM", {"--frames", "100000"}, "startup: main menu presented", SIGTERM},
+        {"headless, SIGINT", {"--headless", "--seconds", "0"}, "scene 1 \"Main\" active", SIGINT},
+        {"headless, SIGTERM", {"--headless", "--seconds", "0"}, "scene 1 \"Main\" active", SIGTERM},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--data-dir", dir.Path().string()});
+        const Outcome run = SignalOnceReady(arguments, c.ready, c.signal);
+        EXPECT_EQ(run.exitCode, 0) << c.name << "\n" << run.out;
+        EXPECT_NE(run.out.find("saved on quit"), std::string::npos) << c.name << "\n" << run.out;
+        // The statistics changed less than a saving interval before the signal; the quit wrote them.
+        std::unique_ptr<Engine::PreferenceStore> store = Engine::PreferenceStore::Open(dir.Path());
+        EXPECT_TRUE(store->HasKey("StatisticData")) << c.name;
+    }
+}
+
+TEST(BriskoProgramTest, MalformedCommandLinesAreRefused) {
+    const struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"--seconds abc --headless", "--seconds needs a number of seconds, not \"abc\""},
+        {"--headless --frames 3", "\"--frames\" is not an option of the headless run"},
+        {"--frames 0", "unknown or incomplete argument \"--frames\""},
+        {"--bogus", "unknown or incomplete argument \"--bogus\""},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const Outcome run = RunGame(dir, NoDisplay, c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << "\n" << run.err;
+    }
+}
+
+}  // namespace

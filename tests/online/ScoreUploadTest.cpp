@@ -1,0 +1,99 @@
+#include "online/ScoreUpload.h"
+
+#include "core/DataStorage.h"
+#include "core/RoutineRunner.h"
+#include "core/Wallet.h"
+#include "online/OnlinePrefs.h"
+#include "online/OnlineTest.h"
+#include "online/StubGameServer.h"
+#include "touch/StatisticData.h"
+
+#include <gtest/gtest.h>
+
+namespace Brisko::Testing {
+namespace {
+
+using Game::Logic::Currencies::Wallet;
+using Game::Logic::Online::OnlinePrefs;
+using Game::Logic::Online::ScoreUpload;
+
+constexpr const char* Email = "scorer@example.com";
+constexpr const char* Password = "pw";
+
+class ScoreUploadTest : public OnlineTest {
+public:
+    ScoreUploadTest() {
+        CreateAccount(Email, Password, "score-device");
+        OnlinePrefs::SetText(OnlinePrefs::Email, Email);
+        OnlinePrefs::SetText(OnlinePrefs::Password, Password);
+    }
+
+    std::string Leaderboard() {
+        return PostGame("conAH.php", {{"get", "299"}, {"username", Email}, {"password", Password}});
+    }
+
+    static ScoreUpload::ScoreTexts Texts(std::string coins) {
+        return {"10", "2", "00:01:00", "00:00:10", "1", "0", std::move(coins)};
+    }
+};
+
+TEST_F(ScoreUploadTest, TheWalletsSaveUploadsTheStatisticsOnceInstalled) {
+    auto statistics = Game::Logic::Storage::DataStorage::Get<Game::Logic::Statistics::StatisticData>();
+    statistics->SetTotalTaps(321);
+    Wallet::AddTapCoins(Engine::Decimal::Parse("1234.50"));
+
+    // Before the online layer is wired the wallet only logs.
+    Wallet::save();
+    StepFor(0.5);
+    EXPECT_TRUE(log.ContainsText("Wallet: no game server is configured; score not uploaded"));
+    EXPECT_EQ(Leaderboard(), "0");
+
+    ScoreUpload::Install();
+    Wallet::save();
+    ASSERT_TRUE(StepUntil([&] { return log.Contains(Engine::LogLevel::Debug, "1"); }));
+    const std::string board = Leaderboard();
+    EXPECT_NE(board.find(",1234.50,321,"), std::string::npos) << board;
+}
+
+TEST_F(ScoreUploadTest, SaveAndCloseQuitsOnlyWhenTheServerAnswered) {
+    struct Case {
+        std::string name;
+        std::string baseUrl;
+        bool quits;
+    };
+    StubGameServer failing;
+    failing.SetMode(StubGameServer::Mode::Status500);
+    const std::vector<Case> cases = {
+        {"stored", settings.GameServerBaseUrl(), true},
+        {"HTTP 500", failing.BaseUrl(), false},
+        {"server down", StubGameServer::ClosedPortUrl(), false},
+    };
+    for (const Case& c : cases) {
+        UseGameServer(c.baseUrl, 0.5);
+        runtime->GetDisplay().ClearQuitRequest();
+        bool done = false;
+        auto run = [&]() -> Engine::Routine {
+            co_await ScoreUpload::sScoreCo(Texts("5"));
+            done = true;
+        };
+        Utils::RoutineRunner::StartRoutine(run());
+        ASSERT_TRUE(StepUntil([&] { return done; })) << c.name;
+        EXPECT_EQ(runtime->GetDisplay().QuitRequested(), c.quits) << c.name;
+    }
+}
+
+TEST_F(ScoreUploadTest, AnyReplyIsLoggedAndCountsAsUploaded) {
+    StubGameServer stub;
+    stub.On("298", "2");
+    UseGameServer(stub.BaseUrl());
+    bool uploaded = false;
+    Utils::RoutineRunner::StartRoutine(ScoreUpload::UploadCo(Texts("1,5"), &uploaded));
+    ASSERT_TRUE(StepUntil([&] { return uploaded; }));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Debug, "2"));
+    EXPECT_EQ(stub.Last().body,
+              "get=298&username=scorer%40example.com&password=pw&tt=10&tcr=2&timeT=00%3A01%3A00&"
+              "timeR=00%3A00%3A10&openP=1&reinvest=0&coins=1%2C5");
+}
+
+}  // namespace
+}  // namespace Brisko::Testing
