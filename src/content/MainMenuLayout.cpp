@@ -33,9 +33,7 @@ MainMenuLayout MainMenuLayout::Load(std::string_view file) {
     ReadText(reader, *root, "startButton", layout.startButton);
     ReadText(reader, *root, "footnote", layout.footnote);
     ReadText(reader, *root, "version", layout.version);
-    ReadBox(reader, *root, "loginPanel", layout.loginPanel);
-    ReadBox(reader, *root, "loginHint", layout.loginHint);
-    ReadBox(reader, *root, "loginForm", layout.loginForm);
+    reader.ReadNumber(*root, "loginScale", "", layout.loginScale, 0.25f, 8);
     return layout;
 }
 

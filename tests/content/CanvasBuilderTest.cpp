@@ -114,7 +114,7 @@ TEST_F(CanvasBuilderTest, CanvasPartsAreBuiltAfterTheMainMenuWithItsLayers) {
     Content::CanvasBuilder::AddCanvasPart("GameScreen", [&seen](Content::CanvasBuildContext& context) {
         seen.push_back("GameScreen");
         EXPECT_NE(context.mainMenu, nullptr);
-        EXPECT_NE(context.loginForm, nullptr);
+        EXPECT_NE(context.loginScreen, nullptr);
         EXPECT_NE(context.screens, context.popups);
         EXPECT_EQ(context.popups->GetGameObject()->Parent(), context.canvas->GetGameObject());
     });
