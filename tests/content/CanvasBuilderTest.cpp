@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "online/Login.h"
 #include "ui/screens/MainMenuScreenView.h"
 #include "ui/views/ScreenNavigator.h"
 #include "ui/views/UICanvas.h"
@@ -102,11 +103,13 @@ TEST_F(CanvasBuilderTest, MenuContentKeepsInsideTheSafeAreaWhileTheSkyFillsTheSc
     EXPECT_EQ(menuRect, Engine::Rect(0, 0, 540, 960));
 }
 
-TEST_F(CanvasBuilderTest, OpenGameSceneAsksTheMediatorForTheGameScreen) {
+TEST_F(CanvasBuilderTest, OpenGameSceneAndACompletedLogInAskTheMediatorForTheGameScreen) {
     Boot();
+    const char* noGameScreen = "Unable to show screen \"Game\", cuz it hasn't registered yet";
     MainMenu()->openGameScene();
-    EXPECT_TRUE(
-        log.Contains(Engine::LogLevel::Warning, "Unable to show screen \"Game\", cuz it hasn't registered yet"));
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, noGameScreen), 1u);
+    Game::Logic::Online::Login::OnShowGameScreen().Invoke();
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, noGameScreen), 2u);
 }
 
 TEST_F(CanvasBuilderTest, CanvasPartsAreBuiltAfterTheMainMenuWithItsLayers) {
