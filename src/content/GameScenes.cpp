@@ -2,6 +2,7 @@
 
 #include "content/CanvasBuilder.h"
 #include "content/ConfigReader.h"
+#include "content/GameplayScene.h"
 #include "content/LoginPrefab.h"
 #include "core/GameCore.h"
 #include "core/GameSceneContext.h"
@@ -31,13 +32,15 @@ MainSceneParts& Parts() {
 }
 
 // The game's own main-scene parts, in build order. Each subsystem's builder joins here as it arrives:
-//   AddMainScenePart("World", BuildWorld);    the house, its anchors, camera and light
+//   "World"   the house, its anchors, furnishings, creatures, drones, camera and light
+//   "Canvas"  the UI canvas with its screens and popups
 void AddDefaultParts() {
     MainSceneParts& parts = Parts();
     if (parts.defaultsAdded) {
         return;
     }
     parts.defaultsAdded = true;
+    AddMainScenePart("World", [](Engine::Scene& scene) { GameplayScene::Build(scene); });
     // The UI canvas with its screens and popups (later screens join it as canvas parts).
     AddMainScenePart("Canvas", [](Engine::Scene& scene) { CanvasBuilder::Build(scene); });
 }
@@ -70,7 +73,6 @@ void BuildMainSceneContext(Engine::Scene& scene) {
 }
 
 void BuildMainScene(Engine::Scene& scene) {
-    BuildMainSceneContext(scene);
     // Copied: a part may register further parts for later loads without disturbing this build.
     const std::vector<NamedPart> parts = Parts().parts;
     for (const NamedPart& part : parts) {
@@ -78,6 +80,9 @@ void BuildMainScene(Engine::Scene& scene) {
             part.builder(scene);
         }
     }
+    // Last, so its Start (which initialises the controllers) runs after every other object has started:
+    // the creatures exist before a saved pet boost asks for them, the spawner has its drone template.
+    BuildMainSceneContext(scene);
 }
 
 void RegisterGameScenes(Engine::Runtime& runtime,

@@ -1,6 +1,6 @@
 #pragma once
 // The game's two scenes, built from code and data: the boot scene (one object with GameCore) and the main
-// scene (the bootstrap object, then every registered part: the world, the canvas, ...).
+// scene (every registered part: the world, the canvas, ...; then the bootstrap object).
 
 #include "core/GlobalConfig.h"
 
@@ -24,7 +24,7 @@ void RegisterGameScenes(Engine::Runtime& runtime,
                         std::shared_ptr<const Game::Logic::Core::GlobalConfig> config = nullptr);
 
 void BuildBootScene(Engine::Scene& scene, std::shared_ptr<const Game::Logic::Core::GlobalConfig> config);
-// The bootstrap object with GameSceneContext, then the parts in registration order.
+// The parts in registration order, then the bootstrap object with GameSceneContext.
 void BuildMainScene(Engine::Scene& scene);
 void BuildMainSceneContext(Engine::Scene& scene);
 

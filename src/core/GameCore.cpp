@@ -9,6 +9,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "online/ScoreUpload.h"
+#include "touch/InputService.h"
 #include "touch/StatisticController.h"
 #include "ui/safearea/SafeAreaCore.h"
 #include "ui/views/UIMediator.h"
@@ -59,8 +60,7 @@ void GameCore::AppInitialization() {
     runtime.GetDisplay().SetTargetFrameRate(_globalConfig->TargetFrameRate());
     // The runner must exist before DataStorage starts the first routine.
     GetGameObject()->AddComponent<Utils::RoutineRunner>();
-    // InputService (touch input) joins this object here once it exists:
-    // GetGameObject()->AddComponent<Input::InputService>();
+    GetGameObject()->AddComponent<Input::InputService>();
     Storage::DataStorage::Initialize();
     Brisko::UI::SafeArea::SafeAreaCore::Instance().Initialize();
     Statistics::StatisticController::Instance().Initialize();

@@ -1,37 +1,58 @@
 #include "core/GameSceneContext.h"
 
 #include "core/Wallet.h"
+#include "economy/BoostsController.h"
+#include "economy/DropLootController.h"
+#include "economy/LevelProgressController.h"
+#include "economy/PassiveEarningController.h"
+#include "economy/ReinvestmentController.h"
+#include "economy/WelcomeBackBonusController.h"
+#include "engine/base/Log.h"
+#include "touch/TouchEarningController.h"
 
 namespace Brisko::Game::Logic::Core {
 
 // The order is load-bearing: touch earning is set to tapping before the saved boosts are re-activated (one
 // of them switches to holding), and the offline bonus is computed before the reinvestment multiplier is known.
-// Each controller adds its line here as it arrives, in this order:
-//   1. Levels::LevelProgressController::Instance()->Initialize();
-//   2. Touch::TouchEarningController::Instance().Initialize();
-//   3. Boosts::BoostsController::Instance().Initialize();
-//   4. Shop::ShopController::Instance().Initialize();
-//   5. PassiveEarning::PassiveEarningController::Instance().Initialize();
-//   6. WelcomeBack::WelcomeBackBonusController::Instance().Initialize();
-//   7. Reinvestment::ReinvestmentController::Instance().Initialize();
-//   8. DropLoot::DropLootController::Instance().Initialize();
-//   9. TapVisualization::TapVisualizer::Instance().Initialize();
-void GameSceneContext::Start() { _initialized = true; }
+// ShopController (after BoostsController) and TapVisualizer (last) join here as they arrive.
+void GameSceneContext::Start() {
+    if (Levels::LevelProgressController* levels = Levels::LevelProgressController::Instance()) {
+        levels->Initialize();
+    } else {
+        Engine::Log::Error("GameSceneContext: the main scene has no LevelProgressController");
+    }
+    Touch::TouchEarningController::Instance().Initialize();
+    Boosts::BoostsController::Instance().Initialize();
+    PassiveEarning::PassiveEarningController::Instance().Initialize();
+    WelcomeBack::WelcomeBackBonusController::Instance().Initialize();
+    Reinvestment::ReinvestmentController::Instance().Initialize();
+    DropLoot::DropLootController::Instance().Initialize();
+    _initialized = true;
+}
 
 // Disposal runs in the same order as initialisation (ReinvestmentController's Dispose does nothing).
-//   1. LevelProgressController  2. TouchEarningController  3. BoostsController  4. ShopController
-//   5. PassiveEarningController  6. WelcomeBackBonusController  7. ReinvestmentController
-//   8. DropLootController  9. TapVisualizer (stops its routine)
 void GameSceneContext::OnDestroy() {
     if (!_initialized) {
         return;
     }
     _initialized = false;
+    if (Levels::LevelProgressController* levels = Levels::LevelProgressController::Instance()) {
+        levels->Dispose();
+    }
+    Touch::TouchEarningController::Instance().Dispose();
+    Boosts::BoostsController::Instance().Dispose();
+    PassiveEarning::PassiveEarningController::Instance().Dispose();
+    WelcomeBack::WelcomeBackBonusController::Instance().Dispose();
+    Reinvestment::ReinvestmentController::Instance().Dispose();
+    DropLoot::DropLootController::Instance().Dispose();
 }
 
 void GameSceneContext::EraseTapCoins() { Currencies::Wallet::EraseTapCoins(); }
 
-// SetTapEarning / SetHoldEarning (TouchEarningController::SetState(Tap / Hold)) join the developer commands
-// with TouchEarningController.
+void GameSceneContext::SetTapEarning() { Touch::TouchEarningController::Instance().SetState(Touch::TouchEarningState::Tap); }
+
+void GameSceneContext::SetHoldEarning() {
+    Touch::TouchEarningController::Instance().SetState(Touch::TouchEarningState::Hold);
+}
 
 }  // namespace Brisko::Game::Logic::Core

@@ -10,6 +10,9 @@ class GameSceneContext : public Engine::Component {
 public:
     // Developer command: tap coins back to 0.
     void EraseTapCoins();
+    // Developer commands: switch touch earning to tapping or holding.
+    void SetTapEarning();
+    void SetHoldEarning();
 
 protected:
     void Start() override;

@@ -41,7 +41,8 @@ protected:
 
     // The real boot: the boot scene with GameCore, then the main scene with the canvas.
     void Boot() {
-        Content::RegisterGameScenes(*runtime, std::make_shared<Game::Logic::Core::GlobalConfig>());
+        // The shipped configuration: the world part checks its drop and level data as the game does.
+        Content::RegisterGameScenes(*runtime);
         runtime->Scenes().LoadScene(static_cast<int>(Game::Logic::Core::Scene::Boot));
         runtime->Step(0.0);
         runtime->Step(0.0);

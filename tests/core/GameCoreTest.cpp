@@ -169,6 +169,7 @@ TEST_F(GameCoreTest, GemWindowRollsDuringPlay) {
 // A second GameCore removes itself (only the component); the first stays in charge and nothing starts twice.
 TEST_F(GameCoreTest, SecondGameCoreRemovesItself) {
     Boot();
+    runtime->Step(0.0);  // the main scene starts and its controllers start their routines
     GameCore* first = GameCore::Instance();
     const size_t routines = runtime->Routines().RunningCount();
     Engine::GameObject* other = Engine::GameObject::Create("AnotherCore");

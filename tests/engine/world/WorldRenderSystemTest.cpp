@@ -1,3 +1,4 @@
+#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/render/RenderList.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
@@ -165,4 +166,22 @@ TEST(WorldRenderSystem, NothingWithoutAMainCamera) {
     WorldRenderSystem::Instance().Render(frame);
     EXPECT_FALSE(frame.HasCamera());
     EXPECT_TRUE(frame.MeshDraws().empty());
+}
+
+TEST(WorldRenderSystem, TheRuntimeDrawsTheWorldBeforeTheUI) {
+    auto backend = std::make_unique<HeadlessBackend>();
+    HeadlessBackend* headless = backend.get();
+    Runtime runtime({}, std::move(backend));
+    RenderList frame;
+    runtime.SetRenderTarget(&frame);
+    GameObject* c = GameObject::Create("Camera");
+    c->GetTransform()->SetLocalPosition({0, 0, -10});
+    c->AddComponent<Camera>();
+    Shape("Box", PrimitiveType::Box, {}, Color::White());
+    Shape("Ball", PrimitiveType::Sphere, {1, 0, 0}, Color::White());
+    frame.Clear();
+    runtime.Step();
+    EXPECT_EQ(headless->PresentedFrames(), 1);
+    EXPECT_EQ(headless->LastFrame().meshDraws, 2u);
+    EXPECT_LT(WorldRenderSystem::Instance().RenderOrder(), 0);
 }

@@ -1,0 +1,132 @@
+#include "content/GameplayPrefabs.h"
+
+#include "content/Look.h"
+#include "content/LookAnimations.h"
+#include "content/LookBuilder.h"
+#include "economy/CreatureController.h"
+#include "economy/DroneController.h"
+#include "economy/LevelItem.h"
+#include "economy/Package.h"
+#include "economy/PlayerCharacterController.h"
+#include "economy/Propeller.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Prefab.h"
+#include "engine/world/Animator.h"
+#include "engine/world/BoxCollider.h"
+#include "engine/world/Rigidbody.h"
+
+#include <memory>
+
+namespace Brisko::Content {
+
+namespace {
+
+using namespace Brisko::Game::Logic;
+
+// The look object under every built template; the animations move it, the item switches it on and off.
+constexpr const char* VisualName = "Look";
+
+// A look built without a collider: furnishings and creatures take no clicks (taps anywhere off the UI earn
+// coins), and the drone and package carry their own colliders on their own objects.
+Engine::GameObject* BuildVisual(std::string_view lookName, Engine::Transform* parent) {
+    LookBuildOptions options;
+    options.name = VisualName;
+    options.collider = LookCollider::None;
+    const Look* look = LookLibrary::Find(lookName);
+    static const Look empty;
+    return BuildLook(look != nullptr ? *look : empty, parent, options);
+}
+
+void RegisterLevelItem(const Levels::LevelItemData& data) {
+    const std::string prefab = data.Prefab().name;
+    const bool isRoom = data.Type() == Levels::LevelItemType::Room;
+    Engine::Prefabs::Register(prefab, [prefab, isRoom](Engine::Transform* parent) {
+        Engine::GameObject* object = Engine::GameObject::Create(prefab, parent);
+        const Look* look = LookLibrary::Find(prefab);
+        Engine::GameObject* visual = BuildVisual(prefab, object->GetTransform());
+        auto* item = object->AddComponent<Levels::LevelItem>();
+        item->SetRoot(visual);
+        if (isRoom && look != nullptr) {
+            LookSides sides = LookWallParts(*look, visual, GameplayPrefabs::RoomHalfExtent);
+            item->SetSideObjects(sides.north, sides.south, sides.east, sides.west);
+        }
+        return object;
+    });
+}
+
+template <class TController>
+void RegisterCreature(const Creatures::Creature& creature, bool animated) {
+    const std::string prefab = creature.Prefab().name;
+    Engine::Prefabs::Register(prefab, [prefab, animated](Engine::Transform* parent) {
+        Engine::GameObject* object = Engine::GameObject::Create(prefab, parent);
+        BuildVisual(prefab, object->GetTransform());
+        if (animated) {
+            object->AddComponent<Engine::Animator>(LookAnimations::Character(VisualName));
+        }
+        object->AddComponent<TController>();
+        return object;
+    });
+}
+
+void RegisterDrone(const DropLoot::DroneSettings& settings) {
+    const std::string prefab = settings.DronePrefab().name;
+    Engine::Prefabs::Register(prefab, [prefab](Engine::Transform* parent) {
+        Engine::GameObject* object = Engine::GameObject::Create(prefab, parent);
+        BuildVisual(prefab, object->GetTransform());
+        const float s = GameplayPrefabs::DroneColliderSize;
+        object->AddComponent<Engine::BoxCollider>(Engine::Vector3{}, Engine::Vector3{s, 0.5f, s});
+        object->AddComponent<Engine::Animator>(LookAnimations::Drone(VisualName));
+        auto* drone = object->AddComponent<DropLoot::DroneController>();
+
+        // The package hangs below the body; its own body is kinematic until it is released.
+        Engine::GameObject* packageObject = Engine::GameObject::Create("Package", object->GetTransform());
+        packageObject->GetTransform()->SetLocalPosition({0, -0.3f, 0});
+        BuildVisual("Package", packageObject->GetTransform());
+        packageObject->AddComponent<Engine::Rigidbody>()->SetIsKinematic(true);
+        packageObject->AddComponent<Engine::BoxCollider>(Engine::Vector3{}, Engine::Vector3{0.35f, 0.3f, 0.35f});
+        auto* package = packageObject->AddComponent<DropLoot::Package>();
+        package->SetDrone(drone);
+        drone->SetPackage(package);
+
+        // One rotor above each motor.
+        int index = 0;
+        for (float x : {-0.35f, 0.35f}) {
+            for (float z : {-0.35f, 0.35f}) {
+                Engine::GameObject* rotor =
+                    Engine::GameObject::Create("Propeller" + std::to_string(index++), object->GetTransform());
+                rotor->GetTransform()->SetLocalPosition({x, 0.21f, z});
+                BuildVisual("Propeller", rotor->GetTransform());
+                rotor->AddComponent<DropLoot::Propeller>()->SetDroneController(drone);
+            }
+        }
+        return object;
+    });
+}
+
+}  // namespace
+
+void GameplayPrefabs::Register(const Core::GlobalConfig& config) {
+    for (const Levels::LevelConfig& level : config.LevelsOrderConfig().Levels()) {
+        for (const Levels::LevelItemData& item : level.itemsList) {
+            if (item.Prefab().IsSet()) {
+                RegisterLevelItem(item);
+            }
+        }
+    }
+    for (const Creatures::CharacterCreature& character : config.CreaturesConfig().Characters()) {
+        if (character.Prefab().IsSet()) {
+            RegisterCreature<Creatures::PlayerCharacterController>(character, true);
+        }
+    }
+    for (const Creatures::PetCreature& pet : config.CreaturesConfig().Pets()) {
+        if (pet.Prefab().IsSet()) {
+            RegisterCreature<Creatures::CreatureController>(pet, false);
+        }
+    }
+    const DropLoot::DroneSettings& drone = config.DropLootConfig().DroneSettings();
+    if (drone.DronePrefab().IsSet()) {
+        RegisterDrone(drone);
+    }
+}
+
+}  // namespace Brisko::Content

@@ -1,0 +1,28 @@
+#pragma once
+// The house world of the main scene: the house's anchors with LevelPivots, the work area, the level
+// progression, the creatures, the drone spawner, the camera whose ray turns taps into clicks on drones, the
+// light, and the floor trigger the packages land on. Laid out by config/world.json (WorldConfig).
+
+#include "content/WorldConfig.h"
+
+namespace Engine {
+class Scene;
+class GameObject;
+}  // namespace Engine
+
+namespace Brisko::Content {
+
+class GameplayScene {
+public:
+    // The main-scene part: builds the world from the shipped layout into the scene being loaded.
+    static void Build(Engine::Scene& scene);
+    static void Build(const WorldConfig& world);
+
+    // Parts of the build, for scenes that compose their own.
+    static Engine::GameObject* BuildHouse(const WorldConfig& world);
+    static Engine::GameObject* BuildCamera(const WorldConfig& world);
+    static Engine::GameObject* BuildLight(const WorldConfig& world);
+    static Engine::GameObject* BuildControllers(Engine::GameObject* house);
+};
+
+}  // namespace Brisko::Content

@@ -1,0 +1,72 @@
+#pragma once
+// The whole game without a window, driven by code: the balance simulator and the frame benchmark play it
+// (tests use the same configuration patching). It boots like the app (boot scene, GameCore, main scene,
+// controllers) on a preference store in a given folder, and offers the player's moves: touches, buying and
+// placing furnishings, buying investment levels, tapping a drone where the camera sees it.
+
+#include "core/GlobalConfig.h"
+#include "engine/base/Decimal.h"
+#include "engine/base/Math.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Engine {
+class Runtime;
+}
+
+namespace Brisko::Game::Logic::Levels {
+class LevelItem;
+}
+
+namespace Brisko::Content {
+
+// JSON merge patches (RFC 7386) by data file, e.g. {{"config/global.json", R"({"tapsPerHoldPerSecond": 4})"}}.
+using ConfigPatches = std::map<std::string, std::string, std::less<>>;
+
+class HeadlessGame {
+public:
+    // The shipped configuration with each patch merged over its file; problems are logged as at boot. The
+    // looks it reads go to the current runtime, which must exist.
+    static std::shared_ptr<const Game::Logic::Core::GlobalConfig> LoadConfig(const ConfigPatches& patches = {});
+
+    // A runtime over the store in `storeDir` (created when missing), with the patched shipped configuration.
+    HeadlessGame(const std::filesystem::path& storeDir, const ConfigPatches& patches = {},
+                 double frameSeconds = 1.0 / 60.0);
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    // Boot scene, GameCore, main scene and the controllers' initialisation.
+    void Boot();
+    void Frame();
+    void RunFor(double seconds);
+    double Time() const;
+    Engine::Runtime& Runtime() { return *_runtime; }
+    const Game::Logic::Core::GlobalConfig& Config() const { return *_config; }
+
+    // Press, lift, and one idle frame (the release): three frames.
+    void Tap(Engine::Vector2 screen = {270, 620});
+    // Taps where the main camera sees the live drone; false when none is in the air or it is released.
+    bool TapDrone();
+
+    // Pays for each missing furnishing of the current room level, cheapest first, and switches it into place;
+    // stops at the first it cannot afford or when the level is complete. Returns how many were placed.
+    int FurnishAffordable();
+    // The cheapest furnishing of the current level still to buy and place (nullptr when none).
+    const Game::Logic::Levels::LevelItem* NextFurnishing() const;
+    // Buys the next level of the investment with the lowest next price when affordable.
+    bool BuyCheapestInvestment();
+    // The lowest next investment price (tap coins), or nothing when every level is open.
+    std::optional<Engine::Decimal> CheapestInvestmentPrice() const;
+
+private:
+    std::unique_ptr<Engine::Runtime> _runtime;
+    std::shared_ptr<const Game::Logic::Core::GlobalConfig> _config;
+    double _frameSeconds;
+};
+
+}  // namespace Brisko::Content

@@ -1,0 +1,77 @@
+#pragma once
+// The layout of the house and its surroundings, read from config/world.json (every member optional; a
+// missing or faulty one keeps the value below, logged as "<file>: <path>: <problem>").
+
+#include "content/Look.h"
+#include "engine/base/Math.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Brisko::Content {
+
+struct WorldPlacement {
+    Engine::Vector3 position;
+    Engine::Vector3 rotation;  // Euler degrees
+};
+
+// A piece of decoration built from a look under a named object of the world (an anchor, a wall's decor
+// object such as "WestWallDecor", "HouseRoot" or "World").
+struct WorldDecor {
+    std::string name;
+    std::string parent = "HouseRoot";
+    WorldPlacement placement;
+    Look look;
+};
+
+struct WorldConfig {
+    // The room's inside: width (x), wall height (y), depth (z); walls stand on its edges.
+    Engine::Vector3 roomSize{6, 3, 6};
+    float wallThickness = 0.2f;
+    float floorThickness = 0.2f;
+    // Height of the trigger volume over the floor that a dropped package lands in.
+    float floorTriggerHeight = 0.3f;
+    // How far in from each wall (as a fraction of the half size) the camera's reference points sit.
+    float sidePointInset = 0.8f;
+
+    // The camera rig: the root stands here and looks at the focus point; the camera is its child at
+    // local (0, 0, zoom).
+    Engine::Vector3 cameraRootPosition{2.2f, 3.0f, 2.2f};
+    Engine::Vector3 focusPoint{0, 0.9f, 0};
+    float cameraZoom = -10;
+    float fieldOfView = 50;
+    float nearClip = 0.3f;
+    float farClip = 100;
+    Engine::Color background = Engine::Color::FromRGBA8(0xF3, 0xDC, 0xC2);
+
+    // The tilting holder; its turn about y lines its tilt axis up across the view.
+    Engine::Vector3 houseHolderRotation{0, 45, 0};
+
+    Engine::Vector3 lightRotation{50, -30, 0};
+    Engine::Color lightColor = Engine::Color::FromRGBA8(0xFF, 0xEB, 0xCC);
+    float lightIntensity = 1.0f;
+    Engine::Color ambient = Engine::Color::FromRGBA8(0x80, 0x70, 0x62);
+
+    // Where each anchor stands in the house (local to HouseRoot), by object name.
+    std::map<std::string, WorldPlacement, std::less<>> anchors;
+    std::vector<WorldDecor> decor;
+
+    // Plain floor and wall visuals for a house without room furnishings (previews and tools); the room
+    // items draw the room in the game.
+    bool showShell = false;
+    Engine::Color shellFloorColor = Engine::Color::FromRGBA8(0x8B, 0x6B, 0x4E);
+    Engine::Color shellWallColor = Engine::Color::FromRGBA8(0xE8, 0xD5, 0xB9);
+
+    // The built-in layout: every anchor placed for the shipped room looks (back walls north and west).
+    static WorldConfig Defaults();
+    static constexpr std::string_view File = "config/world.json";
+    // Reads the file over the defaults; a missing or unreadable file logs an error and gives the defaults.
+    static WorldConfig Load(std::string_view file = File);
+    // Applies JSON over `config`; problems are appended as "<file>: <path>: <problem>".
+    static void Apply(const std::string& jsonText, std::string_view file, WorldConfig& config,
+                      std::vector<std::string>& problems);
+};
+
+}  // namespace Brisko::Content

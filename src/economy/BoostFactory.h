@@ -1,0 +1,20 @@
+#pragma once
+// Builds boost objects from a configuration (a new grant) or from saved data (a loaded boost).
+
+#include "economy/Boost.h"
+#include "economy/BoostItemConfig.h"
+
+#include <memory>
+
+namespace Brisko::Game::Logic::Boosts {
+
+class BoostFactory {
+public:
+    static std::shared_ptr<Boost> Create(const BoostItemConfig& config);
+    // The shared Empty boost, with a logged error, for a type outside the table.
+    static std::shared_ptr<Boost> Create(std::shared_ptr<BoostInfo> data);
+    // Not started, no end text.
+    static std::shared_ptr<BoostInfo> GetBoostData(const BoostItemConfig& config);
+};
+
+}  // namespace Brisko::Game::Logic::Boosts

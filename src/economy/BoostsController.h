@@ -1,0 +1,55 @@
+#pragma once
+// Keeps the active boosts in activation order: grants new ones, re-activates the saved ones at start,
+// removes them when they finish or are ended, and answers which bonuses the earning code must add.
+
+#include "core/IInitializable.h"
+#include "core/PlainSingleton.h"
+#include "economy/Boost.h"
+#include "economy/BoostItemConfig.h"
+#include "economy/BoostsData.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Brisko::Game::Logic::Boosts {
+
+class BoostsController : public Utils::PlainSingleton<BoostsController>, public Utils::IInitializable {
+public:
+    BoostsController() = default;
+
+    // Re-activates every saved boost, in stored order; a saved boost whose time is over ends at once.
+    void Initialize() override;
+    // Forgets the record and the active list; the boosts are not deactivated.
+    void Dispose();
+
+    // Grants a new instance (no check for an active one of the same type: bonuses then add up).
+    void ActivateBoost(const BoostItemConfig& config);
+    // Ends every active boost of the configuration's type.
+    void DeactivateBoost(const BoostItemConfig& config);
+    bool IsBoostActive(BoostType type) const;
+
+    // The active boosts implementing T, in activation order (valid while they stay active).
+    template <class T>
+    std::vector<T*> GetActiveBoosts() const {
+        std::vector<T*> result;
+        for (const auto& boost : _activeBoosts) {
+            if (T* typed = dynamic_cast<T*>(boost.first.get())) {
+                result.push_back(typed);
+            }
+        }
+        return result;
+    }
+
+    size_t ActiveCount() const { return _activeBoosts.size(); }
+
+private:
+    void Activate(const std::shared_ptr<Boost>& boost);
+    void BoostFinishedCallback(Boost* boost);
+
+    std::shared_ptr<BoostsData> _boostsData;
+    // Each active boost with its OnFinished subscription.
+    std::vector<std::pair<std::shared_ptr<Boost>, Engine::ListenerId>> _activeBoosts;
+};
+
+}  // namespace Brisko::Game::Logic::Boosts

@@ -1,0 +1,119 @@
+#include "economy/CreaturesManager.h"
+
+#include "core/DataStorage.h"
+#include "economy/CreatureController.h"
+#include "economy/CreaturesData.h"
+#include "economy/LevelProgressController.h"
+#include "economy/PlayerCharacterController.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Prefab.h"
+#include "touch/CurrentConfig.h"
+
+namespace Brisko::Game::Logic::Creatures {
+
+namespace {
+
+struct CreaturesManagerEvents {
+    Engine::Event<const std::vector<CreatureController*>&> onOpenedCharactersUpdated;
+    Engine::Event<const std::vector<CreatureController*>&> onOpenedPetsUpdated;
+};
+
+CreaturesManagerEvents& Events() { return Engine::RuntimeLocal<CreaturesManagerEvents>(); }
+
+// The creature's object from its template; a creature without a usable template still exists (it shows
+// nothing), so ownership and the pet bonus keep working.
+template <class TController>
+CreatureController* Build(const Creature& creature, Engine::Transform* parent) {
+    const std::string name = creature.ToString();
+    Engine::GameObject* object = Engine::Prefabs::Instantiate(creature.Prefab(), parent);
+    if (object == nullptr) {
+        Engine::Log::ErrorFormat("Creature \"{0}\" has no usable prefab \"{1}\"", name, creature.Prefab().name);
+        object = Engine::GameObject::Create(name, parent);
+    }
+    object->SetName(name);
+    CreatureController* controller = object->GetComponent<CreatureController>();
+    if (controller == nullptr) {
+        Engine::Log::ErrorFormat("Creature \"{0}\": its prefab has no CreatureController", name);
+        controller = object->AddComponent<TController>();
+    }
+    controller->Init(creature);
+    return controller;
+}
+
+}  // namespace
+
+Engine::Event<const std::vector<CreatureController*>&>& CreaturesManager::OnOpenedCharactersUpdated() {
+    return Events().onOpenedCharactersUpdated;
+}
+
+Engine::Event<const std::vector<CreatureController*>&>& CreaturesManager::OnOpenedPetsUpdated() {
+    return Events().onOpenedPetsUpdated;
+}
+
+void CreaturesManager::SetParents(Engine::Transform* charactersParent, Engine::Transform* petsParent) {
+    _charactersParent = charactersParent;
+    _petsParent = petsParent;
+}
+
+void CreaturesManager::Start() {
+    _levelProgressController = Levels::LevelProgressController::Instance();
+    _config = &CurrentGlobalConfig().CreaturesConfig();
+    if (Levels::LevelProgressController* progress = _levelProgressController.Get()) {
+        _newLevelListener = progress->OnNewLevelReached().Add([this] { UpdateOpenedCreatures(); });
+    }
+    CreateCreatures();
+    UpdateOpenedCreatures();
+}
+
+void CreaturesManager::OnDestroy() {
+    if (Levels::LevelProgressController* progress = _levelProgressController.Get(); progress && _newLevelListener) {
+        progress->OnNewLevelReached().Remove(_newLevelListener);
+    }
+    _newLevelListener = 0;
+}
+
+void CreaturesManager::CreateCreatures() {
+    for (const CharacterCreature& character : _config->Characters()) {
+        _characters.push_back(Build<PlayerCharacterController>(character, _charactersParent.Get()));
+    }
+    for (const PetCreature& pet : _config->Pets()) {
+        _pets.push_back(Build<CreatureController>(pet, _petsParent.Get()));
+    }
+}
+
+void CreaturesManager::UpdateOpenedCreatures() {
+    const Levels::LevelProgressController* progress = _levelProgressController.Get();
+    const int level = progress ? progress->RoomsLevelSelected() : 0;
+    _openedCharacters.clear();
+    for (CreatureController* c : _characters) {
+        if (c->Level() <= level) {
+            _openedCharacters.push_back(c);
+        }
+    }
+    OnOpenedCharactersUpdated().Invoke(_openedCharacters);
+    _openedPets.clear();
+    for (CreatureController* p : _pets) {
+        if (p->Level() <= level) {
+            _openedPets.push_back(p);
+        }
+    }
+    OnOpenedPetsUpdated().Invoke(_openedPets);
+}
+
+void CreaturesManager::BuyPet() {
+    for (CreatureController* pet : _pets) {
+        if (pet->Level() == 1) {
+            pet->Buy();
+            pet->Switch();
+            return;
+        }
+    }
+}
+
+bool CreaturesManager::IsPetBought() {
+    return !Storage::DataStorage::Get<CreaturesData>()->PetsBoughtView().empty();
+}
+
+}  // namespace Brisko::Game::Logic::Creatures

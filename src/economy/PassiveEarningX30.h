@@ -1,0 +1,15 @@
+#pragma once
+
+#include "economy/Boost.h"
+#include "economy/IPassiveEarningBoost.h"
+
+namespace Brisko::Game::Logic::Boosts {
+
+// Adds thirty times the base to each passive payment.
+class PassiveEarningX30 : public Boost, public IPassiveEarningBoost {
+public:
+    using Boost::Boost;
+    Engine::Decimal GetBoostValue(Engine::Decimal originValue) const override { return originValue * 30; }
+};
+
+}  // namespace Brisko::Game::Logic::Boosts

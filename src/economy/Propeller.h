@@ -1,0 +1,33 @@
+#pragma once
+// A drone's propeller: turns about its local vertical axis, faster once the drone flies off.
+
+#include "engine/base/Event.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "economy/DroneSettings.h"
+
+namespace Brisko::Game::Logic::DropLoot {
+
+class DroneController;
+
+
+class Propeller : public Engine::Component {
+public:
+    // Set by the prefab builder.
+    void SetDroneController(DroneController* drone);
+    // Degrees per second.
+    float Speed() const { return _speed; }
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    Engine::Ref<DroneController> _droneController;
+    float _speed = 1;
+    const DroneSettings* _droneSettings = nullptr;
+    Engine::ListenerId _flyoutListener = 0;
+};
+
+}  // namespace Brisko::Game::Logic::DropLoot

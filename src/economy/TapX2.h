@@ -1,0 +1,15 @@
+#pragma once
+
+#include "economy/Boost.h"
+#include "economy/ITapBoost.h"
+
+namespace Brisko::Game::Logic::Boosts {
+
+// Adds one more base amount to a tap.
+class TapX2 : public Boost, public ITapBoost {
+public:
+    using Boost::Boost;
+    Engine::Decimal GetBoostValue(Engine::Decimal originValue) const override { return originValue; }
+};
+
+}  // namespace Brisko::Game::Logic::Boosts

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "economy/Boost.h"
+#include "economy/ITapBoost.h"
+
+namespace Brisko::Game::Logic::Boosts {
+
+// Adds thirty base amounts to a tap (31 times the base when it is the only boost).
+class TapX30 : public Boost, public ITapBoost {
+public:
+    using Boost::Boost;
+    Engine::Decimal GetBoostValue(Engine::Decimal originValue) const override { return originValue * 30; }
+};
+
+}  // namespace Brisko::Game::Logic::Boosts

@@ -1,0 +1,35 @@
+#pragma once
+// The one-time bonus for a returning player: worked out once at main-scene start from the minutes since the
+// last session, between the configured minimum and maximum, and paid when claimed. Not persisted.
+
+#include "core/IInitializable.h"
+#include "core/PlainSingleton.h"
+#include "economy/WelcomeBackBonusSettings.h"
+#include "engine/base/Decimal.h"
+
+namespace Brisko::Game::Logic::WelcomeBack {
+
+class WelcomeBackBonusController : public Utils::PlainSingleton<WelcomeBackBonusController>,
+                                   public Utils::IInitializable {
+public:
+    WelcomeBackBonusController() = default;
+
+    void Initialize() override;
+    void Dispose() {}
+
+    bool IsAvailable() const { return _tapCoinsEarning > Engine::Decimal(); }
+    Engine::Decimal GetTapCoins() const { return _tapCoinsEarning; }
+    void ReceiveEarnings();
+    void ReceiveDoubleEarnings();
+
+    // The amount for m minutes away, with the active offline boosts.
+    Engine::Decimal GetEarningForMinutes(int minutes) const;
+
+private:
+    void Receive(Engine::Decimal factor);
+
+    WelcomeBackBonusSettings _settings;
+    Engine::Decimal _tapCoinsEarning;
+};
+
+}  // namespace Brisko::Game::Logic::WelcomeBack

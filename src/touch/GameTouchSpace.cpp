@@ -1,0 +1,111 @@
+#include "touch/GameTouchSpace.h"
+
+#include "core/Helpers.h"
+#include "core/RoutineRunner.h"
+#include "engine/runtime/Runtime.h"
+#include "touch/InputService.h"
+
+namespace Brisko::Game::Logic::Touch {
+
+namespace {
+
+struct GameTouchSpaceEvents {
+    Engine::Event<> onTap;
+    Engine::Event<> onTapBegan;
+    Engine::Event<> onTapEnded;
+    Engine::Event<Input::DragEventArgs> onDrag;
+    Engine::Event<float> onZoom;
+    Engine::Event<int> onTapsPerSecondUpdate;
+};
+
+GameTouchSpaceEvents& Events() { return Engine::RuntimeLocal<GameTouchSpaceEvents>(); }
+
+float SceneSeconds() { return static_cast<float>(Engine::Time::TimeSinceSceneLoad()); }
+
+}  // namespace
+
+Engine::Event<>& GameTouchSpace::OnTap() { return Events().onTap; }
+Engine::Event<>& GameTouchSpace::OnTapBegan() { return Events().onTapBegan; }
+Engine::Event<>& GameTouchSpace::OnTapEnded() { return Events().onTapEnded; }
+Engine::Event<Input::DragEventArgs>& GameTouchSpace::OnDrag() { return Events().onDrag; }
+Engine::Event<float>& GameTouchSpace::OnZoom() { return Events().onZoom; }
+Engine::Event<int>& GameTouchSpace::OnTapsPerSecondUpdate() { return Events().onTapsPerSecondUpdate; }
+
+void GameTouchSpace::OnSingletonInitialized() {
+    SceneSingleton<GameTouchSpace>::OnSingletonInitialized();
+    using Input::InputService;
+    _tapListener = InputService::OnTap().Add([this](Input::PointerEventArgs a) { TapCallback(a); });
+    _dragListener = InputService::OnDrag().Add([this](Input::DragEventArgs a) { DragCallback(a); });
+    _zoomListener = InputService::OnZoom().Add([this](Input::ZoomEventArgs a) { ZoomCallback(a); });
+    _pressListener =
+        InputService::OnPointerPressed().Add([this](Input::PointerEventArgs a) { PointerPressedCallback(a); });
+    _releaseListener =
+        InputService::OnPointerReleased().Add([this](Input::PointerEventArgs a) { PointerReleasedCallback(a); });
+    _subscribed = true;
+}
+
+void GameTouchSpace::Start() {
+    Utils::RoutineRunner::StopRoutine(_tapSpeedCalcCo);
+    _tapSpeedCalcCo = Utils::RoutineRunner::StartRoutine(TapsSpeedCalcCo());
+}
+
+void GameTouchSpace::OnDestroy() {
+    Utils::RoutineRunner::StopRoutine(_tapSpeedCalcCo);
+    _tapSpeedCalcCo.Stop();
+    if (!_subscribed) {
+        return;
+    }
+    _subscribed = false;
+    using Input::InputService;
+    InputService::OnTap().Remove(_tapListener);
+    InputService::OnDrag().Remove(_dragListener);
+    InputService::OnZoom().Remove(_zoomListener);
+    InputService::OnPointerPressed().Remove(_pressListener);
+    InputService::OnPointerReleased().Remove(_releaseListener);
+}
+
+void GameTouchSpace::TapCallback(Input::PointerEventArgs args) {
+    if (Utils::Helpers::IsPointerOverUIElement(args.position)) {
+        return;
+    }
+    _taps.push_back(SceneSeconds());
+    OnTap().Invoke();
+}
+
+void GameTouchSpace::DragCallback(Input::DragEventArgs args) {
+    if (Utils::Helpers::IsPointerOverUIElement(args.position)) {
+        return;
+    }
+    OnDrag().Invoke(args);
+}
+
+void GameTouchSpace::ZoomCallback(Input::ZoomEventArgs args) { OnZoom().Invoke(args.zoom); }
+
+void GameTouchSpace::PointerPressedCallback(Input::PointerEventArgs args) {
+    if (Utils::Helpers::IsPointerOverUIElement(args.position)) {
+        return;
+    }
+    _isHolding = true;
+    OnTapBegan().Invoke();
+}
+
+void GameTouchSpace::PointerReleasedCallback(Input::PointerEventArgs /*args*/) {
+    if (!_isHolding) {
+        return;
+    }
+    _isHolding = false;
+    OnTapEnded().Invoke();
+}
+
+Engine::Routine GameTouchSpace::TapsSpeedCalcCo() {
+    while (true) {
+        const float now = SceneSeconds();
+        while (!_taps.empty() && _taps.front() <= now - 1.0f) {
+            _taps.pop_front();
+        }
+        OnTapsPerSecondUpdate().Invoke(static_cast<int>(_taps.size()));
+        co_await Engine::WaitForSeconds{TapPerSecondUpdateInterval};
+    }
+}
+
+}  // namespace Brisko::Game::Logic::Touch

@@ -1,0 +1,57 @@
+#pragma once
+// The work area: turns the input service's pointer events into game touches. Touches over the user
+// interface are dropped; taps are counted per second; a press on the house is a hold until it is released.
+
+#include "core/SingletonPersistent.h"
+#include "engine/base/Event.h"
+#include "engine/routine/Routine.h"
+#include "touch/DragEventArgs.h"
+#include "touch/PointerEventArgs.h"
+#include "touch/ZoomEventArgs.h"
+
+#include <deque>
+
+namespace Brisko::Game::Logic::Touch {
+
+class GameTouchSpace : public Utils::SceneSingleton<GameTouchSpace> {
+public:
+    static constexpr float TapPerSecondUpdateInterval = 0.2f;
+
+    static Engine::Event<>& OnTap();
+    static Engine::Event<>& OnTapBegan();
+    static Engine::Event<>& OnTapEnded();
+    static Engine::Event<Input::DragEventArgs>& OnDrag();
+    static Engine::Event<float>& OnZoom();
+    static Engine::Event<int>& OnTapsPerSecondUpdate();
+
+    // True between an accepted press and its release.
+    bool IsHolding() const { return _isHolding; }
+    // Accepted taps of the last second (plus those added since the last refresh).
+    int TapsPerSecond() const { return static_cast<int>(_taps.size()); }
+
+protected:
+    void OnSingletonInitialized() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void TapCallback(Input::PointerEventArgs args);
+    void DragCallback(Input::DragEventArgs args);
+    void ZoomCallback(Input::ZoomEventArgs args);
+    void PointerPressedCallback(Input::PointerEventArgs args);
+    void PointerReleasedCallback(Input::PointerEventArgs args);
+    Engine::Routine TapsSpeedCalcCo();
+
+    bool _isHolding = false;
+    // Seconds since the main scene was loaded, non-decreasing.
+    std::deque<float> _taps;
+    Engine::RoutineHandle _tapSpeedCalcCo;
+    Engine::ListenerId _tapListener = 0;
+    Engine::ListenerId _dragListener = 0;
+    Engine::ListenerId _zoomListener = 0;
+    Engine::ListenerId _pressListener = 0;
+    Engine::ListenerId _releaseListener = 0;
+    bool _subscribed = false;
+};
+
+}  // namespace Brisko::Game::Logic::Touch

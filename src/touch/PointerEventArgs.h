@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/base/Math.h"
+
+namespace Brisko::Game::Logic::Input {
+
+// A press, release or tap: always pointer 0, at a screen position in pixels.
+struct PointerEventArgs {
+    int pointerId = 0;
+    Engine::Vector2 position;
+};
+
+}  // namespace Brisko::Game::Logic::Input

@@ -1,0 +1,57 @@
+#pragma once
+// Decides what a touch of the house earns: in Tap state each tap pays the coins per tap (1 plus the tap
+// boosts; a value of 3 or more pays nothing, as the rule stands), in Hold state a press pays the coins per
+// tap TapsPerHoldPerSecond times a second until the finger lifts.
+
+#include "core/IInitializable.h"
+#include "core/PlainSingleton.h"
+#include "engine/base/Decimal.h"
+#include "engine/base/Event.h"
+#include "engine/routine/Routine.h"
+#include "touch/TouchEarningState.h"
+
+#include <memory>
+
+namespace Brisko::Game::Logic::Statistics {
+class StatisticData;
+}
+
+namespace Brisko::Game::Logic::Touch {
+
+class TouchEarningController : public Utils::PlainSingleton<TouchEarningController>, public Utils::IInitializable {
+public:
+    static inline const Engine::Decimal CoinsPerTapBaseAmount = Engine::Decimal(1);
+
+    TouchEarningController() = default;
+
+    void Initialize() override;
+    // Detaches the handlers from GameTouchSpace and stops a running hold.
+    void Dispose();
+    void SetState(TouchEarningState state);
+    TouchEarningState State() const { return _state; }
+    Engine::Event<TouchEarningState>& OnTouchEarningStateChanged() { return _onTouchEarningStateChanged; }
+
+    // 1 plus the bonus of every active tap boost, each asked with the base 1.
+    Engine::Decimal GetTapCoinsPerTap() const;
+
+private:
+    void AttachTap();
+    void DetachTap();
+    void AttachHold();
+    void DetachHold();
+    void StopHold();
+    void TapCallback();
+    void TapBeganCallback();
+    void TapEndedCallback();
+    Engine::Routine HoldEarningCo();
+
+    std::shared_ptr<Statistics::StatisticData> _statisticData;
+    TouchEarningState _state = TouchEarningState::Tap;
+    Engine::RoutineHandle _holdCo;
+    Engine::Event<TouchEarningState> _onTouchEarningStateChanged;
+    Engine::ListenerId _tapListener = 0;
+    Engine::ListenerId _tapBeganListener = 0;
+    Engine::ListenerId _tapEndedListener = 0;
+};
+
+}  // namespace Brisko::Game::Logic::Touch

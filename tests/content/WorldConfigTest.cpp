@@ -1,0 +1,102 @@
+#include "content/GameplayScene.h"
+#include "content/WorldConfig.h"
+#include "economy/LevelPivots.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/GameObject.h"
+#include "engine/world/BoxCollider.h"
+#include "engine/world/Camera.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using Brisko::Content::WorldConfig;
+
+namespace {
+
+std::vector<std::string> Apply(const std::string& json, WorldConfig& config) {
+    std::vector<std::string> problems;
+    WorldConfig::Apply(json, "config/world.json", config, problems);
+    return problems;
+}
+
+}  // namespace
+
+// Members given are taken; missing ones keep the defaults.
+TEST(WorldConfigTest, MembersOverTheDefaults) {
+    WorldConfig c = WorldConfig::Defaults();
+    EXPECT_TRUE(Apply(R"({"roomSize": [8, 4, 7], "fieldOfView": 40, "background": "#102030",
+        "anchors": {"Beds": {"position": [1, 0, 2], "rotation": [0, 90, 0]}},
+        "decor": [{"name": "Plant", "parent": "Lamps", "position": [0, 0, 1],
+                   "look": [{"shape": "sphere", "size": [0.3, 0.3, 0.3], "color": "#2E7D32"}]}]})",
+                      c)
+                    .empty());
+    EXPECT_EQ(c.roomSize, (Engine::Vector3{8, 4, 7}));
+    EXPECT_EQ(c.fieldOfView, 40);
+    EXPECT_EQ(c.background, Engine::Color::FromRGBA8(0x10, 0x20, 0x30));
+    EXPECT_EQ(c.anchors["Beds"].position, (Engine::Vector3{1, 0, 2}));
+    EXPECT_EQ(c.anchors["Beds"].rotation, (Engine::Vector3{0, 90, 0}));
+    EXPECT_EQ(c.anchors.count("Workplaces"), 1u);  // untouched anchors stay
+    ASSERT_EQ(c.decor.size(), 1u);
+    EXPECT_EQ(c.decor[0].parent, "Lamps");
+    EXPECT_EQ(c.decor[0].look.primitives.size(), 1u);
+    EXPECT_EQ(c.wallThickness, WorldConfig::Defaults().wallThickness);
+}
+
+// Every faulty member is reported with the file and its path, and keeps its default.
+TEST(WorldConfigTest, FaultsNameTheFileThePathAndTheProblem) {
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"roomSize": [1, 2]})", "config/world.json: roomSize: expected three numbers [x, y, z], found [1,2]"},
+        {R"({"fieldOfView": "wide"})", "config/world.json: fieldOfView: expected a number of at least 1, found \"wide\""},
+        {R"({"background": "blue"})", "config/world.json: background: \"blue\" is not a colour \"#RRGGBB\" or \"#RRGGBBAA\""},
+        {R"({"anchors": {"Beds": 3}})", "config/world.json: anchors.Beds: expected {position, rotation}"},
+        {R"({"anchors": {"Beds": {"position": "here"}}})",
+         "config/world.json: anchors.Beds.position: expected three numbers [x, y, z], found \"here\""},
+        {R"({"decor": [{"look": []}]})", "config/world.json: decor[0]: expected an object with a \"name\""},
+        {R"({"decor": [{"name": "X", "look": [{"shape": "cone"}]}]})",
+         "config/world.json: decor[0].look[0].shape: \"cone\" is not one of box, cylinder, sphere"},
+        {R"({"nearClip": 5, "farClip": 2})", "config/world.json: farClip: must lie beyond nearClip"},
+        {"[1, 2]", "config/world.json: the file is not a JSON object"},
+        {"{broken", "config/world.json: the file is not a JSON object"},
+    };
+    for (const Case& c : cases) {
+        WorldConfig config = WorldConfig::Defaults();
+        const std::vector<std::string> problems = Apply(c.json, config);
+        ASSERT_EQ(problems.size(), 1u) << c.json;
+        EXPECT_EQ(problems[0], c.message);
+        EXPECT_EQ(config.roomSize, WorldConfig::Defaults().roomSize);
+        EXPECT_EQ(config.fieldOfView, WorldConfig::Defaults().fieldOfView);
+    }
+}
+
+// The shipped layout file reads without a problem, and the built world has every anchor in place, a camera
+// that can cast rays, and a floor trigger that packages land on.
+TEST(WorldConfigTest, ShippedLayoutBuildsTheHouse) {
+    Engine::LogCapture log;
+    Engine::Runtime runtime;
+    const WorldConfig world = WorldConfig::Load();
+    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
+    Brisko::Content::GameplayScene::Build(world);
+    runtime.Step(0.0);
+    auto* pivots = Brisko::Game::Logic::Levels::LevelPivots::Instance();
+    ASSERT_NE(pivots, nullptr);
+    for (Engine::Transform* anchor :
+         {pivots->HouseHolder(), pivots->HouseRoot(), pivots->RoomsParent(), pivots->WorkplacesParent(),
+          pivots->BedsParent(), pivots->LampsParent(), pivots->ShelfsParent(), pivots->PostersParent(),
+          pivots->EffectsPivot(), pivots->TapCoinsPivot(), pivots->AudioSourcePivot()}) {
+        EXPECT_NE(anchor, nullptr);
+    }
+    EXPECT_EQ(pivots->BedsParent()->LocalPosition(), world.anchors.at("Beds").position);
+    ASSERT_NE(Engine::Camera::Main(), nullptr);
+    Engine::Transform* floor = pivots->HouseRoot()->Find("LootFloor");
+    ASSERT_NE(floor, nullptr);
+    auto* trigger = floor->GetGameObject()->GetComponent<Engine::BoxCollider>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_TRUE(trigger->IsTrigger());
+}

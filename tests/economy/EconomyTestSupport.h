@@ -1,0 +1,92 @@
+#pragma once
+// The whole game booted headless on the shipped data, with a fake wall clock that moves with game time and
+// scripted touches. PatchedConfig() lays JSON merge patches over chosen data files, so a test states only
+// the values it depends on.
+
+#include "core/GameTestSupport.h"
+
+#include "content/ConfigReader.h"
+#include "content/GameScenes.h"
+#include "content/HeadlessGame.h"
+#include "core/GlobalConfig.h"
+#include "economy/BoostItemConfig.h"
+#include "core/Scene.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/DateTime.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <string>
+
+namespace Brisko::Testing {
+
+using Content::ConfigPatches;
+
+// The shipped configuration with each patch merged (RFC 7386) over its file.
+inline std::shared_ptr<const Game::Logic::Core::GlobalConfig> PatchedConfig(const ConfigPatches& patches = {}) {
+    return Content::HeadlessGame::LoadConfig(patches);
+}
+
+// A boost configuration as the data files write one.
+inline std::shared_ptr<Game::Logic::Boosts::BoostItemConfig> BoostConfig(std::string_view type,
+                                                                        std::string_view duration = "Forever",
+                                                                        float hours = 0) {
+    nlohmann::json json{{"name", std::string(type) + " boost"}, {"boost", type}, {"durationType", duration},
+                        {"durationTimeHours", hours}};
+    return Content::ConfigReader::ParseBoostItemConfig(json.dump());
+}
+
+class EconomyTest : public GameTest {
+protected:
+    EconomyTest() { UseGameClock(); }
+
+    // The wall clock moves with game time from `start`.
+    void UseGameClock() {
+        Engine::DateTime::SetNowProvider(
+            [this] { return start.AddTicks(static_cast<int64_t>(runtime->Time().time * 1e7)); });
+    }
+
+    // Boots as the app does: boot scene, GameCore, main scene, then the controllers' initialisation.
+    void Boot(std::shared_ptr<const Game::Logic::Core::GlobalConfig> config = nullptr) {
+        if (!config) {
+            config = PatchedConfig();
+        }
+        _config = config;
+        Content::RegisterGameScenes(*runtime, config);
+        runtime->Scenes().LoadScene(static_cast<int>(Game::Logic::Core::Scene::Boot));
+        runtime->Step(0.0);  // the boot scene is built and loaded
+        runtime->Step(0.0);  // GameCore starts; the main scene loads at the end of this frame
+        runtime->Step(0.0);  // the main scene starts; GameSceneContext initialises the controllers
+    }
+
+    // The process ends without a final save; the next run starts `awaySeconds` later on the same store.
+    void KillAndReopen(double awaySeconds) {
+        const Engine::DateTime lastWall = Engine::DateTime::Now();
+        Restart();
+        start = lastWall.AddSeconds(awaySeconds);
+        UseGameClock();
+    }
+
+    // Frames at 60 per second.
+    void Run(double seconds) { runtime->RunFor(seconds, 1.0 / 60.0); }
+
+    // A touch that lifts where it began, a few frames later.
+    void Tap(Engine::Vector2 position = {200, 300}) {
+        runtime->GetInput().PressTouch(0, position);
+        Frame();
+        runtime->GetInput().ReleaseTouch(0, position);
+        Frame();
+        Frame();
+    }
+    void Frame() { runtime->Step(1.0 / 60.0); }
+
+    const Game::Logic::Core::GlobalConfig& Config() const { return *_config; }
+
+    Engine::DateTime start{2024, 5, 17, 12, 0, 0};
+    std::shared_ptr<const Game::Logic::Core::GlobalConfig> _config;
+};
+
+}  // namespace Brisko::Testing

@@ -1,0 +1,55 @@
+#include "economy/EconomyTestSupport.h"
+
+#include "core/Wallet.h"
+#include "economy/WelcomeBackBonusController.h"
+
+using namespace Brisko;
+using namespace Brisko::Game::Logic;
+using Engine::Decimal;
+using WelcomeBack::WelcomeBackBonusController;
+
+namespace {
+
+struct WelcomeBackBonusTest : Testing::EconomyTest {
+    // The sample settings: 10 to 70 minutes, 100 to 1000 coins.
+    std::shared_ptr<const Core::GlobalConfig> Sample() {
+        return Testing::PatchedConfig({{"config/global.json", R"({"offlineEarningsSettings":
+            {"minTimeMinutes": 10, "maxTimeMinutes": 70, "minEarning": 100, "maxEarning": 1000}})"}});
+    }
+    // Plays a few seconds (so the clock is saved), closes the game, and opens it `minutes` later.
+    void ComeBackAfter(double minutes) {
+        Run(3);
+        KillAndReopen(minutes * 60);
+        Boot(Sample());
+    }
+};
+
+}  // namespace
+
+TEST_F(WelcomeBackBonusTest, AmountFollowsTheMinutesAway) {
+    struct Case {
+        double minutes;
+        const char* amount;
+    };
+    Boot(Sample());
+    EXPECT_FALSE(WelcomeBackBonusController::Instance().IsAvailable());  // first run: nothing away
+    for (const Case& c : {Case{9, "0"}, Case{10, "100"}, Case{30, "399.99999999999999999999999997"}, Case{69, "985"},
+                          Case{70, "1000"}, Case{7 * 24 * 60, "1000"}}) {
+        ComeBackAfter(c.minutes);
+        EXPECT_EQ(WelcomeBackBonusController::Instance().GetTapCoins(), Decimal::Parse(c.amount)) << c.minutes;
+        EXPECT_EQ(WelcomeBackBonusController::Instance().IsAvailable(), std::string(c.amount) != "0");
+    }
+}
+
+// Claiming pays once; a second claim logs the error and pays nothing.
+TEST_F(WelcomeBackBonusTest, ClaimingTwice) {
+    Boot(Sample());
+    ComeBackAfter(30);
+    const Decimal before = Currencies::Wallet::TapCoins();
+    WelcomeBackBonusController::Instance().ReceiveEarnings();
+    EXPECT_EQ(Currencies::Wallet::TapCoins() - before, Decimal::Parse("399.99999999999999999999999997"));
+    EXPECT_FALSE(WelcomeBackBonusController::Instance().IsAvailable());
+    WelcomeBackBonusController::Instance().ReceiveEarnings();
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Offline earnings are not available or has allready obtained!"));
+    EXPECT_EQ(Currencies::Wallet::TapCoins() - before, Decimal::Parse("399.99999999999999999999999997"));
+}
