@@ -9,6 +9,7 @@
 #ifdef BRISKO_WINDOW
 #include "app/WindowedSession.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/display/DisplaySettings.h"
 
 #include <unistd.h>
 
@@ -115,6 +116,12 @@ int main(int argc, char** argv) {
     Brisko::App::WindowedOptions windowed;
     windowed.processStart = processStart;
     windowed.dataDir = options.dataDir;
+    // The window's size and simulated phone insets are a data setting; the command line overrides them.
+    const Engine::DisplaySettings display = Engine::DisplaySettings::Load();
+    windowed.backend.width = display.width;
+    windowed.backend.height = display.height;
+    windowed.backend.simulateNotch = display.simulateNotch;
+    windowed.backend.gestureBar = display.gestureBar;
     if (harness.size() > 1 &&
         !Engine::HarnessArguments::Parse(static_cast<int>(harness.size()), harness.data(), windowed.backend)) {
         Usage(std::cerr);
