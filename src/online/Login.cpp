@@ -27,10 +27,6 @@ namespace {
 
 constexpr double HintSeconds = 2;
 
-struct LoginEvents {
-    Engine::Event<> onShowGameScreen;
-};
-
 void Show(const Engine::Ref<Engine::GameObject>& panel, bool visible) {
     if (Engine::GameObject* object = panel.Get()) {
         object->SetActive(visible);
@@ -97,10 +93,6 @@ bool KeyOfPhrase(const std::string& phrase, std::string& privateKey, std::string
 }
 
 }  // namespace
-
-Engine::Event<>& Login::OnShowGameScreen() {
-    return Engine::RuntimeLocal<LoginEvents>().onShowGameScreen;
-}
 
 bool Login::hasSpecialChar(std::string_view text) {
     // Multi-byte UTF-8 characters are compared as whole sequences.
@@ -360,7 +352,7 @@ Engine::Routine Login::checkWalletAmountCo() {
     TokenBalances balances = ReplyGrammar::ReadBalances(reply.text).value_or(TokenBalances{});
     OnlinePrefs::SetInt(OnlinePrefs::ZorvekZVQ, balances.zvq);
     OnlinePrefs::SetInt(OnlinePrefs::ZorvekRUXO, balances.ruxo);
-    OnShowGameScreen().Invoke();
+    OnShowGameScreen.Invoke();
 }
 
 // Registration and verification

@@ -15,6 +15,7 @@
 #include "ui/views/UICanvas.h"
 #include "ui/views/UIMediator.h"
 
+#include <algorithm>
 #include <map>
 
 namespace Brisko::Testing {
@@ -126,7 +127,10 @@ TEST_F(CanvasBuilderTest, CanvasPartsAreBuiltAfterTheMainMenuWithItsLayers) {
         "Popups", [&seen](Content::CanvasBuildContext&) { seen.push_back("Popups"); });
     Boot();
     EXPECT_EQ(seen, (std::vector<std::string>{"GameScreen", "Popups"}));
-    EXPECT_EQ(Content::CanvasBuilder::CanvasPartNames(), seen);
+    // Besides the game's own parts (the log-in form), which the boot registers.
+    std::vector<std::string> names = Content::CanvasBuilder::CanvasPartNames();
+    names.erase(std::remove(names.begin(), names.end(), "Login"), names.end());
+    EXPECT_EQ(names, seen);
 }
 
 TEST_F(CanvasBuilderTest, BadThemeAndLayoutEntriesAreLoggedAndKeepTheirDefaults) {

@@ -57,6 +57,10 @@ struct PriceCase {
     std::vector<std::string> messages;
     std::int64_t ownerUnits;
 };
+// Test names print the case, not its bytes.
+void PrintTo(const PriceCase& c, std::ostream* os) {
+    *os << "price " << c.price;
+}
 
 class BuyerPriceTest : public BuyerTest, public ::testing::WithParamInterface<PriceCase> {};
 

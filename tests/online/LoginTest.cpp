@@ -56,10 +56,10 @@ public:
     void Build() {
         Engine::RectTransform* canvas = Engine::UI::CreateRect("Canvas", nullptr);
         canvas->GetGameObject()->AddComponent<Engine::Canvas>();
-        login = Content::LoginPrefab::Build(canvas)->GetComponent<Login>();
+        login = Content::LoginPrefab::Build(canvas)->GetComponentInChildren<Login>();
         login->SetClipboard(&clipboard);
         gameScreens = 0;
-        Login::OnShowGameScreen().Add([this] { ++gameScreens; });
+        login->OnShowGameScreen.Add([this] { ++gameScreens; });
         runtime->Step(FrameSeconds);
     }
     void RestartGame() {
@@ -194,6 +194,8 @@ TEST_F(LoginTest, NewPlayerRegistersVerifiesLogsInGetsABoundWalletAndEntersTheGa
     EXPECT_NE(bytes.find(address), std::string::npos) << "the address is not secret";
     EXPECT_EQ(bytes.find(key), std::string::npos);
     EXPECT_EQ(bytes.find(Password), std::string::npos);
+    EXPECT_EQ(bytes.find(settings.Shop().pkw1), std::string::npos);
+    EXPECT_EQ(bytes.find(settings.Shop().pkw2), std::string::npos);
     EXPECT_FALSE(log.ContainsText(key));
     EXPECT_FALSE(log.ContainsText(Password));
 
@@ -616,7 +618,9 @@ TEST_F(LoginTest, TransportFailureMessages) {
             stub.On("500", "1");
             stub.On("200", "0");
             stub.On(c.get, f.mode);
-            UseGameServer(down ? StubGameServer::ClosedPortUrl() : stub.BaseUrl(), 0.5);
+            // Only the hanging request needs a short limit; the others answer at once.
+            UseGameServer(down ? StubGameServer::ClosedPortUrl() : stub.BaseUrl(),
+                          f.mode == Mode::Hang ? 1.0 : 20);
             c.act(*this);
             if (Button* button = c.button ? c.button(*this) : nullptr) {
                 EXPECT_FALSE(button->Interactable());

@@ -16,6 +16,10 @@ struct TextCase {
     std::string text;
     bool readable;
 };
+// Test names print the case name, not the bytes of the case.
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PendingPurchaseTextTest : public ::testing::TestWithParam<TextCase> {};
 
