@@ -66,7 +66,7 @@ Engine::RectTransform* CanvasBuilder::Build(Engine::Scene& scene) {
     context.popups = ThemeWidgets::Fill(canvas, "Popups");
     const MainMenuParts mainMenu = MainMenuBuilder::Build(context.screens, theme, MainMenuLayout::Load());
     context.mainMenu = mainMenu.view;
-    context.loginScreen = mainMenu.loginScreen;
+    context.loginForm = mainMenu.loginForm;
     // Copied: a part may add parts for later loads.
     const std::vector<NamedCanvasPart> parts = Parts().parts;
     for (const NamedCanvasPart& part : parts) {

@@ -10,7 +10,6 @@
 #include <vector>
 
 namespace Engine {
-class GameObject;
 class RectTransform;
 class Scene;
 }  // namespace Engine
@@ -29,8 +28,8 @@ struct CanvasBuildContext {
     // Popups, drawn over every screen.
     Engine::RectTransform* popups = nullptr;
     UI::Screens::MainMenuScreenView* mainMenu = nullptr;
-    // The log-in screen that the main menu's start button uncovers.
-    Engine::GameObject* loginScreen = nullptr;
+    // The area of the main menu's log-in panel where the log-in form goes.
+    Engine::RectTransform* loginForm = nullptr;
 };
 
 using CanvasPart = std::function<void(CanvasBuildContext&)>;

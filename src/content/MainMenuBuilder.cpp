@@ -1,59 +1,16 @@
 #include "content/MainMenuBuilder.h"
 
 #include "content/ThemeWidgets.h"
-#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Prefab.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UIObject.h"
 #include "ui/safearea/SafeArea.h"
 #include "ui/screens/MainMenuScreenView.h"
 
 namespace Brisko::Content {
-
-namespace {
-
-struct LoginScreenParts {
-    Engine::GameObject* screen = nullptr;
-    Engine::UI::Text* hint = nullptr;
-};
-
-// The log-in screen (the "LoginScreen" prefab of the account subsystem) over the safe area. It is authored in
-// its own units, so a container of 1/scale of the area, scaled up by `scale`, lays it out at the menu's size.
-LoginScreenParts BuildLoginScreen(Engine::RectTransform* safe, const Theme& theme, const MainMenuLayout& layout) {
-    const float half = 0.5f / layout.loginScale;
-    Engine::RectTransform* area = Engine::UI::CreateRect("LoginArea", safe);
-    area->SetAnchors({0.5f - half, 0.5f - half}, {0.5f + half, 0.5f + half});
-    area->SetSizeDelta({0, 0});
-    area->SetLocalScale({layout.loginScale, layout.loginScale, 1});
-    LoginScreenParts parts;
-    if (Engine::Prefabs::Exists(MainMenuBuilder::LoginScreenPrefab)) {
-        parts.screen = Engine::Prefabs::Instantiate(MainMenuBuilder::LoginScreenPrefab, area);
-    }
-    if (parts.screen == nullptr) {
-        Engine::Log::Error("Main menu: no \"LoginScreen\" prefab; the start button uncovers an empty log-in screen");
-        parts.screen = ThemeWidgets::Fill(area, std::string(MainMenuBuilder::LoginScreenPrefab))->GetGameObject();
-    }
-    // The hint line above the log-in form is the screen's own "txtLogHint".
-    for (Engine::UI::Text* text : parts.screen->GetComponentsInChildren<Engine::UI::Text>(true)) {
-        if (text->GetGameObject()->Name() == MainMenuBuilder::LoginHintName) {
-            parts.hint = text;
-            break;
-        }
-    }
-    if (parts.hint == nullptr) {
-        auto* rect = parts.screen->GetComponent<Engine::RectTransform>();
-        parts.hint = ThemeWidgets::Label(rect, std::string(MainMenuBuilder::LoginHintName), {{0.5f, 1}, {0.5f, 1}, {0, -40}, {500, 60}},
-                                         "", theme.type.small, theme.palette.textOnDark);
-    }
-    return parts;
-}
-
-}  // namespace
 
 MainMenuParts MainMenuBuilder::Build(Engine::RectTransform* screens, const Theme& theme,
                                      const MainMenuLayout& layout) {
@@ -87,13 +44,18 @@ MainMenuParts MainMenuBuilder::Build(Engine::RectTransform* screens, const Theme
     ThemeWidgets::Label(safe, "Version", layout.version.box, layout.version.text, theme.type.small,
                         {palette.mutedOnDark.r, palette.mutedOnDark.g, palette.mutedOnDark.b, 0.7f});
 
-    LoginScreenParts login = BuildLoginScreen(safe, theme, layout);
+    Engine::UI::Image* panel = ThemeWidgets::Sheet(safe, "LoginScreen", layout.loginPanel, theme);
+    Engine::RectTransform* panelRect = panel->GetRectTransform();
+    Engine::UI::Text* hint =
+        ThemeWidgets::Label(panelRect, "LogHint", layout.loginHint, "", theme.type.body, palette.text);
+    Engine::RectTransform* form = ThemeWidgets::Rect(panelRect, "LoginForm", layout.loginForm);
+
     auto* view = root->GetGameObject()->AddComponent<UI::Screens::MainMenuScreenView>();
     view->SetStartGameButton(start);
-    view->SetLoginScreen(login.screen);
+    view->SetLoginScreen(panelRect->GetGameObject());
     view->SetHideByLogin({start->GetGameObject(), footnote->GetGameObject()});
-    view->SetLogHint(login.hint);
-    return {view, login.screen};
+    view->SetLogHint(hint);
+    return {view, form};
 }
 
 }  // namespace Brisko::Content

@@ -33,7 +33,9 @@ MainMenuLayout MainMenuLayout::Load(std::string_view file) {
     ReadText(reader, *root, "startButton", layout.startButton);
     ReadText(reader, *root, "footnote", layout.footnote);
     ReadText(reader, *root, "version", layout.version);
-    reader.ReadNumber(*root, "loginScale", "", layout.loginScale, 0.25f, 8);
+    ReadBox(reader, *root, "loginPanel", layout.loginPanel);
+    ReadBox(reader, *root, "loginHint", layout.loginHint);
+    ReadBox(reader, *root, "loginForm", layout.loginForm);
     return layout;
 }
 

@@ -9,7 +9,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "online/Login.h"
 #include "ui/screens/MainMenuScreenView.h"
 #include "ui/views/ScreenNavigator.h"
 #include "ui/views/UICanvas.h"
@@ -105,13 +104,11 @@ TEST_F(CanvasBuilderTest, MenuContentKeepsInsideTheSafeAreaWhileTheSkyFillsTheSc
     EXPECT_EQ(menuRect, Engine::Rect(0, 0, 540, 960));
 }
 
-TEST_F(CanvasBuilderTest, OpenGameSceneAndACompletedLogInAskTheMediatorForTheGameScreen) {
+TEST_F(CanvasBuilderTest, OpenGameSceneAsksTheMediatorForTheGameScreen) {
     Boot();
-    const char* noGameScreen = "Unable to show screen \"Game\", cuz it hasn't registered yet";
     MainMenu()->openGameScene();
-    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, noGameScreen), 1u);
-    Game::Logic::Online::Login::OnShowGameScreen().Invoke();
-    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, noGameScreen), 2u);
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Warning, "Unable to show screen \"Game\", cuz it hasn't registered yet"));
 }
 
 TEST_F(CanvasBuilderTest, CanvasPartsAreBuiltAfterTheMainMenuWithItsLayers) {
@@ -119,7 +116,7 @@ TEST_F(CanvasBuilderTest, CanvasPartsAreBuiltAfterTheMainMenuWithItsLayers) {
     Content::CanvasBuilder::AddCanvasPart("GameScreen", [&seen](Content::CanvasBuildContext& context) {
         seen.push_back("GameScreen");
         EXPECT_NE(context.mainMenu, nullptr);
-        EXPECT_NE(context.loginScreen, nullptr);
+        EXPECT_NE(context.loginForm, nullptr);
         EXPECT_NE(context.screens, context.popups);
         EXPECT_EQ(context.popups->GetGameObject()->Parent(), context.canvas->GetGameObject());
     });

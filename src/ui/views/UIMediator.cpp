@@ -2,7 +2,6 @@
 
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Object.h"
-#include "online/Login.h"
 #include "ui/views/PopupManager.h"
 #include "ui/views/ScreenNavigator.h"
 
@@ -23,22 +22,6 @@ UIMediator::UIMediator()
 }
 
 UIMediator::~UIMediator() = default;
-
-void UIMediator::OnEnable() {
-    if (_showGameScreenListener == 0) {
-        _showGameScreenListener =
-            Game::Logic::Online::Login::OnShowGameScreen().Add([this] { ShowGameScreenCallback(); });
-    }
-}
-
-void UIMediator::OnDisable() {
-    if (_showGameScreenListener != 0) {
-        Game::Logic::Online::Login::OnShowGameScreen().Remove(_showGameScreenListener);
-        _showGameScreenListener = 0;
-    }
-}
-
-void UIMediator::ShowGameScreenCallback() { ShowGameScreen(); }
 
 UIMediator* UIMediator::Instance() {
     Engine::Runtime* runtime = Engine::Runtime::TryCurrent();

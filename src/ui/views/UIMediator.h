@@ -2,7 +2,6 @@
 // The one object through which the game asks for a screen or a popup. Every popup it opens closes the other
 // open popups first, so at most one popup is open at a time.
 
-#include "engine/base/Event.h"
 #include "engine/scene/Component.h"
 #include "ui/views/Popup.h"
 #include "ui/views/Screen.h"
@@ -34,18 +33,11 @@ public:
     void OpenInvestPopup();
     void OpenHScorePopup();
 
-protected:
-    // The log-in screen asks for the game screen through its event when a log-in completes.
-    void OnEnable() override;
-    void OnDisable() override;
-
 private:
     void OpenPopup(Popup popup);
-    void ShowGameScreenCallback();
 
     ScreenNavigator<Screen>* _screenNavigator;
     PopupManager<Screen, Popup>* _popupManager;
-    Engine::ListenerId _showGameScreenListener = 0;
 };
 
 }  // namespace Brisko::UI::Views
