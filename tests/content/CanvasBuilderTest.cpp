@@ -89,6 +89,28 @@ TEST_F(CanvasBuilderTest, StartButtonUncoversTheLogInPanelWithItsHint) {
     EXPECT_FALSE(login->ActiveSelf());
 }
 
+TEST_F(CanvasBuilderTest, MenuContentKeepsInsideTheSafeAreaWhileTheSkyFillsTheScreen) {
+    runtime->GetDisplay().SetSafeArea(Engine::Rect(0, 64, 540, 836));
+    Boot();
+    MainMenuScreenView* menu = MainMenu();
+    ASSERT_NE(menu, nullptr);
+    const Engine::Rect title =
+        menu->GetGameObject()->GetComponentInChildren<Engine::UI::Text>()->GetRectTransform()->ScreenRect();
+    EXPECT_LE(title.YMax(), 900.0f);
+    const Engine::Rect start = menu->StartGameButton()->GetRectTransform()->ScreenRect();
+    // 430 reference units above the safe bottom: 215 pixels above the 64 pixel gesture bar.
+    EXPECT_NEAR(start.y, 64 + 215, 0.5f);
+    const Engine::Rect menuRect = menu->Root()->ScreenRect();
+    EXPECT_EQ(menuRect, Engine::Rect(0, 0, 540, 960));
+}
+
+TEST_F(CanvasBuilderTest, OpenGameSceneAsksTheMediatorForTheGameScreen) {
+    Boot();
+    MainMenu()->openGameScene();
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Warning, "Unable to show screen \"Game\", cuz it hasn't registered yet"));
+}
+
 TEST_F(CanvasBuilderTest, CanvasPartsAreBuiltAfterTheMainMenuWithItsLayers) {
     std::vector<std::string> seen;
     Content::CanvasBuilder::AddCanvasPart("GameScreen", [&seen](Content::CanvasBuildContext& context) {
