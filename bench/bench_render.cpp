@@ -12,6 +12,7 @@
 //   peer is the same frame loop on the headless backend.
 #include "engine/assets/Assets.h"
 #include "content/CanvasBuilder.h"
+#include "content/LoginPrefab.h"
 #include "core/RoutineRunner.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -334,6 +335,7 @@ void BM_MainMenuFrame(benchmark::State& state) {
     }
     Runtime runtime;
     GameObject::Create("Runner")->AddComponent<Brisko::Utils::RoutineRunner>();
+    Brisko::Content::LoginPrefab::Register();
     runtime.BeginBuild();
     Brisko::Content::CanvasBuilder::Build(*runtime.Scenes().ActiveScene());
     runtime.EndBuild();

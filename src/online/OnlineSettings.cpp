@@ -242,12 +242,14 @@ OnlineSettings OnlineSettings::Load() {
 const OnlineSettings& OnlineSettings::Current() {
     auto& holder = Engine::RuntimeLocal<SettingsHolder>();
     if (!holder.settings) {
-        holder.settings = Load();
+        SetCurrent(Load());
     }
     return *holder.settings;
 }
 
 void OnlineSettings::SetCurrent(OnlineSettings settings) {
+    // The chain library's providers read their service addresses from its default table.
+    zorveksdk::provider::NetworkSettings::SetDefault(settings.Chain());
     Engine::RuntimeLocal<SettingsHolder>().settings = std::move(settings);
 }
 

@@ -50,7 +50,8 @@ public:
     // Reads DefaultFile through Engine::Assets; a missing or broken file gives empty settings (logged).
     static OnlineSettings Load();
 
-    // This runtime's settings: loaded from DefaultFile on first use unless set before.
+    // This runtime's settings: loaded from DefaultFile on first use unless set before. Setting them also
+    // makes their chain addresses the chain library's defaults.
     static const OnlineSettings& Current();
     static void SetCurrent(OnlineSettings settings);
 

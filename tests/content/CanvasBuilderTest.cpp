@@ -14,6 +14,7 @@
 #include "ui/views/UICanvas.h"
 #include "ui/views/UIMediator.h"
 
+#include <algorithm>
 #include <map>
 
 namespace Brisko::Testing {
@@ -40,7 +41,8 @@ protected:
 
     // The real boot: the boot scene with GameCore, then the main scene with the canvas.
     void Boot() {
-        Content::RegisterGameScenes(*runtime, std::make_shared<Game::Logic::Core::GlobalConfig>());
+        // The shipped configuration: the world part checks its drop and level data as the game does.
+        Content::RegisterGameScenes(*runtime);
         runtime->Scenes().LoadScene(static_cast<int>(Game::Logic::Core::Scene::Boot));
         runtime->Step(0.0);
         runtime->Step(0.0);
@@ -87,6 +89,28 @@ TEST_F(CanvasBuilderTest, StartButtonUncoversTheLogInPanelWithItsHint) {
     EXPECT_FALSE(login->ActiveSelf());
 }
 
+TEST_F(CanvasBuilderTest, MenuContentKeepsInsideTheSafeAreaWhileTheSkyFillsTheScreen) {
+    runtime->GetDisplay().SetSafeArea(Engine::Rect(0, 64, 540, 836));
+    Boot();
+    MainMenuScreenView* menu = MainMenu();
+    ASSERT_NE(menu, nullptr);
+    const Engine::Rect title =
+        menu->GetGameObject()->GetComponentInChildren<Engine::UI::Text>()->GetRectTransform()->ScreenRect();
+    EXPECT_LE(title.YMax(), 900.0f);
+    const Engine::Rect start = menu->StartGameButton()->GetRectTransform()->ScreenRect();
+    // 430 reference units above the safe bottom: 215 pixels above the 64 pixel gesture bar.
+    EXPECT_NEAR(start.y, 64 + 215, 0.5f);
+    const Engine::Rect menuRect = menu->Root()->ScreenRect();
+    EXPECT_EQ(menuRect, Engine::Rect(0, 0, 540, 960));
+}
+
+TEST_F(CanvasBuilderTest, OpenGameSceneAsksTheMediatorForTheGameScreen) {
+    Boot();
+    MainMenu()->openGameScene();
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Warning, "Unable to show screen \"Game\", cuz it hasn't registered yet"));
+}
+
 TEST_F(CanvasBuilderTest, CanvasPartsAreBuiltAfterTheMainMenuWithItsLayers) {
     std::vector<std::string> seen;
     Content::CanvasBuilder::AddCanvasPart("GameScreen", [&seen](Content::CanvasBuildContext& context) {
@@ -100,7 +124,10 @@ TEST_F(CanvasBuilderTest, CanvasPartsAreBuiltAfterTheMainMenuWithItsLayers) {
         "Popups", [&seen](Content::CanvasBuildContext&) { seen.push_back("Popups"); });
     Boot();
     EXPECT_EQ(seen, (std::vector<std::string>{"GameScreen", "Popups"}));
-    EXPECT_EQ(Content::CanvasBuilder::CanvasPartNames(), seen);
+    // Besides the game's own parts (the log-in form), which the boot registers.
+    std::vector<std::string> names = Content::CanvasBuilder::CanvasPartNames();
+    names.erase(std::remove(names.begin(), names.end(), "Login"), names.end());
+    EXPECT_EQ(names, seen);
 }
 
 TEST_F(CanvasBuilderTest, BadThemeAndLayoutEntriesAreLoggedAndKeepTheirDefaults) {

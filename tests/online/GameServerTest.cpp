@@ -4,6 +4,7 @@
 #include "online/OnlinePrefs.h"
 #include "online/OnlineTest.h"
 #include "online/StubGameServer.h"
+#include "zorveksdk/provider/NetworkConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,12 @@ TEST_F(GameServerTest, TransportFailuresNeverYieldAReply) {
     ASSERT_TRUE(reply);
     EXPECT_TRUE(reply->transportFailed);
     EXPECT_TRUE(log.ContainsText("Game server request 500 failed: ConnectionFailed"));
+}
+
+TEST_F(GameServerTest, TheCurrentSettingsGiveTheChainLibraryItsServiceAddresses) {
+    zorveksdk::provider::NetworkConfig config(zorveksdk::provider::Network::MainNet);
+    EXPECT_EQ(config.APIUri(), "http://127.0.0.1:" + std::to_string(server->ApiPort()));
+    EXPECT_EQ(config.NodeUri(), "http://127.0.0.1:" + std::to_string(server->NodePort()));
 }
 
 TEST_F(GameServerTest, NoConfiguredServerFailsAtOnce) {

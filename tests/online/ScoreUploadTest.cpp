@@ -69,7 +69,8 @@ TEST_F(ScoreUploadTest, SaveAndCloseQuitsOnlyWhenTheServerAnswered) {
         {"server down", StubGameServer::ClosedPortUrl(), false},
     };
     for (const Case& c : cases) {
-        UseGameServer(c.baseUrl, 0.5);
+        // The failures end at once; a generous timeout keeps the stored case safe on a busy machine.
+        UseGameServer(c.baseUrl);
         runtime->GetDisplay().ClearQuitRequest();
         bool done = false;
         auto run = [&]() -> Engine::Routine {

@@ -1,5 +1,5 @@
 // The house world of the main scene, drawn through the real window backend (SDL's offscreen driver): the
-// furnished room fills the middle of the picture. The picture is kept under
+// furnished room fills the middle of the picture in its authored colours. The picture is kept under
 // <build>/artifacts/render/house.png for a person to look at.
 #include "content/GameScenes.h"
 #include "core/Scene.h"
@@ -10,6 +10,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderList.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/GameObject.h"
 #include "ui/views/UICanvas.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ TEST(HouseRenderTest, MainSceneDrawsTheFurnishedRoom) {
     for (int i = 0; i < 5; ++i) {
         runtime.Step();
     }
-    // The world alone: the canvas (the main menu at this point) is put aside.
+    // The world alone: the main menu's canvas would cover the room.
     ASSERT_NE(Brisko::UI::Views::UICanvas::Instance(), nullptr);
     Brisko::UI::Views::UICanvas::Instance()->GetGameObject()->SetActive(false);
     runtime.Step();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <sstream>
 
@@ -42,19 +43,40 @@ TEST(DateTime, ParseExactStorageFormat) {
         bool valid;
     };
     const Case cases[] = {
-        {"20240229120000", true},   {"20230229120000", false}, {"20000229000000", true},
-        {"19000229000000", false},  {"20241301000000", false}, {"20240001000000", false},
-        {"20240100000000", false},  {"20240431000000", false}, {"20240430000000", true},
-        {"20240101240000", false},  {"20240101236000", false}, {"20240101235960", false},
-        {"20240101235959", true},   {"00000101000000", false}, {"00010101000000", true},
-        {"99991231235959", true},   {"2024010100000", false},  {"202401010000000", false},
-        {" 20240101000000", false}, {"20240101000000 ", false}, {"2024 101000000", false},
-        {"+2024010100000", false},  {"-2024010100000", false}, {"2024-01-01 00:0", false},
-        {"", false},                {"abcdefghijklmn", false}, {"2024010100000\n", false},
-        {"\xEF\xBC\x92" "0240101000000", false},
+        {"20240229120000", true},
+        {"20230229120000", false},
+        {"20000229000000", true},
+        {"19000229000000", false},
+        {"20241301000000", false},
+        {"20240001000000", false},
+        {"20240100000000", false},
+        {"20240431000000", false},
+        {"20240430000000", true},
+        {"20240101240000", false},
+        {"20240101236000", false},
+        {"20240101235960", false},
+        {"20240101235959", true},
+        {"00000101000000", false},
+        {"00010101000000", true},
+        {"99991231235959", true},
+        {"2024010100000", false},
+        {"202401010000000", false},
+        {" 20240101000000", false},
+        {"20240101000000 ", false},
+        {"2024 101000000", false},
+        {"+2024010100000", false},
+        {"-2024010100000", false},
+        {"2024-01-01 00:0", false},
+        {"", false},
+        {"abcdefghijklmn", false},
+        {"2024010100000\n", false},
+        {"\xEF\xBC\x92"
+         "0240101000000",
+         false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(DateTime::ParseExact(c.text, "yyyyMMddHHmmss").has_value(), c.valid) << '"' << c.text << '"';
+        EXPECT_EQ(DateTime::ParseExact(c.text, "yyyyMMddHHmmss").has_value(), c.valid)
+            << '"' << c.text << '"';
     }
     EXPECT_EQ(DateTime::ParseExact("00010101000000", "yyyyMMddHHmmss"), DateTime::MinValue);
     const auto leap = DateTime::ParseExact("20240229123456", "yyyyMMddHHmmss");
@@ -100,7 +122,8 @@ TEST(DateTime, ComponentsAndKnownTicks) {
 TEST(DateTime, InvalidComponentsLogAndGiveMinValue) {
     LogCapture log;
     EXPECT_EQ(DateTime(2023, 2, 29), DateTime::MinValue);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Invalid date-time 2023-2-29 0:0:0.0; using the minimum date-time"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "Invalid date-time 2023-2-29 0:0:0.0; using the minimum date-time"));
     EXPECT_EQ(DateTime(2024, 1, 1, 24, 0, 0), DateTime::MinValue);
     EXPECT_EQ(DateTime(10000, 1, 1), DateTime::MinValue);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 3u);
@@ -151,12 +174,15 @@ TEST(DateTime, OutOfRangeSaturatesAndWarns) {
     EXPECT_EQ(DateTime::MinValue - TimeSpan::MinValue, DateTime::MaxValue);
     EXPECT_EQ(DateTime(2024, 1, 1).AddDays(1e10), DateTime::MaxValue);
     EXPECT_EQ(DateTime(-5), DateTime::MinValue);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                             "DateTime overflow in AddTicks; the result is saturated to 9999-12-31 23:59:59.9999999"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                             "DateTime overflow in AddTicks; the result is saturated to 0001-01-01 00:00:00.0000000"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                             "DateTime overflow in Add; the result is saturated to 9999-12-31 23:59:59.9999999"));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Warning,
+        "DateTime overflow in AddTicks; the result is saturated to 9999-12-31 23:59:59.9999999"));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Warning,
+        "DateTime overflow in AddTicks; the result is saturated to 0001-01-01 00:00:00.0000000"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning,
+                     "DateTime overflow in Add; the result is saturated to 9999-12-31 23:59:59.9999999"));
     EXPECT_EQ(log.CountLevel(LogLevel::Warning), 7u);
     EXPECT_EQ(DateTime(2024, 1, 1).AddSeconds(NAN), DateTime(2024, 1, 1));
 }
@@ -253,9 +279,14 @@ TEST(DateTime, NowCanBeFakedAndRestored) {
         EXPECT_EQ(DateTime::Now(), DateTime(2031, 1, 2, 3, 4, 5));
     }
     // Back on the system clock: the local wall clock of this moment, to the second.
-    const std::time_t before = std::time(nullptr);
+    // The bounds come from the same clock: time() reads a coarse clock that can lag a few milliseconds
+    // behind.
+    const auto wallSeconds = [] {
+        return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    };
+    const std::time_t before = wallSeconds();
     const DateTime now = DateTime::Now();
-    const std::time_t after = std::time(nullptr);
+    const std::time_t after = wallSeconds();
     std::tm low{};
     std::tm high{};
     localtime_r(&before, &low);

@@ -11,15 +11,29 @@ struct PlacementCase {
     Rect expectedScreen;
 };
 // Test names print the case name, not the bytes of the case.
-void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // A 540 x 960 screen, one canvas unit per pixel.
 const PlacementCase kPlacements[] = {
     {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {220, 455, 100, 50}},
-    {"centred and moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {30, -40}, {100, 50}, {250, 415, 100, 50}},
+    {"centred and moved",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {30, -40},
+     {100, 50},
+     {250, 415, 100, 50}},
     {"bottom-left", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20, 100, 50}},
     {"top-right", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}, {430, 890, 100, 50}},
-    {"top-left pivot at the centre anchor", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {100, 50}, {270, 430, 100, 50}},
+    {"top-left pivot at the centre anchor",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0, 1},
+     {0, 0},
+     {100, 50},
+     {270, 430, 100, 50}},
     {"stretched with insets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-10, -10}, {-40, -60}, {10, 20, 500, 900}},
     {"header across the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-40, 120}, {20, 830, 500, 120}},
     {"middle half band", {0.25f, 0.5f}, {0.75f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 40}, {135, 460, 270, 40}},
@@ -32,7 +46,8 @@ TEST_P(RectPlacement, ScreenRectFollowsAnchorsPivotAndSize) {
     const PlacementCase& c = GetParam();
     Runtime runtime;
     UiTestCanvas ui(runtime);
-    RectTransform* rt = ui.Add(c.name, nullptr, c.anchorMin, c.anchorMax, c.pivot, c.anchoredPosition, c.sizeDelta);
+    RectTransform* rt =
+        ui.Add(c.name, nullptr, c.anchorMin, c.anchorMax, c.pivot, c.anchoredPosition, c.sizeDelta);
     EXPECT_TRUE(RectNear(rt->ScreenRect(), c.expectedScreen));
     // The pivot sits at the anchored position from the anchor reference point.
     const Rect r = rt->GetRect();
@@ -41,16 +56,15 @@ TEST_P(RectPlacement, ScreenRectFollowsAnchorsPivotAndSize) {
     EXPECT_EQ(rt->AnchoredPosition(), c.anchoredPosition);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RectPlacement, ::testing::ValuesIn(kPlacements),
-                         [](const auto& testInfo) {
-                             std::string n = testInfo.param.name;
-                             for (char& ch : n) {
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) {
-                                     ch = '_';
-                                 }
-                             }
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, RectPlacement, ::testing::ValuesIn(kPlacements), [](const auto& testInfo) {
+    std::string n = testInfo.param.name;
+    for (char& ch : n) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) {
+            ch = '_';
+        }
+    }
+    return n;
+});
 
 TEST(RectTransform, OffsetsAreTheEdgesMeasuredFromTheAnchors) {
     Runtime runtime;
@@ -128,6 +142,10 @@ struct ScalerCase {
     float match;
     float expectedScale;
 };
+// Test names print the case, not its bytes.
+void PrintTo(const ScalerCase& c, std::ostream* os) {
+    *os << c.screen.x << "x" << c.screen.y << " match " << c.match;
+}
 
 class CanvasScaling : public ::testing::TestWithParam<ScalerCase> {};
 

@@ -38,10 +38,14 @@ struct ScrollFixture : ::testing::Test {
 };
 
 struct DragCase {
-    float dragBy;           // pointer movement, upward positive
-    float expectedOffset;   // content's anchored y afterwards
+    float dragBy;          // pointer movement, upward positive
+    float expectedOffset;  // content's anchored y afterwards
     float expectedNormalized;
 };
+// Test names print the case, not its bytes.
+void PrintTo(const DragCase& c, std::ostream* os) {
+    *os << "drag by " << c.dragBy;
+}
 
 class ScrollDrags : public ScrollFixture, public ::testing::WithParamInterface<DragCase> {};
 
@@ -55,8 +59,7 @@ TEST_P(ScrollDrags, DraggingMovesTheContentWithinItsBounds) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ScrollDrags,
                          ::testing::Values(DragCase{100, 100, 0.75f}, DragCase{400, 400, 0},
-                                           DragCase{900, 400, 0}, DragCase{-100, 0, 1},
-                                           DragCase{5, 0, 1}));
+                                           DragCase{900, 400, 0}, DragCase{-100, 0, 1}, DragCase{5, 0, 1}));
 
 TEST_F(ScrollFixture, TheWheelScrollsAndStopsAtTheEnds) {
     runtime.GetInput().MoveMouse({150, 400});

@@ -51,14 +51,19 @@ TEST(Sprites, BadDescriptionsAreReportedWithTheirPathAndTheRestLoads) {
     }})",
                                                      "ui/icons.json");
     EXPECT_EQ(added, 2);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "ui/icons.json: icons.badsize.size: 0 is not a size from 1 to 1024"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "ui/icons.json: icons.badshape.shapes[0].circle[1]: \"x\" is not a number"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "ui/icons.json: icons.badsize.size: 0 is not a size from 1 to 1024"));
     EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "ui/icons.json: icons.badshape.shapes[1]: no shape kind (circle, rect, polygon, star, "
-                             "line, arc or gear)"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "ui/icons.json: icons.badshape.shapes[2].star: too few values (2)"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "ui/icons.json: icons.badshape.shapes[3].fill: \"orange\" is not a colour like \"#RRGGBB\""));
+                             "ui/icons.json: icons.badshape.shapes[0].circle[1]: \"x\" is not a number"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error,
+                     "ui/icons.json: icons.badshape.shapes[1]: no shape kind (circle, rect, polygon, star, "
+                     "line, arc or gear)"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "ui/icons.json: icons.badshape.shapes[2].star: too few values (2)"));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Error,
+        "ui/icons.json: icons.badshape.shapes[3].fill: \"orange\" is not a colour like \"#RRGGBB\""));
     EXPECT_TRUE(UI::Sprites::Get("badshape"));
 
     EXPECT_EQ(UI::Sprites::LoadIconsFromText("{not json", "broken.json"), 0);
@@ -73,6 +78,10 @@ struct DistanceCase {
     Vector2 point;
     float expected;
 };
+// Test names print the case, not its bytes.
+void PrintTo(const DistanceCase& c, std::ostream* os) {
+    *os << "shape " << static_cast<int>(c.shape.kind) << " at " << c.point.x << "," << c.point.y;
+}
 
 class IconDistances : public ::testing::TestWithParam<DistanceCase> {};
 
@@ -84,17 +93,19 @@ TEST_P(IconDistances, SignedDistanceIsNegativeInside) {
 using S = UI::IconShape;
 INSTANTIATE_TEST_SUITE_P(
     Table, IconDistances,
-    ::testing::Values(DistanceCase{{S::Kind::Circle, {10, 10, 5}}, {10, 10}, -5},
-                      DistanceCase{{S::Kind::Circle, {10, 10, 5}}, {18, 10}, 3},
-                      DistanceCase{{S::Kind::Rect, {0, 0, 10, 10, 0}}, {5, 5}, -5},
-                      DistanceCase{{S::Kind::Rect, {0, 0, 10, 10, 0}}, {13, 14}, 5},
-                      DistanceCase{{S::Kind::Rect, {0, 0, 10, 10, 5}}, {0, 0}, 5 * std::sqrt(2.0f) - 5},
-                      DistanceCase{{S::Kind::Polygon, {0, 0, 10, 0, 0, 10}}, {2, 2}, -2},
-                      DistanceCase{{S::Kind::Polygon, {0, 0, 10, 0, 0, 10}}, {-3, 5}, 3},
-                      DistanceCase{{S::Kind::Line, {0, 0, 10, 0}, Color::Clear(), Color::Clear(), 2}, {5, 3}, 2},
-                      DistanceCase{{S::Kind::Arc, {0, 0, 10, 0, 90}, Color::Clear(), Color::Clear(), 0}, {0, 12}, 2},
-                      DistanceCase{{S::Kind::Arc, {0, 0, 10, 0, 90}, Color::Clear(), Color::Clear(), 0}, {-10, 0},
-                                   10 * std::sqrt(2.0f)}));
+    ::testing::Values(
+        DistanceCase{{S::Kind::Circle, {10, 10, 5}}, {10, 10}, -5},
+        DistanceCase{{S::Kind::Circle, {10, 10, 5}}, {18, 10}, 3},
+        DistanceCase{{S::Kind::Rect, {0, 0, 10, 10, 0}}, {5, 5}, -5},
+        DistanceCase{{S::Kind::Rect, {0, 0, 10, 10, 0}}, {13, 14}, 5},
+        DistanceCase{{S::Kind::Rect, {0, 0, 10, 10, 5}}, {0, 0}, 5 * std::sqrt(2.0f) - 5},
+        DistanceCase{{S::Kind::Polygon, {0, 0, 10, 0, 0, 10}}, {2, 2}, -2},
+        DistanceCase{{S::Kind::Polygon, {0, 0, 10, 0, 0, 10}}, {-3, 5}, 3},
+        DistanceCase{{S::Kind::Line, {0, 0, 10, 0}, Color::Clear(), Color::Clear(), 2}, {5, 3}, 2},
+        DistanceCase{{S::Kind::Arc, {0, 0, 10, 0, 90}, Color::Clear(), Color::Clear(), 0}, {0, 12}, 2},
+        DistanceCase{{S::Kind::Arc, {0, 0, 10, 0, 90}, Color::Clear(), Color::Clear(), 0},
+                     {-10, 0},
+                     10 * std::sqrt(2.0f)}));
 
 }  // namespace
 }  // namespace Engine

@@ -1,0 +1,118 @@
+#include "online/ShopTestBench.h"
+
+#include "content/ConfigReader.h"
+#include "core/DataStorage.h"
+#include "economy/BoostsController.h"
+#include "localnet/LocalnetAdmin.h"
+#include "online/OnlinePrefs.h"
+#include "zorveksdk/core/Wallet.h"
+
+#include <sodium.h>
+
+namespace Brisko::Testing {
+
+using Game::Logic::Online::OnlinePrefs;
+
+namespace {
+
+std::string RandomKeyHex() {
+    unsigned char key[32];
+    randombytes_buf(key, sizeof key);
+    char hex[65];
+    sodium_bin2hex(hex, sizeof hex, key, sizeof key);
+    return hex;
+}
+
+}  // namespace
+
+ShopTestBench::ShopTestBench(bool buyerPayments) {
+    // Payments count when they reach the one receiving address the server knows.
+    StopServer();
+    Localnet::LocalnetOptions options;
+    options.gamePort = 0;
+    options.apiPort = 0;
+    options.nodePort = 0;
+    options.dataDir = dir.Path() / "localnet";
+    options.shopAddress = buyerPayments ? settings.Buyer().toAddress : settings.Shop().toAddress;
+    server = std::make_unique<Localnet::LocalnetServer>(options);
+    EXPECT_TRUE(server->Start());
+    settings = SettingsForServer();
+    Restart();
+
+    config = Content::ConfigReader::LoadGameConfig();
+    CreateAccount("player@brisko.test", "correct horse", "device-1");
+    const std::string key = RandomKeyHex();
+    playerAddress = zorveksdk::core::Wallet(key).GetAccount().Address().ToString();
+    EXPECT_EQ(PostGame("conAH.php", {{"get", "201"},
+                                     {"username", "player@brisko.test"},
+                                     {"password", "correct horse"},
+                                     {"zrvwA", playerAddress}}),
+              "1");
+    OnlinePrefs::SetText(OnlinePrefs::Email, "player@brisko.test");
+    OnlinePrefs::SetText(OnlinePrefs::Password, "correct horse");
+    OnlinePrefs::SetText(OnlinePrefs::ZrvWallet, playerAddress);
+    OnlinePrefs::SetText(OnlinePrefs::ZrvWalletPK, key);
+    OnlinePrefs::SetText(OnlinePrefs::Pkw1, settings.Shop().pkw1);
+    OnlinePrefs::SetText(OnlinePrefs::Pkw2, settings.Shop().pkw2);
+    shopAccountAddress = zorveksdk::core::Wallet(settings.Shop().pkw1 + settings.Shop().pkw2)
+                             .GetAccount()
+                             .Address()
+                             .ToString();
+    StartGame();
+}
+
+ShopTestBench::~ShopTestBench() {
+    if (runtime) {
+        Shop().Dispose();
+    }
+}
+
+void ShopTestBench::StartGame() {
+    Game::Logic::Boosts::BoostsController::Instance().Initialize();
+    Shop().Initialize(config->ShopConfig());
+    runtime->Step(0.0);
+}
+
+void ShopTestBench::RestartGame() {
+    Restart();
+    StartGame();
+}
+
+const Game::Logic::Shop::ShopItemData& ShopTestBench::Item(const std::string& key) const {
+    for (const auto& item : config->ShopConfig().ItemsData()) {
+        if (item->Key() == key) {
+            return *item;
+        }
+    }
+    ADD_FAILURE() << "no shop item " << key;
+    return *config->ShopConfig().ItemsData().front();
+}
+
+size_t ShopTestBench::ActiveBoosts(const std::string& itemKey) const {
+    const Game::Logic::Boosts::BoostItemConfig* boost = Item(itemKey).Boost();
+    size_t count = 0;
+    for (const auto& info :
+         Game::Logic::Storage::DataStorage::Get<Game::Logic::Boosts::BoostsData>()->Boosts()) {
+        if (boost && info && info->BoostType() == boost->BoostType()) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+void ShopTestBench::Mint(const std::string& address, const std::string& token, const std::string& amount) {
+    Localnet::AdminResult result = server->Admin().Mint(address, token, amount);
+    ASSERT_TRUE(result.ok) << result.message;
+}
+
+size_t ShopTestBench::AppliedFrom(const std::string& address) {
+    size_t count = 0;
+    for (const auto& record : server->Admin().Transactions()) {
+        if (record.tx.sender == address && record.status == "applied") {
+            ++count;
+        }
+    }
+    return count;
+}
+
+}  // namespace Brisko::Testing
