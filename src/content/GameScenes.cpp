@@ -2,6 +2,7 @@
 
 #include "content/CanvasBuilder.h"
 #include "content/ConfigReader.h"
+#include "content/GameScreenBuilder.h"
 #include "content/GameplayScene.h"
 #include "content/LoginPrefab.h"
 #include "core/GameCore.h"
@@ -89,6 +90,7 @@ void RegisterGameScenes(Engine::Runtime& runtime,
                         std::shared_ptr<const Game::Logic::Core::GlobalConfig> config) {
     AddDefaultParts();
     LoginPrefab::Register();
+    GameScreenBuilder::Register();
     runtime.Scenes().RegisterScene(static_cast<int>(Game::Logic::Core::Scene::Boot), "Boot",
                                    [config](Engine::Scene& scene) { BuildBootScene(scene, config); });
     runtime.Scenes().RegisterScene(static_cast<int>(Game::Logic::Core::Scene::Main), "Main",
