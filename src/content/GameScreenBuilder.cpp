@@ -136,19 +136,20 @@ void Assign(UI::Screens::GameScreenView& view, GameScreenButtonKind kind, Engine
     }
 }
 
-// A bar of the column: its base height is a layout minimum that its safe-area adapter grows by the inset;
-// the content keeps the base height at the edge away from the inset.
+// A bar of the column (the header when `atTop`, else the footer): its base height is a layout minimum that
+// its safe-area adapter grows by the inset; the content keeps the base height at the edge away from the
+// inset, and the corners towards the room are rounded.
 template <class TSafeArea>
-RectTransform* Bar(RectTransform* column, const char* name, float height, bool top, const Theme& theme) {
+RectTransform* Bar(RectTransform* column, const char* name, float height, bool atTop, const Theme& theme) {
     RectTransform* bar = Engine::UI::CreateRect(name, column);
     bar->GetGameObject()->AddComponent<Engine::UI::LayoutElement>()->SetMinHeight(height);
     Engine::UI::Image* back = AddImage(bar, theme.palette.surfaceDark);
     const float r = theme.radii.large;
-    back->SetRadii(top ? Engine::CornerRadii{r, r, 0, 0} : Engine::CornerRadii{0, 0, r, r});
+    back->SetRadii(atTop ? Engine::CornerRadii{r, r, 0, 0} : Engine::CornerRadii{0, 0, r, r});
     back->SetShadow(theme.sheetShadow);
     bar->GetGameObject()->AddComponent<TSafeArea>();
     RectTransform* content = Engine::UI::CreateRect(std::string(name) + "Content", bar);
-    const float edge = top ? 0.0f : 1.0f;
+    const float edge = atTop ? 0.0f : 1.0f;
     content->SetAnchors({0, edge}, {1, edge});
     content->SetPivot({0.5f, edge});
     content->SetSizeDelta({0, height});
@@ -185,10 +186,10 @@ UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, co
     column->SetChildForceExpandWidth(true);
     column->SetChildForceExpandHeight(false);
 
-    RectTransform* header = Bar<UI::SafeArea::GameScreenHeaderSafeArea>(root, "Header", layout.headerHeight, false, theme);
+    RectTransform* header = Bar<UI::SafeArea::GameScreenHeaderSafeArea>(root, "Header", layout.headerHeight, true, theme);
     RectTransform* room = Engine::UI::CreateRect("Room", root);
     room->GetGameObject()->AddComponent<Engine::UI::LayoutElement>()->SetFlexibleHeight(1);
-    RectTransform* footer = Bar<UI::SafeArea::GameScreenFooterSafeArea>(root, "Footer", layout.footerHeight, true, theme);
+    RectTransform* footer = Bar<UI::SafeArea::GameScreenFooterSafeArea>(root, "Footer", layout.footerHeight, false, theme);
 
     Engine::UI::Text* coins = Balance(header, "Coins", layout.coins, theme, layout, palette.mutedOnDark);
     Engine::UI::Text* gems = Balance(header, "Gems", layout.gems, theme, layout, palette.mutedOnDark);
