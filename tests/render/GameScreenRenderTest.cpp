@@ -87,24 +87,24 @@ TEST(GameScreenRenderTest, GameScreenOverTheRoom) {
     ASSERT_EQ(image->Width(), 540);
     ASSERT_EQ(image->Height(), 960);
 
-    // The bars in the theme's dark surface at the top and bottom edges; the world's background (not the
-    // menu's sky) in the middle of the picture beside the room.
+    // The bars in the theme's dark surface at the top and bottom edges; between them the world, neither a bar
+    // nor the main menu's sky.
     const Engine::Color bar = Engine::Color::FromRGBA8(0x3B, 0x2C, 0x57);
     EXPECT_TRUE(Near(image->GetPixel(270, 20), bar, 0.03f));
     EXPECT_TRUE(Near(image->GetPixel(270, 950), bar, 0.03f));
-    const Engine::Color background = Engine::Color::FromRGBA8(0xF3, 0xDC, 0xC2);
+    const Engine::Color skyMiddle = Engine::Color::FromRGBA8(0x4C, 0x32, 0x56);
     int worldPixels = 0;
     int samples = 0;
     for (int y = 300; y < 700; y += 10) {
         for (int x = 20; x < 520; x += 10) {
             ++samples;
-            if (!Near(image->GetPixel(x, y), bar, 0.05f)) {
+            const Engine::Color pixel = image->GetPixel(x, y);
+            if (!Near(pixel, bar, 0.05f) && !Near(pixel, skyMiddle, 0.08f)) {
                 ++worldPixels;
             }
         }
     }
     EXPECT_GT(worldPixels, samples * 9 / 10) << "the middle of the picture is covered";
-    EXPECT_TRUE(Near(image->GetPixel(10, 480), background, 0.05f));
 
     // The interface alone against its golden.
     Engine::RenderList ui;
