@@ -300,3 +300,50 @@ TEST_F(GameScreenViewTest, TapsOnTheRoomReachTheHouseAndTapsOnTheBarsDoNot) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a phone with a notch and a gesture bar the header and footer grow by the insets, and what they carry
+// stays inside the safe area at its authored size; the room keeps the rest.
+TEST_F(GameScreenViewTest, HeaderAndFooterMakeRoomForTheInsets) {
+    struct Case {
+        const char* device;
+        Engine::Rect safeArea;
+        float top;
+        float bottom;
+    };
+    for (const Case& c : {Case{"no insets", {0, 0, 540, 960}, 0, 0},
+                          Case{"notch and gesture bar", {0, 64, 540, 836}, 60, 64}}) {
+        Restart();
+        runtime->GetDisplay().SetSafeArea(c.safeArea);
+        Boot();
+        GameScreenView* view = Enter();
+        Run(1);
+        // The reference layout's 372 and 264 units are 186 and 132 pixels on this screen.
+        auto rectOf = [&](const char* name) {
+            for (Engine::RectTransform* rect : view->GetGameObject()->GetComponentsInChildren<Engine::RectTransform>()) {
+                if (rect->GetGameObject()->Name() == name) {
+                    return rect->ScreenRect();
+                }
+            }
+            ADD_FAILURE() << "no " << name;
+            return Engine::Rect{};
+        };
+        const Engine::Rect header = rectOf("Header");
+        const Engine::Rect footer = rectOf("Footer");
+        EXPECT_NEAR(header.height, 186 + c.top, 0.5f) << c.device;
+        EXPECT_NEAR(header.y + header.height, 960, 0.5f) << c.device;
+        EXPECT_NEAR(footer.height, 132 + c.bottom, 0.5f) << c.device;
+        EXPECT_NEAR(footer.y, 0, 0.5f) << c.device;
+        const Engine::Rect coins = rectOf("Coins");
+        EXPECT_LE(coins.y + coins.height, 960 - c.top) << c.device;
+        EXPECT_NEAR(coins.height, 48, 0.5f) << c.device;
+        const Engine::Rect room = view->RoomButton()->GetRectTransform()->ScreenRect();
+        EXPECT_GE(room.y, c.bottom) << c.device;
+        EXPECT_NEAR(room.height, 54, 0.5f) << c.device;
+        // A tap just above the footer lands on the room.
+        EXPECT_FALSE(Utils::Helpers::IsPointerOverUIElement({270, footer.height + 4})) << c.device;
+    }
+}
+
+}  // namespace
