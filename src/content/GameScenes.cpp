@@ -4,6 +4,7 @@
 #include "content/ConfigReader.h"
 #include "content/GameScreenBuilder.h"
 #include "content/GameplayScene.h"
+#include "content/ProgressPopupsBuilder.h"
 #include "content/LoginPrefab.h"
 #include "core/GameCore.h"
 #include "core/GameSceneContext.h"
@@ -91,6 +92,7 @@ void RegisterGameScenes(Engine::Runtime& runtime,
     AddDefaultParts();
     LoginPrefab::Register();
     GameScreenBuilder::Register();
+    ProgressPopupsBuilder::Register();
     runtime.Scenes().RegisterScene(static_cast<int>(Game::Logic::Core::Scene::Boot), "Boot",
                                    [config](Engine::Scene& scene) { BuildBootScene(scene, config); });
     runtime.Scenes().RegisterScene(static_cast<int>(Game::Logic::Core::Scene::Main), "Main",

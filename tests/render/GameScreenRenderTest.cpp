@@ -113,6 +113,20 @@ TEST(GameScreenRenderTest, GameScreenOverTheRoom) {
     const auto drawn = sdl->RenderToImage(ui);
     const auto result = Engine::Testing::CompareWithGolden(*drawn, "game-screen-ui");
     EXPECT_TRUE(result.passed) << result.message;
+
+    // The invest popup opened from its button, with its rows, kept for a person to look at.
+    view->InvestButton()->Press();
+    for (int i = 0; i < 60; ++i) {
+        runtime.Step();
+    }
+    const auto investPath = path.parent_path() / "invest-popup.png";
+    sdl->CaptureNextFrame(investPath);
+    runtime.Step();
+    const auto invest = ReadPng(investPath);
+    ASSERT_TRUE(invest);
+    // The cream sheet covers the lower part of the screen.
+    const Engine::Color sheet = Engine::Color::FromRGBA8(0xFF, 0xF3, 0xE0);
+    EXPECT_TRUE(Near(invest->GetPixel(20, 900), sheet, 0.03f));
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
 }
 

@@ -180,10 +180,14 @@ TEST_F(GameScreenViewTest, TapsPerSecondFollowTheTouchEarningState) {
 // Each button opens its popup through the mediator, closing the one open before.
 TEST_F(GameScreenViewTest, EachButtonOpensItsPopup) {
     Boot();
-    std::map<Popup, Testing::TestPopupView*> popups;
+    // The game's own popups where they exist, stand-ins for the others.
+    std::map<Popup, UI::Views::PopupView<Screen, Popup>*> popups;
     for (Popup popup : {Popup::Room, Popup::Skins, Popup::Shop, Popup::Level, Popup::Statistic, Popup::Invest,
                         Popup::HScore}) {
-        popups[popup] = AddPopup(popup);
+        popups[popup] = Popups::Instance().RegisteredPopup(popup);
+        if (popups[popup] == nullptr) {
+            popups[popup] = AddPopup(popup);
+        }
     }
     GameScreenView* view = Enter();
     Run(1);
@@ -218,8 +222,9 @@ TEST_F(GameScreenViewTest, AButtonWithoutItsPopupLogsAndChangesNothing) {
     Boot();
     GameScreenView* view = Enter();
     Run(1);
-    view->InvestButton()->Press();
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Unable to open popup \"Invest\", cuz it hasn't registered yet"));
+    ASSERT_EQ(Popups::Instance().RegisteredPopup(Popup::HScore), nullptr);
+    view->HscoreButton()->Press();
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Unable to open popup \"HScore\", cuz it hasn't registered yet"));
     EXPECT_TRUE(view->IsVisible());
     Run(0.2);
     Tap(RoomPoint);

@@ -1,0 +1,248 @@
+#include "content/ProgressPopupsBuilder.h"
+
+#include "content/CanvasBuilder.h"
+#include "content/GameScreenLayout.h"
+#include "content/ThemeWidgets.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Prefab.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprites.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIObject.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "ui/popups/InvestItemView.h"
+#include "ui/popups/InvestPopupView.h"
+
+namespace Brisko::Content {
+
+namespace {
+
+using Engine::RectTransform;
+using Engine::UI::TextAnchor;
+
+// The icons live with the game screen's layout; a popup built alone loads them too.
+void EnsureIcons() {
+    if (!Engine::UI::Sprites::Has("coin")) {
+        Engine::UI::Sprites::LoadIcons(GameScreenLayout::File);
+    }
+}
+
+Engine::UI::Image* AddImage(RectTransform* rect, Engine::Color color, bool raycast = false) {
+    auto* image = rect->GetGameObject()->AddComponent<Engine::UI::Image>();
+    image->SetColor(color);
+    image->SetRaycastTarget(raycast);
+    return image;
+}
+
+Engine::UI::Image* Icon(RectTransform* parent, std::string name, const std::string& sprite, const CanvasBox& box) {
+    Engine::UI::Image* icon = AddImage(ThemeWidgets::Rect(parent, std::move(name), box), Engine::Color::White());
+    icon->SetSprite(sprite);
+    icon->SetPreserveAspect(true);
+    return icon;
+}
+
+// A round red button with a cross, at the sheet's top right corner.
+Engine::UI::Button* CloseButton(RectTransform* sheet, const Theme& theme, float size, float inset) {
+    const ThemePalette& palette = theme.palette;
+    RectTransform* rect = ThemeWidgets::Rect(sheet, "CloseButton", {{1, 1}, {1, 1}, {-inset, -inset}, {size, size}});
+    rect->SetPivot({1, 1});
+    Engine::UI::Image* face = AddImage(rect, palette.danger, true);
+    face->SetPill(true);
+    face->SetLip(theme.button.lip, palette.dangerEdge);
+    face->SetGloss(theme.button.gloss);
+    face->SetShadow(theme.button.shadow);
+    RectTransform* content = ThemeWidgets::Fill(rect, "Content");
+    Icon(content, "Icon", "close", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {size * 0.7f, size * 0.7f}});
+    auto* button = rect->GetGameObject()->AddComponent<Engine::UI::Button>();
+    button->SetTargetImage(face);
+    button->SetContent(content);
+    const Engine::UI::SelectableLook normal{palette.danger, palette.dangerEdge, theme.button.lip, 0, true, {}};
+    const Engine::UI::SelectableLook pressed{palette.danger, palette.dangerEdge, theme.button.pressedLip,
+                                             theme.button.pressedSink, true, {}};
+    button->SetLooks(normal, pressed, normal);
+    button->SetTransition(Engine::UI::Selectable::Transition::Looks);
+    return button;
+}
+
+struct PopupFrame {
+    RectTransform* root = nullptr;
+    Engine::UI::Button* closeButton = nullptr;
+    // The scrolling list's content: rows stack from its top.
+    RectTransform* list = nullptr;
+};
+
+// A full-screen popup node (rectangle and group opacity) with its sheet, title, close button and list.
+PopupFrame Frame(RectTransform* popups, const char* name, const Theme& theme, const ProgressPopupFrame& frame,
+                 float rowSpacing) {
+    PopupFrame parts;
+    parts.root = ThemeWidgets::Fill(popups, name);
+    parts.root->GetGameObject()->AddComponent<Engine::CanvasGroup>();
+    Engine::UI::Image* sheet = ThemeWidgets::Sheet(parts.root, "Sheet", {{0.5f, 0}, {0.5f, 0}, {0, 0}, {0, 0}}, theme);
+    RectTransform* sheetRect = sheet->GetRectTransform();
+    sheetRect->SetAnchors({0, 0}, {1, 0});
+    sheetRect->SetPivot({0.5f, 0});
+    sheetRect->SetSizeDelta({-2 * 22.0f, frame.sheetHeight});
+    sheetRect->SetAnchoredPosition({0, -theme.radii.large});
+    const float pad = frame.padding;
+    ThemeWidgets::Label(sheetRect, "Title", {{0, 1}, {0, 0.5f}, {pad, -frame.titleHeight / 2}, {520, frame.titleHeight}},
+                        frame.title, theme.type.title, theme.palette.text, TextAnchor::MiddleLeft);
+    parts.closeButton = CloseButton(sheetRect, theme, 100, pad - 10);
+
+    // The list below the title, clipped to its area, scrolled by dragging.
+    RectTransform* viewport = Engine::UI::CreateRect("List", sheetRect);
+    viewport->SetAnchors({0, 0}, {1, 1});
+    viewport->SetOffsetMin({pad, pad + theme.radii.large});
+    viewport->SetOffsetMax({-pad, -frame.titleHeight});
+    viewport->GetGameObject()->AddComponent<Engine::UI::RectMask2D>();
+    // Transparent, but it catches the drags between rows.
+    AddImage(viewport, Engine::Color::Clear(), true);
+    parts.list = Engine::UI::CreateRect("Content", viewport);
+    parts.list->SetAnchors({0, 1}, {1, 1});
+    parts.list->SetPivot({0.5f, 1});
+    parts.list->SetSizeDelta({0, 0});
+    auto* column = parts.list->GetGameObject()->AddComponent<Engine::UI::VerticalLayoutGroup>();
+    column->SetSpacing(rowSpacing);
+    column->SetChildControlWidth(true);
+    column->SetChildControlHeight(true);
+    column->SetChildForceExpandWidth(true);
+    column->SetChildForceExpandHeight(false);
+    column->SetPadding({0, 0, 4, 12});
+    parts.list->GetGameObject()->AddComponent<Engine::UI::ContentSizeFitter>()->SetVerticalFit(
+        Engine::UI::ContentSizeFitter::FitMode::PreferredSize);
+    auto* scroll = viewport->GetGameObject()->AddComponent<Engine::UI::ScrollRect>();
+    scroll->SetContent(parts.list);
+    scroll->SetViewport(viewport);
+    scroll->SetHorizontal(false);
+    scroll->SetVertical(true);
+    return parts;
+}
+
+}  // namespace
+
+void ProgressPopupsBuilder::Register() {
+    for (const std::string& name : CanvasBuilder::CanvasPartNames()) {
+        if (name == CanvasPartName) {
+            return;
+        }
+    }
+    Engine::Prefabs::Register(InvestItemPrefab, [](Engine::Transform* parent) -> Engine::GameObject* {
+        auto* rect = dynamic_cast<RectTransform*>(parent);
+        return BuildInvestItem(rect, Theme::Current(), ProgressPopupsLayout::Load().invest);
+    });
+    CanvasBuilder::AddCanvasPart(CanvasPartName, [](CanvasBuildContext& context) {
+        const ProgressPopupsLayout layout = ProgressPopupsLayout::Load();
+        BuildInvestPopup(context.popups, context.theme, layout.invest);
+    });
+}
+
+UI::Popups::InvestPopupView* ProgressPopupsBuilder::BuildInvestPopup(RectTransform* popups, const Theme& theme,
+                                                                     const InvestPopupLayout& layout) {
+    EnsureIcons();
+    const PopupFrame frame = Frame(popups, "InvestPopup", theme, layout.frame, layout.rowSpacing);
+    auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::InvestPopupView>();
+    view->SetCloseButton(frame.closeButton);
+    view->SetInvestItemPrefab(InvestItemPrefab);
+    view->SetInvestItemsContent(frame.list);
+    return view;
+}
+
+Engine::GameObject* ProgressPopupsBuilder::BuildInvestItem(RectTransform* parent, const Theme& theme,
+                                                           const InvestPopupLayout& layout) {
+    EnsureIcons();
+    const ThemePalette& palette = theme.palette;
+    RectTransform* row = Engine::UI::CreateRect("InvestItem", parent);
+    auto* element = row->GetGameObject()->AddComponent<Engine::UI::LayoutElement>();
+    element->SetMinHeight(layout.rowHeight);
+    element->SetPreferredHeight(layout.rowHeight);
+    Engine::UI::Image* card = AddImage(row, palette.surfaceRaised);
+    card->SetCornerRadius(theme.radii.medium);
+    card->SetBorder(3, palette.outline);
+    const float h = layout.rowHeight;
+    const float image = layout.imageSize;
+    const float left = 20 + image + 24;
+
+    Engine::UI::Image* tile = AddImage(ThemeWidgets::Rect(row, "Tile", {{0, 0.5f}, {0, 0.5f}, {20, 0}, {image, image}}),
+                                       palette.surface);
+    tile->SetCornerRadius(theme.radii.small);
+    Engine::UI::Image* picture = Icon(tile->GetRectTransform(), "Picture", layout.fallbackIcon,
+                                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {image * 0.8f, image * 0.8f}});
+
+    UI::Popups::InvestItemView::Parts parts;
+    parts.investImage = picture;
+    const float rightColumn = 230;
+    RectTransform* name = ThemeWidgets::Rect(row, "NameArea", {{0, 1}, {0, 1}, {left, -20}, {520, 56}});
+    name->SetPivot({0, 1});
+    parts.nameLabel = ThemeWidgets::Label(name, "Name", {}, "", theme.type.heading, palette.text, TextAnchor::MiddleLeft);
+    parts.nameLabel->GetRectTransform()->Stretch();
+
+    // The level bar and its counter.
+    RectTransform* bar = ThemeWidgets::Rect(row, "Progress", {{0, 0.5f}, {0, 0.5f}, {left, 0}, {330, 28}});
+    bar->SetPivot({0, 0.5f});
+    Engine::UI::Image* track = AddImage(bar, palette.disabled);
+    track->SetPill(true);
+    RectTransform* fill = Engine::UI::CreateRect("Fill", bar);
+    fill->SetAnchors({0, 0}, {0, 1});
+    fill->SetSizeDelta({0, 0});
+    Engine::UI::Image* fillImage = AddImage(fill, palette.coin);
+    fillImage->SetPill(true);
+    auto* slider = bar->GetGameObject()->AddComponent<Engine::UI::Slider>();
+    slider->SetFillRect(fill);
+    parts.slider = slider;
+    parts.sliderProgressLabel = ThemeWidgets::Label(row, "Counter", {{0, 0.5f}, {0, 0.5f}, {left + 330 + 16, 0}, {120, 40}},
+                                                    "0/0", {theme.type.caption.size, true}, palette.text,
+                                                    TextAnchor::MiddleLeft);
+
+    // The income now and, while there is a next level, after it.
+    RectTransform* income = ThemeWidgets::Rect(row, "Income", {{0, 0}, {0, 0}, {left, 24}, {560, 50}});
+    income->SetPivot({0, 0});
+    parts.currentIncomeLabel = ThemeWidgets::Label(income, "Current", {{0, 0.5f}, {0, 0.5f}, {0, 0}, {140, 50}}, "0",
+                                                   theme.type.label, palette.success, TextAnchor::MiddleRight);
+    parts.currentIncomeLabel->GetRectTransform()->SetPivot({0, 0.5f});
+    ThemeWidgets::Label(income, "PerSecond", {{0, 0.5f}, {0, 0.5f}, {142, 0}, {50, 50}}, layout.perSecond,
+                        theme.type.caption, palette.success, TextAnchor::MiddleLeft)
+        ->GetRectTransform()
+        ->SetPivot({0, 0.5f});
+    RectTransform* next = ThemeWidgets::Rect(income, "NextIncome", {{0, 0.5f}, {0, 0.5f}, {200, 0}, {300, 50}});
+    next->SetPivot({0, 0.5f});
+    ThemeWidgets::Label(next, "Next", {{0, 0.5f}, {0, 0.5f}, {0, 0}, {90, 50}}, "→ " + layout.nextCaption,
+                        theme.type.small, palette.textMuted, TextAnchor::MiddleLeft)
+        ->GetRectTransform()
+        ->SetPivot({0, 0.5f});
+    parts.nextIncomeLabel = ThemeWidgets::Label(next, "Value", {{0, 0.5f}, {0, 0.5f}, {96, 0}, {200, 50}}, "0",
+                                                theme.type.label, palette.success, TextAnchor::MiddleLeft);
+    parts.nextIncomeLabel->GetRectTransform()->SetPivot({0, 0.5f});
+    parts.nextIncomeContainer = next->GetGameObject();
+
+    // The price over the buy button, or the done mark in their place.
+    RectTransform* buy = ThemeWidgets::Rect(row, "BuyArea", {{1, 0.5f}, {1, 0.5f}, {-20, 0}, {rightColumn, h - 30}});
+    RectTransform* cost = ThemeWidgets::Rect(buy, "Cost", {{0.5f, 1}, {0.5f, 1}, {0, 0}, {rightColumn, 50}});
+    Icon(cost, "Coin", "coin", {{0, 0.5f}, {0, 0.5f}, {40, 0}, {40, 40}});
+    parts.costLabel = ThemeWidgets::Label(cost, "Amount", {{0, 0.5f}, {0, 0.5f}, {88, 0}, {140, 50}}, "0",
+                                          {theme.type.label.size, true}, palette.text, TextAnchor::MiddleLeft);
+    parts.costLabel->GetRectTransform()->SetPivot({0, 0.5f});
+    parts.buyButton = ThemeWidgets::Button(buy, "BuyButton", {{0.5f, 0}, {0.5f, 0}, {0, 4}, {rightColumn, 96}},
+                                           layout.buyLabel, theme, palette.success, palette.successEdge, theme.type.label);
+    parts.buyButton->GetRectTransform()->SetPivot({0.5f, 0});
+    RectTransform* done = ThemeWidgets::Rect(row, "Done", {{1, 0.5f}, {1, 0.5f}, {-20, 0}, {rightColumn, h - 30}});
+    Icon(done, "Mark", "done", {{0.5f, 1}, {0.5f, 1}, {0, -4}, {96, 96}})->GetRectTransform()->SetPivot({0.5f, 1});
+    ThemeWidgets::Label(done, "Label", {{0.5f, 0}, {0.5f, 0}, {0, 4}, {rightColumn, 40}}, layout.doneLabel,
+                        {theme.type.caption.size, true}, palette.successEdge)
+        ->GetRectTransform()
+        ->SetPivot({0.5f, 0});
+    parts.doneImage = AddImage(done, Engine::Color::Clear());
+    done->GetGameObject()->SetActive(false);
+
+    auto* view = row->GetGameObject()->AddComponent<UI::Popups::InvestItemView>();
+    view->SetParts(parts);
+    return row->GetGameObject();
+}
+
+}  // namespace Brisko::Content

@@ -1,0 +1,36 @@
+#pragma once
+// Builds the progress popups over the game screen from the theme and data/ui/progress-popups.json: each a
+// cream sheet rising from the bottom with its title, a close button and a scrolling list. The list rows are
+// prefabs, so the popups clone them as their content changes.
+
+#include "content/ProgressPopupsLayout.h"
+#include "content/Theme.h"
+
+namespace Engine {
+class GameObject;
+class RectTransform;
+}  // namespace Engine
+
+namespace Brisko::UI::Popups {
+class InvestPopupView;
+}
+
+namespace Brisko::Content {
+
+class ProgressPopupsBuilder {
+public:
+    static constexpr const char* CanvasPartName = "ProgressPopups";
+    static constexpr const char* InvestItemPrefab = "InvestItem";
+
+    // Adds the popups to the canvas of every later main-scene load, and registers the row prefabs.
+    static void Register();
+
+    // Under `popups`; call while the scene is being built (the views are created after).
+    static UI::Popups::InvestPopupView* BuildInvestPopup(Engine::RectTransform* popups, const Theme& theme,
+                                                         const InvestPopupLayout& layout);
+    // A row of the invest popup under `parent`, laid out by the list it joins.
+    static Engine::GameObject* BuildInvestItem(Engine::RectTransform* parent, const Theme& theme,
+                                               const InvestPopupLayout& layout);
+};
+
+}  // namespace Brisko::Content

@@ -1,0 +1,39 @@
+#include "content/ProgressPopupsLayout.h"
+
+namespace Brisko::Content {
+
+namespace {
+
+void ReadFrame(CanvasDataReader& reader, const nlohmann::json& object, const std::string& path,
+               ProgressPopupFrame& frame) {
+    reader.ReadText(object, "title", path, frame.title);
+    reader.ReadNumber(object, "sheetHeight", path, frame.sheetHeight, 200, 1920);
+    reader.ReadNumber(object, "titleHeight", path, frame.titleHeight, 40, 600);
+    reader.ReadNumber(object, "padding", path, frame.padding, 0, 200);
+}
+
+}  // namespace
+
+ProgressPopupsLayout ProgressPopupsLayout::Load(std::string_view file) {
+    ProgressPopupsLayout layout;
+    CanvasDataReader reader{std::string(file)};
+    const std::optional<nlohmann::json> root = reader.ReadRoot();
+    if (!root) {
+        return layout;
+    }
+    if (const nlohmann::json* invest = reader.Object(*root, "invest", "")) {
+        InvestPopupLayout& l = layout.invest;
+        ReadFrame(reader, *invest, "invest", l.frame);
+        reader.ReadNumber(*invest, "rowHeight", "invest", l.rowHeight, 120, 600);
+        reader.ReadNumber(*invest, "rowSpacing", "invest", l.rowSpacing, 0, 200);
+        reader.ReadNumber(*invest, "imageSize", "invest", l.imageSize, 40, 400);
+        reader.ReadText(*invest, "buyLabel", "invest", l.buyLabel);
+        reader.ReadText(*invest, "doneLabel", "invest", l.doneLabel);
+        reader.ReadText(*invest, "nextCaption", "invest", l.nextCaption);
+        reader.ReadText(*invest, "perSecond", "invest", l.perSecond);
+        reader.ReadText(*invest, "fallbackIcon", "invest", l.fallbackIcon);
+    }
+    return layout;
+}
+
+}  // namespace Brisko::Content
