@@ -2,6 +2,7 @@
 
 #include "content/CanvasBuilder.h"
 #include "content/ThemeWidgets.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -160,11 +161,15 @@ RectTransform* Bar(RectTransform* column, const char* name, float height, bool a
 }  // namespace
 
 void GameScreenBuilder::Register() {
-    for (const std::string& name : CanvasBuilder::CanvasPartNames()) {
-        if (name == CanvasPartName) {
-            return;
-        }
+    // Once per runtime, however often the scenes are registered.
+    struct Registered {
+        bool done = false;
+    };
+    bool& done = Engine::RuntimeLocal<Registered>().done;
+    if (done) {
+        return;
     }
+    done = true;
     CanvasBuilder::AddCanvasPart(CanvasPartName, [](CanvasBuildContext& context) {
         Build(context.screens, context.theme, GameScreenLayout::Load());
     });

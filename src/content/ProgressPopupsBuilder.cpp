@@ -3,6 +3,7 @@
 #include "content/CanvasBuilder.h"
 #include "content/GameScreenLayout.h"
 #include "content/ThemeWidgets.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
 #include "engine/ui/Button.h"
@@ -128,11 +129,15 @@ PopupFrame Frame(RectTransform* popups, const char* name, const Theme& theme, co
 }  // namespace
 
 void ProgressPopupsBuilder::Register() {
-    for (const std::string& name : CanvasBuilder::CanvasPartNames()) {
-        if (name == CanvasPartName) {
-            return;
-        }
+    // Once per runtime, however often the scenes are registered.
+    struct Registered {
+        bool done = false;
+    };
+    bool& done = Engine::RuntimeLocal<Registered>().done;
+    if (done) {
+        return;
     }
+    done = true;
     Engine::Prefabs::Register(InvestItemPrefab, [](Engine::Transform* parent) -> Engine::GameObject* {
         auto* rect = dynamic_cast<RectTransform*>(parent);
         return BuildInvestItem(rect, Theme::Current(), ProgressPopupsLayout::Load().invest);

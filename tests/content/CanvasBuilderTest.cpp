@@ -101,7 +101,10 @@ TEST_F(CanvasBuilderTest, CanvasPartsAreBuiltAfterTheMainMenuWithItsLayers) {
         "Popups", [&seen](Content::CanvasBuildContext&) { seen.push_back("Popups"); });
     Boot();
     EXPECT_EQ(seen, (std::vector<std::string>{"GameScreen", "Popups"}));
-    EXPECT_EQ(Content::CanvasBuilder::CanvasPartNames(), seen);
+    // The game's own parts follow those added before the boot.
+    const std::vector<std::string> names = Content::CanvasBuilder::CanvasPartNames();
+    ASSERT_GE(names.size(), seen.size());
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + seen.size()), seen);
 }
 
 TEST_F(CanvasBuilderTest, BadThemeAndLayoutEntriesAreLoggedAndKeepTheirDefaults) {
