@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectMask2D.h"
@@ -21,6 +22,9 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "ui/popups/InvestItemView.h"
 #include "ui/popups/InvestPopupView.h"
+#include "ui/popups/ReinvestPopupView.h"
+#include "ui/popups/RoomCell.h"
+#include "ui/popups/RoomPopupView.h"
 
 namespace Brisko::Content {
 
@@ -75,14 +79,17 @@ Engine::UI::Button* CloseButton(RectTransform* sheet, const Theme& theme, float 
 
 struct PopupFrame {
     RectTransform* root = nullptr;
+    RectTransform* sheet = nullptr;
     Engine::UI::Button* closeButton = nullptr;
     // The scrolling list's content: rows stack from its top.
     RectTransform* list = nullptr;
 };
 
-// A full-screen popup node (rectangle and group opacity) with its sheet, title, close button and list.
+// A full-screen popup node (rectangle and group opacity) with its sheet, title, close button and a list
+// area that leaves `bottomReserve` free at the sheet's bottom. The list's content grows with its rows; the
+// caller lays them out.
 PopupFrame Frame(RectTransform* popups, const char* name, const Theme& theme, const ProgressPopupFrame& frame,
-                 float rowSpacing) {
+                 float bottomReserve = 0) {
     PopupFrame parts;
     parts.root = ThemeWidgets::Fill(popups, name);
     parts.root->GetGameObject()->AddComponent<Engine::CanvasGroup>();
@@ -91,7 +98,9 @@ PopupFrame Frame(RectTransform* popups, const char* name, const Theme& theme, co
     sheetRect->SetAnchors({0, 0}, {1, 0});
     sheetRect->SetPivot({0.5f, 0});
     sheetRect->SetSizeDelta({-2 * 22.0f, frame.sheetHeight});
+    // The lower corners hide below the screen's edge.
     sheetRect->SetAnchoredPosition({0, -theme.radii.large});
+    parts.sheet = sheetRect;
     const float pad = frame.padding;
     ThemeWidgets::Label(sheetRect, "Title", {{0, 1}, {0, 0.5f}, {pad, -frame.titleHeight / 2}, {520, frame.titleHeight}},
                         frame.title, theme.type.title, theme.palette.text, TextAnchor::MiddleLeft);
@@ -100,7 +109,7 @@ PopupFrame Frame(RectTransform* popups, const char* name, const Theme& theme, co
     // The list below the title, clipped to its area, scrolled by dragging.
     RectTransform* viewport = Engine::UI::CreateRect("List", sheetRect);
     viewport->SetAnchors({0, 0}, {1, 1});
-    viewport->SetOffsetMin({pad, pad + theme.radii.large});
+    viewport->SetOffsetMin({pad, pad + theme.radii.large + bottomReserve});
     viewport->SetOffsetMax({-pad, -frame.titleHeight});
     viewport->GetGameObject()->AddComponent<Engine::UI::RectMask2D>();
     // Transparent, but it catches the drags between rows.
@@ -109,13 +118,6 @@ PopupFrame Frame(RectTransform* popups, const char* name, const Theme& theme, co
     parts.list->SetAnchors({0, 1}, {1, 1});
     parts.list->SetPivot({0.5f, 1});
     parts.list->SetSizeDelta({0, 0});
-    auto* column = parts.list->GetGameObject()->AddComponent<Engine::UI::VerticalLayoutGroup>();
-    column->SetSpacing(rowSpacing);
-    column->SetChildControlWidth(true);
-    column->SetChildControlHeight(true);
-    column->SetChildForceExpandWidth(true);
-    column->SetChildForceExpandHeight(false);
-    column->SetPadding({0, 0, 4, 12});
     parts.list->GetGameObject()->AddComponent<Engine::UI::ContentSizeFitter>()->SetVerticalFit(
         Engine::UI::ContentSizeFitter::FitMode::PreferredSize);
     auto* scroll = viewport->GetGameObject()->AddComponent<Engine::UI::ScrollRect>();
@@ -124,6 +126,16 @@ PopupFrame Frame(RectTransform* popups, const char* name, const Theme& theme, co
     scroll->SetHorizontal(false);
     scroll->SetVertical(true);
     return parts;
+}
+
+void ListColumn(RectTransform* list, float spacing) {
+    auto* column = list->GetGameObject()->AddComponent<Engine::UI::VerticalLayoutGroup>();
+    column->SetSpacing(spacing);
+    column->SetChildControlWidth(true);
+    column->SetChildControlHeight(true);
+    column->SetChildForceExpandWidth(true);
+    column->SetChildForceExpandHeight(false);
+    column->SetPadding({0, 0, 4, 12});
 }
 
 }  // namespace
@@ -142,8 +154,14 @@ void ProgressPopupsBuilder::Register() {
         auto* rect = dynamic_cast<RectTransform*>(parent);
         return BuildInvestItem(rect, Theme::Current(), ProgressPopupsLayout::Load().invest);
     });
+    Engine::Prefabs::Register(RoomCellPrefab, [](Engine::Transform* parent) -> Engine::GameObject* {
+        auto* rect = dynamic_cast<RectTransform*>(parent);
+        return BuildRoomCell(rect, Theme::Current(), ProgressPopupsLayout::Load().room);
+    });
     CanvasBuilder::AddCanvasPart(CanvasPartName, [](CanvasBuildContext& context) {
         const ProgressPopupsLayout layout = ProgressPopupsLayout::Load();
+        BuildRoomPopup(context.popups, context.theme, layout.room);
+        BuildReinvestPopup(context.popups, context.theme, layout.reinvest);
         BuildInvestPopup(context.popups, context.theme, layout.invest);
     });
 }
@@ -151,12 +169,145 @@ void ProgressPopupsBuilder::Register() {
 UI::Popups::InvestPopupView* ProgressPopupsBuilder::BuildInvestPopup(RectTransform* popups, const Theme& theme,
                                                                      const InvestPopupLayout& layout) {
     EnsureIcons();
-    const PopupFrame frame = Frame(popups, "InvestPopup", theme, layout.frame, layout.rowSpacing);
+    const PopupFrame frame = Frame(popups, "InvestPopup", theme, layout.frame);
+    ListColumn(frame.list, layout.rowSpacing);
     auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::InvestPopupView>();
     view->SetCloseButton(frame.closeButton);
     view->SetInvestItemPrefab(InvestItemPrefab);
     view->SetInvestItemsContent(frame.list);
     return view;
+}
+
+UI::Popups::RoomPopupView* ProgressPopupsBuilder::BuildRoomPopup(RectTransform* popups, const Theme& theme,
+                                                                 const RoomPopupLayout& layout) {
+    EnsureIcons();
+    const ThemePalette& palette = theme.palette;
+    // The reinvest button and its note take the sheet's bottom while the list is empty.
+    const float reserve = 200;
+    const PopupFrame frame = Frame(popups, "RoomPopup", theme, layout.frame, reserve);
+    auto* grid = frame.list->GetGameObject()->AddComponent<Engine::UI::GridLayoutGroup>();
+    const float width = 1080 - 2 * 22.0f - 2 * layout.frame.padding;
+    grid->SetCellSize({(width - layout.cellSpacing) / 2, layout.cellHeight});
+    grid->SetSpacing({layout.cellSpacing, layout.cellSpacing});
+    grid->SetConstraint(Engine::UI::GridLayoutGroup::Constraint::FixedColumnCount);
+    grid->SetConstraintCount(2);
+    grid->SetPadding({0, 0, 4, 12});
+
+    const float bottom = layout.frame.padding + theme.radii.large;
+    Engine::UI::Button* reinvest =
+        ThemeWidgets::Button(frame.sheet, "ReinvestButton", {{0.5f, 0}, {0.5f, 0}, {0, bottom + 70}, {width, 120}},
+                             layout.reinvestLabel, theme, palette.zvq, palette.zvqEdge, theme.type.heading);
+    reinvest->GetRectTransform()->SetPivot({0.5f, 0});
+    // The note belongs to the button: shown and hidden with it.
+    ThemeWidgets::Label(reinvest->GetRectTransform(), "Note", {{0.5f, 0}, {0.5f, 1}, {0, -18}, {width, 44}},
+                        layout.reinvestNote, theme.type.small, palette.textMuted);
+
+    auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::RoomPopupView>();
+    view->SetCloseButton(frame.closeButton);
+    view->SetReinvestButton(reinvest);
+    view->SetCellPrefab(RoomCellPrefab);
+    view->SetGrid(frame.list);
+    return view;
+}
+
+UI::Popups::ReinvestPopupView* ProgressPopupsBuilder::BuildReinvestPopup(RectTransform* popups, const Theme& theme,
+                                                                         const ReinvestPopupLayout& layout) {
+    EnsureIcons();
+    const ThemePalette& palette = theme.palette;
+    const PopupFrame frame = Frame(popups, "ReinvestPopup", theme, layout.frame);
+    // A confirmation has no list: its text and the button take the sheet.
+    frame.list->ParentRectTransform()->GetGameObject()->SetActive(false);
+    const float pad = layout.frame.padding;
+    const float width = 1080 - 2 * 22.0f - 2 * pad;
+    Engine::UI::Text* text = ThemeWidgets::Label(frame.sheet, "Text", {{0.5f, 1}, {0.5f, 1}, {0, -layout.frame.titleHeight}, {width, 240}},
+                                                 layout.text, theme.type.body, palette.text, TextAnchor::UpperLeft);
+    text->SetHorizontalOverflow(Engine::UI::HorizontalWrapMode::Wrap);
+    Engine::UI::Button* confirm = ThemeWidgets::Button(
+        frame.sheet, "ConfirmButton", {{0.5f, 0}, {0.5f, 0}, {0, pad + theme.radii.large + 30}, {width, 130}},
+        layout.confirmLabel, theme, palette.zvq, palette.zvqEdge, theme.type.heading);
+    confirm->GetRectTransform()->SetPivot({0.5f, 0});
+    auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::ReinvestPopupView>();
+    view->SetCloseButton(frame.closeButton);
+    view->SetConfirmReinvestButton(confirm);
+    return view;
+}
+
+Engine::GameObject* ProgressPopupsBuilder::BuildRoomCell(RectTransform* parent, const Theme& theme,
+                                                         const RoomPopupLayout& layout) {
+    EnsureIcons();
+    const ThemePalette& palette = theme.palette;
+    RectTransform* cell = Engine::UI::CreateRect("RoomCell", parent);
+    Engine::UI::Image* card = AddImage(cell, palette.surfaceRaised);
+    card->SetCornerRadius(theme.radii.medium);
+    card->SetBorder(3, palette.outline);
+    const float h = layout.cellHeight;
+
+    Engine::UI::Image* tile = AddImage(ThemeWidgets::Rect(cell, "Tile", {{0.5f, 1}, {0.5f, 1}, {0, -16}, {0, h * 0.38f}}),
+                                       Engine::Color::FromRGBA8(0xFF, 0xE4, 0xC8));
+    RectTransform* tileRect = tile->GetRectTransform();
+    tileRect->SetAnchors({0, 1}, {1, 1});
+    tileRect->SetSizeDelta({-32, h * 0.38f});
+    tile->SetCornerRadius(theme.radii.small);
+    Engine::UI::Image* picture = Icon(tileRect, "Picture", layout.fallbackIcon,
+                                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {h * 0.34f, h * 0.34f}});
+
+    UI::Popups::RoomCell::Parts parts;
+    parts.image = picture;
+    parts.title = ThemeWidgets::Label(cell, "Title", {{0.5f, 1}, {0.5f, 1}, {0, -(16 + h * 0.38f + 8)}, {400, 52}}, "",
+                                      theme.type.heading, palette.text);
+    parts.title->GetRectTransform()->SetPivot({0.5f, 1});
+
+    // The action button along the bottom: its buy face carries the price, its switch face the word.
+    const float buttonHeight = h * 0.24f;
+    parts.button = ThemeWidgets::Button(cell, "ActionButton", {{0.5f, 0}, {0.5f, 0}, {0, 20}, {0, buttonHeight}}, "",
+                                        theme, palette.coin, palette.coinEdge, theme.type.label);
+    RectTransform* buttonRect = parts.button->GetRectTransform();
+    buttonRect->SetAnchors({0, 0}, {1, 0});
+    buttonRect->SetPivot({0.5f, 0});
+    buttonRect->SetSizeDelta({-32, buttonHeight});
+    RectTransform* content = parts.button->Content();
+    RectTransform* buyFace = ThemeWidgets::Fill(content, "BuyFace");
+    ThemeWidgets::Label(buyFace, "Buy", {{0.5f, 0.5f}, {1, 0.5f}, {-20, 0}, {140, buttonHeight}}, layout.buyLabel,
+                        theme.type.label, palette.text, TextAnchor::MiddleRight);
+    Icon(buyFace, "Coin", "coin", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {44, 44}});
+    parts.priceLabel = ThemeWidgets::Label(buyFace, "Price", {{0.5f, 0.5f}, {0, 0.5f}, {30, 0}, {200, buttonHeight}}, "0",
+                                           theme.type.label, palette.text, TextAnchor::MiddleLeft);
+    parts.buyFace = buyFace;
+    RectTransform* switchFace = ThemeWidgets::Fill(content, "SwitchFace");
+    ThemeWidgets::Label(switchFace, "Switch", {}, layout.switchLabel, theme.type.label, palette.text)
+        ->GetRectTransform()
+        ->Stretch();
+    parts.switchFace = switchFace;
+
+    // In use: a green mark over the (disabled) button.
+    Engine::UI::Image* done = AddImage(ThemeWidgets::Rect(cell, "DoneMark", {{0.5f, 0}, {0.5f, 0}, {0, 20}, {0, buttonHeight}}),
+                                       Engine::Color::FromRGBA8(0xDD, 0xF5, 0xE5));
+    RectTransform* doneRect = done->GetRectTransform();
+    doneRect->SetAnchors({0, 0}, {1, 0});
+    doneRect->SetPivot({0.5f, 0});
+    doneRect->SetSizeDelta({-32, buttonHeight});
+    done->SetCornerRadius(theme.radii.small);
+    Icon(doneRect, "Mark", "done", {{0.5f, 0.5f}, {1, 0.5f}, {-70, 0}, {44, 44}});
+    ThemeWidgets::Label(doneRect, "Label", {{0.5f, 0.5f}, {0, 0.5f}, {-60, 0}, {240, buttonHeight}}, layout.selectedLabel,
+                        theme.type.label, palette.successEdge, TextAnchor::MiddleLeft);
+    parts.doneMark = doneRect;
+
+    // What cannot be paid yet is dimmed, with the reason on it.
+    Engine::UI::Image* overlay = AddImage(ThemeWidgets::Fill(cell, "Overlay"), Engine::Color(0.23f, 0.17f, 0.34f, 0.45f));
+    overlay->SetCornerRadius(theme.radii.medium);
+    Engine::UI::Image* reason = AddImage(
+        ThemeWidgets::Rect(overlay->GetRectTransform(), "Reason", {{0.5f, 1}, {0.5f, 0.5f}, {0, -(16 + h * 0.38f)}, {300, 48}}),
+        palette.danger);
+    reason->SetPill(true);
+    ThemeWidgets::Label(reason->GetRectTransform(), "Text", {}, layout.cannotAffordLabel, {theme.type.small.size, true},
+                        palette.textOnDark)
+        ->GetRectTransform()
+        ->Stretch();
+    parts.overlay = overlay->GetRectTransform();
+
+    auto* view = cell->GetGameObject()->AddComponent<UI::Popups::RoomCell>();
+    view->SetParts(parts);
+    return cell->GetGameObject();
 }
 
 Engine::GameObject* ProgressPopupsBuilder::BuildInvestItem(RectTransform* parent, const Theme& theme,

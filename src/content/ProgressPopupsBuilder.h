@@ -13,7 +13,9 @@ class RectTransform;
 
 namespace Brisko::UI::Popups {
 class InvestPopupView;
-}
+class ReinvestPopupView;
+class RoomPopupView;
+}  // namespace Brisko::UI::Popups
 
 namespace Brisko::Content {
 
@@ -21,6 +23,7 @@ class ProgressPopupsBuilder {
 public:
     static constexpr const char* CanvasPartName = "ProgressPopups";
     static constexpr const char* InvestItemPrefab = "InvestItem";
+    static constexpr const char* RoomCellPrefab = "RoomCell";
 
     // Adds the popups to the canvas of every later main-scene load, and registers the row prefabs.
     static void Register();
@@ -28,6 +31,13 @@ public:
     // Under `popups`; call while the scene is being built (the views are created after).
     static UI::Popups::InvestPopupView* BuildInvestPopup(Engine::RectTransform* popups, const Theme& theme,
                                                          const InvestPopupLayout& layout);
+    static UI::Popups::RoomPopupView* BuildRoomPopup(Engine::RectTransform* popups, const Theme& theme,
+                                                     const RoomPopupLayout& layout);
+    static UI::Popups::ReinvestPopupView* BuildReinvestPopup(Engine::RectTransform* popups, const Theme& theme,
+                                                             const ReinvestPopupLayout& layout);
+    // A cell of the room popup under `parent`, laid out by the grid it joins.
+    static Engine::GameObject* BuildRoomCell(Engine::RectTransform* parent, const Theme& theme,
+                                             const RoomPopupLayout& layout);
     // A row of the invest popup under `parent`, laid out by the list it joins.
     static Engine::GameObject* BuildInvestItem(Engine::RectTransform* parent, const Theme& theme,
                                                const InvestPopupLayout& layout);

@@ -33,6 +33,25 @@ ProgressPopupsLayout ProgressPopupsLayout::Load(std::string_view file) {
         reader.ReadText(*invest, "perSecond", "invest", l.perSecond);
         reader.ReadText(*invest, "fallbackIcon", "invest", l.fallbackIcon);
     }
+    if (const nlohmann::json* room = reader.Object(*root, "room", "")) {
+        RoomPopupLayout& l = layout.room;
+        ReadFrame(reader, *room, "room", l.frame);
+        reader.ReadNumber(*room, "cellHeight", "room", l.cellHeight, 120, 800);
+        reader.ReadNumber(*room, "cellSpacing", "room", l.cellSpacing, 0, 200);
+        reader.ReadText(*room, "buyLabel", "room", l.buyLabel);
+        reader.ReadText(*room, "switchLabel", "room", l.switchLabel);
+        reader.ReadText(*room, "selectedLabel", "room", l.selectedLabel);
+        reader.ReadText(*room, "cannotAffordLabel", "room", l.cannotAffordLabel);
+        reader.ReadText(*room, "reinvestLabel", "room", l.reinvestLabel);
+        reader.ReadText(*room, "reinvestNote", "room", l.reinvestNote);
+        reader.ReadText(*room, "fallbackIcon", "room", l.fallbackIcon);
+    }
+    if (const nlohmann::json* reinvest = reader.Object(*root, "reinvest", "")) {
+        ReinvestPopupLayout& l = layout.reinvest;
+        ReadFrame(reader, *reinvest, "reinvest", l.frame);
+        reader.ReadText(*reinvest, "text", "reinvest", l.text);
+        reader.ReadText(*reinvest, "confirmLabel", "reinvest", l.confirmLabel);
+    }
     return layout;
 }
 

@@ -31,10 +31,34 @@ struct InvestPopupLayout {
     std::string fallbackIcon = "invest";
 };
 
+struct RoomPopupLayout {
+    ProgressPopupFrame frame{"Room"};
+    // Two cells a row.
+    float cellHeight = 360;
+    float cellSpacing = 24;
+    std::string buyLabel = "Buy";
+    std::string switchLabel = "Switch";
+    std::string selectedLabel = "Selected";
+    std::string cannotAffordLabel = "Not enough coins";
+    std::string reinvestLabel = "Reinvest";
+    std::string reinvestNote = "Reset the room, keep a bonus on your income forever";
+    // The picture of a furnishing whose own preview the content does not have.
+    std::string fallbackIcon = "room";
+};
+
+struct ReinvestPopupLayout {
+    ProgressPopupFrame frame{"Reinvest", 760, 150, 36};
+    std::string text = "Start the room over from its first level.\nEvery reinvestment adds a bonus to your income "
+                       "for good.";
+    std::string confirmLabel = "Reinvest";
+};
+
 struct ProgressPopupsLayout {
     static constexpr std::string_view File = "ui/progress-popups.json";
 
     InvestPopupLayout invest;
+    RoomPopupLayout room;
+    ReinvestPopupLayout reinvest;
 
     static ProgressPopupsLayout Load(std::string_view file = File);
 };

@@ -233,7 +233,8 @@ TEST_F(GameScreenViewTest, AButtonWithoutItsPopupLogsAndChangesNothing) {
 
 TEST_F(GameScreenViewTest, HiddenTheScreenUnsubscribesAndShownAgainStartsOver) {
     Boot();
-    Testing::TestPopupView* room = AddPopup(Popup::Room);
+    UI::Views::PopupView<Screen, Popup>* room = Popups::Instance().RegisteredPopup(Popup::Room);
+    ASSERT_NE(room, nullptr);
     GameScreenView* view = Enter();
     Run(1);
     view->SetInvisible();
