@@ -1,7 +1,8 @@
 // The game screen over the room, drawn through the real window backend (SDL's offscreen driver) after a
 // boot on the shipped data: the header with the balances, the footer with the eight buttons, and the room
 // showing through between them. The whole frame is kept under <build>/artifacts/render/game-screen.png for
-// a person to look at; the interface alone is compared with its golden.
+// a person to look at, and so are the invest and room popups opened from their buttons; the interface alone
+// is compared with its golden.
 #include "content/GameScenes.h"
 #include "core/Scene.h"
 #include "core/Wallet.h"
@@ -127,6 +128,18 @@ TEST(GameScreenRenderTest, GameScreenOverTheRoom) {
     // The cream sheet covers the lower part of the screen.
     const Engine::Color sheet = Engine::Color::FromRGBA8(0xFF, 0xF3, 0xE0);
     EXPECT_TRUE(Near(invest->GetPixel(20, 900), sheet, 0.03f));
+
+    // The room popup in its place, with the furnishings on offer.
+    view->RoomButton()->Press();
+    for (int i = 0; i < 60; ++i) {
+        runtime.Step();
+    }
+    const auto roomPath = path.parent_path() / "room-popup.png";
+    sdl->CaptureNextFrame(roomPath);
+    runtime.Step();
+    const auto room = ReadPng(roomPath);
+    ASSERT_TRUE(room);
+    EXPECT_TRUE(Near(room->GetPixel(20, 900), sheet, 0.03f));
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
 }
 
