@@ -22,6 +22,8 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "ui/popups/InvestItemView.h"
 #include "ui/popups/InvestPopupView.h"
+#include "ui/popups/LevelCell.h"
+#include "ui/popups/LevelPopupView.h"
 #include "ui/popups/ReinvestPopupView.h"
 #include "ui/popups/RoomCell.h"
 #include "ui/popups/RoomPopupView.h"
@@ -158,9 +160,14 @@ void ProgressPopupsBuilder::Register() {
         auto* rect = dynamic_cast<RectTransform*>(parent);
         return BuildRoomCell(rect, Theme::Current(), ProgressPopupsLayout::Load().room);
     });
+    Engine::Prefabs::Register(LevelCardPrefab, [](Engine::Transform* parent) -> Engine::GameObject* {
+        auto* rect = dynamic_cast<RectTransform*>(parent);
+        return BuildLevelCard(rect, Theme::Current(), ProgressPopupsLayout::Load().level);
+    });
     CanvasBuilder::AddCanvasPart(CanvasPartName, [](CanvasBuildContext& context) {
         const ProgressPopupsLayout layout = ProgressPopupsLayout::Load();
         BuildRoomPopup(context.popups, context.theme, layout.room);
+        BuildLevelPopup(context.popups, context.theme, layout.level);
         BuildReinvestPopup(context.popups, context.theme, layout.reinvest);
         BuildInvestPopup(context.popups, context.theme, layout.invest);
     });
@@ -230,6 +237,67 @@ UI::Popups::ReinvestPopupView* ProgressPopupsBuilder::BuildReinvestPopup(RectTra
     view->SetCloseButton(frame.closeButton);
     view->SetConfirmReinvestButton(confirm);
     return view;
+}
+
+UI::Popups::LevelPopupView* ProgressPopupsBuilder::BuildLevelPopup(RectTransform* popups, const Theme& theme,
+                                                                   const LevelPopupLayout& layout) {
+    EnsureIcons();
+    const PopupFrame frame = Frame(popups, "LevelPopup", theme, layout.frame);
+    ListColumn(frame.list, layout.cardSpacing);
+    auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::LevelPopupView>();
+    view->SetCloseButton(frame.closeButton);
+    view->SetInteriorPanelPrefab(LevelCardPrefab);
+    view->SetContent(frame.list);
+    return view;
+}
+
+Engine::GameObject* ProgressPopupsBuilder::BuildLevelCard(RectTransform* parent, const Theme& theme,
+                                                          const LevelPopupLayout& layout) {
+    EnsureIcons();
+    const ThemePalette& palette = theme.palette;
+    RectTransform* card = Engine::UI::CreateRect("LevelCard", parent);
+    auto* element = card->GetGameObject()->AddComponent<Engine::UI::LayoutElement>();
+    element->SetMinHeight(layout.cardHeight);
+    element->SetPreferredHeight(layout.cardHeight);
+    Engine::UI::Image* foreground = AddImage(card, layout.defaultForeground);
+    foreground->SetCornerRadius(theme.radii.medium);
+    foreground->SetBorder(3, palette.outline);
+    const float h = layout.cardHeight;
+    const float tileSize = h - 40;
+
+    Engine::UI::Image* tile = AddImage(ThemeWidgets::Rect(card, "Tile", {{0, 0.5f}, {0, 0.5f}, {20, 0}, {tileSize * 1.3f, tileSize}}),
+                                       Engine::Color::FromRGBA8(0xFF, 0xE4, 0xC8));
+    tile->SetCornerRadius(theme.radii.small);
+    UI::Popups::LevelCell::Parts parts;
+    parts.levelImage = Icon(tile->GetRectTransform(), "Picture", layout.fallbackIcon,
+                            {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {tileSize * 0.8f, tileSize * 0.8f}});
+    // The lock dims the picture of a level not reached.
+    Engine::UI::Image* closed = AddImage(ThemeWidgets::Fill(tile->GetRectTransform(), "Closed"),
+                                         Engine::Color(0.23f, 0.17f, 0.34f, 0.55f));
+    closed->SetCornerRadius(theme.radii.small);
+    Icon(closed->GetRectTransform(), "Lock", "lock", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {tileSize * 0.6f, tileSize * 0.6f}});
+    parts.closedLevelImage = closed;
+
+    const float left = 20 + tileSize * 1.3f + 28;
+    parts.levelNameLabel = ThemeWidgets::Label(card, "Name", {{0, 1}, {0, 1}, {left, -36}, {560, 60}}, "",
+                                               theme.type.heading, layout.defaultName, TextAnchor::MiddleLeft);
+    RectTransform* counter = ThemeWidgets::Rect(card, "Counter", {{0, 0}, {0, 0}, {left, 36}, {160, 56}});
+    Engine::UI::Image* pill = AddImage(counter, palette.surface);
+    pill->SetPill(true);
+    pill->SetBorder(3, palette.outline);
+    parts.openedItemsCounterLabel = ThemeWidgets::Label(counter, "Label", {}, "0/0", {theme.type.label.size, true},
+                                                        palette.text);
+    parts.openedItemsCounterLabel->GetRectTransform()->Stretch();
+    parts.openedItemsCounterContainer = counter->GetGameObject();
+    parts.foregroundImage = foreground;
+    parts.defaultForegroundColor = layout.defaultForeground;
+    parts.selectedForegroundColor = layout.selectedForeground;
+    parts.defaultLevelNameColor = layout.defaultName;
+    parts.selectedLevelNameColor = layout.selectedName;
+
+    auto* view = card->GetGameObject()->AddComponent<UI::Popups::LevelCell>();
+    view->SetParts(parts);
+    return card->GetGameObject();
 }
 
 Engine::GameObject* ProgressPopupsBuilder::BuildRoomCell(RectTransform* parent, const Theme& theme,

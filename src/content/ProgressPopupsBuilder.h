@@ -13,6 +13,7 @@ class RectTransform;
 
 namespace Brisko::UI::Popups {
 class InvestPopupView;
+class LevelPopupView;
 class ReinvestPopupView;
 class RoomPopupView;
 }  // namespace Brisko::UI::Popups
@@ -24,6 +25,7 @@ public:
     static constexpr const char* CanvasPartName = "ProgressPopups";
     static constexpr const char* InvestItemPrefab = "InvestItem";
     static constexpr const char* RoomCellPrefab = "RoomCell";
+    static constexpr const char* LevelCardPrefab = "LevelCard";
 
     // Adds the popups to the canvas of every later main-scene load, and registers the row prefabs.
     static void Register();
@@ -35,6 +37,11 @@ public:
                                                      const RoomPopupLayout& layout);
     static UI::Popups::ReinvestPopupView* BuildReinvestPopup(Engine::RectTransform* popups, const Theme& theme,
                                                              const ReinvestPopupLayout& layout);
+    static UI::Popups::LevelPopupView* BuildLevelPopup(Engine::RectTransform* popups, const Theme& theme,
+                                                       const LevelPopupLayout& layout);
+    // A card of the level popup under `parent`, laid out by the list it joins.
+    static Engine::GameObject* BuildLevelCard(Engine::RectTransform* parent, const Theme& theme,
+                                              const LevelPopupLayout& layout);
     // A cell of the room popup under `parent`, laid out by the grid it joins.
     static Engine::GameObject* BuildRoomCell(Engine::RectTransform* parent, const Theme& theme,
                                              const RoomPopupLayout& layout);

@@ -46,6 +46,17 @@ ProgressPopupsLayout ProgressPopupsLayout::Load(std::string_view file) {
         reader.ReadText(*room, "reinvestNote", "room", l.reinvestNote);
         reader.ReadText(*room, "fallbackIcon", "room", l.fallbackIcon);
     }
+    if (const nlohmann::json* level = reader.Object(*root, "level", "")) {
+        LevelPopupLayout& l = layout.level;
+        ReadFrame(reader, *level, "level", l.frame);
+        reader.ReadNumber(*level, "cardHeight", "level", l.cardHeight, 100, 600);
+        reader.ReadNumber(*level, "cardSpacing", "level", l.cardSpacing, 0, 200);
+        reader.ReadColor(*level, "defaultForeground", "level", l.defaultForeground);
+        reader.ReadColor(*level, "selectedForeground", "level", l.selectedForeground);
+        reader.ReadColor(*level, "defaultName", "level", l.defaultName);
+        reader.ReadColor(*level, "selectedName", "level", l.selectedName);
+        reader.ReadText(*level, "fallbackIcon", "level", l.fallbackIcon);
+    }
     if (const nlohmann::json* reinvest = reader.Object(*root, "reinvest", "")) {
         ReinvestPopupLayout& l = layout.reinvest;
         ReadFrame(reader, *reinvest, "reinvest", l.frame);

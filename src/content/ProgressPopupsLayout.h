@@ -46,6 +46,18 @@ struct RoomPopupLayout {
     std::string fallbackIcon = "room";
 };
 
+struct LevelPopupLayout {
+    ProgressPopupFrame frame{"Levels"};
+    float cardHeight = 220;
+    float cardSpacing = 20;
+    Engine::Color defaultForeground = Engine::Color::FromRGBA8(0xFF, 0xFF, 0xFF);
+    Engine::Color selectedForeground = Engine::Color::FromRGBA8(0xE3, 0xF7, 0xEA);
+    Engine::Color defaultName = Engine::Color::FromRGBA8(0x3A, 0x27, 0x18);
+    Engine::Color selectedName = Engine::Color::FromRGBA8(0x1E, 0x8A, 0x48);
+    // The picture of a level whose room has no preview in the content.
+    std::string fallbackIcon = "level";
+};
+
 struct ReinvestPopupLayout {
     ProgressPopupFrame frame{"Reinvest", 760, 150, 36};
     std::string text = "Start the room over from its first level.\nEvery reinvestment adds a bonus to your income "
@@ -58,6 +70,7 @@ struct ProgressPopupsLayout {
 
     InvestPopupLayout invest;
     RoomPopupLayout room;
+    LevelPopupLayout level;
     ReinvestPopupLayout reinvest;
 
     static ProgressPopupsLayout Load(std::string_view file = File);

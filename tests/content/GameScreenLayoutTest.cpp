@@ -49,7 +49,7 @@ TEST(GameScreenLayoutTest, TheShippedLayoutAndItsIconsLoadWithoutProblems) {
     EXPECT_EQ(layout.gemsRuxo.unit, "RUXO");
 
     // Every icon the layout names is drawn from the same file.
-    EXPECT_EQ(Engine::UI::Sprites::LoadIcons(GameScreenLayout::File), 12);
+    EXPECT_EQ(Engine::UI::Sprites::LoadIcons(GameScreenLayout::File), 13);
     std::set<std::string> icons{layout.coins.icon, layout.gems.icon, layout.gemsRuxo.icon, layout.earningSpeedIcon};
     for (const GameScreenButton& button : layout.buttons) {
         icons.insert(button.icon);

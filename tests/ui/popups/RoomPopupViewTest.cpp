@@ -1,4 +1,4 @@
-#include "economy/EconomyTestSupport.h"
+#include "ui/popups/ProgressPopupsTestSupport.h"
 
 #include "core/DataStorage.h"
 #include "core/Helpers.h"
@@ -17,8 +17,6 @@
 #include "ui/views/ScreenNavigator.h"
 #include "ui/views/UIMediator.h"
 
-#include <fmt/format.h>
-
 #include <vector>
 
 using namespace Brisko;
@@ -36,29 +34,11 @@ using Popups = UI::Views::PopupManager<UI::Views::Screen, UI::Views::Popup>;
 
 namespace {
 
-// `count` levels, each with its room (free) and five furnishings costing 10 x level (the first workplace is
-// free and in place from the start).
-std::string LevelsJson(int count) {
-    std::string levels;
-    for (int level = 1; level <= count; ++level) {
-        std::string items;
-        for (const char* type : {"Room", "Workplace", "Bed", "Lamp", "Posters", "Shelf"}) {
-            const bool free = std::string_view(type) == "Room" || (level == 1 && std::string_view(type) == "Workplace");
-            items += fmt::format(R"({0}{{"type": "{1}", "prefab": "{1}{2}", "name": "{1} {2}",
-                "price": {{"currency": "TapCoin", "amount": "{3}"}}, "preview": "p"}})",
-                                 items.empty() ? "" : ",", type, level, free ? 0 : 10 * level);
-        }
-        levels += fmt::format(R"({0}{{"levelName": "Level {1}", "itemsList": [{2}]}})", levels.empty() ? "" : ",",
-                              level, items);
-    }
-    return fmt::format(R"({{"levels": [{0}]}})", levels);
-}
-
 // The room and reinvest popups on the whole game booted headless, opened from the game screen.
 struct RoomPopupViewTest : Testing::EconomyTest {
     RoomPopupViewTest() { Engine::Assets::SetRoot(std::string(BRISKO_SOURCE_DIR) + "/data"); }
 
-    void BootWithLevels(int count) { Boot(Testing::PatchedConfig({{"config/levels.json", LevelsJson(count)}})); }
+    void BootWithLevels(int count) { Boot(Testing::PatchedConfig({{"config/levels.json", Testing::LevelsJson(count)}})); }
     RoomPopupView* Open() {
         UI::Views::UIMediator::Instance()->ShowGameScreen();
         Run(1);
