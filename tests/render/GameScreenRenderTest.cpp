@@ -1,7 +1,7 @@
 // The game screen over the room, drawn through the real window backend (SDL's offscreen driver) after a
 // boot on the shipped data: the header with the balances, the footer with the eight buttons, and the room
 // showing through between them. The whole frame is kept under <build>/artifacts/render/game-screen.png for
-// a person to look at, and so are the invest and room popups opened from their buttons; the interface alone
+// a person to look at, and so are the invest, room and level popups opened from their buttons; the interface alone
 // is compared with its golden.
 #include "content/GameScenes.h"
 #include "core/Scene.h"
@@ -140,6 +140,17 @@ TEST(GameScreenRenderTest, GameScreenOverTheRoom) {
     const auto room = ReadPng(roomPath);
     ASSERT_TRUE(room);
     EXPECT_TRUE(Near(room->GetPixel(20, 900), sheet, 0.03f));
+
+    view->LevelButton()->Press();
+    for (int i = 0; i < 60; ++i) {
+        runtime.Step();
+    }
+    const auto levelPath = path.parent_path() / "level-popup.png";
+    sdl->CaptureNextFrame(levelPath);
+    runtime.Step();
+    const auto level = ReadPng(levelPath);
+    ASSERT_TRUE(level);
+    EXPECT_TRUE(Near(level->GetPixel(20, 900), sheet, 0.03f));
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
 }
 
