@@ -1,6 +1,7 @@
 #include "content/GameScreenBuilder.h"
 
 #include "content/CanvasBuilder.h"
+#include "content/GameScreenWidgets.h"
 #include "content/ThemeWidgets.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
@@ -25,21 +26,7 @@ namespace {
 using Engine::RectTransform;
 using Engine::UI::TextAnchor;
 
-Engine::UI::Image* AddImage(RectTransform* rect, Engine::Color color) {
-    auto* image = rect->GetGameObject()->AddComponent<Engine::UI::Image>();
-    image->SetColor(color);
-    return image;
-}
-
-// A picture that pointers pass through.
-Engine::UI::Image* Icon(RectTransform* parent, const std::string& name, const std::string& sprite,
-                        const CanvasBox& box) {
-    Engine::UI::Image* icon = AddImage(ThemeWidgets::Rect(parent, name, box), Engine::Color::White());
-    icon->SetSprite(sprite);
-    icon->SetPreserveAspect(true);
-    icon->SetRaycastTarget(false);
-    return icon;
-}
+using Widgets = GameScreenWidgets;
 
 // A row whose children keep their preferred widths and sit centred together.
 RectTransform* CentredRow(RectTransform* parent, std::string name, const CanvasBox& box, float spacing) {
@@ -60,7 +47,7 @@ Engine::UI::Text* RowLabel(RectTransform* row, std::string name, std::string tex
 }
 
 void RowIcon(RectTransform* row, const std::string& sprite, float size) {
-    Engine::UI::Image* icon = Icon(row, "Icon", sprite, CanvasBox{});
+    Engine::UI::Image* icon = Widgets::Icon(row, "Icon", sprite, CanvasBox{});
     auto* element = icon->GetGameObject()->AddComponent<Engine::UI::LayoutElement>();
     element->SetPreferredWidth(size);
     element->SetMinWidth(size);
@@ -70,17 +57,15 @@ void RowIcon(RectTransform* row, const std::string& sprite, float size) {
 Engine::UI::Text* Balance(RectTransform* parent, const char* name, const GameScreenBalance& balance,
                           const Theme& theme, const GameScreenLayout& layout, Engine::Color unitColor) {
     RectTransform* pill = ThemeWidgets::Rect(parent, name, balance.box);
-    Engine::UI::Image* back = AddImage(pill, layout.colors.pill);
+    Engine::UI::Image* back = Widgets::Shape(pill, layout.colors.pill, false);
     back->SetPill(true);
     back->SetBorder(4, layout.colors.pillBorder);
-    back->SetRaycastTarget(false);
     const float height = balance.box.size.y;
     const float disc = height - 12;
     Engine::UI::Image* discImage =
-        AddImage(ThemeWidgets::Rect(pill, "Disc", {{0, 0.5f}, {0, 0.5f}, {6, 0}, {disc, disc}}), layout.colors.iconDisc);
+        Widgets::Shape(ThemeWidgets::Rect(pill, "Disc", {{0, 0.5f}, {0, 0.5f}, {6, 0}, {disc, disc}}), layout.colors.iconDisc, false);
     discImage->SetPill(true);
-    discImage->SetRaycastTarget(false);
-    Icon(discImage->GetRectTransform(), "Icon", balance.icon, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {disc, disc}});
+    Widgets::Icon(discImage->GetRectTransform(), "Icon", balance.icon, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {disc, disc}});
     const float textLeft = disc + 18;
     Engine::UI::Text* amount =
         ThemeWidgets::Label(pill, "Amount", {{0, 0.5f}, {0, 0.5f}, {textLeft, 0}, {balance.box.size.x - textLeft - 24, height}},
@@ -92,35 +77,19 @@ Engine::UI::Text* Balance(RectTransform* parent, const char* name, const GameScr
     return amount;
 }
 
-// A round button with an icon on its face and its name below it.
-Engine::UI::Button* RoundButton(RectTransform* parent, const GameScreenButton& spec, const Theme& theme,
-                                const GameScreenLayout& layout) {
+// A round button with an icon on its face and its name below it, in a slot of the footer's row.
+Engine::UI::Button* FooterButton(RectTransform* parent, const GameScreenButton& spec, const Theme& theme,
+                                 const GameScreenLayout& layout) {
     const ThemePalette& palette = theme.palette;
     const float size = layout.buttonSize;
-    const Engine::Color face = spec.danger ? palette.danger : layout.colors.buttonFace;
-    const Engine::Color edge = spec.danger ? palette.dangerEdge : layout.colors.buttonEdge;
     RectTransform* slot = Engine::UI::CreateRect(spec.label + "Slot", parent);
-    RectTransform* rect =
-        ThemeWidgets::Rect(slot, spec.label + "Button", {{0.5f, 1}, {0.5f, 1}, {0, -layout.buttonTop}, {size, size}});
-    Engine::UI::Image* image = AddImage(rect, face);
-    image->SetPill(true);
-    image->SetLip(theme.button.lip, edge);
-    image->SetGloss(theme.button.gloss);
-    image->SetShadow(theme.button.shadow);
-    RectTransform* content = ThemeWidgets::Fill(rect, "Content");
-    const float iconSize = size * 0.7f;
-    Icon(content, "Icon", spec.icon, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {iconSize, iconSize}});
+    Engine::UI::Button* button = Widgets::RoundButton(
+        slot, spec.label + "Button", {{0.5f, 1}, {0.5f, 1}, {0, -layout.buttonTop}, {size, size}}, spec.icon, theme,
+        spec.danger ? palette.danger : layout.colors.buttonFace,
+        spec.danger ? palette.dangerEdge : layout.colors.buttonEdge);
     ThemeWidgets::Label(
         slot, "Label", {{0.5f, 1}, {0.5f, 1}, {0, -(layout.buttonTop + size + theme.button.lip + 8)}, {size + 28, 36}},
         spec.label, theme.type.tab, palette.textOnDark);
-    auto* button = rect->GetGameObject()->AddComponent<Engine::UI::Button>();
-    button->SetTargetImage(image);
-    button->SetContent(content);
-    Engine::UI::SelectableLook normal{face, edge, theme.button.lip, 0, true, {}};
-    Engine::UI::SelectableLook pressed{face, edge, theme.button.pressedLip, theme.button.pressedSink, true, {}};
-    Engine::UI::SelectableLook disabled{palette.disabled, palette.disabledEdge, theme.button.lip, 0, false, {}};
-    button->SetLooks(normal, pressed, disabled);
-    button->SetTransition(Engine::UI::Selectable::Transition::Looks);
     return button;
 }
 
@@ -144,7 +113,8 @@ template <class TSafeArea>
 RectTransform* Bar(RectTransform* column, const char* name, float height, bool atTop, const Theme& theme) {
     RectTransform* bar = Engine::UI::CreateRect(name, column);
     bar->GetGameObject()->AddComponent<Engine::UI::LayoutElement>()->SetMinHeight(height);
-    Engine::UI::Image* back = AddImage(bar, theme.palette.surfaceDark);
+    // The bars stop pointers: a tap on them never reaches the house.
+    Engine::UI::Image* back = Widgets::Shape(bar, theme.palette.surfaceDark, true);
     const float r = theme.radii.large;
     back->SetRadii(atTop ? Engine::CornerRadii{r, r, 0, 0} : Engine::CornerRadii{0, 0, r, r});
     back->SetShadow(theme.sheetShadow);
@@ -177,9 +147,7 @@ void GameScreenBuilder::Register() {
 
 UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, const Theme& theme,
                                                       const GameScreenLayout& layout) {
-    if (!layout.coins.icon.empty() && !Engine::UI::Sprites::Has(layout.coins.icon)) {
-        Engine::UI::Sprites::LoadIcons(GameScreenLayout::File);
-    }
+    Widgets::EnsureIcons();
     const ThemePalette& palette = theme.palette;
     RectTransform* root = ThemeWidgets::Fill(screens, "GameScreen");
     Engine::GameObject* rootObject = root->GetGameObject();
@@ -216,9 +184,8 @@ UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, co
 
     // The hint sits on the room but lets taps through to the house.
     RectTransform* hintRow = CentredRow(room, "Hint", layout.hint, 0);
-    Engine::UI::Image* hintBack = AddImage(hintRow, layout.colors.hintBack);
+    Engine::UI::Image* hintBack = Widgets::Shape(hintRow, layout.colors.hintBack, false);
     hintBack->SetPill(true);
-    hintBack->SetRaycastTarget(false);
     RowLabel(hintRow, "Text", layout.hintText, theme.type.caption, palette.textOnDark);
 
     // The buttons share the footer's width equally, in the file's order.
@@ -232,7 +199,7 @@ UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, co
 
     auto* view = rootObject->AddComponent<UI::Screens::GameScreenView>();
     for (const GameScreenButton& spec : layout.buttons) {
-        Assign(*view, spec.kind, RoundButton(buttons, spec, theme, layout));
+        Assign(*view, spec.kind, FooterButton(buttons, spec, theme, layout));
     }
     view->SetTapPerSecondLabel(taps);
     view->SetTapCoinsEarningSpeedLabel(speed);

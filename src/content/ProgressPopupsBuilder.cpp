@@ -1,7 +1,7 @@
 #include "content/ProgressPopupsBuilder.h"
 
 #include "content/CanvasBuilder.h"
-#include "content/GameScreenLayout.h"
+#include "content/GameScreenWidgets.h"
 #include "content/ThemeWidgets.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
@@ -35,48 +35,10 @@ namespace {
 using Engine::RectTransform;
 using Engine::UI::TextAnchor;
 
-// The icons live with the game screen's layout; a popup built alone loads them too.
-void EnsureIcons() {
-    if (!Engine::UI::Sprites::Has("coin")) {
-        Engine::UI::Sprites::LoadIcons(GameScreenLayout::File);
-    }
-}
+using Widgets = GameScreenWidgets;
 
 Engine::UI::Image* AddImage(RectTransform* rect, Engine::Color color, bool raycast = false) {
-    auto* image = rect->GetGameObject()->AddComponent<Engine::UI::Image>();
-    image->SetColor(color);
-    image->SetRaycastTarget(raycast);
-    return image;
-}
-
-Engine::UI::Image* Icon(RectTransform* parent, std::string name, const std::string& sprite, const CanvasBox& box) {
-    Engine::UI::Image* icon = AddImage(ThemeWidgets::Rect(parent, std::move(name), box), Engine::Color::White());
-    icon->SetSprite(sprite);
-    icon->SetPreserveAspect(true);
-    return icon;
-}
-
-// A round red button with a cross, at the sheet's top right corner.
-Engine::UI::Button* CloseButton(RectTransform* sheet, const Theme& theme, float size, float inset) {
-    const ThemePalette& palette = theme.palette;
-    RectTransform* rect = ThemeWidgets::Rect(sheet, "CloseButton", {{1, 1}, {1, 1}, {-inset, -inset}, {size, size}});
-    rect->SetPivot({1, 1});
-    Engine::UI::Image* face = AddImage(rect, palette.danger, true);
-    face->SetPill(true);
-    face->SetLip(theme.button.lip, palette.dangerEdge);
-    face->SetGloss(theme.button.gloss);
-    face->SetShadow(theme.button.shadow);
-    RectTransform* content = ThemeWidgets::Fill(rect, "Content");
-    Icon(content, "Icon", "close", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {size * 0.7f, size * 0.7f}});
-    auto* button = rect->GetGameObject()->AddComponent<Engine::UI::Button>();
-    button->SetTargetImage(face);
-    button->SetContent(content);
-    const Engine::UI::SelectableLook normal{palette.danger, palette.dangerEdge, theme.button.lip, 0, true, {}};
-    const Engine::UI::SelectableLook pressed{palette.danger, palette.dangerEdge, theme.button.pressedLip,
-                                             theme.button.pressedSink, true, {}};
-    button->SetLooks(normal, pressed, normal);
-    button->SetTransition(Engine::UI::Selectable::Transition::Looks);
-    return button;
+    return Widgets::Shape(rect, color, raycast);
 }
 
 struct PopupFrame {
@@ -106,7 +68,10 @@ PopupFrame Frame(RectTransform* popups, const char* name, const Theme& theme, co
     const float pad = frame.padding;
     ThemeWidgets::Label(sheetRect, "Title", {{0, 1}, {0, 0.5f}, {pad, -frame.titleHeight / 2}, {520, frame.titleHeight}},
                         frame.title, theme.type.title, theme.palette.text, TextAnchor::MiddleLeft);
-    parts.closeButton = CloseButton(sheetRect, theme, 100, pad - 10);
+    // A round red button with a cross at the sheet's top right corner.
+    const float inset = pad - 10;
+    parts.closeButton = Widgets::RoundButton(sheetRect, "CloseButton", {{1, 1}, {1, 1}, {-inset, -inset}, {100, 100}},
+                                             "close", theme, theme.palette.danger, theme.palette.dangerEdge);
 
     // The list below the title, clipped to its area, scrolled by dragging.
     RectTransform* viewport = Engine::UI::CreateRect("List", sheetRect);
@@ -175,7 +140,7 @@ void ProgressPopupsBuilder::Register() {
 
 UI::Popups::InvestPopupView* ProgressPopupsBuilder::BuildInvestPopup(RectTransform* popups, const Theme& theme,
                                                                      const InvestPopupLayout& layout) {
-    EnsureIcons();
+    Widgets::EnsureIcons();
     const PopupFrame frame = Frame(popups, "InvestPopup", theme, layout.frame);
     ListColumn(frame.list, layout.rowSpacing);
     auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::InvestPopupView>();
@@ -187,7 +152,7 @@ UI::Popups::InvestPopupView* ProgressPopupsBuilder::BuildInvestPopup(RectTransfo
 
 UI::Popups::RoomPopupView* ProgressPopupsBuilder::BuildRoomPopup(RectTransform* popups, const Theme& theme,
                                                                  const RoomPopupLayout& layout) {
-    EnsureIcons();
+    Widgets::EnsureIcons();
     const ThemePalette& palette = theme.palette;
     // The reinvest button and its note take the sheet's bottom while the list is empty.
     const float reserve = 200;
@@ -219,7 +184,7 @@ UI::Popups::RoomPopupView* ProgressPopupsBuilder::BuildRoomPopup(RectTransform* 
 
 UI::Popups::ReinvestPopupView* ProgressPopupsBuilder::BuildReinvestPopup(RectTransform* popups, const Theme& theme,
                                                                          const ReinvestPopupLayout& layout) {
-    EnsureIcons();
+    Widgets::EnsureIcons();
     const ThemePalette& palette = theme.palette;
     const PopupFrame frame = Frame(popups, "ReinvestPopup", theme, layout.frame);
     // A confirmation has no list: its text and the button take the sheet.
@@ -241,7 +206,7 @@ UI::Popups::ReinvestPopupView* ProgressPopupsBuilder::BuildReinvestPopup(RectTra
 
 UI::Popups::LevelPopupView* ProgressPopupsBuilder::BuildLevelPopup(RectTransform* popups, const Theme& theme,
                                                                    const LevelPopupLayout& layout) {
-    EnsureIcons();
+    Widgets::EnsureIcons();
     const PopupFrame frame = Frame(popups, "LevelPopup", theme, layout.frame);
     ListColumn(frame.list, layout.cardSpacing);
     auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::LevelPopupView>();
@@ -253,7 +218,7 @@ UI::Popups::LevelPopupView* ProgressPopupsBuilder::BuildLevelPopup(RectTransform
 
 Engine::GameObject* ProgressPopupsBuilder::BuildLevelCard(RectTransform* parent, const Theme& theme,
                                                           const LevelPopupLayout& layout) {
-    EnsureIcons();
+    Widgets::EnsureIcons();
     const ThemePalette& palette = theme.palette;
     RectTransform* card = Engine::UI::CreateRect("LevelCard", parent);
     auto* element = card->GetGameObject()->AddComponent<Engine::UI::LayoutElement>();
@@ -269,13 +234,13 @@ Engine::GameObject* ProgressPopupsBuilder::BuildLevelCard(RectTransform* parent,
                                        Engine::Color::FromRGBA8(0xFF, 0xE4, 0xC8));
     tile->SetCornerRadius(theme.radii.small);
     UI::Popups::LevelCell::Parts parts;
-    parts.levelImage = Icon(tile->GetRectTransform(), "Picture", layout.fallbackIcon,
+    parts.levelImage = Widgets::Icon(tile->GetRectTransform(), "Picture", layout.fallbackIcon,
                             {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {tileSize * 0.8f, tileSize * 0.8f}});
     // The lock dims the picture of a level not reached.
     Engine::UI::Image* closed = AddImage(ThemeWidgets::Fill(tile->GetRectTransform(), "Closed"),
                                          Engine::Color(0.23f, 0.17f, 0.34f, 0.55f));
     closed->SetCornerRadius(theme.radii.small);
-    Icon(closed->GetRectTransform(), "Lock", "lock", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {tileSize * 0.6f, tileSize * 0.6f}});
+    Widgets::Icon(closed->GetRectTransform(), "Lock", "lock", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {tileSize * 0.6f, tileSize * 0.6f}});
     parts.closedLevelImage = closed;
 
     const float left = 20 + tileSize * 1.3f + 28;
@@ -302,7 +267,7 @@ Engine::GameObject* ProgressPopupsBuilder::BuildLevelCard(RectTransform* parent,
 
 Engine::GameObject* ProgressPopupsBuilder::BuildRoomCell(RectTransform* parent, const Theme& theme,
                                                          const RoomPopupLayout& layout) {
-    EnsureIcons();
+    Widgets::EnsureIcons();
     const ThemePalette& palette = theme.palette;
     RectTransform* cell = Engine::UI::CreateRect("RoomCell", parent);
     Engine::UI::Image* card = AddImage(cell, palette.surfaceRaised);
@@ -316,7 +281,7 @@ Engine::GameObject* ProgressPopupsBuilder::BuildRoomCell(RectTransform* parent, 
     tileRect->SetAnchors({0, 1}, {1, 1});
     tileRect->SetSizeDelta({-32, h * 0.38f});
     tile->SetCornerRadius(theme.radii.small);
-    Engine::UI::Image* picture = Icon(tileRect, "Picture", layout.fallbackIcon,
+    Engine::UI::Image* picture = Widgets::Icon(tileRect, "Picture", layout.fallbackIcon,
                                       {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {h * 0.34f, h * 0.34f}});
 
     UI::Popups::RoomCell::Parts parts;
@@ -337,7 +302,7 @@ Engine::GameObject* ProgressPopupsBuilder::BuildRoomCell(RectTransform* parent, 
     RectTransform* buyFace = ThemeWidgets::Fill(content, "BuyFace");
     ThemeWidgets::Label(buyFace, "Buy", {{0.5f, 0.5f}, {1, 0.5f}, {-20, 0}, {140, buttonHeight}}, layout.buyLabel,
                         theme.type.label, palette.text, TextAnchor::MiddleRight);
-    Icon(buyFace, "Coin", "coin", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {44, 44}});
+    Widgets::Icon(buyFace, "Coin", "coin", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {44, 44}});
     parts.priceLabel = ThemeWidgets::Label(buyFace, "Price", {{0.5f, 0.5f}, {0, 0.5f}, {30, 0}, {200, buttonHeight}}, "0",
                                            theme.type.label, palette.text, TextAnchor::MiddleLeft);
     parts.buyFace = buyFace;
@@ -355,7 +320,7 @@ Engine::GameObject* ProgressPopupsBuilder::BuildRoomCell(RectTransform* parent, 
     doneRect->SetPivot({0.5f, 0});
     doneRect->SetSizeDelta({-32, buttonHeight});
     done->SetCornerRadius(theme.radii.small);
-    Icon(doneRect, "Mark", "done", {{0.5f, 0.5f}, {1, 0.5f}, {-70, 0}, {44, 44}});
+    Widgets::Icon(doneRect, "Mark", "done", {{0.5f, 0.5f}, {1, 0.5f}, {-70, 0}, {44, 44}});
     ThemeWidgets::Label(doneRect, "Label", {{0.5f, 0.5f}, {0, 0.5f}, {-60, 0}, {240, buttonHeight}}, layout.selectedLabel,
                         theme.type.label, palette.successEdge, TextAnchor::MiddleLeft);
     parts.doneMark = doneRect;
@@ -380,7 +345,7 @@ Engine::GameObject* ProgressPopupsBuilder::BuildRoomCell(RectTransform* parent, 
 
 Engine::GameObject* ProgressPopupsBuilder::BuildInvestItem(RectTransform* parent, const Theme& theme,
                                                            const InvestPopupLayout& layout) {
-    EnsureIcons();
+    Widgets::EnsureIcons();
     const ThemePalette& palette = theme.palette;
     RectTransform* row = Engine::UI::CreateRect("InvestItem", parent);
     auto* element = row->GetGameObject()->AddComponent<Engine::UI::LayoutElement>();
@@ -396,7 +361,7 @@ Engine::GameObject* ProgressPopupsBuilder::BuildInvestItem(RectTransform* parent
     Engine::UI::Image* tile = AddImage(ThemeWidgets::Rect(row, "Tile", {{0, 0.5f}, {0, 0.5f}, {20, 0}, {image, image}}),
                                        palette.surface);
     tile->SetCornerRadius(theme.radii.small);
-    Engine::UI::Image* picture = Icon(tile->GetRectTransform(), "Picture", layout.fallbackIcon,
+    Engine::UI::Image* picture = Widgets::Icon(tile->GetRectTransform(), "Picture", layout.fallbackIcon,
                                       {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {image * 0.8f, image * 0.8f}});
 
     UI::Popups::InvestItemView::Parts parts;
@@ -448,7 +413,7 @@ Engine::GameObject* ProgressPopupsBuilder::BuildInvestItem(RectTransform* parent
     // The price over the buy button, or the done mark in their place.
     RectTransform* buy = ThemeWidgets::Rect(row, "BuyArea", {{1, 0.5f}, {1, 0.5f}, {-20, 0}, {rightColumn, h - 30}});
     RectTransform* cost = ThemeWidgets::Rect(buy, "Cost", {{0.5f, 1}, {0.5f, 1}, {0, 0}, {rightColumn, 50}});
-    Icon(cost, "Coin", "coin", {{0, 0.5f}, {0, 0.5f}, {40, 0}, {40, 40}});
+    Widgets::Icon(cost, "Coin", "coin", {{0, 0.5f}, {0, 0.5f}, {40, 0}, {40, 40}});
     parts.costLabel = ThemeWidgets::Label(cost, "Amount", {{0, 0.5f}, {0, 0.5f}, {88, 0}, {140, 50}}, "0",
                                           {theme.type.label.size, true}, palette.text, TextAnchor::MiddleLeft);
     parts.costLabel->GetRectTransform()->SetPivot({0, 0.5f});
@@ -456,7 +421,7 @@ Engine::GameObject* ProgressPopupsBuilder::BuildInvestItem(RectTransform* parent
                                            layout.buyLabel, theme, palette.success, palette.successEdge, theme.type.label);
     parts.buyButton->GetRectTransform()->SetPivot({0.5f, 0});
     RectTransform* done = ThemeWidgets::Rect(row, "Done", {{1, 0.5f}, {1, 0.5f}, {-20, 0}, {rightColumn, h - 30}});
-    Icon(done, "Mark", "done", {{0.5f, 1}, {0.5f, 1}, {0, -4}, {96, 96}})->GetRectTransform()->SetPivot({0.5f, 1});
+    Widgets::Icon(done, "Mark", "done", {{0.5f, 1}, {0.5f, 1}, {0, -4}, {96, 96}})->GetRectTransform()->SetPivot({0.5f, 1});
     ThemeWidgets::Label(done, "Label", {{0.5f, 0}, {0.5f, 0}, {0, 4}, {rightColumn, 40}}, layout.doneLabel,
                         {theme.type.caption.size, true}, palette.successEdge)
         ->GetRectTransform()
