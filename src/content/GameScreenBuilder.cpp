@@ -41,8 +41,8 @@ RectTransform* CentredRow(RectTransform* parent, std::string name, const CanvasB
     return row;
 }
 
-Engine::UI::Text* RowLabel(RectTransform* row, std::string name, std::string text, const ThemeTextStyle& style,
-                           Engine::Color color) {
+Engine::UI::Text* RowLabel(RectTransform* row, std::string name, std::string text,
+                           const ThemeTextStyle& style, Engine::Color color) {
     return ThemeWidgets::Label(row, std::move(name), CanvasBox{}, std::move(text), style, color);
 }
 
@@ -63,13 +63,15 @@ Engine::UI::Text* Balance(RectTransform* parent, const char* name, const GameScr
     const float height = balance.box.size.y;
     const float disc = height - 12;
     Engine::UI::Image* discImage =
-        Widgets::Shape(ThemeWidgets::Rect(pill, "Disc", {{0, 0.5f}, {0, 0.5f}, {6, 0}, {disc, disc}}), layout.colors.iconDisc, false);
+        Widgets::Shape(ThemeWidgets::Rect(pill, "Disc", {{0, 0.5f}, {0, 0.5f}, {6, 0}, {disc, disc}}),
+                       layout.colors.iconDisc, false);
     discImage->SetPill(true);
-    Widgets::Icon(discImage->GetRectTransform(), "Icon", balance.icon, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {disc, disc}});
+    Widgets::Icon(discImage->GetRectTransform(), "Icon", balance.icon,
+                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {disc, disc}});
     const float textLeft = disc + 18;
-    Engine::UI::Text* amount =
-        ThemeWidgets::Label(pill, "Amount", {{0, 0.5f}, {0, 0.5f}, {textLeft, 0}, {balance.box.size.x - textLeft - 24, height}},
-                            "0", theme.type.number, theme.palette.textOnDark, TextAnchor::MiddleLeft);
+    Engine::UI::Text* amount = ThemeWidgets::Label(
+        pill, "Amount", {{0, 0.5f}, {0, 0.5f}, {textLeft, 0}, {balance.box.size.x - textLeft - 24, height}},
+        "0", theme.type.number, theme.palette.textOnDark, TextAnchor::MiddleLeft);
     if (!balance.unit.empty()) {
         ThemeWidgets::Label(pill, "Unit", {{1, 0.5f}, {1, 0.5f}, {-28, 0}, {120, height}}, balance.unit,
                             {theme.type.small.size, true}, unitColor, TextAnchor::MiddleRight);
@@ -84,25 +86,42 @@ Engine::UI::Button* FooterButton(RectTransform* parent, const GameScreenButton& 
     const float size = layout.buttonSize;
     RectTransform* slot = Engine::UI::CreateRect(spec.label + "Slot", parent);
     Engine::UI::Button* button = Widgets::RoundButton(
-        slot, spec.label + "Button", {{0.5f, 1}, {0.5f, 1}, {0, -layout.buttonTop}, {size, size}}, spec.icon, theme,
-        spec.danger ? palette.danger : layout.colors.buttonFace,
+        slot, spec.label + "Button", {{0.5f, 1}, {0.5f, 1}, {0, -layout.buttonTop}, {size, size}}, spec.icon,
+        theme, spec.danger ? palette.danger : layout.colors.buttonFace,
         spec.danger ? palette.dangerEdge : layout.colors.buttonEdge);
     ThemeWidgets::Label(
-        slot, "Label", {{0.5f, 1}, {0.5f, 1}, {0, -(layout.buttonTop + size + theme.button.lip + 8)}, {size + 28, 36}},
+        slot, "Label",
+        {{0.5f, 1}, {0.5f, 1}, {0, -(layout.buttonTop + size + theme.button.lip + 8)}, {size + 28, 36}},
         spec.label, theme.type.tab, palette.textOnDark);
     return button;
 }
 
 void Assign(UI::Screens::GameScreenView& view, GameScreenButtonKind kind, Engine::UI::Button* button) {
     switch (kind) {
-        case GameScreenButtonKind::Room: view.SetRoomButton(button); break;
-        case GameScreenButtonKind::Skins: view.SetSkinButton(button); break;
-        case GameScreenButtonKind::Shop: view.SetShopButton(button); break;
-        case GameScreenButtonKind::Level: view.SetLevelButton(button); break;
-        case GameScreenButtonKind::Invest: view.SetInvestButton(button); break;
-        case GameScreenButtonKind::Statistic: view.SetStatisticButton(button); break;
-        case GameScreenButtonKind::HScore: view.SetHscoreButton(button); break;
-        case GameScreenButtonKind::Close: view.SetCloseButton(button); break;
+        case GameScreenButtonKind::Room:
+            view.SetRoomButton(button);
+            break;
+        case GameScreenButtonKind::Skins:
+            view.SetSkinButton(button);
+            break;
+        case GameScreenButtonKind::Shop:
+            view.SetShopButton(button);
+            break;
+        case GameScreenButtonKind::Level:
+            view.SetLevelButton(button);
+            break;
+        case GameScreenButtonKind::Invest:
+            view.SetInvestButton(button);
+            break;
+        case GameScreenButtonKind::Statistic:
+            view.SetStatisticButton(button);
+            break;
+        case GameScreenButtonKind::HScore:
+            view.SetHscoreButton(button);
+            break;
+        case GameScreenButtonKind::Close:
+            view.SetCloseButton(button);
+            break;
     }
 }
 
@@ -159,17 +178,21 @@ UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, co
     column->SetChildForceExpandWidth(true);
     column->SetChildForceExpandHeight(false);
 
-    RectTransform* header = Bar<UI::SafeArea::GameScreenHeaderSafeArea>(root, "Header", layout.headerHeight, true, theme);
+    RectTransform* header =
+        Bar<UI::SafeArea::GameScreenHeaderSafeArea>(root, "Header", layout.headerHeight, true, theme);
     RectTransform* room = Engine::UI::CreateRect("Room", root);
     room->GetGameObject()->AddComponent<Engine::UI::LayoutElement>()->SetFlexibleHeight(1);
-    RectTransform* footer = Bar<UI::SafeArea::GameScreenFooterSafeArea>(root, "Footer", layout.footerHeight, false, theme);
+    RectTransform* footer =
+        Bar<UI::SafeArea::GameScreenFooterSafeArea>(root, "Footer", layout.footerHeight, false, theme);
 
     Engine::UI::Text* coins = Balance(header, "Coins", layout.coins, theme, layout, palette.mutedOnDark);
     Engine::UI::Text* gems = Balance(header, "Gems", layout.gems, theme, layout, palette.mutedOnDark);
-    Engine::UI::Text* gemsRuxo = Balance(header, "GemsRuxo", layout.gemsRuxo, theme, layout, palette.mutedOnDark);
+    Engine::UI::Text* gemsRuxo =
+        Balance(header, "GemsRuxo", layout.gemsRuxo, theme, layout, palette.mutedOnDark);
 
     RectTransform* tapsRow = CentredRow(header, "TapsPerSecond", layout.tapsPerSecond, 12);
-    Engine::UI::Text* taps = RowLabel(tapsRow, "Value", "0", {theme.type.caption.size, true}, palette.textOnDark);
+    Engine::UI::Text* taps =
+        RowLabel(tapsRow, "Value", "0", {theme.type.caption.size, true}, palette.textOnDark);
     RowLabel(tapsRow, "Caption", layout.tapsPerSecondCaption, theme.type.caption, palette.mutedOnDark);
 
     RectTransform* speedRow = CentredRow(header, "EarningSpeed", layout.earningSpeed, 10);

@@ -36,7 +36,8 @@ std::optional<GameScreenButtonKind> KindNamed(std::string_view name) {
     return std::nullopt;
 }
 
-void ReadBalance(CanvasDataReader& reader, const nlohmann::json& root, const char* key, GameScreenBalance& balance) {
+void ReadBalance(CanvasDataReader& reader, const nlohmann::json& root, const char* key,
+                 GameScreenBalance& balance) {
     if (const nlohmann::json* object = reader.Object(root, key, "")) {
         balance.box.Read(reader, *object, key);
         reader.ReadText(*object, "icon", key, balance.icon);
@@ -68,10 +69,11 @@ void ReadButtons(CanvasDataReader& reader, const nlohmann::json& object, GameScr
         reader.ReadText(item, "opens", path, opens);
         const std::optional<GameScreenButtonKind> kind = KindNamed(opens);
         if (!kind) {
-            reader.Problem(CanvasDataPath(path, "opens"),
-                           fmt::format("\"{0}\" is not one of Room, Skins, Shop, Level, Invest, Statistic, HScore, "
-                                       "Close; the button is left out",
-                                       opens));
+            reader.Problem(
+                CanvasDataPath(path, "opens"),
+                fmt::format("\"{0}\" is not one of Room, Skins, Shop, Level, Invest, Statistic, HScore, "
+                            "Close; the button is left out",
+                            opens));
             continue;
         }
         if (!seen.insert(*kind).second) {

@@ -23,17 +23,19 @@ Engine::UI::Image* GameScreenWidgets::Shape(Engine::RectTransform* rect, Engine:
     return image;
 }
 
-Engine::UI::Image* GameScreenWidgets::Icon(Engine::RectTransform* parent, std::string name, const std::string& sprite,
-                                           const CanvasBox& box) {
-    Engine::UI::Image* icon = Shape(ThemeWidgets::Rect(parent, std::move(name), box), Engine::Color::White(), false);
+Engine::UI::Image* GameScreenWidgets::Icon(Engine::RectTransform* parent, std::string name,
+                                           const std::string& sprite, const CanvasBox& box) {
+    Engine::UI::Image* icon =
+        Shape(ThemeWidgets::Rect(parent, std::move(name), box), Engine::Color::White(), false);
     icon->SetSprite(sprite);
     icon->SetPreserveAspect(true);
     return icon;
 }
 
 Engine::UI::Button* GameScreenWidgets::RoundButton(Engine::RectTransform* parent, std::string name,
-                                                   const CanvasBox& box, const std::string& icon, const Theme& theme,
-                                                   Engine::Color face, Engine::Color edge) {
+                                                   const CanvasBox& box, const std::string& icon,
+                                                   const Theme& theme, Engine::Color face,
+                                                   Engine::Color edge) {
     Engine::RectTransform* rect = ThemeWidgets::Rect(parent, std::move(name), box);
     Engine::UI::Image* image = Shape(rect, face, true);
     image->SetPill(true);
@@ -48,8 +50,10 @@ Engine::UI::Button* GameScreenWidgets::RoundButton(Engine::RectTransform* parent
     button->SetContent(content);
     const ThemePalette& palette = theme.palette;
     const Engine::UI::SelectableLook normal{face, edge, theme.button.lip, 0, true, {}};
-    const Engine::UI::SelectableLook pressed{face, edge, theme.button.pressedLip, theme.button.pressedSink, true, {}};
-    const Engine::UI::SelectableLook disabled{palette.disabled, palette.disabledEdge, theme.button.lip, 0, false, {}};
+    const Engine::UI::SelectableLook pressed{face, edge, theme.button.pressedLip, theme.button.pressedSink,
+                                             true, {}};
+    const Engine::UI::SelectableLook disabled{
+        palette.disabled, palette.disabledEdge, theme.button.lip, 0, false, {}};
     button->SetLooks(normal, pressed, disabled);
     button->SetTransition(Engine::UI::Selectable::Transition::Looks);
     return button;

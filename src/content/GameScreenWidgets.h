@@ -27,9 +27,9 @@ public:
     static Engine::UI::Image* Icon(Engine::RectTransform* parent, std::string name, const std::string& sprite,
                                    const CanvasBox& box);
     // A round button of the given face and lip colours with the icon on its face.
-    static Engine::UI::Button* RoundButton(Engine::RectTransform* parent, std::string name, const CanvasBox& box,
-                                           const std::string& icon, const Theme& theme, Engine::Color face,
-                                           Engine::Color edge);
+    static Engine::UI::Button* RoundButton(Engine::RectTransform* parent, std::string name,
+                                           const CanvasBox& box, const std::string& icon, const Theme& theme,
+                                           Engine::Color face, Engine::Color edge);
 };
 
 }  // namespace Brisko::Content

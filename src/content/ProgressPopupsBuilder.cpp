@@ -57,7 +57,8 @@ PopupFrame Frame(RectTransform* popups, const char* name, const Theme& theme, co
     PopupFrame parts;
     parts.root = ThemeWidgets::Fill(popups, name);
     parts.root->GetGameObject()->AddComponent<Engine::CanvasGroup>();
-    Engine::UI::Image* sheet = ThemeWidgets::Sheet(parts.root, "Sheet", {{0.5f, 0}, {0.5f, 0}, {0, 0}, {0, 0}}, theme);
+    Engine::UI::Image* sheet =
+        ThemeWidgets::Sheet(parts.root, "Sheet", {{0.5f, 0}, {0.5f, 0}, {0, 0}, {0, 0}}, theme);
     RectTransform* sheetRect = sheet->GetRectTransform();
     sheetRect->SetAnchors({0, 0}, {1, 0});
     sheetRect->SetPivot({0.5f, 0});
@@ -66,12 +67,14 @@ PopupFrame Frame(RectTransform* popups, const char* name, const Theme& theme, co
     sheetRect->SetAnchoredPosition({0, -theme.radii.large});
     parts.sheet = sheetRect;
     const float pad = frame.padding;
-    ThemeWidgets::Label(sheetRect, "Title", {{0, 1}, {0, 0.5f}, {pad, -frame.titleHeight / 2}, {520, frame.titleHeight}},
+    ThemeWidgets::Label(sheetRect, "Title",
+                        {{0, 1}, {0, 0.5f}, {pad, -frame.titleHeight / 2}, {520, frame.titleHeight}},
                         frame.title, theme.type.title, theme.palette.text, TextAnchor::MiddleLeft);
     // A round red button with a cross at the sheet's top right corner.
     const float inset = pad - 10;
-    parts.closeButton = Widgets::RoundButton(sheetRect, "CloseButton", {{1, 1}, {1, 1}, {-inset, -inset}, {100, 100}},
-                                             "close", theme, theme.palette.danger, theme.palette.dangerEdge);
+    parts.closeButton =
+        Widgets::RoundButton(sheetRect, "CloseButton", {{1, 1}, {1, 1}, {-inset, -inset}, {100, 100}},
+                             "close", theme, theme.palette.danger, theme.palette.dangerEdge);
 
     // The list below the title, clipped to its area, scrolled by dragging.
     RectTransform* viewport = Engine::UI::CreateRect("List", sheetRect);
@@ -138,7 +141,8 @@ void ProgressPopupsBuilder::Register() {
     });
 }
 
-UI::Popups::InvestPopupView* ProgressPopupsBuilder::BuildInvestPopup(RectTransform* popups, const Theme& theme,
+UI::Popups::InvestPopupView* ProgressPopupsBuilder::BuildInvestPopup(RectTransform* popups,
+                                                                     const Theme& theme,
                                                                      const InvestPopupLayout& layout) {
     Widgets::EnsureIcons();
     const PopupFrame frame = Frame(popups, "InvestPopup", theme, layout.frame);
@@ -166,9 +170,9 @@ UI::Popups::RoomPopupView* ProgressPopupsBuilder::BuildRoomPopup(RectTransform* 
     grid->SetPadding({0, 0, 4, 12});
 
     const float bottom = layout.frame.padding + theme.radii.large;
-    Engine::UI::Button* reinvest =
-        ThemeWidgets::Button(frame.sheet, "ReinvestButton", {{0.5f, 0}, {0.5f, 0}, {0, bottom + 70}, {width, 120}},
-                             layout.reinvestLabel, theme, palette.zvq, palette.zvqEdge, theme.type.heading);
+    Engine::UI::Button* reinvest = ThemeWidgets::Button(
+        frame.sheet, "ReinvestButton", {{0.5f, 0}, {0.5f, 0}, {0, bottom + 70}, {width, 120}},
+        layout.reinvestLabel, theme, palette.zvq, palette.zvqEdge, theme.type.heading);
     reinvest->GetRectTransform()->SetPivot({0.5f, 0});
     // The note belongs to the button: shown and hidden with it.
     ThemeWidgets::Label(reinvest->GetRectTransform(), "Note", {{0.5f, 0}, {0.5f, 1}, {0, -18}, {width, 44}},
@@ -182,7 +186,8 @@ UI::Popups::RoomPopupView* ProgressPopupsBuilder::BuildRoomPopup(RectTransform* 
     return view;
 }
 
-UI::Popups::ReinvestPopupView* ProgressPopupsBuilder::BuildReinvestPopup(RectTransform* popups, const Theme& theme,
+UI::Popups::ReinvestPopupView* ProgressPopupsBuilder::BuildReinvestPopup(RectTransform* popups,
+                                                                         const Theme& theme,
                                                                          const ReinvestPopupLayout& layout) {
     Widgets::EnsureIcons();
     const ThemePalette& palette = theme.palette;
@@ -191,8 +196,9 @@ UI::Popups::ReinvestPopupView* ProgressPopupsBuilder::BuildReinvestPopup(RectTra
     frame.list->ParentRectTransform()->GetGameObject()->SetActive(false);
     const float pad = layout.frame.padding;
     const float width = 1080 - 2 * 22.0f - 2 * pad;
-    Engine::UI::Text* text = ThemeWidgets::Label(frame.sheet, "Text", {{0.5f, 1}, {0.5f, 1}, {0, -layout.frame.titleHeight}, {width, 240}},
-                                                 layout.text, theme.type.body, palette.text, TextAnchor::UpperLeft);
+    Engine::UI::Text* text = ThemeWidgets::Label(
+        frame.sheet, "Text", {{0.5f, 1}, {0.5f, 1}, {0, -layout.frame.titleHeight}, {width, 240}},
+        layout.text, theme.type.body, palette.text, TextAnchor::UpperLeft);
     text->SetHorizontalOverflow(Engine::UI::HorizontalWrapMode::Wrap);
     Engine::UI::Button* confirm = ThemeWidgets::Button(
         frame.sheet, "ConfirmButton", {{0.5f, 0}, {0.5f, 0}, {0, pad + theme.radii.large + 30}, {width, 130}},
@@ -230,28 +236,32 @@ Engine::GameObject* ProgressPopupsBuilder::BuildLevelCard(RectTransform* parent,
     const float h = layout.cardHeight;
     const float tileSize = h - 40;
 
-    Engine::UI::Image* tile = AddImage(ThemeWidgets::Rect(card, "Tile", {{0, 0.5f}, {0, 0.5f}, {20, 0}, {tileSize * 1.3f, tileSize}}),
-                                       Engine::Color::FromRGBA8(0xFF, 0xE4, 0xC8));
+    Engine::UI::Image* tile = AddImage(
+        ThemeWidgets::Rect(card, "Tile", {{0, 0.5f}, {0, 0.5f}, {20, 0}, {tileSize * 1.3f, tileSize}}),
+        Engine::Color::FromRGBA8(0xFF, 0xE4, 0xC8));
     tile->SetCornerRadius(theme.radii.small);
     UI::Popups::LevelCell::Parts parts;
-    parts.levelImage = Widgets::Icon(tile->GetRectTransform(), "Picture", layout.fallbackIcon,
-                            {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {tileSize * 0.8f, tileSize * 0.8f}});
+    parts.levelImage =
+        Widgets::Icon(tile->GetRectTransform(), "Picture", layout.fallbackIcon,
+                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {tileSize * 0.8f, tileSize * 0.8f}});
     // The lock dims the picture of a level not reached.
     Engine::UI::Image* closed = AddImage(ThemeWidgets::Fill(tile->GetRectTransform(), "Closed"),
                                          Engine::Color(0.23f, 0.17f, 0.34f, 0.55f));
     closed->SetCornerRadius(theme.radii.small);
-    Widgets::Icon(closed->GetRectTransform(), "Lock", "lock", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {tileSize * 0.6f, tileSize * 0.6f}});
+    Widgets::Icon(closed->GetRectTransform(), "Lock", "lock",
+                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {tileSize * 0.6f, tileSize * 0.6f}});
     parts.closedLevelImage = closed;
 
     const float left = 20 + tileSize * 1.3f + 28;
-    parts.levelNameLabel = ThemeWidgets::Label(card, "Name", {{0, 1}, {0, 1}, {left, -36}, {560, 60}}, "",
-                                               theme.type.heading, layout.defaultName, TextAnchor::MiddleLeft);
+    parts.levelNameLabel =
+        ThemeWidgets::Label(card, "Name", {{0, 1}, {0, 1}, {left, -36}, {560, 60}}, "", theme.type.heading,
+                            layout.defaultName, TextAnchor::MiddleLeft);
     RectTransform* counter = ThemeWidgets::Rect(card, "Counter", {{0, 0}, {0, 0}, {left, 36}, {160, 56}});
     Engine::UI::Image* pill = AddImage(counter, palette.surface);
     pill->SetPill(true);
     pill->SetBorder(3, palette.outline);
-    parts.openedItemsCounterLabel = ThemeWidgets::Label(counter, "Label", {}, "0/0", {theme.type.label.size, true},
-                                                        palette.text);
+    parts.openedItemsCounterLabel =
+        ThemeWidgets::Label(counter, "Label", {}, "0/0", {theme.type.label.size, true}, palette.text);
     parts.openedItemsCounterLabel->GetRectTransform()->Stretch();
     parts.openedItemsCounterContainer = counter->GetGameObject();
     parts.foregroundImage = foreground;
@@ -275,36 +285,40 @@ Engine::GameObject* ProgressPopupsBuilder::BuildRoomCell(RectTransform* parent, 
     card->SetBorder(3, palette.outline);
     const float h = layout.cellHeight;
 
-    Engine::UI::Image* tile = AddImage(ThemeWidgets::Rect(cell, "Tile", {{0.5f, 1}, {0.5f, 1}, {0, -16}, {0, h * 0.38f}}),
-                                       Engine::Color::FromRGBA8(0xFF, 0xE4, 0xC8));
+    Engine::UI::Image* tile =
+        AddImage(ThemeWidgets::Rect(cell, "Tile", {{0.5f, 1}, {0.5f, 1}, {0, -16}, {0, h * 0.38f}}),
+                 Engine::Color::FromRGBA8(0xFF, 0xE4, 0xC8));
     RectTransform* tileRect = tile->GetRectTransform();
     tileRect->SetAnchors({0, 1}, {1, 1});
     tileRect->SetSizeDelta({-32, h * 0.38f});
     tile->SetCornerRadius(theme.radii.small);
     Engine::UI::Image* picture = Widgets::Icon(tileRect, "Picture", layout.fallbackIcon,
-                                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {h * 0.34f, h * 0.34f}});
+                                               {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {h * 0.34f, h * 0.34f}});
 
     UI::Popups::RoomCell::Parts parts;
     parts.image = picture;
-    parts.title = ThemeWidgets::Label(cell, "Title", {{0.5f, 1}, {0.5f, 1}, {0, -(16 + h * 0.38f + 8)}, {400, 52}}, "",
-                                      theme.type.heading, palette.text);
+    parts.title =
+        ThemeWidgets::Label(cell, "Title", {{0.5f, 1}, {0.5f, 1}, {0, -(16 + h * 0.38f + 8)}, {400, 52}}, "",
+                            theme.type.heading, palette.text);
     parts.title->GetRectTransform()->SetPivot({0.5f, 1});
 
     // The action button along the bottom: its buy face carries the price, its switch face the word.
     const float buttonHeight = h * 0.24f;
-    parts.button = ThemeWidgets::Button(cell, "ActionButton", {{0.5f, 0}, {0.5f, 0}, {0, 20}, {0, buttonHeight}}, "",
-                                        theme, palette.coin, palette.coinEdge, theme.type.label);
+    parts.button =
+        ThemeWidgets::Button(cell, "ActionButton", {{0.5f, 0}, {0.5f, 0}, {0, 20}, {0, buttonHeight}}, "",
+                             theme, palette.coin, palette.coinEdge, theme.type.label);
     RectTransform* buttonRect = parts.button->GetRectTransform();
     buttonRect->SetAnchors({0, 0}, {1, 0});
     buttonRect->SetPivot({0.5f, 0});
     buttonRect->SetSizeDelta({-32, buttonHeight});
     RectTransform* content = parts.button->Content();
     RectTransform* buyFace = ThemeWidgets::Fill(content, "BuyFace");
-    ThemeWidgets::Label(buyFace, "Buy", {{0.5f, 0.5f}, {1, 0.5f}, {-20, 0}, {140, buttonHeight}}, layout.buyLabel,
-                        theme.type.label, palette.text, TextAnchor::MiddleRight);
+    ThemeWidgets::Label(buyFace, "Buy", {{0.5f, 0.5f}, {1, 0.5f}, {-20, 0}, {140, buttonHeight}},
+                        layout.buyLabel, theme.type.label, palette.text, TextAnchor::MiddleRight);
     Widgets::Icon(buyFace, "Coin", "coin", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {44, 44}});
-    parts.priceLabel = ThemeWidgets::Label(buyFace, "Price", {{0.5f, 0.5f}, {0, 0.5f}, {30, 0}, {200, buttonHeight}}, "0",
-                                           theme.type.label, palette.text, TextAnchor::MiddleLeft);
+    parts.priceLabel =
+        ThemeWidgets::Label(buyFace, "Price", {{0.5f, 0.5f}, {0, 0.5f}, {30, 0}, {200, buttonHeight}}, "0",
+                            theme.type.label, palette.text, TextAnchor::MiddleLeft);
     parts.buyFace = buyFace;
     RectTransform* switchFace = ThemeWidgets::Fill(content, "SwitchFace");
     ThemeWidgets::Label(switchFace, "Switch", {}, layout.switchLabel, theme.type.label, palette.text)
@@ -313,27 +327,30 @@ Engine::GameObject* ProgressPopupsBuilder::BuildRoomCell(RectTransform* parent, 
     parts.switchFace = switchFace;
 
     // In use: a green mark over the (disabled) button.
-    Engine::UI::Image* done = AddImage(ThemeWidgets::Rect(cell, "DoneMark", {{0.5f, 0}, {0.5f, 0}, {0, 20}, {0, buttonHeight}}),
-                                       Engine::Color::FromRGBA8(0xDD, 0xF5, 0xE5));
+    Engine::UI::Image* done =
+        AddImage(ThemeWidgets::Rect(cell, "DoneMark", {{0.5f, 0}, {0.5f, 0}, {0, 20}, {0, buttonHeight}}),
+                 Engine::Color::FromRGBA8(0xDD, 0xF5, 0xE5));
     RectTransform* doneRect = done->GetRectTransform();
     doneRect->SetAnchors({0, 0}, {1, 0});
     doneRect->SetPivot({0.5f, 0});
     doneRect->SetSizeDelta({-32, buttonHeight});
     done->SetCornerRadius(theme.radii.small);
     Widgets::Icon(doneRect, "Mark", "done", {{0.5f, 0.5f}, {1, 0.5f}, {-70, 0}, {44, 44}});
-    ThemeWidgets::Label(doneRect, "Label", {{0.5f, 0.5f}, {0, 0.5f}, {-60, 0}, {240, buttonHeight}}, layout.selectedLabel,
-                        theme.type.label, palette.successEdge, TextAnchor::MiddleLeft);
+    ThemeWidgets::Label(doneRect, "Label", {{0.5f, 0.5f}, {0, 0.5f}, {-60, 0}, {240, buttonHeight}},
+                        layout.selectedLabel, theme.type.label, palette.successEdge, TextAnchor::MiddleLeft);
     parts.doneMark = doneRect;
 
     // What cannot be paid yet is dimmed, with the reason on it.
-    Engine::UI::Image* overlay = AddImage(ThemeWidgets::Fill(cell, "Overlay"), Engine::Color(0.23f, 0.17f, 0.34f, 0.45f));
+    Engine::UI::Image* overlay =
+        AddImage(ThemeWidgets::Fill(cell, "Overlay"), Engine::Color(0.23f, 0.17f, 0.34f, 0.45f));
     overlay->SetCornerRadius(theme.radii.medium);
-    Engine::UI::Image* reason = AddImage(
-        ThemeWidgets::Rect(overlay->GetRectTransform(), "Reason", {{0.5f, 1}, {0.5f, 0.5f}, {0, -(16 + h * 0.38f)}, {300, 48}}),
-        palette.danger);
+    Engine::UI::Image* reason =
+        AddImage(ThemeWidgets::Rect(overlay->GetRectTransform(), "Reason",
+                                    {{0.5f, 1}, {0.5f, 0.5f}, {0, -(16 + h * 0.38f)}, {300, 48}}),
+                 palette.danger);
     reason->SetPill(true);
-    ThemeWidgets::Label(reason->GetRectTransform(), "Text", {}, layout.cannotAffordLabel, {theme.type.small.size, true},
-                        palette.textOnDark)
+    ThemeWidgets::Label(reason->GetRectTransform(), "Text", {}, layout.cannotAffordLabel,
+                        {theme.type.small.size, true}, palette.textOnDark)
         ->GetRectTransform()
         ->Stretch();
     parts.overlay = overlay->GetRectTransform();
@@ -358,18 +375,20 @@ Engine::GameObject* ProgressPopupsBuilder::BuildInvestItem(RectTransform* parent
     const float image = layout.imageSize;
     const float left = 20 + image + 24;
 
-    Engine::UI::Image* tile = AddImage(ThemeWidgets::Rect(row, "Tile", {{0, 0.5f}, {0, 0.5f}, {20, 0}, {image, image}}),
-                                       palette.surface);
+    Engine::UI::Image* tile = AddImage(
+        ThemeWidgets::Rect(row, "Tile", {{0, 0.5f}, {0, 0.5f}, {20, 0}, {image, image}}), palette.surface);
     tile->SetCornerRadius(theme.radii.small);
-    Engine::UI::Image* picture = Widgets::Icon(tile->GetRectTransform(), "Picture", layout.fallbackIcon,
-                                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {image * 0.8f, image * 0.8f}});
+    Engine::UI::Image* picture =
+        Widgets::Icon(tile->GetRectTransform(), "Picture", layout.fallbackIcon,
+                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {image * 0.8f, image * 0.8f}});
 
     UI::Popups::InvestItemView::Parts parts;
     parts.investImage = picture;
     const float rightColumn = 230;
     RectTransform* name = ThemeWidgets::Rect(row, "NameArea", {{0, 1}, {0, 1}, {left, -20}, {520, 56}});
     name->SetPivot({0, 1});
-    parts.nameLabel = ThemeWidgets::Label(name, "Name", {}, "", theme.type.heading, palette.text, TextAnchor::MiddleLeft);
+    parts.nameLabel =
+        ThemeWidgets::Label(name, "Name", {}, "", theme.type.heading, palette.text, TextAnchor::MiddleLeft);
     parts.nameLabel->GetRectTransform()->Stretch();
 
     // The level bar and its counter.
@@ -385,43 +404,52 @@ Engine::GameObject* ProgressPopupsBuilder::BuildInvestItem(RectTransform* parent
     auto* slider = bar->GetGameObject()->AddComponent<Engine::UI::Slider>();
     slider->SetFillRect(fill);
     parts.slider = slider;
-    parts.sliderProgressLabel = ThemeWidgets::Label(row, "Counter", {{0, 0.5f}, {0, 0.5f}, {left + 330 + 16, 0}, {120, 40}},
-                                                    "0/0", {theme.type.caption.size, true}, palette.text,
-                                                    TextAnchor::MiddleLeft);
+    parts.sliderProgressLabel =
+        ThemeWidgets::Label(row, "Counter", {{0, 0.5f}, {0, 0.5f}, {left + 330 + 16, 0}, {120, 40}}, "0/0",
+                            {theme.type.caption.size, true}, palette.text, TextAnchor::MiddleLeft);
 
     // The income now and, while there is a next level, after it.
     RectTransform* income = ThemeWidgets::Rect(row, "Income", {{0, 0}, {0, 0}, {left, 24}, {560, 50}});
     income->SetPivot({0, 0});
-    parts.currentIncomeLabel = ThemeWidgets::Label(income, "Current", {{0, 0.5f}, {0, 0.5f}, {0, 0}, {140, 50}}, "0",
-                                                   theme.type.label, palette.success, TextAnchor::MiddleRight);
+    parts.currentIncomeLabel =
+        ThemeWidgets::Label(income, "Current", {{0, 0.5f}, {0, 0.5f}, {0, 0}, {140, 50}}, "0",
+                            theme.type.label, palette.success, TextAnchor::MiddleRight);
     parts.currentIncomeLabel->GetRectTransform()->SetPivot({0, 0.5f});
     ThemeWidgets::Label(income, "PerSecond", {{0, 0.5f}, {0, 0.5f}, {142, 0}, {50, 50}}, layout.perSecond,
                         theme.type.caption, palette.success, TextAnchor::MiddleLeft)
         ->GetRectTransform()
         ->SetPivot({0, 0.5f});
-    RectTransform* next = ThemeWidgets::Rect(income, "NextIncome", {{0, 0.5f}, {0, 0.5f}, {200, 0}, {300, 50}});
+    RectTransform* next =
+        ThemeWidgets::Rect(income, "NextIncome", {{0, 0.5f}, {0, 0.5f}, {200, 0}, {300, 50}});
     next->SetPivot({0, 0.5f});
     ThemeWidgets::Label(next, "Next", {{0, 0.5f}, {0, 0.5f}, {0, 0}, {90, 50}}, "→ " + layout.nextCaption,
                         theme.type.small, palette.textMuted, TextAnchor::MiddleLeft)
         ->GetRectTransform()
         ->SetPivot({0, 0.5f});
-    parts.nextIncomeLabel = ThemeWidgets::Label(next, "Value", {{0, 0.5f}, {0, 0.5f}, {96, 0}, {200, 50}}, "0",
-                                                theme.type.label, palette.success, TextAnchor::MiddleLeft);
+    parts.nextIncomeLabel =
+        ThemeWidgets::Label(next, "Value", {{0, 0.5f}, {0, 0.5f}, {96, 0}, {200, 50}}, "0", theme.type.label,
+                            palette.success, TextAnchor::MiddleLeft);
     parts.nextIncomeLabel->GetRectTransform()->SetPivot({0, 0.5f});
     parts.nextIncomeContainer = next->GetGameObject();
 
     // The price over the buy button, or the done mark in their place.
-    RectTransform* buy = ThemeWidgets::Rect(row, "BuyArea", {{1, 0.5f}, {1, 0.5f}, {-20, 0}, {rightColumn, h - 30}});
+    RectTransform* buy =
+        ThemeWidgets::Rect(row, "BuyArea", {{1, 0.5f}, {1, 0.5f}, {-20, 0}, {rightColumn, h - 30}});
     RectTransform* cost = ThemeWidgets::Rect(buy, "Cost", {{0.5f, 1}, {0.5f, 1}, {0, 0}, {rightColumn, 50}});
     Widgets::Icon(cost, "Coin", "coin", {{0, 0.5f}, {0, 0.5f}, {40, 0}, {40, 40}});
-    parts.costLabel = ThemeWidgets::Label(cost, "Amount", {{0, 0.5f}, {0, 0.5f}, {88, 0}, {140, 50}}, "0",
-                                          {theme.type.label.size, true}, palette.text, TextAnchor::MiddleLeft);
+    parts.costLabel =
+        ThemeWidgets::Label(cost, "Amount", {{0, 0.5f}, {0, 0.5f}, {88, 0}, {140, 50}}, "0",
+                            {theme.type.label.size, true}, palette.text, TextAnchor::MiddleLeft);
     parts.costLabel->GetRectTransform()->SetPivot({0, 0.5f});
-    parts.buyButton = ThemeWidgets::Button(buy, "BuyButton", {{0.5f, 0}, {0.5f, 0}, {0, 4}, {rightColumn, 96}},
-                                           layout.buyLabel, theme, palette.success, palette.successEdge, theme.type.label);
+    parts.buyButton =
+        ThemeWidgets::Button(buy, "BuyButton", {{0.5f, 0}, {0.5f, 0}, {0, 4}, {rightColumn, 96}},
+                             layout.buyLabel, theme, palette.success, palette.successEdge, theme.type.label);
     parts.buyButton->GetRectTransform()->SetPivot({0.5f, 0});
-    RectTransform* done = ThemeWidgets::Rect(row, "Done", {{1, 0.5f}, {1, 0.5f}, {-20, 0}, {rightColumn, h - 30}});
-    Widgets::Icon(done, "Mark", "done", {{0.5f, 1}, {0.5f, 1}, {0, -4}, {96, 96}})->GetRectTransform()->SetPivot({0.5f, 1});
+    RectTransform* done =
+        ThemeWidgets::Rect(row, "Done", {{1, 0.5f}, {1, 0.5f}, {-20, 0}, {rightColumn, h - 30}});
+    Widgets::Icon(done, "Mark", "done", {{0.5f, 1}, {0.5f, 1}, {0, -4}, {96, 96}})
+        ->GetRectTransform()
+        ->SetPivot({0.5f, 1});
     ThemeWidgets::Label(done, "Label", {{0.5f, 0}, {0.5f, 0}, {0, 4}, {rightColumn, 40}}, layout.doneLabel,
                         {theme.type.caption.size, true}, palette.successEdge)
         ->GetRectTransform()

@@ -35,7 +35,8 @@ public:
                                                          const InvestPopupLayout& layout);
     static UI::Popups::RoomPopupView* BuildRoomPopup(Engine::RectTransform* popups, const Theme& theme,
                                                      const RoomPopupLayout& layout);
-    static UI::Popups::ReinvestPopupView* BuildReinvestPopup(Engine::RectTransform* popups, const Theme& theme,
+    static UI::Popups::ReinvestPopupView* BuildReinvestPopup(Engine::RectTransform* popups,
+                                                             const Theme& theme,
                                                              const ReinvestPopupLayout& layout);
     static UI::Popups::LevelPopupView* BuildLevelPopup(Engine::RectTransform* popups, const Theme& theme,
                                                        const LevelPopupLayout& layout);

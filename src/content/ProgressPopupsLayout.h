@@ -60,8 +60,9 @@ struct LevelPopupLayout {
 
 struct ReinvestPopupLayout {
     ProgressPopupFrame frame{"Reinvest", 760, 150, 36};
-    std::string text = "Start the room over from its first level.\nEvery reinvestment adds a bonus to your income "
-                       "for good.";
+    std::string text =
+        "Start the room over from its first level.\nEvery reinvestment adds a bonus to your income "
+        "for good.";
     std::string confirmLabel = "Reinvest";
 };
 

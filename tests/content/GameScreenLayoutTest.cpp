@@ -50,7 +50,8 @@ TEST(GameScreenLayoutTest, TheShippedLayoutAndItsIconsLoadWithoutProblems) {
 
     // Every icon the layout names is drawn from the same file.
     EXPECT_EQ(Engine::UI::Sprites::LoadIcons(GameScreenLayout::File), 13);
-    std::set<std::string> icons{layout.coins.icon, layout.gems.icon, layout.gemsRuxo.icon, layout.earningSpeedIcon};
+    std::set<std::string> icons{layout.coins.icon, layout.gems.icon, layout.gemsRuxo.icon,
+                                layout.earningSpeedIcon};
     for (const GameScreenButton& button : layout.buttons) {
         icons.insert(button.icon);
     }
@@ -106,8 +107,9 @@ TEST(GameScreenLayoutTest, ButtonListsKeepWhatCanBeAButton) {
     const std::string prefix = "ui/game-screen.json: ";
     for (const std::string& problem :
          {prefix + "buttons.items[2].opens: a second \"Shop\" button is left out",
-          prefix + "buttons.items[3].opens: \"Garden\" is not one of Room, Skins, Shop, Level, Invest, Statistic, "
-                  "HScore, Close; the button is left out",
+          prefix +
+              "buttons.items[3].opens: \"Garden\" is not one of Room, Skins, Shop, Level, Invest, Statistic, "
+              "HScore, Close; the button is left out",
           prefix + "buttons.items[4]: expected an object; the button is left out",
           prefix + "buttons.items: no button opens Room", prefix + "buttons.items: no button opens HScore"}) {
         EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, problem)) << problem;

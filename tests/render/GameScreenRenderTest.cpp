@@ -1,8 +1,8 @@
 // The game screen over the room, drawn through the real window backend (SDL's offscreen driver) after a
 // boot on the shipped data: the header with the balances, the footer with the eight buttons, and the room
 // showing through between them. The whole frame is kept under <build>/artifacts/render/game-screen.png for
-// a person to look at, and so are the invest, room and level popups opened from their buttons; the interface alone
-// is compared with its golden.
+// a person to look at, and so are the invest, room and level popups opened from their buttons; the interface
+// alone is compared with its golden.
 #include "content/GameScenes.h"
 #include "core/Scene.h"
 #include "core/Wallet.h"
@@ -37,7 +37,8 @@ bool Near(Engine::Color a, Engine::Color b, float tolerance) {
 
 std::shared_ptr<Engine::Image> ReadPng(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     return Engine::Image::Decode(bytes, path.filename().string());
 }
 

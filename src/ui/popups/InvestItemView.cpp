@@ -86,8 +86,9 @@ void InvestItemView::UpdateView(const Game::Logic::PassiveEarning::InvestmentIte
         SetActive(_nextIncomeContainer.Get(), false);
     }
     Game::Logic::Currencies::Price price;
-    SetText(_costLabel, controller.TryGetNextLevelPrice(item, price) ? Utils::Helpers::GetFormattedValue(price.Amount())
-                                                                     : "0");
+    SetText(_costLabel, controller.TryGetNextLevelPrice(item, price)
+                            ? Utils::Helpers::GetFormattedValue(price.Amount())
+                            : "0");
     SetText(_sliderProgressLabel, fmt::format("{0}/{1}", current, count));
     const bool done = controller.AllLevelsOpened(item);
     SetActive(_doneImage, done);
@@ -125,7 +126,9 @@ void InvestItemView::OnDisable() {
     StopCheckBuyState();
 }
 
-void InvestItemView::OnDestroy() { StopCheckBuyState(); }
+void InvestItemView::OnDestroy() {
+    StopCheckBuyState();
+}
 
 void InvestItemView::StopCheckBuyState() {
     Utils::RoutineRunner::StopRoutine(_checkBuyStateCo);

@@ -18,7 +18,8 @@ void InvestPopupView::Start() {
         Engine::GameObject* row = Engine::Prefabs::Instantiate(_investItemPrefab, _investItemsContent.Get());
         InvestItemView* view = row != nullptr ? row->GetComponent<InvestItemView>() : nullptr;
         if (view == nullptr) {
-            Engine::Log::ErrorFormat("InvestPopupView: the row prefab \"{0}\" has no InvestItemView", _investItemPrefab);
+            Engine::Log::ErrorFormat("InvestPopupView: the row prefab \"{0}\" has no InvestItemView",
+                                     _investItemPrefab);
             if (row != nullptr) {
                 Engine::GameObject::Destroy(row);
             }

@@ -36,7 +36,8 @@ void LevelCell::SetParts(const Parts& parts) {
     _selectedLevelNameColor = parts.selectedLevelNameColor;
 }
 
-void LevelCell::SetData(Game::Logic::Levels::LevelProgressInfo data, const Game::Logic::Levels::LevelConfig& level) {
+void LevelCell::SetData(Game::Logic::Levels::LevelProgressInfo data,
+                        const Game::Logic::Levels::LevelConfig& level) {
     _data = data;
     _level = &level;
     if (Engine::UI::Text* name = _levelNameLabel.Get()) {

@@ -28,12 +28,14 @@ void LevelPopupView::OnEnable() {
         return;
     }
     const int selected = progress->RoomsLevelSelected();
-    const Game::Logic::Levels::LevelsOrderConfig& config = Game::Logic::CurrentGlobalConfig().LevelsOrderConfig();
+    const Game::Logic::Levels::LevelsOrderConfig& config =
+        Game::Logic::CurrentGlobalConfig().LevelsOrderConfig();
     for (int roomLevel = 1; roomLevel <= config.LastLevel(); ++roomLevel) {
         Engine::GameObject* object = Engine::Prefabs::Instantiate(_interiorPanelPrefab, _content.Get());
         LevelCell* cell = object != nullptr ? object->GetComponent<LevelCell>() : nullptr;
         if (cell == nullptr) {
-            Engine::Log::ErrorFormat("LevelPopupView: the card prefab \"{0}\" has no LevelCell", _interiorPanelPrefab);
+            Engine::Log::ErrorFormat("LevelPopupView: the card prefab \"{0}\" has no LevelCell",
+                                     _interiorPanelPrefab);
             Engine::GameObject::Destroy(object);
             continue;
         }

@@ -6,7 +6,8 @@ namespace Brisko::UI::Popups {
 
 void ReinvestPopupView::OnEnable() {
     PopupView::OnEnable();
-    if (Engine::UI::Button* button = _comfirmReinvestButton.Get(); button != nullptr && _confirmListener == 0) {
+    if (Engine::UI::Button* button = _comfirmReinvestButton.Get();
+        button != nullptr && _confirmListener == 0) {
         _confirmListener = button->OnClick.Add([this] { ConfirmClickCallback(); });
     }
 }

@@ -32,8 +32,12 @@ void RoomCell::UpdateState(LevelItem& item) {
     }
 }
 
-void RoomCell::OnBuy(LevelItem& item) { item.Buy(); }
+void RoomCell::OnBuy(LevelItem& item) {
+    item.Buy();
+}
 
-void RoomCell::OnSwitch(LevelItem& item) { item.Switch(); }
+void RoomCell::OnSwitch(LevelItem& item) {
+    item.Switch();
+}
 
 }  // namespace Brisko::UI::Popups

@@ -25,7 +25,8 @@ void RoomPopupView::OnEnable() {
     if (Engine::UI::Button* button = _reinvestButton.Get(); button != nullptr && _reinvestListener == 0) {
         _reinvestListener = button->OnClick.Add([this] { ReinvestButtonClickCallback(); });
     }
-    if (LevelProgressController* controller = LevelProgressController::Instance(); controller != nullptr && _showListListener == 0) {
+    if (LevelProgressController* controller = LevelProgressController::Instance();
+        controller != nullptr && _showListListener == 0) {
         _showListListener = controller->OnShowListUpdated().Add([this] { UpdateBuyList(); });
     }
     CreateButtons();
@@ -57,7 +58,8 @@ void RoomPopupView::UpdateBuyList() {
 void RoomPopupView::CreateButtons() {
     LevelProgressController* controller = LevelProgressController::Instance();
     const std::vector<Game::Logic::Levels::LevelItem*> empty;
-    const std::vector<Game::Logic::Levels::LevelItem*>& items = controller != nullptr ? controller->ShowList() : empty;
+    const std::vector<Game::Logic::Levels::LevelItem*>& items =
+        controller != nullptr ? controller->ShowList() : empty;
     if (Engine::UI::Button* button = _reinvestButton.Get()) {
         button->GetGameObject()->SetActive(items.empty());
     }

@@ -53,9 +53,10 @@ void GameScreenView::OnEnable() {
 
     if (!_subscribed) {
         _subscribed = true;
-        _tapCoinsListener =
-            Wallet::OnTapCoinsAmountUpdated().Add([this](Engine::Decimal v) { TapCoinsAmountUpdatedCallback(v); });
-        _gemsListener = Wallet::OnGemsAmountUpdated().Add([this](Engine::Decimal v) { GemsAmountUpdatedCallback(v); });
+        _tapCoinsListener = Wallet::OnTapCoinsAmountUpdated().Add(
+            [this](Engine::Decimal v) { TapCoinsAmountUpdatedCallback(v); });
+        _gemsListener =
+            Wallet::OnGemsAmountUpdated().Add([this](Engine::Decimal v) { GemsAmountUpdatedCallback(v); });
         _tapsPerSecondListener =
             GameTouchSpace::OnTapsPerSecondUpdate().Add([this](int n) { TapsPerSecondUpdateCallback(n); });
         _tapBeganListener = GameTouchSpace::OnTapBegan().Add([this] { TapBeganCallback(); });
@@ -64,7 +65,8 @@ void GameScreenView::OnEnable() {
     AddButtonListeners();
 
     StopRoutine(_tapCoinsEarningSpeedUpdateCo);
-    _tapCoinsEarningSpeedUpdateCo = StartRoutine(TapCoinsEarningSpeedUpdateCo(EarningSpeedUpdateIntervalSeconds));
+    _tapCoinsEarningSpeedUpdateCo =
+        StartRoutine(TapCoinsEarningSpeedUpdateCo(EarningSpeedUpdateIntervalSeconds));
 }
 
 void GameScreenView::Start() {
@@ -91,7 +93,8 @@ void GameScreenView::OnDisable() {
         GameTouchSpace::OnTapsPerSecondUpdate().Remove(_tapsPerSecondListener);
         GameTouchSpace::OnTapBegan().Remove(_tapBeganListener);
         GameTouchSpace::OnTapEnded().Remove(_tapEndedListener);
-        _tapCoinsListener = _gemsListener = _tapsPerSecondListener = _tapBeganListener = _tapEndedListener = 0;
+        _tapCoinsListener = _gemsListener = _tapsPerSecondListener = _tapBeganListener = _tapEndedListener =
+            0;
     }
     RemoveButtonListeners();
     StopRoutine(_tapCoinsEarningSpeedUpdateCo);
@@ -136,9 +139,13 @@ void GameScreenView::RemoveButtonListeners() {
     }
 }
 
-void GameScreenView::TapCoinsAmountUpdatedCallback(Engine::Decimal amount) { SetAmountLabel(_tapCoinsLabel, amount); }
+void GameScreenView::TapCoinsAmountUpdatedCallback(Engine::Decimal amount) {
+    SetAmountLabel(_tapCoinsLabel, amount);
+}
 
-void GameScreenView::GemsAmountUpdatedCallback(Engine::Decimal amount) { SetAmountLabel(_gemsLabel, amount); }
+void GameScreenView::GemsAmountUpdatedCallback(Engine::Decimal amount) {
+    SetAmountLabel(_gemsLabel, amount);
+}
 
 void GameScreenView::TapsPerSecondUpdateCallback(int tapsPerSecond) {
     // While holding, the label shows the hold rate the finger earns at instead.
@@ -149,7 +156,8 @@ void GameScreenView::TapsPerSecondUpdateCallback(int tapsPerSecond) {
 
 void GameScreenView::TapBeganCallback() {
     if (IsHoldState()) {
-        SetLabel(_tapPerSecondLabel, std::to_string(Game::Logic::CurrentGlobalConfig().TapsPerHoldPerSecond()));
+        SetLabel(_tapPerSecondLabel,
+                 std::to_string(Game::Logic::CurrentGlobalConfig().TapsPerHoldPerSecond()));
     }
 }
 
@@ -166,7 +174,8 @@ Engine::Routine GameScreenView::TapCoinsEarningSpeedUpdateCo(float interval) {
         co_await Engine::WaitForSeconds{interval};
         const Engine::Decimal speed = (Wallet::TapCoins() - previous) / seconds;
         // A second in which the balance fell (a purchase) shows 0, whatever else was earned in it.
-        SetLabel(_tapCoinsEarningSpeedLabel, speed > Engine::Decimal() ? "+" + Utils::Helpers::GetFormattedValue(speed) : "0");
+        SetLabel(_tapCoinsEarningSpeedLabel,
+                 speed > Engine::Decimal() ? "+" + Utils::Helpers::GetFormattedValue(speed) : "0");
     }
 }
 

@@ -34,7 +34,8 @@ protected:
     void UpdateView(Offer& item) override { PriceLabel()->SetText(item.price.Amount().ToString()); }
     void UpdateState(Offer& item) override {
         SetState(!item.bought ? BuySwitchCellState::Buy
-                              : item.inUse ? BuySwitchCellState::Selected : BuySwitchCellState::Switch);
+                 : item.inUse ? BuySwitchCellState::Selected
+                              : BuySwitchCellState::Switch);
     }
     void OnBuy(Offer& item) override {
         ++item.boughtCalls;

@@ -34,9 +34,12 @@ struct InvestPopupViewTest : Testing::EconomyTest {
 
     UI::Screens::GameScreenView* GameScreen() {
         return dynamic_cast<UI::Screens::GameScreenView*>(
-            UI::Views::ScreenNavigator<UI::Views::Screen>::Instance().RegisteredScreen(UI::Views::Screen::Game));
+            UI::Views::ScreenNavigator<UI::Views::Screen>::Instance().RegisteredScreen(
+                UI::Views::Screen::Game));
     }
-    InvestPopupView* Popup() { return dynamic_cast<InvestPopupView*>(Popups::Instance().RegisteredPopup(UI::Views::Popup::Invest)); }
+    InvestPopupView* Popup() {
+        return dynamic_cast<InvestPopupView*>(Popups::Instance().RegisteredPopup(UI::Views::Popup::Invest));
+    }
     // Enters the game and opens the popup; its rows are built on the frame after.
     InvestPopupView* Open() {
         if (!GameScreen()->IsVisible()) {
@@ -56,11 +59,15 @@ struct InvestPopupViewTest : Testing::EconomyTest {
         }
         return rows;
     }
-    static std::string Text(Engine::UI::Text* label) { return label != nullptr ? label->GetText() : "<none>"; }
+    static std::string Text(Engine::UI::Text* label) {
+        return label != nullptr ? label->GetText() : "<none>";
+    }
     static bool Shown(Engine::Component* component) {
         return component != nullptr && component->GetGameObject()->ActiveSelf();
     }
-    static std::string Formatted(float value) { return Utils::Helpers::GetFormattedValue(Decimal::FromFloat(value)); }
+    static std::string Formatted(float value) {
+        return Utils::Helpers::GetFormattedValue(Decimal::FromFloat(value));
+    }
 };
 
 TEST_F(InvestPopupViewTest, OpeningListsEveryInvestmentInOrderWithItsNextLevel) {
@@ -82,10 +89,12 @@ TEST_F(InvestPopupViewTest, OpeningListsEveryInvestmentInOrderWithItsNextLevel) 
         EXPECT_EQ(row->ProgressBar()->MaxValue(), static_cast<float>(item.investmentLevels.size()));
         EXPECT_EQ(row->ProgressBar()->Value(), 0.0f);
         EXPECT_FALSE(row->ProgressBar()->Interactable());
-        EXPECT_EQ(Text(row->CostLabel()), Utils::Helpers::GetFormattedValue(item.investmentLevels[0].price.Amount()));
+        EXPECT_EQ(Text(row->CostLabel()),
+                  Utils::Helpers::GetFormattedValue(item.investmentLevels[0].price.Amount()));
         EXPECT_EQ(Text(row->CurrentIncomeLabel()), "0");
         EXPECT_TRUE(row->NextIncomeContainer()->ActiveSelf());
-        EXPECT_EQ(Text(row->NextIncomeLabel()), Formatted(item.investmentLevels[0].tapCoinsPerSecond)) << item.title;
+        EXPECT_EQ(Text(row->NextIncomeLabel()), Formatted(item.investmentLevels[0].tapCoinsPerSecond))
+            << item.title;
         EXPECT_TRUE(Shown(row->BuyButton()));
         EXPECT_FALSE(Shown(row->DoneImage()));
         EXPECT_FALSE(row->BuyButton()->Interactable()) << "a fresh game cannot pay " << item.title;
@@ -110,7 +119,8 @@ TEST_F(InvestPopupViewTest, BuyingTheNextLevelUpdatesTheRow) {
     EXPECT_EQ(row->ProgressBar()->Value(), 1.0f);
     EXPECT_EQ(Text(row->CurrentIncomeLabel()), Formatted(item.investmentLevels[0].tapCoinsPerSecond));
     EXPECT_EQ(Text(row->NextIncomeLabel()), Formatted(item.investmentLevels[1].tapCoinsPerSecond));
-    EXPECT_EQ(Text(row->CostLabel()), Utils::Helpers::GetFormattedValue(item.investmentLevels[1].price.Amount()));
+    EXPECT_EQ(Text(row->CostLabel()),
+              Utils::Helpers::GetFormattedValue(item.investmentLevels[1].price.Amount()));
     EXPECT_FALSE(row->BuyButton()->Interactable());  // 50 left, the next level costs more
 
     Popups::Instance().ClosePopup(UI::Views::Popup::Invest);
@@ -118,7 +128,8 @@ TEST_F(InvestPopupViewTest, BuyingTheNextLevelUpdatesTheRow) {
     EXPECT_FALSE(popup->IsVisible());
     Open();
     EXPECT_EQ(Rows().front(), row);
-    EXPECT_EQ(popup->Items().size(), Config().PassiveEarningSettings().InvestmentsConfig().ItemsData().size());
+    EXPECT_EQ(popup->Items().size(),
+              Config().PassiveEarningSettings().InvestmentsConfig().ItemsData().size());
 }
 
 // The last level bought: the done mark instead of the button, no next income, and the cost "0".

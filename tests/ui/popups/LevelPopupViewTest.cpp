@@ -36,7 +36,8 @@ struct LevelPopupViewTest : Testing::EconomyTest {
     }
     LevelPopupView* Open() {
         auto* game = dynamic_cast<UI::Screens::GameScreenView*>(
-            UI::Views::ScreenNavigator<UI::Views::Screen>::Instance().RegisteredScreen(UI::Views::Screen::Game));
+            UI::Views::ScreenNavigator<UI::Views::Screen>::Instance().RegisteredScreen(
+                UI::Views::Screen::Game));
         if (!game->IsVisible()) {
             UI::Views::UIMediator::Instance()->ShowGameScreen();
             Run(1);
@@ -58,10 +59,12 @@ struct LevelPopupViewTest : Testing::EconomyTest {
         const bool counter = cell->OpenedItemsCounterContainer()->ActiveSelf() &&
                              cell->OpenedItemsCounterLabel()->GetGameObject()->ActiveSelf();
         const bool lock = cell->ClosedLevelImage()->GetGameObject()->ActiveSelf();
-        const bool selected = cell->ForegroundImage()->GetColor() == Engine::Color::FromRGBA8(0xE3, 0xF7, 0xEA) &&
-                              cell->LevelNameLabel()->GetColor() == Engine::Color::FromRGBA8(0x1E, 0x8A, 0x48);
-        return cell->LevelNameLabel()->GetText() + " " + (counter ? cell->OpenedItemsCounterLabel()->GetText() : "-") +
-               (lock ? " locked" : "") + (selected ? " selected" : "");
+        const bool selected =
+            cell->ForegroundImage()->GetColor() == Engine::Color::FromRGBA8(0xE3, 0xF7, 0xEA) &&
+            cell->LevelNameLabel()->GetColor() == Engine::Color::FromRGBA8(0x1E, 0x8A, 0x48);
+        return cell->LevelNameLabel()->GetText() + " " +
+               (counter ? cell->OpenedItemsCounterLabel()->GetText() : "-") + (lock ? " locked" : "") +
+               (selected ? " selected" : "");
     }
     std::vector<std::string> Cards() {
         std::vector<std::string> cards;
@@ -76,7 +79,8 @@ TEST_F(LevelPopupViewTest, FreshGameShowsTheFirstLevelSelectedAndTheOthersLocked
     Boot(Testing::PatchedConfig({{"config/levels.json", Testing::LevelsJson(3)}}));
     Open();
     // The first workplace is in place from the start.
-    EXPECT_EQ(Cards(), (std::vector<std::string>{"Level 1 1/5 selected", "Level 2 - locked", "Level 3 - locked"}));
+    EXPECT_EQ(Cards(),
+              (std::vector<std::string>{"Level 1 1/5 selected", "Level 2 - locked", "Level 3 - locked"}));
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
 }
 

@@ -17,13 +17,14 @@ inline std::string LevelsJson(int count) {
     for (int level = 1; level <= count; ++level) {
         std::string items;
         for (const char* type : {"Room", "Workplace", "Bed", "Lamp", "Posters", "Shelf"}) {
-            const bool free = std::string_view(type) == "Room" || (level == 1 && std::string_view(type) == "Workplace");
+            const bool free =
+                std::string_view(type) == "Room" || (level == 1 && std::string_view(type) == "Workplace");
             items += fmt::format(R"({0}{{"type": "{1}", "prefab": "{1}{2}", "name": "{1} {2}",
                 "price": {{"currency": "TapCoin", "amount": "{3}"}}, "preview": "p"}})",
                                  items.empty() ? "" : ",", type, level, free ? 0 : 10 * level);
         }
-        levels += fmt::format(R"({0}{{"levelName": "Level {1}", "itemsList": [{2}]}})", levels.empty() ? "" : ",",
-                              level, items);
+        levels += fmt::format(R"({0}{{"levelName": "Level {1}", "itemsList": [{2}]}})",
+                              levels.empty() ? "" : ",", level, items);
     }
     return fmt::format(R"({{"levels": [{0}]}})", levels);
 }

@@ -38,12 +38,15 @@ namespace {
 struct RoomPopupViewTest : Testing::EconomyTest {
     RoomPopupViewTest() { Engine::Assets::SetRoot(std::string(BRISKO_SOURCE_DIR) + "/data"); }
 
-    void BootWithLevels(int count) { Boot(Testing::PatchedConfig({{"config/levels.json", Testing::LevelsJson(count)}})); }
+    void BootWithLevels(int count) {
+        Boot(Testing::PatchedConfig({{"config/levels.json", Testing::LevelsJson(count)}}));
+    }
     RoomPopupView* Open() {
         UI::Views::UIMediator::Instance()->ShowGameScreen();
         Run(1);
         auto* game = dynamic_cast<UI::Screens::GameScreenView*>(
-            UI::Views::ScreenNavigator<UI::Views::Screen>::Instance().RegisteredScreen(UI::Views::Screen::Game));
+            UI::Views::ScreenNavigator<UI::Views::Screen>::Instance().RegisteredScreen(
+                UI::Views::Screen::Game));
         game->RoomButton()->Press();
         return dynamic_cast<RoomPopupView*>(Popups::Instance().RegisteredPopup(Popup::Room));
     }
@@ -83,7 +86,8 @@ TEST_F(RoomPopupViewTest, OpeningListsTheOfferedFurnishings) {
         EXPECT_EQ(cell->Title()->GetText(), Levels::LevelItemTypeName(item.Type()));
         EXPECT_EQ(cell->PriceLabel()->GetText(), Utils::Helpers::GetFormattedValue(item.Price().Amount()));
         // The placed workplace is in use; the others wait to be bought and cannot be paid yet.
-        const BuySwitchCellState expected = item.IsShown() ? BuySwitchCellState::Selected : BuySwitchCellState::Buy;
+        const BuySwitchCellState expected =
+            item.IsShown() ? BuySwitchCellState::Selected : BuySwitchCellState::Buy;
         EXPECT_EQ(cell->State(), expected) << cell->Title()->GetText();
         EXPECT_EQ(Shown(cell->Overlay()), expected == BuySwitchCellState::Buy) << cell->Title()->GetText();
     }
@@ -114,7 +118,8 @@ TEST_F(RoomPopupViewTest, BuyingFromACellRebuildsTheList) {
     EXPECT_EQ(CellItems(popup), Progress().ShowList());
     for (RoomCell* cell : popup->Cells()) {
         if (cell->Item() == item) {
-            EXPECT_EQ(cell->State(), item->IsShown() ? BuySwitchCellState::Selected : BuySwitchCellState::Switch);
+            EXPECT_EQ(cell->State(),
+                      item->IsShown() ? BuySwitchCellState::Selected : BuySwitchCellState::Switch);
         }
     }
 }

@@ -38,7 +38,8 @@ struct GameScreenViewTest : Testing::EconomyTest {
     GameScreenViewTest() { Engine::Assets::SetRoot(std::string(BRISKO_SOURCE_DIR) + "/data"); }
 
     GameScreenView* View() {
-        return dynamic_cast<GameScreenView*>(ScreenNavigator<Screen>::Instance().RegisteredScreen(Screen::Game));
+        return dynamic_cast<GameScreenView*>(
+            ScreenNavigator<Screen>::Instance().RegisteredScreen(Screen::Game));
     }
     // The log-in's last step; the fade to the game screen runs in the frames after.
     GameScreenView* Enter() {
@@ -56,7 +57,9 @@ struct GameScreenViewTest : Testing::EconomyTest {
         runtime->EndBuild();
         return view;
     }
-    static std::string Text(Engine::UI::Text* label) { return label != nullptr ? label->GetText() : "<none>"; }
+    static std::string Text(Engine::UI::Text* label) {
+        return label != nullptr ? label->GetText() : "<none>";
+    }
     static std::string Formatted(Decimal amount) { return Utils::Helpers::GetFormattedValue(amount); }
     std::string Taps() { return Text(View()->TapPerSecondLabel()); }
     std::string Speed() { return Text(View()->TapCoinsEarningSpeedLabel()); }
@@ -71,13 +74,13 @@ TEST_F(GameScreenViewTest, TheBuiltScreenStartsHiddenWithAllItsPartsAuthored) {
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->IsVisible());
     EXPECT_FALSE(view->GetGameObject()->ActiveSelf());
-    for (Engine::UI::Button* button : {view->RoomButton(), view->SkinButton(), view->ShopButton(), view->LevelButton(),
-                                       view->StatisticButton(), view->CloseButton(), view->InvestButton(),
-                                       view->HscoreButton()}) {
+    for (Engine::UI::Button* button :
+         {view->RoomButton(), view->SkinButton(), view->ShopButton(), view->LevelButton(),
+          view->StatisticButton(), view->CloseButton(), view->InvestButton(), view->HscoreButton()}) {
         EXPECT_NE(button, nullptr);
     }
-    for (Engine::UI::Text* label : {view->TapPerSecondLabel(), view->TapCoinsEarningSpeedLabel(), view->TapCoinsLabel(),
-                                    view->GemsLabel(), view->GemsRuxoLabel()}) {
+    for (Engine::UI::Text* label : {view->TapPerSecondLabel(), view->TapCoinsEarningSpeedLabel(),
+                                    view->TapCoinsLabel(), view->GemsLabel(), view->GemsRuxoLabel()}) {
         EXPECT_NE(label, nullptr);
     }
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
@@ -209,8 +212,10 @@ TEST_F(GameScreenViewTest, EachButtonOpensItsPopup) {
     for (const Case& c : cases) {
         c.button()->Press();
         for (const auto& [popup, popupView] : popups) {
-            EXPECT_EQ(manager.IsOpened(popup), popup == c.opens) << EnumName(c.opens) << " / " << EnumName(popup);
-            EXPECT_EQ(popupView->IsVisible(), popup == c.opens) << EnumName(c.opens) << " / " << EnumName(popup);
+            EXPECT_EQ(manager.IsOpened(popup), popup == c.opens)
+                << EnumName(c.opens) << " / " << EnumName(popup);
+            EXPECT_EQ(popupView->IsVisible(), popup == c.opens)
+                << EnumName(c.opens) << " / " << EnumName(popup);
         }
         Run(0.6);
     }
@@ -224,7 +229,8 @@ TEST_F(GameScreenViewTest, AButtonWithoutItsPopupLogsAndChangesNothing) {
     Run(1);
     ASSERT_EQ(Popups::Instance().RegisteredPopup(Popup::HScore), nullptr);
     view->HscoreButton()->Press();
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Unable to open popup \"HScore\", cuz it hasn't registered yet"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
+                             "Unable to open popup \"HScore\", cuz it hasn't registered yet"));
     EXPECT_TRUE(view->IsVisible());
     Run(0.2);
     Tap(RoomPoint);
@@ -327,7 +333,8 @@ TEST_F(GameScreenViewTest, HeaderAndFooterMakeRoomForTheInsets) {
         Run(1);
         // The reference layout's 372 and 264 units are 186 and 132 pixels on this screen.
         auto rectOf = [&](const char* name) {
-            for (Engine::RectTransform* rect : view->GetGameObject()->GetComponentsInChildren<Engine::RectTransform>()) {
+            for (Engine::RectTransform* rect :
+                 view->GetGameObject()->GetComponentsInChildren<Engine::RectTransform>()) {
                 if (rect->GetGameObject()->Name() == name) {
                     return rect->ScreenRect();
                 }
