@@ -29,7 +29,10 @@ using Popups = UI::Views::PopupManager<UI::Views::Screen, UI::Views::Popup>;
 namespace {
 
 struct LevelPopupViewTest : Testing::EconomyTest {
-    LevelPopupViewTest() { Engine::Assets::SetRoot(std::string(BRISKO_SOURCE_DIR) + "/data"); }
+    LevelPopupViewTest() {
+        Engine::Assets::SetRoot(std::string(BRISKO_SOURCE_DIR) + "/data");
+        ui = Content::HeadlessGame::Interface::Shown;
+    }
 
     LevelPopupView* Popup() {
         return dynamic_cast<LevelPopupView*>(Popups::Instance().RegisteredPopup(UI::Views::Popup::Level));
