@@ -19,11 +19,16 @@ test: build
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
 
-play: build
-	@bash tools/play.sh build/$(PRESET)
+# Extra options for the game, e.g. make play ARGS="--size 720x1280" or make play-headless ARGS="--seconds 30".
+ARGS ?=
 
+# The local servers in the background, then the game in a window (the headless boot without a display).
+play: build
+	@bash tools/play.sh build/$(PRESET) $(ARGS)
+
+# brisko-headless is `brisko --headless` without loading the window libraries first.
 play-headless: build
-	@build/$(PRESET)/src/app/brisko --headless
+	@build/$(PRESET)/src/app/brisko-headless $(ARGS)
 
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release

@@ -33,7 +33,8 @@ struct ChildResult {
 };
 
 // `onLine(line, secondsSinceSpawn)` is called for every line the child prints.
-inline ChildResult RunChild(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment,
+inline ChildResult RunChild(const std::vector<std::string>& argv,
+                            const std::vector<std::string>& extraEnvironment,
                             const std::function<void(const std::string&, double)>& onLine = {}) {
     ChildResult result;
     std::vector<std::string> environment(extraEnvironment);

@@ -4,12 +4,13 @@
 //   iteration; the median frame time is reported as the counter median_us.
 // - BM_EmptyFrame: the peer, one frame of a runtime whose scene holds nothing.
 // The ratio of the two is the game logic's share of a frame. Goal: under 20 us of game logic per frame.
+#include "RatioReporter.h"
+#include "content/ConfigReader.h"
 #include "content/HeadlessGame.h"
+#include "core/Wallet.h"
 #include "economy/BoostsController.h"
 #include "economy/DropLootController.h"
 #include "economy/LevelProgressController.h"
-#include "core/Wallet.h"
-#include "content/ConfigReader.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
@@ -59,7 +60,8 @@ void BM_MainSceneFrame(benchmark::State& state) {
     {
         // A drone that stays in the air for the whole run, spawned within the first second.
         Content::HeadlessGame game(
-            store, {{"config/drops.json", R"({"droneSettings": {"spawnIntervalSeconds": 0.5, "spawnProbPercent": 100,
+            store,
+            {{"config/drops.json", R"({"droneSettings": {"spawnIntervalSeconds": 0.5, "spawnProbPercent": 100,
                 "minLifeTimeSeconds": 1000000, "maxLifeTimeSeconds": 1000000}})"}});
         game.Boot();
 
@@ -72,9 +74,9 @@ void BM_MainSceneFrame(benchmark::State& state) {
         const char* kinds[] = {"TapX2", "InvestmentsX30", "InvestmentsX600", "Pet", "Reinvestment"};
         for (int i = 0; i < 20; ++i) {
             const bool timed = i % 2 == 0;
-            auto boost = Content::ConfigReader::ParseBoostItemConfig(
-                fmt::format(R"({{"name": "B{0}", "boost": "{1}", "durationType": "{2}", "durationTimeHours": 100}})",
-                            i, kinds[i % 5], timed ? "TimeLimit" : "Forever"));
+            auto boost = Content::ConfigReader::ParseBoostItemConfig(fmt::format(
+                R"({{"name": "B{0}", "boost": "{1}", "durationType": "{2}", "durationTimeHours": 100}})", i,
+                kinds[i % 5], timed ? "TimeLimit" : "Forever"));
             Boosts::BoostsController::Instance().ActivateBoost(*boost);
         }
         game.BuyCheapestInvestment();
@@ -101,4 +103,10 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return BenchSupport::RunBenchmarks(argc, argv, [](const BenchSupport::RatioReporter& r) {
+        r.CounterRatio("main scene frame, median", "median_us", "us", "BM_MainSceneFrame", "BM_EmptyFrame",
+                       "empty frame");
+        r.Goal("main scene frame, median", r.Counter("BM_MainSceneFrame", "median_us"), 20, "us");
+    });
+}

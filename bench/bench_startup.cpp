@@ -1,21 +1,25 @@
 // Start-up of the windowed game on SDL's offscreen driver, from spawning `brisko --frames 60` to the
-// moment it reports its first main-menu frame presented, and its peak resident memory over those 60 frames.
+// moment it reports its first main-menu frame presented, and its peak resident memory over those 60 frames,
+// for a returning player (the store exists).
 // Peers in the same run:
 // - an empty SDL window process (this program started again: SDL video, a 540x960 GLES 3 window, a cleared
-//   frame presented; then 60 such frames), for what SDL, EGL and the driver cost before the game does anything;
-// - the headless boot (`brisko --headless --fixed-step --seconds 1`), to the moment its main scene is active.
+//   frame presented; then 60 such frames), for what SDL, EGL and the driver cost before the game does
+//   anything;
+// - the headless boot (`brisko-headless --fixed-step --seconds 1`), to the moment its main scene is active
+//   (`brisko --headless` adds the loading of the window libraries before it hands over, about 25 ms).
 // The game also runs with Mesa's shader cache off, so the first (cold) shader compile shows separately; the
 // child reports how long its window and context took and how much of it went to building the shaders.
 
 #include "ChildProcess.h"
+#include "RatioReporter.h"
 
-#include "app/SessionSummary.h"
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include "app/SessionSummary.h"
 
 #include <cstdio>
-#include <map>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -35,8 +39,9 @@ int RunEmptyWindow() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window = SDL_CreateWindow("peer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window =
+        SDL_CreateWindow("peer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
     if (context == nullptr) {
         return 1;
@@ -58,7 +63,8 @@ int RunEmptyWindow() {
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();
-    std::printf("%s%ld KiB\n", BenchSupport::PeakMemoryPrefix, Brisko::App::SessionSummary::PeakResidentKiB());
+    std::printf("%s%ld KiB\n", BenchSupport::PeakMemoryPrefix,
+                Brisko::App::SessionSummary::PeakResidentKiB());
     return 0;
 }
 
@@ -72,6 +78,9 @@ struct Startup {
 void MeasureStartup(benchmark::State& state, const std::vector<std::string>& argv,
                     const std::vector<std::string>& environment, const std::string& marker) {
     static const std::regex detail(R"(window and GL context ([0-9.]+) ms, of which shaders ([0-9.]+) ms)");
+    // One untimed run first: the timed ones are a returning player's starts (store and device key exist; the
+    // first run also creates them, with their syncs to disk).
+    BenchSupport::RunChild(argv, environment);
     long peak = 0;
     double windowMs = 0, shadersMs = 0;
     int runs = 0;
@@ -118,7 +127,8 @@ void BM_GameWindowStartup(benchmark::State& state) {
 
 void BM_GameWindowStartupColdShaders(benchmark::State& state) {
     BenchSupport::ScratchDir dir;
-    MeasureStartup(state, GameWindow(dir), {"MESA_SHADER_CACHE_DISABLE=true"}, "startup: main menu presented");
+    MeasureStartup(state, GameWindow(dir), {"MESA_SHADER_CACHE_DISABLE=true"},
+                   "startup: main menu presented");
 }
 
 void BM_EmptyWindowStartup(benchmark::State& state) {
@@ -127,10 +137,9 @@ void BM_EmptyWindowStartup(benchmark::State& state) {
 
 void BM_HeadlessBootStartup(benchmark::State& state) {
     BenchSupport::ScratchDir dir;
-    MeasureStartup(state,
-                   {BRISKO_GAME_PROGRAM, "--headless", "--fixed-step", "--seconds", "1", "--data-dir",
-                    dir.Path().string()},
-                   {}, "scene 1 \"Main\" active");
+    MeasureStartup(
+        state, {BRISKO_HEADLESS_PROGRAM, "--fixed-step", "--seconds", "1", "--data-dir", dir.Path().string()},
+        {}, "scene 1 \"Main\" active");
 }
 
 BENCHMARK(BM_EmptyWindowStartup)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -138,63 +147,25 @@ BENCHMARK(BM_HeadlessBootStartup)->UseManualTime()->Iterations(5)->Unit(benchmar
 BENCHMARK(BM_GameWindowStartup)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameWindowStartupColdShaders)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                _ms[run.run_name.function_name] = run.GetAdjustedRealTime();
-                if (auto it = run.counters.find("peak_rss_MiB"); it != run.counters.end()) {
-                    _rss[run.run_name.function_name] = it->second.value;
-                }
-            }
-        }
-    }
-    void PrintRatios() const {
-        std::printf("\nSummary (ratio = ours / peer)\n");
-        for (const char* ours : {"BM_GameWindowStartup", "BM_GameWindowStartupColdShaders"}) {
-            Ratio("start to first main-menu frame", _ms, ours, "BM_EmptyWindowStartup", "ms");
-            Ratio("start to first main-menu frame", _ms, ours, "BM_HeadlessBootStartup", "ms");
-        }
-        Ratio("windowed main menu peak memory", _rss, "BM_GameWindowStartup", "BM_EmptyWindowStartup", "MiB");
-        Ratio("windowed main menu peak memory", _rss, "BM_GameWindowStartup", "BM_HeadlessBootStartup", "MiB");
-        Goal("start to first main-menu frame", _ms, "BM_GameWindowStartup", 150, "ms");
-        Goal("windowed main menu peak memory", _rss, "BM_GameWindowStartup", 50e6 / (1024 * 1024), "MiB");
-    }
-
-private:
-    static void Ratio(const char* what, const std::map<std::string, double>& values, const char* ours,
-                      const char* peer, const char* unit) {
-        auto a = values.find(ours);
-        auto b = values.find(peer);
-        if (a != values.end() && b != values.end() && b->second > 0) {
-            std::printf("%-32s %-32s %8.1f %s vs %8.1f %s %-24s %.2fx\n", what, ours, a->second, unit, b->second, unit,
-                        peer, a->second / b->second);
-        }
-    }
-    static void Goal(const char* what, const std::map<std::string, double>& values, const char* ours, double goal,
-                     const char* unit) {
-        if (auto a = values.find(ours); a != values.end()) {
-            std::printf("%s: %.1f %s (goal under %.1f %s): %s\n", what, a->second, unit, goal, unit,
-                        a->second < goal ? "met" : "NOT met");
-        }
-    }
-
-    std::map<std::string, double> _ms;
-    std::map<std::string, double> _rss;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == EmptyWindowFlag) {
         return RunEmptyWindow();
     }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::RunBenchmarks(argc, argv, [](const BenchSupport::RatioReporter& r) {
+        for (const char* ours : {"BM_GameWindowStartup", "BM_GameWindowStartupColdShaders"}) {
+            r.TimeRatio(ours, ours, "BM_EmptyWindowStartup", "empty SDL window");
+            r.TimeRatio(ours, ours, "BM_HeadlessBootStartup", "headless boot");
+        }
+        r.CounterRatio("windowed main menu peak memory", "peak_rss_MiB", "MiB", "BM_GameWindowStartup",
+                       "BM_EmptyWindowStartup", "empty SDL window");
+        r.CounterRatio("windowed main menu peak memory", "peak_rss_MiB", "MiB", "BM_GameWindowStartup",
+                       "BM_HeadlessBootStartup", "headless boot");
+        const auto startup = r.Nanoseconds("BM_GameWindowStartup");
+        r.Goal("start to first main-menu frame",
+               startup ? std::optional<double>(*startup / 1e6) : std::nullopt, 150, "ms");
+        r.Goal("windowed main menu peak memory", r.Counter("BM_GameWindowStartup", "peak_rss_MiB"),
+               50e6 / (1024 * 1024), "MiB");
+    });
 }

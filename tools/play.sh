@@ -97,6 +97,8 @@ status=0
 if [[ "$window" -eq 1 ]]; then
     "$game" "$@" || status=$?
 else
-    "$game" --headless --seconds 5 "$@" || status=$?
+    headless="$build/src/app/brisko-headless"
+    [[ -x "$headless" ]] || headless="$game"
+    "$headless" --headless --seconds 5 "$@" || status=$?
 fi
 exit "$status"

@@ -12,8 +12,9 @@ namespace Brisko::App {
 
 class FileLogSink : public Engine::ILogSink {
 public:
-    // Starts a fresh file (mode 0600, as the folder may hold the store and the device key). When the file
-    // cannot be opened the reason goes to standard error and the sink stays idle.
+    // Starts a fresh file (mode 0600, as the folder may hold the store and the device key); the previous
+    // run's file becomes "<name>.previous.log". When the file cannot be opened the reason goes to standard
+    // error and the sink stays idle.
     explicit FileLogSink(std::filesystem::path file);
     ~FileLogSink() override;
     FileLogSink(const FileLogSink&) = delete;

@@ -21,7 +21,9 @@ namespace {
 
 std::atomic<bool> g_quitSignal{false};
 
-extern "C" void OnQuitSignal(int /*signal*/) { g_quitSignal.store(true); }
+extern "C" void OnQuitSignal(int /*signal*/) {
+    g_quitSignal.store(true);
+}
 
 Engine::Routine QuitWhenDue(double seconds) {
     const double start = Engine::Runtime::Current().Time().time;
@@ -41,11 +43,13 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out) {
 
     FileLogSink logFile(options.dataDir / "brisko.log");
     Engine::HeadlessBackendOptions backendOptions;
-    backendOptions.clock = options.fixedStep ? Engine::HeadlessClock::FixedStep : Engine::HeadlessClock::RealTime;
+    backendOptions.clock =
+        options.fixedStep ? Engine::HeadlessClock::FixedStep : Engine::HeadlessClock::RealTime;
     Engine::RuntimeOptions runtimeOptions;
     runtimeOptions.dataDir = options.dataDir;
     Engine::Runtime runtime(runtimeOptions, std::make_unique<Engine::HeadlessBackend>(backendOptions));
-    runtime.SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(options.dataDir)));
+    runtime.SetPrefs(
+        std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(options.dataDir)));
 
     out << "Brisko (headless)\n";
     out << "data folder: " << options.dataDir.string() << "\n";

@@ -22,7 +22,8 @@ using namespace Game::Logic;
 
 void SessionSummary::Watch(Engine::Runtime& runtime) {
     runtime.Scenes().OnActiveSceneChanged.Add([this](Engine::Scene*, Engine::Scene* next) {
-        mainSceneSeen = mainSceneSeen || (next != nullptr && next->BuildIndex() == static_cast<int>(Core::Scene::Main));
+        mainSceneSeen =
+            mainSceneSeen || (next != nullptr && next->BuildIndex() == static_cast<int>(Core::Scene::Main));
     });
     // Before the scenes are destroyed: GameCore is gone afterwards.
     runtime.OnQuit.Add([this] {
@@ -34,7 +35,8 @@ void SessionSummary::Watch(Engine::Runtime& runtime) {
 
 void SessionSummary::Print(const Engine::Runtime& runtime, std::ostream& out) const {
     auto statistics = Storage::DataStorage::Get<Statistics::StatisticData>();
-    out << fmt::format("ran {0:.1f} s of game time in {1} frames\n", runtime.Time().time, runtime.Time().frameCount);
+    out << fmt::format("ran {0:.1f} s of game time in {1} frames\n", runtime.Time().time,
+                       runtime.Time().frameCount);
     out << "main scene: " << (mainSceneSeen ? "loaded" : "NOT loaded") << "\n";
     out << "previous session: "
         << (lastSession == Engine::DateTime::MinValue ? std::string("none (first run)")
@@ -44,7 +46,8 @@ void SessionSummary::Print(const Engine::Runtime& runtime, std::ostream& out) co
         << Currencies::Wallet::TapCoins().ToString() << ")\n";
     out << "gems: " << Currencies::Wallet::Gems().ToString()
         << ", RUXO gems: " << Currencies::Wallet::GemsRuxo().ToString() << "\n";
-    out << fmt::format("taps: {0} total, {1} this session\n", statistics->TotalTaps(), statistics->CurrentSessionTaps());
+    out << fmt::format("taps: {0} total, {1} this session\n", statistics->TotalTaps(),
+                       statistics->CurrentSessionTaps());
     out << fmt::format("play time: {0} total, {1} this session\n",
                        Utils::Helpers::GetFormattedTime(statistics->TotalPlayTime()),
                        Utils::Helpers::GetFormattedTime(statistics->CurrentSessionPlayTime()));

@@ -35,12 +35,8 @@ WindowedSession::~WindowedSession() {
 }
 
 bool WindowedSession::Open() {
-    Engine::SdlBackendOptions backendOptions = _options.backend;
-    // No organisation folder: SDL's folder for writable files is then the same as the headless run's.
-    backendOptions.organization.clear();
-    backendOptions.application = "brisko";
     const auto windowStart = std::chrono::steady_clock::now();
-    std::unique_ptr<Engine::SdlBackend> backend = Engine::SdlBackend::Create(backendOptions);
+    std::unique_ptr<Engine::SdlBackend> backend = Engine::SdlBackend::Create(_options.backend);
     if (!backend) {
         return false;
     }
@@ -48,9 +44,14 @@ bool WindowedSession::Open() {
     _backend = backend.get();
 
     _dataDir = _options.dataDir;
+#ifdef __ANDROID__
+    // The app's own sandbox folder on phones.
     if (_dataDir.empty()) {
         _dataDir = _backend->PrefPath();
     }
+#endif
+    // On desktop the folder the headless run uses too, so both see the same progress. (SDL's preference path
+    // would also take an empty or relative XDG_DATA_HOME literally and write to "/brisko/".)
     if (_dataDir.empty()) {
         _dataDir = Engine::DataPaths::UserDataDir();
     }
@@ -68,10 +69,17 @@ bool WindowedSession::Open() {
             _mainSceneFrame = _runtime->Time().frameCount;
         }
     });
+    // The main scene is built and drawn in the frame that loads it; its components start in the next one,
+    // which is the first frame of the main menu as the player sees it.
+    _runtime->OnFramePresented.Add([this] {
+        if (!_startupReported && _mainSceneFrame > 0 && _runtime->Time().frameCount > _mainSceneFrame) {
+            ReportStartup();
+        }
+    });
     Content::RegisterGameScenes(*_runtime);
 
-    _out << fmt::format("Brisko: {0}x{1} window ({2} video)\n", _backend->DrawableWidth(), _backend->DrawableHeight(),
-                        _options.backend.offscreen ? "offscreen" : "sdl");
+    _out << fmt::format("Brisko: {0}x{1} window ({2} video)\n", _backend->DrawableWidth(),
+                        _backend->DrawableHeight(), _options.backend.offscreen ? "offscreen" : "sdl");
     _out << "data folder: " << _dataDir.string() << "\n";
     if (_logFile->IsOpen()) {
         _out << "log file: " << _logFile->Path().string() << "\n";
@@ -88,29 +96,23 @@ int WindowedSession::Run() {
     // The boot scene opens before the first frame, so GameCore starts (and loads the main scene) in frame 1.
     runtime.Scenes().LoadScene(static_cast<int>(Game::Logic::Core::Scene::Boot));
     runtime.Scenes().ProcessPendingLoad();
-    // The main scene is built and drawn in the frame that loads it; its components start in the next one,
-    // which is the first frame of the main menu as the player sees it.
-    while (!runtime.GetDisplay().QuitRequested() && !_startupReported) {
-        runtime.Step();
-        if (_mainSceneFrame > 0 && runtime.Time().frameCount > _mainSceneFrame) {
-            ReportStartup();
-        }
-    }
     runtime.Run();
     _summary->Print(runtime, _out);
     return _summary->mainSceneSeen ? 0 : MainSceneMissing;
 }
 
-bool WindowedSession::MainSceneSeen() const { return _summary->mainSceneSeen; }
+bool WindowedSession::MainSceneSeen() const {
+    return _summary->mainSceneSeen;
+}
 
 void WindowedSession::ReportStartup() {
     _startupReported = true;
     const double sinceStart = SecondsSince(_options.processStart);
-    const std::string line =
-        fmt::format("startup: main menu presented {0:.1f} ms after start (window and GL context {1:.1f} ms, of which "
-                    "shaders {2:.1f} ms; frame {3})",
-                    sinceStart * 1000.0, _windowSeconds * 1000.0, _backend->Renderer().ShaderBuildSeconds() * 1000.0,
-                    _runtime->Time().frameCount);
+    const std::string line = fmt::format(
+        "startup: main menu presented {0:.1f} ms after start (window and GL context {1:.1f} ms, of which "
+        "shaders {2:.1f} ms; frame {3})",
+        sinceStart * 1000.0, _windowSeconds * 1000.0, _backend->Renderer().ShaderBuildSeconds() * 1000.0,
+        _runtime->Time().frameCount);
     Engine::Log::Debug(line);
     _out << line << "\n";
     _out.flush();

@@ -22,7 +22,7 @@ class FileLogSink;
 struct SessionSummary;
 
 struct WindowedOptions {
-    // Empty: the platform's folder for writable files (SDL_GetPrefPath; the same folder as the headless run).
+    // Empty: the user data folder (the headless run's too; SDL_GetPrefPath on phones).
     std::filesystem::path dataDir;
     // Window, offscreen driver and the scripted-run harness (frames, input script, screenshots).
     Engine::SdlBackendOptions backend;

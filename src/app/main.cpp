@@ -1,7 +1,8 @@
 // brisko: the game. In a window by default; --headless boots the same game without one.
-//   brisko [--data-dir DIR] [harness: --frames N --screenshot out.png --script input.txt --window --size WxH ...]
+//   brisko [--data-dir DIR] [--frames N --screenshot out.png --script input.txt --window --size WxH ...]
 //   brisko --headless [--seconds N] [--data-dir DIR] [--fixed-step]
-// The same file is the main() of brisko-headless, built without the window backend (BRISKO_WINDOW unset).
+// The same file is the main() of brisko-headless, built without the window backend (BRISKO_WINDOW unset),
+// which always runs headless.
 
 #include "app/HeadlessSession.h"
 #include "engine/device/DataPaths.h"
@@ -9,6 +10,7 @@
 #ifdef BRISKO_WINDOW
 #include "app/WindowedSession.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/display/DisplaySettings.h"
 
 #include <unistd.h>
 
@@ -30,7 +32,8 @@ void Usage(std::ostream& out) {
     out << "usage: brisko [--data-dir DIR] [--frames N] [--screenshot FILE.png] [--script FILE] [--window]\n"
            "              [--size WxH] [--notch PX] [--gesture-bar PX]\n"
            "       brisko --headless [--seconds N] [--data-dir DIR] [--fixed-step]\n"
-           "  (no option)    play in a window (540x960, resizable); closing it saves everything\n"
+           "  (no option)    play in a window (size from data/settings/display.json, resizable); closing it\n"
+           "                 saves everything\n"
            "  --data-dir DIR keep the game's store and log in DIR (default: the user data folder)\n"
            "  --frames N     scripted run: quit after N frames, on SDL's offscreen driver unless --window\n"
            "  --screenshot F write the last frame of a scripted run to F (PNG)\n"
@@ -68,6 +71,7 @@ int main(int argc, char** argv) {
     Brisko::App::HeadlessOptions options;
     bool headless = false;
     bool dataDirGiven = false;
+    const char* headlessOnly = nullptr;
     // Everything that is not the application's own goes to the window backend's harness.
     std::vector<const char*> harness{argv[0]};
     for (int i = 1; i < argc; ++i) {
@@ -76,7 +80,9 @@ int main(int argc, char** argv) {
             headless = true;
         } else if (arg == "--fixed-step") {
             options.fixedStep = true;
+            headlessOnly = argv[i];
         } else if (arg == "--seconds" && i + 1 < argc) {
+            headlessOnly = argv[i];
             std::string_view value = argv[++i];
             double seconds = -1;
             auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
@@ -96,10 +102,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (headless) {
-#ifdef BRISKO_WINDOW
-        HandOverToHeadless(argv);
-#endif
+    auto runHeadless = [&] {
         if (harness.size() > 1) {
             std::cerr << "brisko: \"" << harness[1] << "\" is not an option of the headless run\n";
             Usage(std::cerr);
@@ -109,14 +112,28 @@ int main(int argc, char** argv) {
             options.dataDir = Engine::DataPaths::UserDataDir();
         }
         return Brisko::App::RunHeadless(options, std::cout);
-    }
+    };
 
 #ifdef BRISKO_WINDOW
+    if (headless) {
+        HandOverToHeadless(argv);
+        return runHeadless();
+    }
+    if (headlessOnly != nullptr) {
+        std::cerr << "brisko: " << headlessOnly << " is an option of the headless run (add --headless)\n";
+        return BadUsage;
+    }
     Brisko::App::WindowedOptions windowed;
     windowed.processStart = processStart;
     windowed.dataDir = options.dataDir;
-    if (harness.size() > 1 &&
-        !Engine::HarnessArguments::Parse(static_cast<int>(harness.size()), harness.data(), windowed.backend)) {
+    // The window's size and simulated phone insets come from the settings; the harness options override them.
+    const Engine::DisplaySettings display = Engine::DisplaySettings::Load();
+    windowed.backend.width = display.width;
+    windowed.backend.height = display.height;
+    windowed.backend.simulateNotch = display.simulateNotch;
+    windowed.backend.gestureBar = display.gestureBar;
+    if (harness.size() > 1 && !Engine::HarnessArguments::Parse(static_cast<int>(harness.size()),
+                                                               harness.data(), windowed.backend)) {
         Usage(std::cerr);
         return BadUsage;
     }
@@ -133,7 +150,8 @@ int main(int argc, char** argv) {
     return session.Run();
 #else
     (void)processStart;
-    std::cerr << "brisko: this program has no window; play without one: make play-headless (or brisko --headless)\n";
-    return NoWindow;
+    (void)headless;
+    (void)headlessOnly;
+    return runHeadless();
 #endif
 }

@@ -83,7 +83,8 @@ void RegisterDrone(const DropLoot::DroneSettings& settings) {
         packageObject->GetTransform()->SetLocalPosition({0, -0.3f, 0});
         BuildVisual("Package", packageObject->GetTransform());
         packageObject->AddComponent<Engine::Rigidbody>()->SetIsKinematic(true);
-        packageObject->AddComponent<Engine::BoxCollider>(Engine::Vector3{}, Engine::Vector3{0.35f, 0.3f, 0.35f});
+        packageObject->AddComponent<Engine::BoxCollider>(Engine::Vector3{},
+                                                         Engine::Vector3{0.35f, 0.3f, 0.35f});
         auto* package = packageObject->AddComponent<DropLoot::Package>();
         package->SetDrone(drone);
         drone->SetPackage(package);

@@ -13,9 +13,11 @@
 #include "engine/world/BoxCollider.h"
 #include "engine/world/Camera.h"
 #include "engine/world/Light.h"
+#include "engine/world/Physics.h"
 #include "engine/world/PhysicsRaycaster.h"
 #include "touch/CurrentConfig.h"
 #include "touch/GameTouchSpace.h"
+#include "touch/PlayerCameraController.h"
 
 namespace Brisko::Content {
 
@@ -24,8 +26,8 @@ namespace {
 using namespace Brisko::Game::Logic;
 
 // Every anchor the house carries, in build order (the keys of WorldConfig::anchors).
-constexpr const char* AnchorNames[] = {"Rooms",      "Workplaces", "Beds",          "Lamps",
-                                       "Shelfs",     "Posters",    "Characters",    "Pets",
+constexpr const char* AnchorNames[] = {"Rooms",        "Workplaces",    "Beds",       "Lamps",
+                                       "Shelfs",       "Posters",       "Characters", "Pets",
                                        "EffectsPivot", "TapCoinsPivot", "AudioSource"};
 
 Engine::Transform* Child(Engine::Transform* parent, const char* name, const WorldPlacement& placement = {}) {
@@ -51,9 +53,12 @@ void BuildShell(const WorldConfig& world, Engine::Transform* root) {
     const float t = world.wallThickness;
     LookBuildOptions options;
     options.collider = LookCollider::None;
-    Look shell = Box({s.x, world.floorThickness, s.z}, {0, -world.floorThickness / 2, 0}, world.shellFloorColor);
-    shell.primitives.push_back(Box({s.x, s.y, t}, {0, s.y / 2, -s.z / 2}, world.shellWallColor).primitives[0]);
-    shell.primitives.push_back(Box({t, s.y, s.z}, {-s.x / 2, s.y / 2, 0}, world.shellWallColor).primitives[0]);
+    Look shell =
+        Box({s.x, world.floorThickness, s.z}, {0, -world.floorThickness / 2, 0}, world.shellFloorColor);
+    shell.primitives.push_back(
+        Box({s.x, s.y, t}, {0, s.y / 2, -s.z / 2}, world.shellWallColor).primitives[0]);
+    shell.primitives.push_back(
+        Box({t, s.y, s.z}, {-s.x / 2, s.y / 2, 0}, world.shellWallColor).primitives[0]);
     options.name = "Shell";
     BuildLook(shell, root, options);
 }
@@ -75,16 +80,43 @@ Engine::GameObject* GameplayScene::BuildHouse(const WorldConfig& world) {
         BuildShell(world, root);
     }
 
+    // The walls the camera looks through (colliders only, on a layer of their own that taps do not hit),
+    // the room's reference points half-way up, and the compass that turns with the house.
+    const Engine::Vector3 s = world.roomSize;
+    const float t = world.wallThickness;
+    const float inset = world.sidePointInset;
+    struct Side {
+        const char* wall;
+        const char* point;
+        Engine::Vector3 centre;
+        Engine::Vector3 size;
+    };
+    const Side sides[] = {
+        {"NorthWall", "NorthPoint", {0, s.y / 2, -s.z / 2}, {s.x, s.y, t}},
+        {"SouthWall", "SouthPoint", {0, s.y / 2, s.z / 2}, {s.x, s.y, t}},
+        {"EastWall", "EastPoint", {s.x / 2, s.y / 2, 0}, {t, s.y, s.z}},
+        {"WestWall", "WestPoint", {-s.x / 2, s.y / 2, 0}, {t, s.y, s.z}},
+    };
+    for (const Side& side : sides) {
+        Engine::GameObject* wall = Engine::GameObject::Create(side.wall, root);
+        wall->SetLayer(GameplayScene::WallLayer);
+        wall->GetTransform()->SetLocalPosition(side.centre);
+        wall->AddComponent<Engine::BoxCollider>(Engine::Vector3{}, side.size);
+        Child(root, side.point, {{side.centre.x * inset, s.y / 2, side.centre.z * inset}, {}});
+    }
+    Child(root, "FocusPoint", {world.focusPoint, {}});
+    Child(house->GetTransform(), "Compass");
+
     // Packages open when they reach the floor: a thin trigger over the whole floor, out of the way of taps.
     Engine::GameObject* floor = Engine::GameObject::Create("LootFloor", root);
     floor->SetLayer(Engine::Layers::IgnoreRaycast);
     floor->GetTransform()->SetLocalPosition({0, world.floorTriggerHeight / 2, 0});
     floor->AddComponent<Engine::BoxCollider>(
-        Engine::Vector3{}, Engine::Vector3{world.roomSize.x + 2, world.floorTriggerHeight, world.roomSize.z + 2},
-        true);
+        Engine::Vector3{},
+        Engine::Vector3{world.roomSize.x + 2, world.floorTriggerHeight, world.roomSize.z + 2}, true);
 
     for (const WorldDecor& decor : world.decor) {
-        Engine::Transform* parent = decor.parent == "House"      ? house->GetTransform()
+        Engine::Transform* parent = decor.parent == "House"       ? house->GetTransform()
                                     : decor.parent == "HouseRoot" ? root
                                                                   : root->Find(decor.parent);
         if (parent == nullptr) {
@@ -114,7 +146,9 @@ Engine::GameObject* GameplayScene::BuildCamera(const WorldConfig& world) {
     cam->SetClipPlanes(world.nearClip, world.farClip);
     cam->SetBackgroundColor(world.background);
     cam->SetIsMainCamera(true);
-    camera->AddComponent<Engine::PhysicsRaycaster>();
+    // Taps go through the walls to the drones beyond them.
+    camera->AddComponent<Engine::PhysicsRaycaster>()->SetEventMask(Engine::Physics::DefaultRaycastLayers &
+                                                                   ~(1 << WallLayer));
     return rig;
 }
 
@@ -128,7 +162,8 @@ Engine::GameObject* GameplayScene::BuildLight(const WorldConfig& world) {
     return object;
 }
 
-Engine::GameObject* GameplayScene::BuildControllers(Engine::GameObject* house) {
+Engine::GameObject* GameplayScene::BuildControllers(Engine::GameObject* house,
+                                                    Engine::GameObject* cameraRig) {
     Engine::Transform* root = house->GetTransform()->Find("HouseRoot");
     Engine::GameObject* logic = Engine::GameObject::Create("Gameplay");
     auto* pivots = logic->AddComponent<Levels::LevelPivots>();
@@ -147,17 +182,37 @@ Engine::GameObject* GameplayScene::BuildControllers(Engine::GameObject* house) {
     pivots->SetAnchors(anchors);
 
     logic->AddComponent<Touch::GameTouchSpace>();
+    // The camera's controller turns the house; a world built without a camera has none.
+    if (Engine::Transform* rig = cameraRig != nullptr ? cameraRig->GetTransform() : nullptr) {
+        auto* camera = logic->AddComponent<Camera::PlayerCameraController>();
+        Camera::PlayerCameraController::SceneReferences refs;
+        refs.mainCamera = rig->Find("Main Camera");
+        refs.mainCameraRoot = rig;
+        refs.compasRoot = house->GetTransform()->Find("Compass");
+        refs.focusPoint = root->Find("FocusPoint");
+        refs.northPoint = root->Find("NorthPoint");
+        refs.southPoint = root->Find("SouthPoint");
+        refs.eastPoint = root->Find("EastPoint");
+        refs.westPoint = root->Find("WestPoint");
+        refs.northWall = root->Find("NorthWall")->GetGameObject();
+        refs.southWall = root->Find("SouthWall")->GetGameObject();
+        refs.eastWall = root->Find("EastWall")->GetGameObject();
+        refs.westWall = root->Find("WestWall")->GetGameObject();
+        camera->SetReferences(refs);
+        camera->SetWallMask(1 << WallLayer);
+    }
     logic->AddComponent<Levels::LevelProgressController>();
-    logic->AddComponent<Creatures::CreaturesManager>()->SetParents(root->Find("Characters"), root->Find("Pets"));
+    logic->AddComponent<Creatures::CreaturesManager>()->SetParents(root->Find("Characters"),
+                                                                   root->Find("Pets"));
     logic->AddComponent<DropLoot::DroneSpawner>();
     return logic;
 }
 
 void GameplayScene::Build(const WorldConfig& world) {
     Engine::GameObject* house = BuildHouse(world);
-    BuildCamera(world);
+    Engine::GameObject* camera = BuildCamera(world);
     BuildLight(world);
-    BuildControllers(house);
+    BuildControllers(house, camera);
 }
 
 void GameplayScene::Build(Engine::Scene& /*scene*/) {

@@ -1,7 +1,8 @@
 #pragma once
 // The house world of the main scene: the house's anchors with LevelPivots, the work area, the level
-// progression, the creatures, the drone spawner, the camera whose ray turns taps into clicks on drones, the
-// light, and the floor trigger the packages land on. Laid out by config/world.json (WorldConfig).
+// progression, the creatures, the drone spawner, the camera rig (swipes turn the house, walls in the way are
+// cut away; its ray turns taps into clicks on drones), the light, and the floor trigger the packages land on.
+// Laid out by config/world.json (WorldConfig).
 
 #include "content/WorldConfig.h"
 
@@ -22,7 +23,11 @@ public:
     static Engine::GameObject* BuildHouse(const WorldConfig& world);
     static Engine::GameObject* BuildCamera(const WorldConfig& world);
     static Engine::GameObject* BuildLight(const WorldConfig& world);
-    static Engine::GameObject* BuildControllers(Engine::GameObject* house);
+    static Engine::GameObject* BuildControllers(Engine::GameObject* house,
+                                                Engine::GameObject* cameraRig = nullptr);
+
+    // The layer of the walls the camera looks through to find which ones block the view.
+    static constexpr int WallLayer = 8;
 };
 
 }  // namespace Brisko::Content

@@ -31,7 +31,8 @@ std::shared_ptr<const Core::GlobalConfig> HeadlessGame::LoadConfig(const ConfigP
         return ConfigReader::LoadGameConfig();
     }
     const std::filesystem::path root = Engine::Assets::Root();
-    Engine::Assets::SetReader([root, patches](std::string_view path) -> std::optional<std::vector<std::uint8_t>> {
+    Engine::Assets::SetReader([root,
+                               patches](std::string_view path) -> std::optional<std::vector<std::uint8_t>> {
         // Desktop tools only: the files below the data folder, as the default reader finds them.
         std::ifstream in(root / std::filesystem::path(path), std::ios::binary);
         if (!in) {
@@ -43,7 +44,8 @@ std::shared_ptr<const Core::GlobalConfig> HeadlessGame::LoadConfig(const ConfigP
             nlohmann::ordered_json json = nlohmann::ordered_json::parse(*text, nullptr, false);
             const nlohmann::ordered_json patch = nlohmann::ordered_json::parse(it->second, nullptr, false);
             if (json.is_discarded() || patch.is_discarded()) {
-                Engine::Log::ErrorFormat("{0}: the file or its patch is not JSON; the patch is ignored", path);
+                Engine::Log::ErrorFormat("{0}: the file or its patch is not JSON; the patch is ignored",
+                                         path);
             } else {
                 json.merge_patch(patch);
                 *text = json.dump();
@@ -56,7 +58,8 @@ std::shared_ptr<const Core::GlobalConfig> HeadlessGame::LoadConfig(const ConfigP
     return result;
 }
 
-HeadlessGame::HeadlessGame(const std::filesystem::path& storeDir, const ConfigPatches& patches, double frameSeconds)
+HeadlessGame::HeadlessGame(const std::filesystem::path& storeDir, const ConfigPatches& patches,
+                           double frameSeconds)
     : _frameSeconds(frameSeconds) {
     std::filesystem::create_directories(storeDir);
     _runtime = std::make_unique<Engine::Runtime>();
@@ -67,18 +70,30 @@ HeadlessGame::HeadlessGame(const std::filesystem::path& storeDir, const ConfigPa
 HeadlessGame::~HeadlessGame() = default;
 
 void HeadlessGame::Boot() {
-    RegisterGameScenes(*_runtime, _config);
-    _runtime->Scenes().LoadScene(static_cast<int>(Core::Scene::Boot));
-    _runtime->Step(0.0);  // the boot scene is built and loaded
-    _runtime->Step(0.0);  // GameCore starts; the main scene loads at the end of this frame
-    _runtime->Step(0.0);  // the main scene starts; GameSceneContext initialises the controllers
+    Boot(*_runtime, _config);
 }
 
-void HeadlessGame::Frame() { _runtime->Step(_frameSeconds); }
+void HeadlessGame::Boot(Engine::Runtime& runtime, std::shared_ptr<const Core::GlobalConfig> config) {
+    RegisterGameScenes(runtime, std::move(config));
+    runtime.Scenes().LoadScene(static_cast<int>(Core::Scene::Boot));
+    runtime.Step(0.0);  // the boot scene is built and loaded
+    runtime.Step(0.0);  // GameCore starts; the main scene loads at the end of this frame
+    runtime.Step(0.0);  // the main scene starts; GameSceneContext initialises the controllers
+    // Played offline: purchases do not send the score to a game server.
+    Currencies::Wallet::SetScoreUploader(nullptr);
+}
 
-void HeadlessGame::RunFor(double seconds) { _runtime->RunFor(seconds, _frameSeconds); }
+void HeadlessGame::Frame() {
+    _runtime->Step(_frameSeconds);
+}
 
-double HeadlessGame::Time() const { return _runtime->Time().time; }
+void HeadlessGame::RunFor(double seconds) {
+    _runtime->RunFor(seconds, _frameSeconds);
+}
+
+double HeadlessGame::Time() const {
+    return _runtime->Time().time;
+}
 
 void HeadlessGame::Tap(Engine::Vector2 screen) {
     _runtime->GetInput().PressTouch(0, screen);
@@ -145,8 +160,8 @@ std::optional<Engine::Decimal> HeadlessGame::CheapestInvestmentPrice() const {
     std::optional<Engine::Decimal> cheapest;
     for (const auto& item : _config->PassiveEarningSettings().InvestmentsConfig().ItemsData()) {
         Currencies::Price price;
-        if (item && passive.TryGetNextLevelPrice(*item, price) && price.Currency() == Currencies::Currency::TapCoin &&
-            (!cheapest || price.Amount() < *cheapest)) {
+        if (item && passive.TryGetNextLevelPrice(*item, price) &&
+            price.Currency() == Currencies::Currency::TapCoin && (!cheapest || price.Amount() < *cheapest)) {
             cheapest = price.Amount();
         }
     }
@@ -159,7 +174,8 @@ bool HeadlessGame::BuyCheapestInvestment() {
     Engine::Decimal bestPrice;
     for (const auto& item : _config->PassiveEarningSettings().InvestmentsConfig().ItemsData()) {
         Currencies::Price price;
-        if (item && passive.TryGetNextLevelPrice(*item, price) && price.Currency() == Currencies::Currency::TapCoin &&
+        if (item && passive.TryGetNextLevelPrice(*item, price) &&
+            price.Currency() == Currencies::Currency::TapCoin &&
             (best == nullptr || price.Amount() < bestPrice)) {
             best = item.get();
             bestPrice = price.Amount();

@@ -24,14 +24,16 @@ class LevelItem;
 
 namespace Brisko::Content {
 
-// JSON merge patches (RFC 7386) by data file, e.g. {{"config/global.json", R"({"tapsPerHoldPerSecond": 4})"}}.
+// JSON merge patches (RFC 7386) by data file, e.g. {{"config/global.json", R"({"tapsPerHoldPerSecond":
+// 4})"}}.
 using ConfigPatches = std::map<std::string, std::string, std::less<>>;
 
 class HeadlessGame {
 public:
     // The shipped configuration with each patch merged over its file; problems are logged as at boot. The
     // looks it reads go to the current runtime, which must exist.
-    static std::shared_ptr<const Game::Logic::Core::GlobalConfig> LoadConfig(const ConfigPatches& patches = {});
+    static std::shared_ptr<const Game::Logic::Core::GlobalConfig> LoadConfig(
+        const ConfigPatches& patches = {});
 
     // A runtime over the store in `storeDir` (created when missing), with the patched shipped configuration.
     HeadlessGame(const std::filesystem::path& storeDir, const ConfigPatches& patches = {},
@@ -42,6 +44,9 @@ public:
 
     // Boot scene, GameCore, main scene and the controllers' initialisation.
     void Boot();
+    // The same boot on any runtime (three frames of no time). The game then plays offline: the wallet's
+    // score upload is switched off.
+    static void Boot(Engine::Runtime& runtime, std::shared_ptr<const Game::Logic::Core::GlobalConfig> config);
     void Frame();
     void RunFor(double seconds);
     double Time() const;

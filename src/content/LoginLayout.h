@@ -14,16 +14,16 @@ namespace Brisko::Content {
 struct LoginLayout {
     static constexpr std::string_view File = "ui/login.json";
 
-    float cardWidth = 480;
-    float cardHeight = 600;
-    float cardRadius = 24;
+    float cardWidth = 860;
+    float cardHeight = 840;
+    float cardRadius = 40;
     // Distance from a card's top edge to its first row, and between rows.
-    float cardTop = 110;
-    float spacing = 18;
-    float rowWidth = 440;
-    float rowHeight = 56;
-    float rowRadius = 14;
-    float buttonHeight = 64;
+    float cardTop = 96;
+    float spacing = 20;
+    float rowWidth = 800;
+    float rowHeight = 96;
+    float rowRadius = 26;
+    float buttonHeight = 104;
 
     Engine::Color card = Engine::Color::FromRGBA8(0xFF, 0xF6, 0xE6);
     Engine::Color field = Engine::Color::FromRGBA8(0xFF, 0xFF, 0xFF);
@@ -36,11 +36,11 @@ struct LoginLayout {
     Engine::Color shade = Engine::Color::FromRGBA8(0x1C, 0x10, 0x2A, 0xB0);
     Engine::Color hint = Engine::Color::FromRGBA8(0xFF, 0xF6, 0xE6);
 
-    float titleSize = 34;
-    float fieldSize = 22;
-    float buttonSize = 24;
-    float hintSize = 20;
-    float walletSize = 18;
+    float titleSize = 60;
+    float fieldSize = 40;
+    float buttonSize = 44;
+    float hintSize = 32;
+    float walletSize = 30;
 
     static LoginLayout FromJson(std::string_view text, std::vector<std::string>* problems = nullptr);
     // Reads File through Engine::Assets.

@@ -1,5 +1,6 @@
 #include "content/LoginPrefab.h"
 
+#include "content/CanvasBuilder.h"
 #include "content/LoginLayout.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIObject.h"
 #include "online/Login.h"
+#include "ui/views/UIMediator.h"
 
 #include <functional>
 #include <string>
@@ -155,10 +157,39 @@ Text* AddHint(const LoginLayout& look, RectTransform* root, const char* name, fl
     return AddLabel(rect, "", look.hintSize, look.hint);
 }
 
+// The `line`-th hint line from the bottom of the form.
+Text* AddBottomHint(const LoginLayout& look, RectTransform* area, const char* name, int line) {
+    const float height = look.hintSize * 2.5f;
+    RectTransform* rect = Place(Engine::UI::CreateRect(name, area), {0.5f, 0}, {0, height * (line - 0.5f)},
+                                {look.rowWidth, height});
+    return AddLabel(rect, "", look.hintSize, look.text);
+}
+
 }  // namespace
 
 void LoginPrefab::Register() {
     Engine::Prefabs::Register(std::string(Name), &LoginPrefab::Build);
+    CanvasBuilder::AddCanvasPart("Login", [](CanvasBuildContext& context) {
+        if (context.loginForm == nullptr) {
+            return;
+        }
+        // The log-in panel's own hint line is the login's txtLogHint (the main menu writes its greeting
+        // there).
+        Engine::UI::Text* hint = nullptr;
+        if (RectTransform* panel = context.loginForm->ParentRectTransform()) {
+            for (Text* text : panel->GetGameObject()->GetComponentsInChildren<Text>(true)) {
+                if (text->GetGameObject()->Name() == "LogHint") {
+                    hint = text;
+                }
+            }
+        }
+        Login* login = BuildForm(context.loginForm, hint);
+        login->OnShowGameScreen.Add([] {
+            if (UI::Views::UIMediator* mediator = UI::Views::UIMediator::Instance()) {
+                mediator->ShowGameScreen();
+            }
+        });
+    });
 }
 
 Engine::GameObject* LoginPrefab::Build(Engine::Transform* parent) {
@@ -166,14 +197,32 @@ Engine::GameObject* LoginPrefab::Build(Engine::Transform* parent) {
     RectTransform* root = Engine::UI::CreateRect(std::string(Name), parent);
     Stretch(root);
     root->GetGameObject()->AddComponent<Engine::UI::Image>()->SetColor(look.shade);
-    Engine::GameObject* object = root->GetGameObject();
-    Login* login = object->AddComponent<Login>();
+    Text* hint =
+        AddHint(look, root, "txtLogHint", look.cardHeight / 2 + look.buttonHeight, look.buttonHeight);
+    RectTransform* area = Place(Engine::UI::CreateRect("LoginForm", root), {0.5f, 0.5f}, {0, 0},
+                                {look.cardWidth, look.cardHeight});
+    Login* login = BuildForm(area, hint);
+    MakeButton(look, root, "btnQuit", {1, 1}, {-look.buttonHeight, -look.buttonHeight},
+               {look.buttonHeight, look.buttonHeight}, "X", true, [login] { login->closeGame(); });
+    return root->GetGameObject();
+}
+
+Login* LoginPrefab::BuildForm(RectTransform* area, Text* loginHint) {
+    const LoginLayout look = LoginLayout::Load();
+    Login* login = area->GetGameObject()->AddComponent<Login>();
     Game::Logic::Online::LoginViews v;
+    v.txtLogHint = loginHint;
 
-    // The hints sit above and below the cards, so every panel can show them.
-    v.txtLogHint = AddHint(look, root, "txtLogHint", look.cardHeight / 2 + 50, 80);
+    // The panels start hidden (Login's start), so the form always offers its two ways in; an open panel
+    // covers them.
+    const float half = (look.rowWidth - look.spacing) / 2;
+    const float offset = (half + look.spacing) / 2;
+    MakeButton(look, area, "btnShowLogin", {0.5f, 0.5f}, {-offset, 0}, {half, look.buttonHeight}, "Log in",
+               true, [login] { login->openLogin(); });
+    MakeButton(look, area, "btnShowRegister", {0.5f, 0.5f}, {offset, 0}, {half, look.buttonHeight},
+               "Register", true, [login] { login->openRegistration(); });
 
-    Card pLogin(look, root, "pLogin", "Log in", true);
+    Card pLogin(look, area, "pLogin", "Log in", true);
     v.pLogin = pLogin.Object();
     v.ifEmail = pLogin.AddInput("ifEmail", "E-mail", ContentType::EmailAddress);
     v.ifPass = pLogin.AddInput("ifPass", "Password", ContentType::Password);
@@ -181,15 +230,15 @@ Engine::GameObject* LoginPrefab::Build(Engine::Transform* parent) {
     pLogin.AddButton(
         "btnToRegister", "New here? Register", [login] { login->openRegistration(); }, false);
 
-    Card pImport(look, root, "pImport", "Import wallet", true);
+    Card pImport(look, area, "pImport", "Import wallet", true);
     v.pImport = pImport.Object();
     v.ifPK = pImport.AddInput("ifPK", "Private key or recovery phrase", ContentType::Standard);
     pImport.AddButton("btnImport", "Import", [login] { login->importPK(); });
 
-    Card pAddress(look, root, "pAddress", "Your wallet", false);
+    Card pAddress(look, area, "pAddress", "Your wallet", false);
     v.pAddress = pAddress.Object();
-    v.txtAddress = pAddress.AddText("txtAddress", look.walletSize * 4, look.walletSize);
-    v.txtPK = pAddress.AddText("txtPK", look.walletSize * 4, look.walletSize);
+    v.txtAddress = pAddress.AddText("txtAddress", look.walletSize * 3, look.walletSize);
+    v.txtPK = pAddress.AddText("txtPK", look.walletSize * 3, look.walletSize);
     pAddress.AddButtonPair(
         "btnCopyAddress", "Copy address", [login] { login->copyAddress(); }, "btnCopyPK", "Copy key",
         [login] { login->copyPK(); });
@@ -197,7 +246,7 @@ Engine::GameObject* LoginPrefab::Build(Engine::Transform* parent) {
     pAddress.AddButton(
         "btnCloseAddress", "Close", [login] { login->closeAddressPanel(); }, false);
 
-    Card pReg(look, root, "pReg", "Register", false);
+    Card pReg(look, area, "pReg", "Register", false);
     v.pReg = pReg.Object();
     v.ifEmailReg = pReg.AddInput("ifEmailReg", "E-mail", ContentType::EmailAddress);
     v.ifPassReg = pReg.AddInput("ifPassReg", "Password", ContentType::Password);
@@ -206,26 +255,17 @@ Engine::GameObject* LoginPrefab::Build(Engine::Transform* parent) {
     pReg.AddButton(
         "btnToLogin", "Back to log in", [login] { login->openLogin(); }, false);
 
-    Card pVerify(look, root, "pVerify", "Verify e-mail", false);
+    Card pVerify(look, area, "pVerify", "Verify e-mail", false);
     v.pVerify = pVerify.Object();
     v.ifVeri = pVerify.AddInput("ifVeri", "Verification code", ContentType::Standard);
     v.bVerify = pVerify.AddButton("bVerify", "Verify", [login] { login->verify(); });
 
-    v.txtLogHint1 = AddHint(look, root, "txtLogHint1", -look.cardHeight / 2 - 60, 100);
-    v.txtLogHintImport = AddHint(look, root, "txtLogHintImport", -look.cardHeight / 2 - 150, 80);
-
-    // The panels start hidden (Login's start), so the screen always offers its two ways in, and a way out.
-    const float half = (look.rowWidth - look.spacing) / 2;
-    const float offset = (half + look.spacing) / 2;
-    MakeButton(look, root, "btnShowLogin", {0.5f, 0}, {-offset, look.buttonHeight + look.spacing},
-               {half, look.buttonHeight}, "Log in", true, [login] { login->openLogin(); });
-    MakeButton(look, root, "btnShowRegister", {0.5f, 0}, {offset, look.buttonHeight + look.spacing},
-               {half, look.buttonHeight}, "Register", true, [login] { login->openRegistration(); });
-    MakeButton(look, root, "btnQuit", {1, 1}, {-look.buttonHeight, -look.buttonHeight},
-               {look.buttonHeight, look.buttonHeight}, "X", true, [login] { login->closeGame(); });
+    // Below the rows of every card, drawn over it.
+    v.txtLogHint1 = AddBottomHint(look, area, "txtLogHint1", 2);
+    v.txtLogHintImport = AddBottomHint(look, area, "txtLogHintImport", 1);
 
     login->SetViews(std::move(v));
-    return object;
+    return login;
 }
 
 }  // namespace Brisko::Content

@@ -23,7 +23,8 @@ AnimationChannel Wave(const std::string& path, AnimatedProperty property, float 
     return c;
 }
 
-AnimationChannel Keys(const std::string& path, AnimatedProperty property, std::vector<Engine::Keyframe> keys) {
+AnimationChannel Keys(const std::string& path, AnimatedProperty property,
+                      std::vector<Engine::Keyframe> keys) {
     AnimationChannel c;
     c.path = path;
     c.property = property;
@@ -31,7 +32,8 @@ AnimationChannel Keys(const std::string& path, AnimatedProperty property, std::v
     return c;
 }
 
-std::shared_ptr<const AnimationClip> Clip(std::string name, std::vector<AnimationChannel> channels, bool loop = true) {
+std::shared_ptr<const AnimationClip> Clip(std::string name, std::vector<AnimationChannel> channels,
+                                          bool loop = true) {
     auto clip = std::make_shared<AnimationClip>();
     clip->name = std::move(name);
     clip->channels = std::move(channels);
@@ -61,18 +63,21 @@ std::shared_ptr<const Engine::AnimatorController> Character(const std::string& l
     }
     c->states.push_back({"Idle", Clip("Idle", {Wave(look, ScaleY, 0.015f, 0.5f)})});
     // Asleep: slumped forward a little, breathing slowly and deeply.
-    c->states.push_back({SleepParameter, Clip(SleepParameter, {Wave(look, ScaleY, 0.045f, 0.25f),
-                                                               Wave(look, RotationX, 0, 0, 8),
-                                                               Wave(look, PositionY, 0.01f, 0.25f, -0.02f)})});
+    c->states.push_back(
+        {SleepParameter,
+         Clip(SleepParameter, {Wave(look, ScaleY, 0.045f, 0.25f), Wave(look, RotationX, 0, 0, 8),
+                               Wave(look, PositionY, 0.01f, 0.25f, -0.02f)})});
     // At the keyboard: a quick bob with a slight sway, as if tapping keys.
-    c->states.push_back({TypingParameter, Clip(TypingParameter, {Wave(look, PositionY, 0.015f, 4),
-                                                                 Wave(look, RotationZ, 2, 2),
-                                                                 Wave(look, RotationX, 1.5f, 4, 3, 0.25f)})});
-    c->states.push_back({FastTypingParameter, Clip(FastTypingParameter, {Wave(look, PositionY, 0.025f, 8),
-                                                                         Wave(look, RotationZ, 4, 4),
-                                                                         Wave(look, RotationX, 2.5f, 8, 5, 0.25f)})});
+    c->states.push_back({TypingParameter,
+                         Clip(TypingParameter, {Wave(look, PositionY, 0.015f, 4), Wave(look, RotationZ, 2, 2),
+                                                Wave(look, RotationX, 1.5f, 4, 3, 0.25f)})});
+    c->states.push_back(
+        {FastTypingParameter,
+         Clip(FastTypingParameter, {Wave(look, PositionY, 0.025f, 8), Wave(look, RotationZ, 4, 4),
+                                    Wave(look, RotationX, 2.5f, 8, 5, 0.25f)})});
     for (const char* s : {SleepParameter, TypingParameter, FastTypingParameter}) {
-        c->transitions.push_back(When("", s, s, Mode::If, std::string_view(s) == SleepParameter ? 0.3f : 0.12f));
+        c->transitions.push_back(
+            When("", s, s, Mode::If, std::string_view(s) == SleepParameter ? 0.3f : 0.12f));
     }
     for (const char* s : {SleepParameter, TypingParameter, FastTypingParameter}) {
         c->transitions.push_back(When(s, "Idle", s, Mode::IfNot, 0.25f));
@@ -85,10 +90,11 @@ std::shared_ptr<const Engine::AnimatorController> Drone(const std::string& look)
     auto c = std::make_shared<Engine::AnimatorController>();
     c->name = "Drone";
     c->parameters.push_back({ReleaseTrigger, Engine::AnimatorParameterType::Trigger});
-    c->states.push_back({"Fly", Clip("Fly", {Wave(look, PositionY, 0.05f, 0.7f), Wave(look, RotationZ, 3, 0.35f)})});
+    c->states.push_back(
+        {"Fly", Clip("Fly", {Wave(look, PositionY, 0.05f, 0.7f), Wave(look, RotationZ, 3, 0.35f)})});
     // Letting go: a nod forward, then lifting as the weight is gone; the pose holds while it flies away.
-    c->states.push_back({ReleaseTrigger,
-                         Clip(ReleaseTrigger,
+    c->states.push_back(
+        {ReleaseTrigger, Clip(ReleaseTrigger,
                               {Keys(look, RotationX, {{0, 0}, {0.2f, 18}, {0.6f, 8}}),
                                Keys(look, PositionY, {{0, 0}, {0.15f, -0.04f}, {0.5f, 0.12f}})},
                               false)});

@@ -12,18 +12,24 @@ namespace Brisko::Content {
 
 Engine::PrimitiveType ToPrimitive(LookShape shape) {
     switch (shape) {
-        case LookShape::Box: return Engine::PrimitiveType::Box;
-        case LookShape::Cylinder: return Engine::PrimitiveType::Cylinder;
-        case LookShape::Sphere: return Engine::PrimitiveType::Sphere;
+        case LookShape::Box:
+            return Engine::PrimitiveType::Box;
+        case LookShape::Cylinder:
+            return Engine::PrimitiveType::Cylinder;
+        case LookShape::Sphere:
+            return Engine::PrimitiveType::Sphere;
     }
     return Engine::PrimitiveType::Box;
 }
 
 static const char* ShapeName(LookShape shape) {
     switch (shape) {
-        case LookShape::Box: return "Box";
-        case LookShape::Cylinder: return "Cylinder";
-        case LookShape::Sphere: return "Sphere";
+        case LookShape::Box:
+            return "Box";
+        case LookShape::Cylinder:
+            return "Cylinder";
+        case LookShape::Sphere:
+            return "Sphere";
     }
     return "Shape";
 }
@@ -39,7 +45,8 @@ Engine::Bounds LookBounds(const Look& look) {
         const Engine::Matrix4x4 m =
             Engine::Matrix4x4::TRS(p.offset, Engine::Quaternion::Euler(p.rotation), p.size);
         for (int corner = 0; corner < 8; ++corner) {
-            Engine::Vector3 c{corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f};
+            Engine::Vector3 c{corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f,
+                              corner & 4 ? 0.5f : -0.5f};
             Engine::Vector3 w = m.MultiplyPoint3x4(c);
             if (first) {
                 bounds = Engine::Bounds(w, {});
@@ -72,7 +79,8 @@ Engine::GameObject* BuildLook(const Look& look, Engine::Transform* parent, const
     }
     if (options.collider != LookCollider::None && !look.primitives.empty()) {
         const Engine::Bounds bounds = LookBounds(look);
-        root->AddComponent<Engine::BoxCollider>(bounds.center, bounds.Size(), options.collider == LookCollider::Trigger);
+        root->AddComponent<Engine::BoxCollider>(bounds.center, bounds.Size(),
+                                                options.collider == LookCollider::Trigger);
     }
     runtime.EndBuild();
     return root;

@@ -33,7 +33,8 @@ Engine::PrimitiveType ToPrimitive(LookShape shape);
 Engine::Bounds LookBounds(const Look& look);
 // Builds under parent (nullptr: a root of the active scene). Primitives are named after their shape and
 // place in the list ("Box0", "Cylinder1"). An empty look gives an empty object without a collider.
-Engine::GameObject* BuildLook(const Look& look, Engine::Transform* parent, const LookBuildOptions& options = {});
+Engine::GameObject* BuildLook(const Look& look, Engine::Transform* parent,
+                              const LookBuildOptions& options = {});
 
 // The primitives of a built look that stand against a wall of a room of the given half-extent (at least
 // 80 % of the way out along x or z): north is -z, south +z, west -x, east +x. The camera hides them when

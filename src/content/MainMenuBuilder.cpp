@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/safearea/SafeArea.h"
 #include "ui/screens/MainMenuScreenView.h"
 
 namespace Brisko::Content {
@@ -17,8 +18,11 @@ MainMenuParts MainMenuBuilder::Build(Engine::RectTransform* screens, const Theme
     Engine::RectTransform* root = ThemeWidgets::Fill(screens, "MainMenuScreen");
     root->GetGameObject()->AddComponent<Engine::CanvasGroup>();
     ThemeWidgets::Sky(root, theme);
+    // The sky runs under the notch and the gesture bar; everything else keeps inside the safe area.
+    Engine::RectTransform* safe = ThemeWidgets::Fill(root, "SafeArea");
+    safe->GetGameObject()->AddComponent<UI::SafeArea::SafeArea>();
 
-    Engine::RectTransform* glow = ThemeWidgets::Rect(root, "Glow", layout.glow);
+    Engine::RectTransform* glow = ThemeWidgets::Rect(safe, "Glow", layout.glow);
     auto* glowImage = glow->GetGameObject()->AddComponent<Engine::UI::Image>();
     // Only the wide blur of an invisible disc: light without an edge.
     glowImage->SetColor({palette.glow.r, palette.glow.g, palette.glow.b, 0.0f});
@@ -26,21 +30,21 @@ MainMenuParts MainMenuBuilder::Build(Engine::RectTransform* screens, const Theme
     glowImage->SetShadow({{0, 0}, 300, {palette.glow.r, palette.glow.g, palette.glow.b, 0.14f}});
     glowImage->SetRaycastTarget(false);
 
-    Engine::UI::Text* title = ThemeWidgets::Label(root, "Title", layout.title.box, layout.title.text,
+    Engine::UI::Text* title = ThemeWidgets::Label(safe, "Title", layout.title.box, layout.title.text,
                                                   theme.type.logo, palette.coin);
     title->SetTextShadow(palette.coinEdge, theme.logoEdgeOffset);
-    ThemeWidgets::Label(root, "Tagline", layout.tagline.box, layout.tagline.text, theme.type.body,
+    ThemeWidgets::Label(safe, "Tagline", layout.tagline.box, layout.tagline.text, theme.type.body,
                         palette.mutedOnDark);
 
     Engine::UI::Button* start =
-        ThemeWidgets::Button(root, "StartButton", layout.startButton.box, layout.startButton.text, theme,
+        ThemeWidgets::Button(safe, "StartButton", layout.startButton.box, layout.startButton.text, theme,
                              palette.primary, palette.primaryEdge, theme.type.title);
     Engine::UI::Text* footnote = ThemeWidgets::Label(
-        root, "Footnote", layout.footnote.box, layout.footnote.text, theme.type.small, palette.mutedOnDark);
-    ThemeWidgets::Label(root, "Version", layout.version.box, layout.version.text, theme.type.small,
+        safe, "Footnote", layout.footnote.box, layout.footnote.text, theme.type.small, palette.mutedOnDark);
+    ThemeWidgets::Label(safe, "Version", layout.version.box, layout.version.text, theme.type.small,
                         {palette.mutedOnDark.r, palette.mutedOnDark.g, palette.mutedOnDark.b, 0.7f});
 
-    Engine::UI::Image* panel = ThemeWidgets::Sheet(root, "LoginScreen", layout.loginPanel, theme);
+    Engine::UI::Image* panel = ThemeWidgets::Sheet(safe, "LoginScreen", layout.loginPanel, theme);
     Engine::RectTransform* panelRect = panel->GetRectTransform();
     Engine::UI::Text* hint =
         ThemeWidgets::Label(panelRect, "LogHint", layout.loginHint, "", theme.type.body, palette.text);

@@ -79,7 +79,9 @@ struct Reader {
         Vector("position", out.position);
         Vector("rotation", out.rotation);
     }
-    Reader Sub(const Json& child, std::string childPath) const { return {child, std::move(childPath), file, problems}; }
+    Reader Sub(const Json& child, std::string childPath) const {
+        return {child, std::move(childPath), file, problems};
+    }
 };
 
 }  // namespace
@@ -184,7 +186,8 @@ void WorldConfig::Apply(const std::string& jsonText, std::string_view file, Worl
                 if (item["parent"].is_string()) {
                     d.parent = item["parent"].get<std::string>();
                 } else {
-                    problems.push_back(fmt::format("{0}: {1}.parent: expected the name of an object", file, path));
+                    problems.push_back(
+                        fmt::format("{0}: {1}.parent: expected the name of an object", file, path));
                 }
             }
             r.Sub(item, path).Placement(d.placement);

@@ -8,13 +8,14 @@
 #include "economy/ReinvestmentController.h"
 #include "economy/WelcomeBackBonusController.h"
 #include "engine/base/Log.h"
+#include "online/ShopController.h"
 #include "touch/TouchEarningController.h"
 
 namespace Brisko::Game::Logic::Core {
 
 // The order is load-bearing: touch earning is set to tapping before the saved boosts are re-activated (one
 // of them switches to holding), and the offline bonus is computed before the reinvestment multiplier is known.
-// ShopController (after BoostsController) and TapVisualizer (last) join here as they arrive.
+// TapVisualizer (last) joins here when it arrives.
 void GameSceneContext::Start() {
     if (Levels::LevelProgressController* levels = Levels::LevelProgressController::Instance()) {
         levels->Initialize();
@@ -23,6 +24,7 @@ void GameSceneContext::Start() {
     }
     Touch::TouchEarningController::Instance().Initialize();
     Boosts::BoostsController::Instance().Initialize();
+    Shop::ShopController::Instance().Initialize();
     PassiveEarning::PassiveEarningController::Instance().Initialize();
     WelcomeBack::WelcomeBackBonusController::Instance().Initialize();
     Reinvestment::ReinvestmentController::Instance().Initialize();
@@ -41,6 +43,7 @@ void GameSceneContext::OnDestroy() {
     }
     Touch::TouchEarningController::Instance().Dispose();
     Boosts::BoostsController::Instance().Dispose();
+    Shop::ShopController::Instance().Dispose();
     PassiveEarning::PassiveEarningController::Instance().Dispose();
     WelcomeBack::WelcomeBackBonusController::Instance().Dispose();
     Reinvestment::ReinvestmentController::Instance().Dispose();

@@ -14,11 +14,14 @@ struct EmptyBoostSlot {
 
 }  // namespace
 
-Boost::Boost(std::shared_ptr<BoostInfo> data) : _data(data ? std::move(data) : std::make_shared<BoostInfo>()) {}
+Boost::Boost(std::shared_ptr<BoostInfo> data)
+    : _data(data ? std::move(data) : std::make_shared<BoostInfo>()) {}
 
 Boost::~Boost() = default;
 
-const std::shared_ptr<Boost>& Boost::Empty() { return Engine::RuntimeLocal<EmptyBoostSlot>().boost; }
+const std::shared_ptr<Boost>& Boost::Empty() {
+    return Engine::RuntimeLocal<EmptyBoostSlot>().boost;
+}
 
 void Boost::Activate() {
     if (_data->DurationType() != BoostDurationType::TimeLimit) {
@@ -34,14 +37,18 @@ void Boost::Activate() {
     _tickCo = Utils::RoutineRunner::StartRoutine(TickCo(shared_from_this()));
 }
 
-void Boost::Deactivate() { StopTick(); }
+void Boost::Deactivate() {
+    StopTick();
+}
 
 void Boost::StopTick() {
     Utils::RoutineRunner::StopRoutine(_tickCo);
     _tickCo = {};
 }
 
-bool Boost::IsValid() const { return Engine::DateTime::Now() < _data->EndDateTime(); }
+bool Boost::IsValid() const {
+    return Engine::DateTime::Now() < _data->EndDateTime();
+}
 
 Engine::Routine Boost::TickCo(std::shared_ptr<Boost> self) {
     while (self->IsValid()) {

@@ -11,7 +11,9 @@
 
 namespace Brisko::Game::Logic::Boosts {
 
-std::shared_ptr<Boost> BoostFactory::Create(const BoostItemConfig& config) { return Create(GetBoostData(config)); }
+std::shared_ptr<Boost> BoostFactory::Create(const BoostItemConfig& config) {
+    return Create(GetBoostData(config));
+}
 
 std::shared_ptr<Boost> BoostFactory::Create(std::shared_ptr<BoostInfo> data) {
     if (!data) {

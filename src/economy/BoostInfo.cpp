@@ -4,8 +4,12 @@
 
 namespace Brisko::Game::Logic::Boosts {
 
-Engine::DateTime BoostInfo::EndDateTime() const { return Utils::DateTimeText::Parse(_endDateTime); }
+Engine::DateTime BoostInfo::EndDateTime() const {
+    return Utils::DateTimeText::Parse(_endDateTime);
+}
 
-void BoostInfo::SetEndDateTime(const Engine::DateTime& value) { _endDateTime = Utils::DateTimeText::Format(value); }
+void BoostInfo::SetEndDateTime(const Engine::DateTime& value) {
+    _endDateTime = Utils::DateTimeText::Format(value);
+}
 
 }  // namespace Brisko::Game::Logic::Boosts

@@ -33,7 +33,8 @@ void BoostsController::ActivateBoost(const BoostItemConfig& config) {
 void BoostsController::Activate(const std::shared_ptr<Boost>& boost) {
     // Held here too: a boost that finishes inside its own activation is removed from the list meanwhile.
     std::shared_ptr<Boost> keep = boost;
-    const Engine::ListenerId listener = keep->OnFinished().Add([this](Boost* b) { BoostFinishedCallback(b); });
+    const Engine::ListenerId listener =
+        keep->OnFinished().Add([this](Boost* b) { BoostFinishedCallback(b); });
     _activeBoosts.emplace_back(keep, listener);
     keep->Activate();
 }
@@ -70,8 +71,8 @@ void BoostsController::DeactivateBoost(const BoostItemConfig& config) {
     }
 }
 
-// The Empty boost that stands in for an unreadable entry carries a default BoostInfo (type 0): it must not make
-// a TapX2 look active.
+// The Empty boost that stands in for an unreadable entry carries a default BoostInfo (type 0): it must not
+// make a TapX2 look active.
 bool BoostsController::IsBoostActive(BoostType type) const {
     const std::shared_ptr<Boost>& empty = Boost::Empty();
     return std::any_of(_activeBoosts.begin(), _activeBoosts.end(), [type, &empty](const auto& entry) {

@@ -12,7 +12,8 @@ void BoostsData::AddBoost(std::shared_ptr<BoostInfo> boost) {
 }
 
 void BoostsData::RemoveBoost(const BoostInfo* boost) {
-    auto it = std::find_if(_boosts.begin(), _boosts.end(), [boost](const auto& b) { return b.get() == boost; });
+    auto it =
+        std::find_if(_boosts.begin(), _boosts.end(), [boost](const auto& b) { return b.get() == boost; });
     if (it != _boosts.end()) {
         _boosts.erase(it);
         MarkDirty();

@@ -12,7 +12,9 @@ struct CreatureControllerEvents {
     Engine::Event<CreatureController*> onCreatureBought;
 };
 
-CreatureControllerEvents& Events() { return Engine::RuntimeLocal<CreatureControllerEvents>(); }
+CreatureControllerEvents& Events() {
+    return Engine::RuntimeLocal<CreatureControllerEvents>();
+}
 
 const std::string& EmptyText() {
     static const std::string empty;
@@ -26,15 +28,25 @@ const Currencies::Price& EmptyPrice() {
 
 }  // namespace
 
-Engine::Event<CreatureController*>& CreatureController::OnCreatureSelected() { return Events().onCreatureSelected; }
-Engine::Event<CreatureController*>& CreatureController::OnCreatureBought() { return Events().onCreatureBought; }
+Engine::Event<CreatureController*>& CreatureController::OnCreatureSelected() {
+    return Events().onCreatureSelected;
+}
+Engine::Event<CreatureController*>& CreatureController::OnCreatureBought() {
+    return Events().onCreatureBought;
+}
 
 Creatures::CreatureType CreatureController::Type() const {
     return _creature ? _creature->CreatureType() : Creatures::CreatureType::Character;
 }
-const std::string& CreatureController::Name() const { return _creature ? _creature->Name() : EmptyText(); }
-int CreatureController::Level() const { return _creature ? _creature->OpensOnLevel() : 0; }
-const Currencies::Price& CreatureController::Price() const { return _creature ? _creature->Price() : EmptyPrice(); }
+const std::string& CreatureController::Name() const {
+    return _creature ? _creature->Name() : EmptyText();
+}
+int CreatureController::Level() const {
+    return _creature ? _creature->OpensOnLevel() : 0;
+}
+const Currencies::Price& CreatureController::Price() const {
+    return _creature ? _creature->Price() : EmptyPrice();
+}
 const std::string& CreatureController::PreviewSprite() const {
     return _creature ? _creature->Preview() : EmptyText();
 }
@@ -75,9 +87,13 @@ void CreatureController::Show() {
     GetGameObject()->SetActive(true);
 }
 
-void CreatureController::Hide() { GetGameObject()->SetActive(false); }
+void CreatureController::Hide() {
+    GetGameObject()->SetActive(false);
+}
 
-bool CreatureController::IsActive() const { return GetGameObject()->ActiveSelf(); }
+bool CreatureController::IsActive() const {
+    return GetGameObject()->ActiveSelf();
+}
 
 void CreatureController::Buy() {
     _isBought = true;

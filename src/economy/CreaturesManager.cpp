@@ -20,7 +20,9 @@ struct CreaturesManagerEvents {
     Engine::Event<const std::vector<CreatureController*>&> onOpenedPetsUpdated;
 };
 
-CreaturesManagerEvents& Events() { return Engine::RuntimeLocal<CreaturesManagerEvents>(); }
+CreaturesManagerEvents& Events() {
+    return Engine::RuntimeLocal<CreaturesManagerEvents>();
+}
 
 // The creature's object from its template; a creature without a usable template still exists (it shows
 // nothing), so ownership and the pet bonus keep working.
@@ -29,7 +31,8 @@ CreatureController* Build(const Creature& creature, Engine::Transform* parent) {
     const std::string name = creature.ToString();
     Engine::GameObject* object = Engine::Prefabs::Instantiate(creature.Prefab(), parent);
     if (object == nullptr) {
-        Engine::Log::ErrorFormat("Creature \"{0}\" has no usable prefab \"{1}\"", name, creature.Prefab().name);
+        Engine::Log::ErrorFormat("Creature \"{0}\" has no usable prefab \"{1}\"", name,
+                                 creature.Prefab().name);
         object = Engine::GameObject::Create(name, parent);
     }
     object->SetName(name);
@@ -68,7 +71,8 @@ void CreaturesManager::Start() {
 }
 
 void CreaturesManager::OnDestroy() {
-    if (Levels::LevelProgressController* progress = _levelProgressController.Get(); progress && _newLevelListener) {
+    if (Levels::LevelProgressController* progress = _levelProgressController.Get();
+        progress && _newLevelListener) {
         progress->OnNewLevelReached().Remove(_newLevelListener);
     }
     _newLevelListener = 0;

@@ -18,9 +18,13 @@
 
 namespace Brisko::Game::Logic::DropLoot {
 
-void DroneController::SetPackage(Package* package) { _package = package; }
+void DroneController::SetPackage(Package* package) {
+    _package = package;
+}
 
-Package* DroneController::GetPackage() const { return _package.Get(); }
+Package* DroneController::GetPackage() const {
+    return _package.Get();
+}
 
 void DroneController::Awake() {
     _collider = GetGameObject()->GetComponent<Engine::Collider>();
@@ -45,7 +49,9 @@ void DroneController::StartFlyingAround() {
     _flyAroundCo = StartRoutine(FlyAroundCo());
 }
 
-void DroneController::StopFlyingAround() { StopRoutine(_flyAroundCo); }
+void DroneController::StopFlyingAround() {
+    StopRoutine(_flyAroundCo);
+}
 
 Engine::Routine DroneController::FlyAroundCo() {
     constexpr float TwoPi = 2.0f * std::numbers::pi_v<float>;
@@ -121,7 +127,9 @@ Engine::Routine DroneController::FlyoutCo() {
     Destroy();
 }
 
-void DroneController::Destroy() { Engine::GameObject::Destroy(GetGameObject()); }
+void DroneController::Destroy() {
+    Engine::GameObject::Destroy(GetGameObject());
+}
 
 void DroneController::OnDestroy() {
     StopAllRoutines();

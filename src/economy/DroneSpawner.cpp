@@ -19,7 +19,8 @@ DroneController* DroneSpawner::Spawn() {
         Start();
     }
     const Levels::LevelPivots* pivots = Levels::LevelPivots::Instance();
-    Engine::GameObject* object = Engine::Prefabs::Instantiate(_dronePrefab, pivots ? pivots->HouseRoot() : nullptr);
+    Engine::GameObject* object =
+        Engine::Prefabs::Instantiate(_dronePrefab, pivots ? pivots->HouseRoot() : nullptr);
     if (object == nullptr) {
         return nullptr;
     }

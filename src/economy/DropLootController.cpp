@@ -14,21 +14,23 @@
 #include "touch/SoundPlayController.h"
 #include "ui/BonusVisualizer.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 namespace Brisko::Game::Logic::DropLoot {
 
 void DropLootController::Initialize() {
     _data = Storage::DataStorage::Get<DropLootData>();
     _config = &CurrentGlobalConfig().DropLootConfig();
-    _sum = _config->GemsProbWeight() + _config->InvestmentsX600ProbWeight() + _config->InvestmentsX30ProbWeight();
+    _sum = _config->GemsProbWeight() + _config->InvestmentsX600ProbWeight() +
+           _config->InvestmentsX30ProbWeight();
     if (_sum > 0) {
         _gemsProb = _config->GemsProbWeight() / _sum;
         _x600Prob = _config->InvestmentsX600ProbWeight() / _sum;
     } else {
-        // Without a positive weight every package gives gems rather than dividing by zero.
-        Engine::Log::Error("Drop loot weights add up to no chance at all: every package gives gems");
+        // Without a positive weight every package gives gems rather than dividing by zero. A data file with
+        // such weights is already reported when it is read; this is an empty configuration.
+        Engine::Log::Warning("Drop loot weights add up to no chance at all: every package gives gems");
         _gemsProb = 1;
         _x600Prob = 0;
     }

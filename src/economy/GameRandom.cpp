@@ -15,9 +15,13 @@ struct RandomState {
 
 }  // namespace
 
-std::mt19937& GameRandom::Generator() { return Engine::RuntimeLocal<RandomState>().engine; }
+std::mt19937& GameRandom::Generator() {
+    return Engine::RuntimeLocal<RandomState>().engine;
+}
 
-void GameRandom::Seed(uint32_t seed) { Generator().seed(seed); }
+void GameRandom::Seed(uint32_t seed) {
+    Generator().seed(seed);
+}
 
 float GameRandom::Range(float min, float max) {
     if (!(max > min)) {
@@ -36,6 +40,8 @@ int GameRandom::Range(int min, int max) {
     return distribution(Generator());
 }
 
-float GameRandom::Value() { return Range(0.0f, 1.0f); }
+float GameRandom::Value() {
+    return Range(0.0f, 1.0f);
+}
 
 }  // namespace Brisko::Utils

@@ -2,6 +2,9 @@
 
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
+#include "touch/PlayerCameraController.h"
+
+#include <utility>
 
 namespace Brisko::Game::Logic::Levels {
 
@@ -12,7 +15,9 @@ struct LevelItemEvents {
     Engine::Event<LevelItem*> onItemSelected;
 };
 
-LevelItemEvents& Events() { return Engine::RuntimeLocal<LevelItemEvents>(); }
+LevelItemEvents& Events() {
+    return Engine::RuntimeLocal<LevelItemEvents>();
+}
 
 std::vector<Engine::Ref<Engine::GameObject>> Refs(const std::vector<Engine::GameObject*>& objects) {
     return {objects.begin(), objects.end()};
@@ -20,8 +25,12 @@ std::vector<Engine::Ref<Engine::GameObject>> Refs(const std::vector<Engine::Game
 
 }  // namespace
 
-Engine::Event<LevelItem*>& LevelItem::OnItemBought() { return Events().onItemBought; }
-Engine::Event<LevelItem*>& LevelItem::OnItemSelected() { return Events().onItemSelected; }
+Engine::Event<LevelItem*>& LevelItem::OnItemBought() {
+    return Events().onItemBought;
+}
+Engine::Event<LevelItem*>& LevelItem::OnItemSelected() {
+    return Events().onItemSelected;
+}
 
 void LevelItem::SetSideObjects(std::vector<Engine::GameObject*> north, std::vector<Engine::GameObject*> south,
                                std::vector<Engine::GameObject*> east, std::vector<Engine::GameObject*> west) {
@@ -51,12 +60,46 @@ void LevelItem::SetData(const LevelItemData& data, int level) {
     _previewSprite = data.Preview();
 }
 
+Camera::PlayerCameraController* LevelItem::CameraModule() {
+    if (_cameraModule.Get() == nullptr) {
+        _cameraModule = Camera::PlayerCameraController::Instance();
+    }
+    return _cameraModule.Get();
+}
+
+void LevelItem::RegisterSides(bool registering) {
+    Camera::PlayerCameraController* camera = CameraModule();
+    if (camera == nullptr) {
+        return;
+    }
+    using Camera::CardinalDirections;
+    const std::pair<const std::vector<Engine::Ref<Engine::GameObject>>*, CardinalDirections> sides[] = {
+        {&_northObjects, CardinalDirections::N},
+        {&_southObjects, CardinalDirections::S},
+        {&_westObjects, CardinalDirections::W},
+        {&_eastObjects, CardinalDirections::E}};
+    for (const auto& [objects, direction] : sides) {
+        for (const auto& ref : *objects) {
+            if (registering) {
+                camera->Register(ref.Get(), direction);
+            } else {
+                camera->Unregister(ref.Get(), direction);
+            }
+        }
+    }
+    camera->UpdateView();
+}
+
 void LevelItem::Show() {
     _isShown = true;
+    RegisterSides(true);
     SetRootActive(true);
 }
 
-void LevelItem::Hide() { SetRootActive(false); }
+void LevelItem::Hide() {
+    RegisterSides(false);
+    SetRootActive(false);
+}
 
 void LevelItem::SetRootActive(bool active) {
     if (Engine::GameObject* root = _root.Get()) {
@@ -76,7 +119,9 @@ void LevelItem::Buy() {
     OnItemBought().Invoke(this);
 }
 
-void LevelItem::Switch() { OnItemSelected().Invoke(this); }
+void LevelItem::Switch() {
+    OnItemSelected().Invoke(this);
+}
 
 void LevelItem::ItemSelectedCallback(LevelItem* item) {
     if (item == this) {

@@ -16,6 +16,9 @@
 namespace Engine {
 class GameObject;
 }
+namespace Brisko::Game::Logic::Camera {
+class PlayerCameraController;
+}
 
 namespace Brisko::Game::Logic::Levels {
 
@@ -30,6 +33,8 @@ public:
     void SetSideObjects(std::vector<Engine::GameObject*> north, std::vector<Engine::GameObject*> south,
                         std::vector<Engine::GameObject*> east, std::vector<Engine::GameObject*> west);
 
+    // The scene's camera, looked up on first use and then kept (nullptr while the scene has none).
+    Camera::PlayerCameraController* CameraModule();
     LevelItemType Type() const { return _type; }
     const std::string& Name() const { return _name; }
     int Level() const { return _level; }
@@ -58,6 +63,8 @@ protected:
 private:
     void ItemSelectedCallback(LevelItem* item);
     void SetRootActive(bool active);
+    // Registers (or unregisters) the objects of each side with the camera, then refreshes its view.
+    void RegisterSides(bool registering);
 
     Engine::Ref<Engine::GameObject> _root;
     std::vector<Engine::Ref<Engine::GameObject>> _northObjects;
@@ -71,6 +78,7 @@ private:
     std::string _previewSprite;
     bool _isBought = false;
     bool _isShown = false;
+    Engine::Ref<Camera::PlayerCameraController> _cameraModule;
     Engine::ListenerId _selectedListener = 0;
 };
 

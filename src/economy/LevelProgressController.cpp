@@ -10,20 +10,22 @@
 #include "engine/scene/Prefab.h"
 #include "touch/CurrentConfig.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 namespace Brisko::Game::Logic::Levels {
 
 namespace {
 
 // The five furnishing kinds, in the order the progress and show lists take them.
-constexpr LevelItemType FurnishingOrder[] = {LevelItemType::Workplace, LevelItemType::Bed, LevelItemType::Lamp,
-                                             LevelItemType::Posters, LevelItemType::Shelf};
+constexpr LevelItemType FurnishingOrder[] = {LevelItemType::Workplace, LevelItemType::Bed,
+                                             LevelItemType::Lamp, LevelItemType::Posters,
+                                             LevelItemType::Shelf};
 
 // Re-initialisation after a reinvestment, kind by kind.
-constexpr LevelItemType ResetOrder[] = {LevelItemType::Posters, LevelItemType::Lamp,      LevelItemType::Shelf,
-                                        LevelItemType::Bed,     LevelItemType::Workplace, LevelItemType::Room};
+constexpr LevelItemType ResetOrder[] = {LevelItemType::Posters,   LevelItemType::Lamp,
+                                        LevelItemType::Shelf,     LevelItemType::Bed,
+                                        LevelItemType::Workplace, LevelItemType::Room};
 
 }  // namespace
 
@@ -33,10 +35,13 @@ void LevelProgressController::OnSingletonInitialized() {
     _progressionData = Storage::DataStorage::Get<ProgressionData>();
     // Subscribed before any item exists, so this controller hears a switch before the items do.
     _boughtListener = LevelItem::OnItemBought().Add([this](LevelItem* item) { ItemBoughtCallback(item); });
-    _selectedListener = LevelItem::OnItemSelected().Add([this](LevelItem* item) { ItemSelectedCallback(item); });
+    _selectedListener =
+        LevelItem::OnItemSelected().Add([this](LevelItem* item) { ItemSelectedCallback(item); });
 }
 
-void LevelProgressController::OnDestroy() { Unsubscribe(); }
+void LevelProgressController::OnDestroy() {
+    Unsubscribe();
+}
 
 void LevelProgressController::Unsubscribe() {
     if (_boughtListener != 0) {
@@ -87,7 +92,8 @@ void LevelProgressController::LoadItems() {
             // A furnishing without a usable template still takes its place in the progression (it shows
             // nothing), so the levels after it stay where the configuration puts them.
             if (object == nullptr) {
-                Engine::Log::ErrorFormat("Level item \"{0}\" has no usable prefab \"{1}\"", name, data.Prefab().name);
+                Engine::Log::ErrorFormat("Level item \"{0}\" has no usable prefab \"{1}\"", name,
+                                         data.Prefab().name);
                 object = Engine::GameObject::Create(name, ParentOf(data.Type()));
             }
             object->SetName(name);
@@ -276,9 +282,9 @@ void LevelProgressController::RebuildShowList() {
         }
     }
     if (roomLevel >= _levelsOrderConfig->LastLevel()) {
-        const bool allPlaced = std::all_of(_showList.begin(), _showList.end(), [this, roomLevel](LevelItem* item) {
-            return GetSelectedLevel(item->Type()) >= roomLevel;
-        });
+        const bool allPlaced = std::all_of(
+            _showList.begin(), _showList.end(),
+            [this, roomLevel](LevelItem* item) { return GetSelectedLevel(item->Type()) >= roomLevel; });
         if (allPlaced) {
             _showList.clear();
         }

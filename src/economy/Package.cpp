@@ -1,7 +1,7 @@
 #include "economy/Package.h"
 
-#include "economy/DropLootController.h"
 #include "economy/DroneController.h"
+#include "economy/DropLootController.h"
 #include "engine/scene/GameObject.h"
 #include "engine/world/Collider.h"
 #include "engine/world/Physics.h"
@@ -10,7 +10,9 @@
 
 namespace Brisko::Game::Logic::DropLoot {
 
-void Package::SetDrone(DroneController* drone) { _drone = drone; }
+void Package::SetDrone(DroneController* drone) {
+    _drone = drone;
+}
 
 void Package::Awake() {
     _rigidbody = GetGameObject()->GetComponent<Engine::Rigidbody>();
@@ -33,7 +35,9 @@ void Package::StartFalling() {
     }
 }
 
-bool Package::IsFalling() const { return _rigidbody != nullptr && !_rigidbody->IsKinematic(); }
+bool Package::IsFalling() const {
+    return _rigidbody != nullptr && !_rigidbody->IsKinematic();
+}
 
 void Package::OnTriggerEnter(Engine::Collider* /*other*/) {
     if (_opened) {

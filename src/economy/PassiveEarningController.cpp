@@ -105,7 +105,8 @@ bool PassiveEarningController::AllLevelsOpened(const InvestmentItem& item) const
 
 // A saved levelsCount above what the configuration now has offers no next level rather than reading past
 // the configured list.
-bool PassiveEarningController::TryGetNextLevelPrice(const InvestmentItem& item, Currencies::Price& price) const {
+bool PassiveEarningController::TryGetNextLevelPrice(const InvestmentItem& item,
+                                                    Currencies::Price& price) const {
     price = _noneLevelPrice;
     const InvestmentItemData* data = Find(item);
     if (!data || data->currentLevel + 1 > data->levelsCount) {
@@ -184,7 +185,8 @@ void PassiveEarningController::CollectPassiveEarning(float t) {
             Engine::Log::Error("Error: Item level is greater then maximum level number");
             continue;
         }
-        // Multiplied in single precision, then taken with 7 significant digits: 0.1 a second pays exactly 0.1.
+        // Multiplied in single precision, then taken with 7 significant digits: 0.1 a second pays exactly
+        // 0.1.
         const Engine::Decimal base = Engine::Decimal::FromFloat(level->tapCoinsPerSecond * t);
         Engine::Decimal amount = base;
         for (const Boosts::IPassiveEarningBoost* boost :

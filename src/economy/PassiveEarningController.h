@@ -38,7 +38,8 @@ public:
     bool TryGetNextLevelPrice(const InvestmentItem& item, Currencies::Price& price) const;
     Currencies::Price GetNextLevelPrice(const InvestmentItem& item) const;
     bool CanBuyNextLevel(const InvestmentItem& item) const;
-    // True when a purchase was attempted (whether or not the price could be paid); the record is saved at once.
+    // True when a purchase was attempted (whether or not the price could be paid); the record is saved at
+    // once.
     bool Buy(const InvestmentItem& item);
     bool IsAnyInvstmentBought() const;
     // Every item back to NoneLevel (the new-round reset).

@@ -14,9 +14,13 @@ void PlayerCharacterController::Awake() {
     CreatureController::Awake();
 }
 
-void PlayerCharacterController::OnEnable() { _checkCo = StartRoutine(CheckCo()); }
+void PlayerCharacterController::OnEnable() {
+    _checkCo = StartRoutine(CheckCo());
+}
 
-void PlayerCharacterController::OnDisable() { StopRoutine(_checkCo); }
+void PlayerCharacterController::OnDisable() {
+    StopRoutine(_checkCo);
+}
 
 Engine::Routine PlayerCharacterController::CheckCo() {
     while (true) {

@@ -7,17 +7,22 @@
 
 namespace Brisko::Game::Logic::DropLoot {
 
-void Propeller::SetDroneController(DroneController* drone) { _droneController = drone; }
+void Propeller::SetDroneController(DroneController* drone) {
+    _droneController = drone;
+}
 
 void Propeller::Start() {
     _droneSettings = &CurrentGlobalConfig().DropLootConfig().DroneSettings();
     _speed = _droneSettings->PropellersRotationSpeed();
     if (DroneController* drone = _droneController.Get()) {
-        _flyoutListener = drone->OnFlyout().Add([this] { _speed = _droneSettings->PropellersRotationMaxSpeed(); });
+        _flyoutListener =
+            drone->OnFlyout().Add([this] { _speed = _droneSettings->PropellersRotationMaxSpeed(); });
     }
 }
 
-void Propeller::Update() { GetTransform()->Rotate(Engine::Vector3::Up(), -_speed * Engine::Time::DeltaTime()); }
+void Propeller::Update() {
+    GetTransform()->Rotate(Engine::Vector3::Up(), -_speed * Engine::Time::DeltaTime());
+}
 
 void Propeller::OnDestroy() {
     if (DroneController* drone = _droneController.Get(); drone != nullptr && _flyoutListener != 0) {

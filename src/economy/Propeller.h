@@ -1,15 +1,14 @@
 #pragma once
 // A drone's propeller: turns about its local vertical axis, faster once the drone flies off.
 
+#include "economy/DroneSettings.h"
 #include "engine/base/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
-#include "economy/DroneSettings.h"
 
 namespace Brisko::Game::Logic::DropLoot {
 
 class DroneController;
-
 
 class Propeller : public Engine::Component {
 public:

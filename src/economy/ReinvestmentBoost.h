@@ -9,7 +9,10 @@
 
 namespace Brisko::Game::Logic::Boosts {
 
-class ReinvestmentBoost : public Boost, public ITapBoost, public IOfflineEarningBoost, public IPassiveEarningBoost {
+class ReinvestmentBoost : public Boost,
+                          public ITapBoost,
+                          public IOfflineEarningBoost,
+                          public IPassiveEarningBoost {
 public:
     using Boost::Boost;
     Engine::Decimal GetBoostValue(Engine::Decimal originValue) const override;

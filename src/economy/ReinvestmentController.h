@@ -10,7 +10,8 @@
 
 namespace Brisko::Game::Logic::Reinvestment {
 
-class ReinvestmentController : public Utils::PlainSingleton<ReinvestmentController>, public Utils::IInitializable {
+class ReinvestmentController : public Utils::PlainSingleton<ReinvestmentController>,
+                               public Utils::IInitializable {
 public:
     ReinvestmentController() = default;
 

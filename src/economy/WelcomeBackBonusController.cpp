@@ -21,8 +21,8 @@ void WelcomeBackBonusController::Initialize() {
     }
     int minutes = 0;
     if (last != Engine::DateTime::MinValue) {
-        // Clamped so a stored date centuries away still converts to an int (anything past the maximum pays the
-        // maximum, anything in the future pays nothing).
+        // Clamped so a stored date centuries away still converts to an int (anything past the maximum pays
+        // the maximum, anything in the future pays nothing).
         const float total =
             std::clamp(static_cast<float>((Engine::DateTime::Now() - last).TotalMinutes()), -1.0e9f, 1.0e9f);
         // Nearest integer, halves to the even neighbour (the default rounding mode).
@@ -52,9 +52,13 @@ Engine::Decimal WelcomeBackBonusController::GetEarningForMinutes(int minutes) co
     return amount;
 }
 
-void WelcomeBackBonusController::ReceiveEarnings() { Receive(Engine::Decimal(1)); }
+void WelcomeBackBonusController::ReceiveEarnings() {
+    Receive(Engine::Decimal(1));
+}
 
-void WelcomeBackBonusController::ReceiveDoubleEarnings() { Receive(Engine::Decimal(2)); }
+void WelcomeBackBonusController::ReceiveDoubleEarnings() {
+    Receive(Engine::Decimal(2));
+}
 
 void WelcomeBackBonusController::Receive(Engine::Decimal factor) {
     if (!IsAvailable()) {

@@ -25,11 +25,8 @@ namespace Brisko::Game::Logic::Online {
 
 namespace {
 
-constexpr double HintSeconds = 2;
-
-struct LoginEvents {
-    Engine::Event<> onShowGameScreen;
-};
+// The pause between the login's steps, and before the hints clear after a copy.
+constexpr double StepSeconds = 2;
 
 void Show(const Engine::Ref<Engine::GameObject>& panel, bool visible) {
     if (Engine::GameObject* object = panel.Get()) {
@@ -98,10 +95,6 @@ bool KeyOfPhrase(const std::string& phrase, std::string& privateKey, std::string
 
 }  // namespace
 
-Engine::Event<>& Login::OnShowGameScreen() {
-    return Engine::RuntimeLocal<LoginEvents>().onShowGameScreen;
-}
-
 bool Login::hasSpecialChar(std::string_view text) {
     // Multi-byte UTF-8 characters are compared as whole sequences.
     static constexpr std::string_view specials[] = {
@@ -131,6 +124,12 @@ void Login::Start() {
     } else if (std::string email = OnlinePrefs::GetText(OnlinePrefs::Email); !email.empty()) {
         SetField(_views.ifEmail, email);
     }
+}
+
+void Login::OnDisable() {
+    SetInteractable(_views.btnLogin, true);
+    SetInteractable(_views.bReg, true);
+    SetInteractable(_views.bVerify, true);
 }
 
 bool Login::IsTestAccount() const {
@@ -225,7 +224,7 @@ Engine::Routine Login::startLogiCo() {
     if (OnlinePrefs::GetText(OnlinePrefs::ZrvWalletPK).empty()) {
         co_await createWalletCo();
     } else if (!OnlinePrefs::GetText(OnlinePrefs::ZrvWallet).empty()) {
-        co_await Engine::WaitForSeconds{2};
+        co_await Engine::WaitForSeconds{StepSeconds};
         co_await checkWalletAmountCo();
     }
 }
@@ -246,7 +245,7 @@ Engine::Routine Login::createWalletCo() {
         co_return;
     }
     SetHint(_views.txtLogHint, "Your Zorvek Wallet will be created... Just a moment!");
-    co_await Engine::WaitForSeconds{2};
+    co_await Engine::WaitForSeconds{StepSeconds};
 
     std::string key;
     key.reserve(KeyLength);
@@ -333,9 +332,9 @@ Engine::Routine Login::checkWalletAddressCo() {
     SetHint(_views.txtLogHintImport, "Your Zorvek Wallet was imported... Just a moment!");
     OnlinePrefs::SetText(OnlinePrefs::ZrvWallet, _importAddress);
     OnlinePrefs::SetText(OnlinePrefs::ZrvWalletPK, _privateKey);
-    co_await Engine::WaitForSeconds{2};
+    co_await Engine::WaitForSeconds{StepSeconds};
     RoundReset::Run();
-    co_await Engine::WaitForSeconds{2};
+    co_await Engine::WaitForSeconds{StepSeconds};
     co_await checkWalletAmountCo();
 }
 
@@ -360,7 +359,7 @@ Engine::Routine Login::checkWalletAmountCo() {
     TokenBalances balances = ReplyGrammar::ReadBalances(reply.text).value_or(TokenBalances{});
     OnlinePrefs::SetInt(OnlinePrefs::ZorvekZVQ, balances.zvq);
     OnlinePrefs::SetInt(OnlinePrefs::ZorvekRUXO, balances.ruxo);
-    OnShowGameScreen().Invoke();
+    OnShowGameScreen.Invoke();
 }
 
 // Registration and verification
@@ -460,7 +459,7 @@ Engine::Routine Login::checkVerifyCo() {
     SetField(_views.ifPassRegConf, "");
     SetField(_views.ifVeri, "");
     SetHint(_views.txtLogHint1, "Your account has been created, you can log in now!");
-    co_await Engine::WaitForSeconds{2};
+    co_await Engine::WaitForSeconds{StepSeconds};
     Show(_views.pVerify, false);
     Show(_views.pLogin, true);
 }
@@ -494,7 +493,7 @@ void Login::copyPK() {
 }
 
 Engine::Routine Login::clearHintsCo() {
-    co_await Engine::WaitForSeconds{HintSeconds};
+    co_await Engine::WaitForSeconds{StepSeconds};
     SetHint(_views.txtLogHint, "");
     SetHint(_views.txtLogHint1, "");
     SetHint(_views.txtLogHintImport, "");

@@ -56,7 +56,7 @@ public:
     static constexpr size_t KeyLength = 64;
 
     // Raised when the balances have been read: the game screen is to be shown.
-    static Engine::Event<>& OnShowGameScreen();
+    Engine::Event<> OnShowGameScreen;
 
     void SetViews(LoginViews views) { _views = std::move(views); }
     const LoginViews& Views() const { return _views; }
@@ -82,6 +82,8 @@ public:
 
 protected:
     void Start() override;
+    // Leaving the screen stops the running requests, so their buttons are usable again on return.
+    void OnDisable() override;
 
 private:
     Engine::Routine checkVerCo();

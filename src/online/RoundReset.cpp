@@ -2,25 +2,24 @@
 
 #include "core/DataStorage.h"
 #include "core/Wallet.h"
-#include "engine/runtime/Runtime.h"
+#include "economy/LevelProgressController.h"
+#include "economy/PassiveEarningController.h"
+#include "economy/PassiveEarningData.h"
+#include "economy/ProgressionData.h"
 #include "touch/StatisticData.h"
 
 namespace Brisko::Game::Logic::Online {
 
-namespace {
-
-struct RoundResetEvents {
-    Engine::Event<> onNewRound;
-};
-
-}  // namespace
-
-Engine::Event<>& RoundReset::OnNewRound() {
-    return Engine::RuntimeLocal<RoundResetEvents>().onNewRound;
-}
-
 void RoundReset::Run() {
-    OnNewRound().Invoke();
+    if (Levels::LevelProgressController* levels = Levels::LevelProgressController::Instance()) {
+        levels->resetNewRound();
+    } else {
+        // Outside the main scene there is no controller; its record is reset all the same.
+        Storage::DataStorage::Update(Levels::ProgressionData::NewSave());
+    }
+    PassiveEarning::PassiveEarningController::Instance().setInvestmentBack();
+    // The levels went back in place, so the record must be written.
+    Storage::DataStorage::Get<PassiveEarning::PassiveEarningData>()->SetDirty(true);
     if (auto statistics = Storage::DataStorage::Get<Statistics::StatisticData>()) {
         statistics->SetTotalTaps(0);
         statistics->SetCurrentSessionTaps(0);

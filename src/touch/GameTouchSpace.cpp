@@ -18,18 +18,34 @@ struct GameTouchSpaceEvents {
     Engine::Event<int> onTapsPerSecondUpdate;
 };
 
-GameTouchSpaceEvents& Events() { return Engine::RuntimeLocal<GameTouchSpaceEvents>(); }
+GameTouchSpaceEvents& Events() {
+    return Engine::RuntimeLocal<GameTouchSpaceEvents>();
+}
 
-float SceneSeconds() { return static_cast<float>(Engine::Time::TimeSinceSceneLoad()); }
+float SceneSeconds() {
+    return static_cast<float>(Engine::Time::TimeSinceSceneLoad());
+}
 
 }  // namespace
 
-Engine::Event<>& GameTouchSpace::OnTap() { return Events().onTap; }
-Engine::Event<>& GameTouchSpace::OnTapBegan() { return Events().onTapBegan; }
-Engine::Event<>& GameTouchSpace::OnTapEnded() { return Events().onTapEnded; }
-Engine::Event<Input::DragEventArgs>& GameTouchSpace::OnDrag() { return Events().onDrag; }
-Engine::Event<float>& GameTouchSpace::OnZoom() { return Events().onZoom; }
-Engine::Event<int>& GameTouchSpace::OnTapsPerSecondUpdate() { return Events().onTapsPerSecondUpdate; }
+Engine::Event<>& GameTouchSpace::OnTap() {
+    return Events().onTap;
+}
+Engine::Event<>& GameTouchSpace::OnTapBegan() {
+    return Events().onTapBegan;
+}
+Engine::Event<>& GameTouchSpace::OnTapEnded() {
+    return Events().onTapEnded;
+}
+Engine::Event<Input::DragEventArgs>& GameTouchSpace::OnDrag() {
+    return Events().onDrag;
+}
+Engine::Event<float>& GameTouchSpace::OnZoom() {
+    return Events().onZoom;
+}
+Engine::Event<int>& GameTouchSpace::OnTapsPerSecondUpdate() {
+    return Events().onTapsPerSecondUpdate;
+}
 
 void GameTouchSpace::OnSingletonInitialized() {
     SceneSingleton<GameTouchSpace>::OnSingletonInitialized();
@@ -37,10 +53,10 @@ void GameTouchSpace::OnSingletonInitialized() {
     _tapListener = InputService::OnTap().Add([this](Input::PointerEventArgs a) { TapCallback(a); });
     _dragListener = InputService::OnDrag().Add([this](Input::DragEventArgs a) { DragCallback(a); });
     _zoomListener = InputService::OnZoom().Add([this](Input::ZoomEventArgs a) { ZoomCallback(a); });
-    _pressListener =
-        InputService::OnPointerPressed().Add([this](Input::PointerEventArgs a) { PointerPressedCallback(a); });
-    _releaseListener =
-        InputService::OnPointerReleased().Add([this](Input::PointerEventArgs a) { PointerReleasedCallback(a); });
+    _pressListener = InputService::OnPointerPressed().Add(
+        [this](Input::PointerEventArgs a) { PointerPressedCallback(a); });
+    _releaseListener = InputService::OnPointerReleased().Add(
+        [this](Input::PointerEventArgs a) { PointerReleasedCallback(a); });
     _subscribed = true;
 }
 
@@ -79,7 +95,9 @@ void GameTouchSpace::DragCallback(Input::DragEventArgs args) {
     OnDrag().Invoke(args);
 }
 
-void GameTouchSpace::ZoomCallback(Input::ZoomEventArgs args) { OnZoom().Invoke(args.zoom); }
+void GameTouchSpace::ZoomCallback(Input::ZoomEventArgs args) {
+    OnZoom().Invoke(args.zoom);
+}
 
 void GameTouchSpace::PointerPressedCallback(Input::PointerEventArgs args) {
     if (Utils::Helpers::IsPointerOverUIElement(args.position)) {

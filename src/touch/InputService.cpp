@@ -16,16 +16,30 @@ struct InputServiceEvents {
     Engine::Event<ZoomEventArgs> onZoom;
 };
 
-InputServiceEvents& Events() { return Engine::RuntimeLocal<InputServiceEvents>(); }
+InputServiceEvents& Events() {
+    return Engine::RuntimeLocal<InputServiceEvents>();
+}
 
 }  // namespace
 
-Engine::Event<>& InputService::OnBackButtonPressed() { return Events().onBackButtonPressed; }
-Engine::Event<PointerEventArgs>& InputService::OnTap() { return Events().onTap; }
-Engine::Event<PointerEventArgs>& InputService::OnPointerPressed() { return Events().onPointerPressed; }
-Engine::Event<PointerEventArgs>& InputService::OnPointerReleased() { return Events().onPointerReleased; }
-Engine::Event<DragEventArgs>& InputService::OnDrag() { return Events().onDrag; }
-Engine::Event<ZoomEventArgs>& InputService::OnZoom() { return Events().onZoom; }
+Engine::Event<>& InputService::OnBackButtonPressed() {
+    return Events().onBackButtonPressed;
+}
+Engine::Event<PointerEventArgs>& InputService::OnTap() {
+    return Events().onTap;
+}
+Engine::Event<PointerEventArgs>& InputService::OnPointerPressed() {
+    return Events().onPointerPressed;
+}
+Engine::Event<PointerEventArgs>& InputService::OnPointerReleased() {
+    return Events().onPointerReleased;
+}
+Engine::Event<DragEventArgs>& InputService::OnDrag() {
+    return Events().onDrag;
+}
+Engine::Event<ZoomEventArgs>& InputService::OnZoom() {
+    return Events().onZoom;
+}
 
 Engine::Vector2 InputService::CurrentMousePosition() {
     return Engine::Runtime::Current().GetInput().MousePosition();

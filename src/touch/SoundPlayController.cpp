@@ -2,9 +2,9 @@
 
 #include "economy/LevelPivots.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/world/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/world/AudioSource.h"
 #include "touch/CurrentConfig.h"
 
 namespace Brisko::Game::Logic::Sound {

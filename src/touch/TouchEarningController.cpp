@@ -89,7 +89,8 @@ void TouchEarningController::StopHold() {
 
 Engine::Decimal TouchEarningController::GetTapCoinsPerTap() const {
     Engine::Decimal value = CoinsPerTapBaseAmount;
-    for (const Boosts::ITapBoost* boost : Boosts::BoostsController::Instance().GetActiveBoosts<Boosts::ITapBoost>()) {
+    for (const Boosts::ITapBoost* boost :
+         Boosts::BoostsController::Instance().GetActiveBoosts<Boosts::ITapBoost>()) {
         value = value + boost->GetBoostValue(CoinsPerTapBaseAmount);
     }
     Engine::Log::Debug("CPT: " + value.ToString());
@@ -109,13 +110,15 @@ void TouchEarningController::TapBeganCallback() {
     _holdCo = Utils::RoutineRunner::StartRoutine(HoldEarningCo());
 }
 
-void TouchEarningController::TapEndedCallback() { StopHold(); }
+void TouchEarningController::TapEndedCallback() {
+    StopHold();
+}
 
 Engine::Routine TouchEarningController::HoldEarningCo() {
     const int tapsPerSecond = CurrentGlobalConfig().TapsPerHoldPerSecond();
     // 0 taps a second makes the interval infinite: the hold never pays.
-    const double interval =
-        tapsPerSecond > 0 ? 1.0 / static_cast<double>(tapsPerSecond) : std::numeric_limits<double>::infinity();
+    const double interval = tapsPerSecond > 0 ? 1.0 / static_cast<double>(tapsPerSecond)
+                                              : std::numeric_limits<double>::infinity();
     const Engine::Decimal amount = GetTapCoinsPerTap();
     while (true) {
         co_await Engine::WaitForSeconds{interval};

@@ -18,7 +18,8 @@ class StatisticData;
 
 namespace Brisko::Game::Logic::Touch {
 
-class TouchEarningController : public Utils::PlainSingleton<TouchEarningController>, public Utils::IInitializable {
+class TouchEarningController : public Utils::PlainSingleton<TouchEarningController>,
+                               public Utils::IInitializable {
 public:
     static inline const Engine::Decimal CoinsPerTapBaseAmount = Engine::Decimal(1);
 

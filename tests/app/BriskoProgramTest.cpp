@@ -3,6 +3,7 @@
 
 #include "engine/device/TempDir.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Image.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,8 +14,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
+#include <span>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using Engine::Testing::TempDir;
@@ -39,8 +43,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 Outcome RunGame(const TempDir& dir, const std::string& environment, const std::string& arguments) {
     const std::filesystem::path out = dir.Path() / "stdout.txt";
     const std::filesystem::path err = dir.Path() / "stderr.txt";
-    const std::string command = "env " + environment + " '" + std::string(BRISKO_GAME_PROGRAM) + "' " + arguments +
-                                " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const std::string command = "env " + environment + " '" + std::string(BRISKO_GAME_PROGRAM) + "' " +
+                                arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int status = std::system(command.c_str());
     Outcome outcome;
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -58,7 +62,8 @@ std::pair<int, int> PngSize(const std::filesystem::path& path) {
         return {0, 0};
     }
     auto be32 = [&](size_t at) {
-        return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+        return (static_cast<unsigned char>(bytes[at]) << 24) |
+               (static_cast<unsigned char>(bytes[at + 1]) << 16) |
                (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
     };
     return {be32(16), be32(20)};
@@ -69,11 +74,25 @@ TEST(BriskoProgramTest, ScriptedWindowRunDrawsTheGameSavesAndWritesItsLog) {
     const std::filesystem::path data = dir.Path() / "data";
     const std::filesystem::path shot = dir.Path() / "shot.png";
     const Outcome run =
-        RunGame(dir, NoDisplay, "--data-dir '" + data.string() + "' --frames 30 --screenshot '" + shot.string() + "'");
+        RunGame(dir, NoDisplay,
+                "--data-dir '" + data.string() + "' --frames 30 --screenshot '" + shot.string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("startup: main menu presented"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("main scene: loaded"), std::string::npos) << run.out;
     EXPECT_EQ(PngSize(shot), std::make_pair(540, 960));
+    // The game's scenes are drawn (a frame nobody draws into is one flat colour).
+    const std::string png = ReadFile(shot);
+    const auto image = Engine::Image::Decode(
+        std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), shot.string());
+    ASSERT_TRUE(image);
+    std::set<std::tuple<float, float, float>> colours;
+    for (int y = 0; y < image->Height(); y += 40) {
+        for (int x = 0; x < image->Width(); x += 40) {
+            const Engine::Color c = image->GetPixel(x, y);
+            colours.emplace(c.r, c.g, c.b);
+        }
+    }
+    EXPECT_GE(colours.size(), 8u);
     const std::string log = ReadFile(data / "brisko.log");
     EXPECT_NE(log.find("GameCore: main scene loaded"), std::string::npos) << log;
     std::unique_ptr<Engine::PreferenceStore> store = Engine::PreferenceStore::Open(data);
@@ -82,18 +101,38 @@ TEST(BriskoProgramTest, ScriptedWindowRunDrawsTheGameSavesAndWritesItsLog) {
 
 TEST(BriskoProgramTest, HeadlessBootReachesTheMainSceneAndPrintsTheBalances) {
     TempDir dir;
-    const Outcome run = RunGame(dir, NoDisplay, "--headless --fixed-step --seconds 2 --data-dir '" +
-                                                    (dir.Path() / "data").string() + "'");
+    const Outcome run =
+        RunGame(dir, NoDisplay,
+                "--headless --fixed-step --seconds 2 --data-dir '" + (dir.Path() / "data").string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     for (const char* line : {"Brisko (headless)", "main scene: loaded", "previous session: none (first run)",
                              "tap coins: 0 (0)", "saved on quit"}) {
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
     }
     // The second run finds the first one's session clock.
-    const Outcome again = RunGame(dir, NoDisplay, "--headless --fixed-step --seconds 1 --data-dir '" +
-                                                      (dir.Path() / "data").string() + "'");
+    const Outcome again =
+        RunGame(dir, NoDisplay,
+                "--headless --fixed-step --seconds 1 --data-dir '" + (dir.Path() / "data").string() + "'");
     ASSERT_EQ(again.exitCode, 0) << again.out << again.err;
     EXPECT_EQ(again.out.find("none (first run)"), std::string::npos) << again.out;
+}
+
+TEST(BriskoProgramTest, WindowAndHeadlessRunShareTheUserDataFolder) {
+    // An empty or relative XDG_DATA_HOME does not count: the folder is then below HOME.
+    for (const char* xdg : {"XDG_DATA_HOME=", "XDG_DATA_HOME=relative"}) {
+        TempDir dir;
+        const std::string environment = NoDisplay + " HOME='" + dir.Path().string() + "' " + xdg;
+        const std::filesystem::path folder = dir.Path() / ".local/share/brisko";
+        const Outcome window = RunGame(dir, environment, "--frames 3");
+        ASSERT_EQ(window.exitCode, 0) << window.out << window.err;
+        EXPECT_NE(window.out.find("data folder: " + folder.string()), std::string::npos) << window.out;
+        const Outcome headless = RunGame(dir, environment, "--headless --fixed-step --seconds 1");
+        ASSERT_EQ(headless.exitCode, 0) << headless.out << headless.err;
+        EXPECT_NE(headless.out.find("data folder: " + folder.string()), std::string::npos) << headless.out;
+        // The headless run found the window run's session clock.
+        EXPECT_EQ(headless.out.find("none (first run)"), std::string::npos) << headless.out;
+        EXPECT_TRUE(std::filesystem::exists(folder / "prefs.db"));
+    }
 }
 
 TEST(BriskoProgramTest, WithoutADisplayItSaysSoInOneLineAndOffersTheHeadlessRun) {
@@ -189,6 +228,8 @@ TEST(BriskoProgramTest, MalformedCommandLinesAreRefused) {
         {"--headless --frames 3", "\"--frames\" is not an option of the headless run"},
         {"--frames 0", "unknown or incomplete argument \"--frames\""},
         {"--bogus", "unknown or incomplete argument \"--bogus\""},
+        {"--seconds 5", "--seconds is an option of the headless run (add --headless)"},
+        {"--fixed-step --frames 3", "--fixed-step is an option of the headless run (add --headless)"},
     };
     for (const auto& c : cases) {
         TempDir dir;

@@ -14,6 +14,7 @@
 #include "ui/views/UICanvas.h"
 #include "ui/views/UIMediator.h"
 
+#include <algorithm>
 #include <map>
 
 namespace Brisko::Testing {
@@ -86,6 +87,31 @@ TEST_F(CanvasBuilderTest, StartButtonUncoversTheLogInPanelWithItsHint) {
     menu->SetVisible();
     EXPECT_TRUE(menu->StartGameButton()->GetGameObject()->ActiveSelf());
     EXPECT_FALSE(login->ActiveSelf());
+}
+
+TEST_F(CanvasBuilderTest, MenuContentKeepsInsideTheSafeAreaWhileTheSkyFillsTheScreen) {
+    runtime->GetDisplay().SetSafeArea(Engine::Rect(0, 64, 540, 836));
+    Boot();
+    MainMenuScreenView* menu = MainMenu();
+    ASSERT_NE(menu, nullptr);
+    const Engine::Rect title =
+        menu->GetGameObject()->GetComponentInChildren<Engine::UI::Text>()->GetRectTransform()->ScreenRect();
+    EXPECT_LE(title.YMax(), 900.0f);
+    const Engine::Rect start = menu->StartGameButton()->GetRectTransform()->ScreenRect();
+    // 430 reference units above the safe bottom: 215 pixels above the 64 pixel gesture bar.
+    EXPECT_NEAR(start.y, 64 + 215, 0.5f);
+    const Engine::Rect menuRect = menu->Root()->ScreenRect();
+    EXPECT_EQ(menuRect, Engine::Rect(0, 0, 540, 960));
+}
+
+TEST_F(CanvasBuilderTest, OpenGameSceneAsksTheMediatorForTheGameScreen) {
+    Boot();
+    MainMenu()->openGameScene();
+    // The game screen is the current screen from then on.
+    UI::Views::ScreenView<Screen>* current = UI::Views::ScreenNavigator<Screen>::Instance().CurrentScreenView();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->Screen(), Screen::Game);
+    EXPECT_TRUE(current->IsVisible());
 }
 
 TEST_F(CanvasBuilderTest, CanvasPartsAreBuiltAfterTheMainMenuWithItsLayers) {

@@ -64,7 +64,8 @@ TEST(LookBuilderTest, OnePartPerPrimitiveAndAColliderAroundThem) {
 // The drone: a collider to tap on its own object, the animator with the "Release" trigger, a kinematic
 // package below it that knows its drone, and four propellers.
 TEST_F(GameplayPrefabsTest, DroneCarriesItsPackageAndPropellers) {
-    Engine::GameObject* drone = Engine::Prefabs::Instantiate(config->DropLootConfig().DroneSettings().DronePrefab());
+    Engine::GameObject* drone =
+        Engine::Prefabs::Instantiate(config->DropLootConfig().DroneSettings().DronePrefab());
     ASSERT_NE(drone, nullptr);
     auto* controller = drone->GetComponent<DropLoot::DroneController>();
     ASSERT_NE(controller, nullptr);

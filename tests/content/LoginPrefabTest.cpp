@@ -49,7 +49,7 @@ protected:
 
 TEST_F(LoginPrefabTest, EveryViewOfTheLoginIsBuiltAndWired) {
     ASSERT_NE(screen, nullptr);
-    Login* login = screen->GetComponent<Login>();
+    Login* login = screen->GetComponentInChildren<Login>();
     ASSERT_NE(login, nullptr);
     const auto& v = login->Views();
     for (const auto& panel : {v.pLogin, v.pImport, v.pAddress, v.pReg, v.pVerify}) {

@@ -52,9 +52,12 @@ TEST(WorldConfigTest, FaultsNameTheFileThePathAndTheProblem) {
         const char* message;
     };
     const Case cases[] = {
-        {R"({"roomSize": [1, 2]})", "config/world.json: roomSize: expected three numbers [x, y, z], found [1,2]"},
-        {R"({"fieldOfView": "wide"})", "config/world.json: fieldOfView: expected a number of at least 1, found \"wide\""},
-        {R"({"background": "blue"})", "config/world.json: background: \"blue\" is not a colour \"#RRGGBB\" or \"#RRGGBBAA\""},
+        {R"({"roomSize": [1, 2]})",
+         "config/world.json: roomSize: expected three numbers [x, y, z], found [1,2]"},
+        {R"({"fieldOfView": "wide"})",
+         "config/world.json: fieldOfView: expected a number of at least 1, found \"wide\""},
+        {R"({"background": "blue"})",
+         "config/world.json: background: \"blue\" is not a colour \"#RRGGBB\" or \"#RRGGBBAA\""},
         {R"({"anchors": {"Beds": 3}})", "config/world.json: anchors.Beds: expected {position, rotation}"},
         {R"({"anchors": {"Beds": {"position": "here"}}})",
          "config/world.json: anchors.Beds.position: expected three numbers [x, y, z], found \"here\""},

@@ -36,7 +36,8 @@ TEST_F(BoostsTest, HalfHourBoostEndsOnTheFirstCheckAtOrAfterItsEnd) {
 
     const DateTime end(2024, 5, 17, 12, 30, 0);
     DateTime lastActive;
-    while (BoostsController::Instance().IsBoostActive(BoostType::TapX2) && DateTime::Now() < end.AddSeconds(5)) {
+    while (BoostsController::Instance().IsBoostActive(BoostType::TapX2) &&
+           DateTime::Now() < end.AddSeconds(5)) {
         lastActive = DateTime::Now();
         runtime->Step(0.05);
     }
@@ -83,8 +84,9 @@ TEST_F(BoostsTest, SameBoostTwiceCountsTwiceAndEndsTogether) {
 
 // A stored entry of an unknown type: the error once per start, the empty boost adds nothing, the entry stays.
 TEST_F(BoostsTest, UnknownStoredTypeGivesTheEmptyBoost) {
-    Store().SetString("BoostsData",
-                      R"({"_boosts":[{"_boostType":42,"_durationType":0,"_durationHours":0,"_endDateTime":"","_hasStarted":false}]})");
+    Store().SetString(
+        "BoostsData",
+        R"({"_boosts":[{"_boostType":42,"_durationType":0,"_durationHours":0,"_endDateTime":"","_hasStarted":false}]})");
     Boot();
     EXPECT_EQ(log.Count(Engine::LogLevel::Error, "Boost of type \"42\" was not created!"), 1u);
     EXPECT_EQ(BoostsController::Instance().ActiveCount(), 1u);
@@ -92,7 +94,8 @@ TEST_F(BoostsTest, UnknownStoredTypeGivesTheEmptyBoost) {
     EXPECT_EQ(Record()->Boosts().size(), 1u);
 }
 
-// The pet boost with no pet owned gives the first level-1 pet; each pet adds PetLevelBonusPercent of the base.
+// The pet boost with no pet owned gives the first level-1 pet; each pet adds PetLevelBonusPercent of the
+// base.
 TEST_F(BoostsTest, PetBoostGivesTheFirstPetAndScalesWithPets) {
     Boot(Testing::PatchedConfig({{"config/global.json", R"({"petLevelBonusPercent": 10})"}}));
     BoostsController::Instance().ActivateBoost(*BoostConfig("Pet"));

@@ -38,9 +38,9 @@ struct CreaturesTest : Testing::EconomyTest {
         }
         const auto* animator = shown->GetGameObject()->GetComponentInChildren<Engine::Animator>(true);
         std::string mood;
-        for (std::string_view name : {PlayerCharacterController::GoToSleepTrigger,
-                                      PlayerCharacterController::TypingTrigger,
-                                      PlayerCharacterController::FastTypingTrigger}) {
+        for (std::string_view name :
+             {PlayerCharacterController::GoToSleepTrigger, PlayerCharacterController::TypingTrigger,
+              PlayerCharacterController::FastTypingTrigger}) {
             if (animator->GetBool(name)) {
                 mood += (mood.empty() ? "" : "+") + std::string(name);
             }

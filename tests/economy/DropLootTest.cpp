@@ -34,8 +34,9 @@ struct DropLootTest : Testing::EconomyTest {
              {"config/boosts.json", R"({})"}}));
     }
     DroneController* Drone() {
-        return DropLootController::Instance().LiveDroneCount() == 0 ? nullptr
-                                                                    : DropLootController::Instance().LiveDrone(0);
+        return DropLootController::Instance().LiveDroneCount() == 0
+                   ? nullptr
+                   : DropLootController::Instance().LiveDrone(0);
     }
     // A tap where the camera sees the drone.
     void TapDrone(DroneController* drone) {
@@ -44,7 +45,9 @@ struct DropLootTest : Testing::EconomyTest {
         const Engine::Vector3 screen = camera->WorldToScreenPoint(drone->GetTransform()->Position());
         Tap({screen.x, screen.y});
     }
-    std::shared_ptr<DropLoot::DropLootData> Record() { return Storage::DataStorage::Get<DropLoot::DropLootData>(); }
+    std::shared_ptr<DropLoot::DropLootData> Record() {
+        return Storage::DataStorage::Get<DropLoot::DropLootData>();
+    }
 };
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include "content/GameScenes.h"
 #include "content/HeadlessGame.h"
 #include "core/GlobalConfig.h"
-#include "economy/BoostItemConfig.h"
 #include "core/Scene.h"
+#include "economy/BoostItemConfig.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/DateTime.h"
 #include "engine/input/Input.h"
@@ -26,15 +26,17 @@ namespace Brisko::Testing {
 using Content::ConfigPatches;
 
 // The shipped configuration with each patch merged (RFC 7386) over its file.
-inline std::shared_ptr<const Game::Logic::Core::GlobalConfig> PatchedConfig(const ConfigPatches& patches = {}) {
+inline std::shared_ptr<const Game::Logic::Core::GlobalConfig> PatchedConfig(
+    const ConfigPatches& patches = {}) {
     return Content::HeadlessGame::LoadConfig(patches);
 }
 
 // A boost configuration as the data files write one.
-inline std::shared_ptr<Game::Logic::Boosts::BoostItemConfig> BoostConfig(std::string_view type,
-                                                                        std::string_view duration = "Forever",
-                                                                        float hours = 0) {
-    nlohmann::json json{{"name", std::string(type) + " boost"}, {"boost", type}, {"durationType", duration},
+inline std::shared_ptr<Game::Logic::Boosts::BoostItemConfig> BoostConfig(
+    std::string_view type, std::string_view duration = "Forever", float hours = 0) {
+    nlohmann::json json{{"name", std::string(type) + " boost"},
+                        {"boost", type},
+                        {"durationType", duration},
                         {"durationTimeHours", hours}};
     return Content::ConfigReader::ParseBoostItemConfig(json.dump());
 }
@@ -55,11 +57,7 @@ protected:
             config = PatchedConfig();
         }
         _config = config;
-        Content::RegisterGameScenes(*runtime, config);
-        runtime->Scenes().LoadScene(static_cast<int>(Game::Logic::Core::Scene::Boot));
-        runtime->Step(0.0);  // the boot scene is built and loaded
-        runtime->Step(0.0);  // GameCore starts; the main scene loads at the end of this frame
-        runtime->Step(0.0);  // the main scene starts; GameSceneContext initialises the controllers
+        Content::HeadlessGame::Boot(*runtime, config);
     }
 
     // The process ends without a final save; the next run starts `awaySeconds` later on the same store.

@@ -68,7 +68,8 @@ TEST_F(GameScenarioTest, FreshGameThroughRoomTwoAndARestart) {
     const Decimal afterPurchases = Wallet::TapCoins();
     Run(10.5);
     const Decimal income = Wallet::TapCoins() - afterPurchases;
-    const Decimal perSecond = Decimal::FromFloat(PassiveEarningController::Instance().GetEarningSpeed(FirstInvestment()));
+    const Decimal perSecond =
+        Decimal::FromFloat(PassiveEarningController::Instance().GetEarningSpeed(FirstInvestment()));
     EXPECT_GE(income, perSecond * Decimal(9));
     EXPECT_LE(income, perSecond * Decimal(11));
 
@@ -85,7 +86,8 @@ TEST_F(GameScenarioTest, FreshGameThroughRoomTwoAndARestart) {
     EXPECT_EQ(savedTaps, static_cast<uint64_t>(taps));
     EXPECT_EQ(levels->RoomsLevelSelected(), 2);
     EXPECT_TRUE(levels->GetItemToBuy(LevelItemType::Room, 2)->IsActive());
-    for (LevelItemType kind : {LevelItemType::Bed, LevelItemType::Lamp, LevelItemType::Posters, LevelItemType::Shelf}) {
+    for (LevelItemType kind :
+         {LevelItemType::Bed, LevelItemType::Lamp, LevelItemType::Posters, LevelItemType::Shelf}) {
         EXPECT_TRUE(levels->GetItemToBuy(kind, 1)->IsActive()) << static_cast<int>(kind);
         EXPECT_TRUE(levels->GetItemToBuy(kind, 1)->IsBought());
     }

@@ -32,22 +32,25 @@ std::string LevelsJson(int count, int room2Price = 0) {
     for (int level = 1; level <= count; ++level) {
         std::string items;
         for (const char* type : {"Room", "Workplace", "Bed", "Lamp", "Posters", "Shelf"}) {
-            const bool free = std::string_view(type) == "Room" || (level == 1 && std::string_view(type) == "Workplace");
-            const int price = std::string_view(type) == "Room" && level == 2 ? room2Price : free ? 0 : 10 * level;
+            const bool free =
+                std::string_view(type) == "Room" || (level == 1 && std::string_view(type) == "Workplace");
+            const int price = std::string_view(type) == "Room" && level == 2 ? room2Price
+                              : free                                         ? 0
+                                                                             : 10 * level;
             items += fmt::format(R"({0}{{"type": "{1}", "prefab": "{1}{2}", "name": "{1} {2}",
                 "price": {{"currency": "TapCoin", "amount": "{3}"}}, "preview": "p"}})",
                                  items.empty() ? "" : ",", type, level, price);
         }
-        levels += fmt::format(R"({0}{{"levelName": "Level {1}", "itemsList": [{2}]}})", levels.empty() ? "" : ",",
-                              level, items);
+        levels += fmt::format(R"({0}{{"levelName": "Level {1}", "itemsList": [{2}]}})",
+                              levels.empty() ? "" : ",", level, items);
     }
     return fmt::format(R"({{"levels": [{0}]}})", levels);
 }
 
 struct LevelProgressTest : Testing::EconomyTest {
     void BootWith(int count, int room2Price = 0, std::string global = "{}") {
-        Boot(Testing::PatchedConfig(
-            {{"config/levels.json", LevelsJson(count, room2Price)}, {"config/global.json", std::move(global)}}));
+        Boot(Testing::PatchedConfig({{"config/levels.json", LevelsJson(count, room2Price)},
+                                     {"config/global.json", std::move(global)}}));
         newLevels = 0;
         LevelProgressController::Instance()->OnNewLevelReached().Add([this] { ++newLevels; });
     }
@@ -86,7 +89,8 @@ TEST_F(LevelProgressTest, FreshGame) {
     BootWith(3);
     EXPECT_EQ(Progress().RoomsLevelSelected(), 1);
     EXPECT_EQ(Kinds(Progress().ProgressList()), (std::vector<K>{K::Bed, K::Lamp, K::Posters, K::Shelf}));
-    EXPECT_EQ(Kinds(Progress().ShowList()), (std::vector<K>{K::Workplace, K::Bed, K::Lamp, K::Posters, K::Shelf}));
+    EXPECT_EQ(Kinds(Progress().ShowList()),
+              (std::vector<K>{K::Workplace, K::Bed, K::Lamp, K::Posters, K::Shelf}));
     EXPECT_TRUE(Progress().GetItemToBuy(K::Room, 1)->IsActive());
     EXPECT_TRUE(Progress().GetItemToBuy(K::Workplace, 1)->IsActive());
     EXPECT_FALSE(Progress().GetItemToBuy(K::Bed, 1)->IsActive());
@@ -114,7 +118,8 @@ TEST_F(LevelProgressTest, LastFurnishingTakesOverTheFreeNextRoom) {
     EXPECT_EQ(Progress().Progression().RoomsLevelRaised(), 2);
     EXPECT_TRUE(Progress().GetItemToBuy(K::Room, 2)->IsActive());
     EXPECT_FALSE(Progress().GetItemToBuy(K::Room, 1)->IsActive());
-    EXPECT_EQ(Kinds(Progress().ProgressList()), (std::vector<K>{K::Workplace, K::Bed, K::Lamp, K::Posters, K::Shelf}));
+    EXPECT_EQ(Kinds(Progress().ProgressList()),
+              (std::vector<K>{K::Workplace, K::Bed, K::Lamp, K::Posters, K::Shelf}));
     EXPECT_EQ(Progress().ShowList().front()->Level(), 2);
     EXPECT_GE(Creatures::CreaturesManager::Instance()->OpenedCharacters().size(), openedAtStart);
 
@@ -159,7 +164,8 @@ TEST_F(LevelProgressTest, CompletingTheLastLevelAndReinvesting) {
     EXPECT_EQ(progression->RoomsLevelRaised(), 1);
     EXPECT_FALSE(Progress().GetItemToBuy(K::Room, 2)->IsActive());
     EXPECT_FALSE(Progress().GetItemToBuy(K::Bed, 2)->IsBought());
-    EXPECT_EQ(Kinds(Progress().ShowList()), (std::vector<K>{K::Workplace, K::Bed, K::Lamp, K::Posters, K::Shelf}));
+    EXPECT_EQ(Kinds(Progress().ShowList()),
+              (std::vector<K>{K::Workplace, K::Bed, K::Lamp, K::Posters, K::Shelf}));
     EXPECT_EQ(newLevels, 0);
     EXPECT_EQ(Currencies::Wallet::TapCoins(), Decimal(77));
     EXPECT_EQ(Storage::DataStorage::Get<Statistics::StatisticData>()->ReinvestsCount(), 1);

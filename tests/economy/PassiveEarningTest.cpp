@@ -31,8 +31,8 @@ struct PassiveEarningTest : Testing::EconomyTest {
     void BootWith(float perSecond, float interval) {
         Boot(Testing::PatchedConfig(
             {{"config/investments.json", Investments(perSecond)},
-             {"config/global.json", fmt::format(R"({{"passiveEarningSettings": {{"updateIntervalSeconds": {0}}}}})",
-                                                interval)}}));
+             {"config/global.json",
+              fmt::format(R"({{"passiveEarningSettings": {{"updateIntervalSeconds": {0}}}}})", interval)}}));
         Currencies::Wallet::OnTapCoinsAmountUpdated().Add([this](Decimal balance) {
             deposits.push_back(balance - last);
             last = balance;
@@ -43,7 +43,8 @@ struct PassiveEarningTest : Testing::EconomyTest {
     }
     // Buys the first level of item i with exactly its price.
     void BuyFirstLevel(size_t i) {
-        Currencies::Wallet::AddTapCoins(PassiveEarningController::Instance().GetNextLevelPrice(Item(i)).Amount());
+        Currencies::Wallet::AddTapCoins(
+            PassiveEarningController::Instance().GetNextLevelPrice(Item(i)).Amount());
         ASSERT_TRUE(PassiveEarningController::Instance().Buy(Item(i)));
         deposits.clear();
     }
@@ -122,4 +123,23 @@ TEST_F(PassiveEarningTest, AllLevelsOpenedAndReset) {
     c.setInvestmentBack();
     EXPECT_EQ(c.GetCurrentLevel(Item(1)), 0);
     EXPECT_FALSE(c.IsAnyInvstmentBought());
+}
+
+// A saved list from an older configuration: item b has no entry (every query gives its neutral answer after
+// the lookup error), item a is saved above its configured levels (the collection logs it and pays nothing).
+TEST_F(PassiveEarningTest, SavedEntriesThatNoLongerFitTheConfiguration) {
+    Store().SetString("PassiveEarningData",
+                      R"({"_investments":[{"key":"a","levelsCount":2,"currentLevel":5}]})");
+    BootWith(0.5f, 1);
+    PassiveEarningController& c = PassiveEarningController::Instance();
+    Run(2.1);
+    EXPECT_TRUE(deposits.empty());
+    EXPECT_GE(log.Count(Engine::LogLevel::Error, "Error: Item level is greater then maximum level number"),
+              2u);
+
+    EXPECT_EQ(c.GetCurrentLevel(Item(1)), 0);
+    EXPECT_EQ(c.GetLevelsCount(Item(1)), 0);
+    EXPECT_FALSE(c.CanBuyNextLevel(Item(1)));
+    EXPECT_FALSE(c.Buy(Item(1)));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Unable to find item data by key \"b\""));
 }

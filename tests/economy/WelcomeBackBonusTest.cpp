@@ -1,6 +1,8 @@
 #include "economy/EconomyTestSupport.h"
 
 #include "core/Wallet.h"
+#include "economy/BoostsController.h"
+#include "economy/ReinvestmentController.h"
 #include "economy/WelcomeBackBonusController.h"
 
 using namespace Brisko;
@@ -33,10 +35,11 @@ TEST_F(WelcomeBackBonusTest, AmountFollowsTheMinutesAway) {
     };
     Boot(Sample());
     EXPECT_FALSE(WelcomeBackBonusController::Instance().IsAvailable());  // first run: nothing away
-    for (const Case& c : {Case{9, "0"}, Case{10, "100"}, Case{30, "399.99999999999999999999999997"}, Case{69, "985"},
-                          Case{70, "1000"}, Case{7 * 24 * 60, "1000"}}) {
+    for (const Case& c : {Case{9, "0"}, Case{10, "100"}, Case{30, "399.99999999999999999999999997"},
+                          Case{69, "985"}, Case{70, "1000"}, Case{7 * 24 * 60, "1000"}}) {
         ComeBackAfter(c.minutes);
-        EXPECT_EQ(WelcomeBackBonusController::Instance().GetTapCoins(), Decimal::Parse(c.amount)) << c.minutes;
+        EXPECT_EQ(WelcomeBackBonusController::Instance().GetTapCoins(), Decimal::Parse(c.amount))
+            << c.minutes;
         EXPECT_EQ(WelcomeBackBonusController::Instance().IsAvailable(), std::string(c.amount) != "0");
     }
 }
@@ -50,6 +53,23 @@ TEST_F(WelcomeBackBonusTest, ClaimingTwice) {
     EXPECT_EQ(Currencies::Wallet::TapCoins() - before, Decimal::Parse("399.99999999999999999999999997"));
     EXPECT_FALSE(WelcomeBackBonusController::Instance().IsAvailable());
     WelcomeBackBonusController::Instance().ReceiveEarnings();
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Offline earnings are not available or has allready obtained!"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
+                             "Offline earnings are not available or has allready obtained!"));
     EXPECT_EQ(Currencies::Wallet::TapCoins() - before, Decimal::Parse("399.99999999999999999999999997"));
+}
+
+// The pet boost adds its share to the interpolated amount; the reinvestment bonus does not, because the
+// multiplier is only known after the amount is worked out; at the maximum no boost is added.
+TEST_F(WelcomeBackBonusTest, OfflineBoostsAndTheReinvestmentBonus) {
+    Boot(Sample());
+    Boosts::BoostsController::Instance().ActivateBoost(*Testing::BoostConfig("Pet"));
+    Reinvestment::ReinvestmentController::Instance().Reinvest();
+    Reinvestment::ReinvestmentController::Instance().Reinvest();
+    ComeBackAfter(30);
+    const Decimal base = Decimal::Parse("399.99999999999999999999999997");
+    const Decimal petShare = Decimal::FromFloat(40.0f / 100.0f);  // one pet at the shipped 40 %
+    EXPECT_EQ(WelcomeBackBonusController::Instance().GetTapCoins(), base + base * petShare);
+    EXPECT_EQ(Reinvestment::ReinvestmentController::Instance().GetMultiplier(), Decimal::Parse("0.5"));
+    ComeBackAfter(70);
+    EXPECT_EQ(WelcomeBackBonusController::Instance().GetTapCoins(), Decimal(1000));
 }

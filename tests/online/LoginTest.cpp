@@ -3,6 +3,9 @@
 #include "content/LoginPrefab.h"
 #include "core/DataStorage.h"
 #include "core/Wallet.h"
+#include "economy/InvestmentItemData.h"
+#include "economy/PassiveEarningData.h"
+#include "economy/ProgressionData.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -12,7 +15,6 @@
 #include "engine/ui/UIObject.h"
 #include "online/OnlinePrefs.h"
 #include "online/OnlineTest.h"
-#include "online/RoundReset.h"
 #include "online/StubGameServer.h"
 #include "touch/StatisticData.h"
 #include "zorveksdk/core/Wallet.h"
@@ -56,10 +58,10 @@ public:
     void Build() {
         Engine::RectTransform* canvas = Engine::UI::CreateRect("Canvas", nullptr);
         canvas->GetGameObject()->AddComponent<Engine::Canvas>();
-        login = Content::LoginPrefab::Build(canvas)->GetComponent<Login>();
+        login = Content::LoginPrefab::Build(canvas)->GetComponentInChildren<Login>();
         login->SetClipboard(&clipboard);
         gameScreens = 0;
-        Login::OnShowGameScreen().Add([this] { ++gameScreens; });
+        login->OnShowGameScreen.Add([this] { ++gameScreens; });
         runtime->Step(FrameSeconds);
     }
     void RestartGame() {
@@ -99,14 +101,29 @@ public:
                   "1");
     }
 
-    // Counts the resets of the level progression and passive earning that a new round asks for.
-    void RoundResetCounter() {
-        Game::Logic::Online::RoundReset::OnNewRound().Add([this] { ++resets; });
+    // Progress that a new round takes back: a raised room level and a bought investment.
+    void MakeProgress() {
+        Game::Logic::Storage::DataStorage::Get<Game::Logic::Levels::ProgressionData>()->SetRoomsLevelRaised(
+            4);
+        auto investment = std::make_shared<Game::Logic::PassiveEarning::InvestmentItemData>();
+        investment->currentLevel = 3;
+        Game::Logic::Storage::DataStorage::Get<Game::Logic::PassiveEarning::PassiveEarningData>()
+            ->Investments()
+            .push_back(investment);
+        _investment = investment;
     }
+    bool ProgressWasReset() {
+        auto data = Game::Logic::Storage::DataStorage::Get<Game::Logic::PassiveEarning::PassiveEarningData>();
+        return Game::Logic::Storage::DataStorage::Get<Game::Logic::Levels::ProgressionData>()
+                       ->RoomsLevelRaised() ==
+                   Game::Logic::Levels::ProgressionData::NewSave()->RoomsLevelRaised() &&
+               _investment->currentLevel == Game::Logic::PassiveEarning::InvestmentItemData::NoneLevel &&
+               data->IsDirty();
+    }
+    std::shared_ptr<Game::Logic::PassiveEarning::InvestmentItemData> _investment;
 
     Login* login = nullptr;
     int gameScreens = 0;
-    int resets = 0;
 };
 
 TEST_F(LoginTest, StartHidesTheFormsStoresTheShopKeyPartsAndPrefillsTheEmail) {
@@ -194,6 +211,8 @@ TEST_F(LoginTest, NewPlayerRegistersVerifiesLogsInGetsABoundWalletAndEntersTheGa
     EXPECT_NE(bytes.find(address), std::string::npos) << "the address is not secret";
     EXPECT_EQ(bytes.find(key), std::string::npos);
     EXPECT_EQ(bytes.find(Password), std::string::npos);
+    EXPECT_EQ(bytes.find(settings.Shop().pkw1), std::string::npos);
+    EXPECT_EQ(bytes.find(settings.Shop().pkw2), std::string::npos);
     EXPECT_FALSE(log.ContainsText(key));
     EXPECT_FALSE(log.ContainsText(Password));
 
@@ -261,7 +280,7 @@ TEST_F(LoginTest, LoginRepliesAndInputChecks) {
 
 TEST_F(LoginTest, ASecondDeviceImportsTheKeyOfTheBoundAddress) {
     CreateBoundAccount();
-    RoundResetCounter();
+    MakeProgress();
     auto statistics = Game::Logic::Storage::DataStorage::Get<Game::Logic::Statistics::StatisticData>();
     statistics->SetTotalTaps(77);
     Game::Logic::Currencies::Wallet::AddTapCoins(Engine::Decimal(500));
@@ -294,7 +313,7 @@ TEST_F(LoginTest, ASecondDeviceImportsTheKeyOfTheBoundAddress) {
         EXPECT_EQ(Pref("zrvWalletPK"), "<absent>") << r.name;
         EXPECT_EQ(Pref("zrvWallet"), "<absent>") << r.name;
     }
-    EXPECT_EQ(resets, 0);
+    EXPECT_FALSE(ProgressWasReset());
 
     // Letter case does not matter to the key.
     std::string upper = KnownKey;
@@ -308,7 +327,7 @@ TEST_F(LoginTest, ASecondDeviceImportsTheKeyOfTheBoundAddress) {
     EXPECT_EQ(Pref("zrvWallet"), AddressOf(KnownKey));
     EXPECT_EQ(Pref("zrvWalletPK"), upper);
     ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
-    EXPECT_EQ(resets, 1);
+    EXPECT_TRUE(ProgressWasReset());
     EXPECT_EQ(statistics->TotalTaps(), 0u);
     EXPECT_EQ(Game::Logic::Currencies::Wallet::TapCoins(), Engine::Decimal());
     EXPECT_EQ(PrefInt("RoundVersion"), std::nullopt) << "the import leaves the stored round alone";
@@ -349,7 +368,7 @@ TEST_F(LoginTest, ANewRoundResetsTheGameAndEndsTheLoginUntilTheAppRestarts) {
     CreateAccount(Email, Password, "d1");
     ASSERT_TRUE(server->Admin().SetRound(3).ok);
     OnlinePrefs::SetInt(OnlinePrefs::RoundVersion, 2);
-    RoundResetCounter();
+    MakeProgress();
     auto statistics = Game::Logic::Storage::DataStorage::Get<Game::Logic::Statistics::StatisticData>();
     statistics->SetTotalTaps(12);
     statistics->SetCurrentSessionTaps(4);
@@ -358,7 +377,7 @@ TEST_F(LoginTest, ANewRoundResetsTheGameAndEndsTheLoginUntilTheAppRestarts) {
     LogIn(Email, Password);
     ASSERT_TRUE(WaitFor(V().txtLogHint, "A new round is starting, please restart the app"));
     EXPECT_EQ(PrefInt("RoundVersion"), 3);
-    EXPECT_EQ(resets, 1);
+    EXPECT_TRUE(ProgressWasReset());
     EXPECT_EQ(statistics->TotalTaps(), 0u);
     EXPECT_EQ(statistics->CurrentSessionTaps(), 0);
     EXPECT_TRUE(statistics->IsDirty());
@@ -497,6 +516,32 @@ TEST_F(LoginTest, RegistrationChecks) {
     EXPECT_TRUE(Visible(V().pReg));
 }
 
+TEST_F(LoginTest, LeavingTheScreenDuringARequestLeavesItsButtonUsable) {
+    StubGameServer stub;
+    stub.SetMode(StubGameServer::Mode::Hang);
+    UseGameServer(stub.BaseUrl());
+    LogIn(Email, Password);
+    login->openRegistration();
+    Type(V().ifEmailReg, Email);
+    Type(V().ifPassReg, "pw");
+    Type(V().ifPassRegConf, "pw");
+    V().bReg->Press();
+    StepFor(0.2);
+    ASSERT_FALSE(V().btnLogin->Interactable());
+    ASSERT_FALSE(V().bReg->Interactable());
+
+    login->GetGameObject()->SetActive(false);
+    runtime->Step(FrameSeconds);
+    login->GetGameObject()->SetActive(true);
+    runtime->Step(FrameSeconds);
+    EXPECT_TRUE(V().btnLogin->Interactable());
+    EXPECT_TRUE(V().bReg->Interactable());
+    EXPECT_TRUE(V().bVerify->Interactable());
+    // The stopped requests never come back.
+    StepFor(0.5);
+    EXPECT_EQ(Hint(V().txtLogHint), "");
+}
+
 TEST_F(LoginTest, HasSpecialChar) {
     struct Case {
         std::string text;
@@ -616,7 +661,9 @@ TEST_F(LoginTest, TransportFailureMessages) {
             stub.On("500", "1");
             stub.On("200", "0");
             stub.On(c.get, f.mode);
-            UseGameServer(down ? StubGameServer::ClosedPortUrl() : stub.BaseUrl(), 0.5);
+            // Only the hanging request needs a short limit; the others answer at once.
+            UseGameServer(down ? StubGameServer::ClosedPortUrl() : stub.BaseUrl(),
+                          f.mode == Mode::Hang ? 1.0 : 20);
             c.act(*this);
             if (Button* button = c.button ? c.button(*this) : nullptr) {
                 EXPECT_FALSE(button->Interactable());

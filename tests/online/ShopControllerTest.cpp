@@ -35,12 +35,14 @@ TEST_F(ShopPurchaseTest, BoostPricedTwoHundredZvqIsPaidConfirmedSharedAndApplied
     const std::int64_t shopBefore = Units(shop, Zvq);
     int updates = 0;
     Shop().OnShopUpdated().Add([&](const auto&) { ++updates; });
+    std::vector<std::string> hints;
+    Shop().OnHintChanged().Add([&](const std::string& text) { hints.push_back(text); });
     ASSERT_TRUE(Shop().Buy(Item("tap_x2")));
     EXPECT_EQ(Hint(), "Pls wait....!");
 
     ASSERT_TRUE(StepUntil([&] { return ActiveBoosts("tap_x2") == 1 && !Shop().IsPurchaseRunning(); }));
     EXPECT_TRUE(StepUntil([&] { return Units(owner, Zvq) == 32 * ZvqUnit; }));
-    EXPECT_EQ(Hint(), Success);
+    EXPECT_EQ(hints, (std::vector<std::string>{"Pls wait....!", Checking, Success}));
     EXPECT_TRUE(BoostsController::Instance().IsBoostActive(Item("tap_x2").Boost()->BoostType()));
 
     // The player paid 166 and the fee; the shop account forwarded (200 - 68) / 2 = 66: 32 and the fee.
@@ -154,6 +156,31 @@ TEST_F(ShopPurchaseTest, BroadcastWhoseAnswerIsLostIsConfirmedAndApplied) {
     EXPECT_FALSE(HasPending());
     proxy.stop();
     serving.join();
+}
+
+// Without the chain API the account cannot be synchronised: the payment goes on with nonce 0, which the node
+// refuses after an earlier purchase. Nothing is paid, nothing is kept, and the message stays "Pls wait....!".
+TEST_F(ShopPurchaseTest, PaymentRefusedByTheNodeEndsThePurchase) {
+    Mint(playerAddress, Zvq, "600");
+    ASSERT_TRUE(Shop().Buy(Item("tap_x2")));
+    ASSERT_TRUE(StepUntil([&] { return !Shop().IsPurchaseRunning(); }));
+    ASSERT_EQ(AppliedFrom(playerAddress), 1u);
+
+    zorveksdk::provider::NetworkSettings chain = settings.Chain();
+    zorveksdk::provider::NetworkEndpoints endpoints = *chain.Find(zorveksdk::provider::Network::MainNet);
+    endpoints.Api = "http://127.0.0.1:1";
+    chain.Set(zorveksdk::provider::Network::MainNet, endpoints);
+    settings.SetChain(chain);
+    Game::Logic::Online::OnlineSettings::SetCurrent(settings);
+    ASSERT_TRUE(Shop().Buy(Item("tap_x30")));
+    ASSERT_TRUE(StepUntil([&] { return !Shop().IsPurchaseRunning(); }));
+    EXPECT_TRUE(log.ContainsText("Unable to synchronise the account"));
+    EXPECT_TRUE(log.ContainsText("Unable to pay: "));
+    EXPECT_EQ(Hint(), "Pls wait....!");
+    EXPECT_EQ(AppliedFrom(playerAddress), 1u);
+    EXPECT_EQ(Units(playerAddress, Zvq), 400 * ZvqUnit);
+    EXPECT_EQ(ActiveBoosts("tap_x30"), 0u);
+    EXPECT_FALSE(HasPending());
 }
 
 // A second tap while the purchase runs starts no second payment, and neither does a tap while a resumed

@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
 #include "content/CanvasBuilder.h"
+#include "content/LoginPrefab.h"
 #include "core/RoutineRunner.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
@@ -29,6 +30,7 @@ TEST(MainMenuGoldenTest, MainMenuMatchesItsGoldens) {
     LogCapture log;
     Runtime runtime;
     GameObject::Create("Runner")->AddComponent<Brisko::Utils::RoutineRunner>();
+    Brisko::Content::LoginPrefab::Register();
     runtime.BeginBuild();
     ASSERT_NE(Brisko::Content::CanvasBuilder::Build(*runtime.Scenes().ActiveScene()), nullptr);
     runtime.EndBuild();

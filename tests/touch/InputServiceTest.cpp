@@ -17,15 +17,21 @@ namespace {
 struct InputServiceTest : Testing::EconomyTest {
     InputServiceTest() {
         Boot(Testing::PatchedConfig(
-            {{"config/global.json", R"({"inputServiceSettings": {"minDragDistanceInches": 0.1, "defaultDPI": 160}})"}}));
-        InputService::OnPointerPressed().Add([this](Input::PointerEventArgs a) { Note("press", a.position); });
+            {{"config/global.json",
+              R"({"inputServiceSettings": {"minDragDistanceInches": 0.1, "defaultDPI": 160}})"}}));
+        InputService::OnPointerPressed().Add(
+            [this](Input::PointerEventArgs a) { Note("press", a.position); });
         InputService::OnTap().Add([this](Input::PointerEventArgs a) { Note("tap", a.position); });
-        InputService::OnPointerReleased().Add([this](Input::PointerEventArgs a) { Note("release", a.position); });
+        InputService::OnPointerReleased().Add(
+            [this](Input::PointerEventArgs a) { Note("release", a.position); });
         InputService::OnDrag().Add([this](Input::DragEventArgs a) { Note("drag", a.delta); });
-        InputService::OnZoom().Add([this](Input::ZoomEventArgs a) { events.push_back(fmt::format("zoom {0}", a.zoom)); });
+        InputService::OnZoom().Add(
+            [this](Input::ZoomEventArgs a) { events.push_back(fmt::format("zoom {0}", a.zoom)); });
         InputService::OnBackButtonPressed().Add([this] { events.push_back("back"); });
     }
-    void Note(const char* what, Engine::Vector2 p) { events.push_back(fmt::format("{0} {1},{2}", what, p.x, p.y)); }
+    void Note(const char* what, Engine::Vector2 p) {
+        events.push_back(fmt::format("{0} {1},{2}", what, p.x, p.y));
+    }
     // The events of one frame, then cleared.
     std::vector<std::string> Next() {
         Frame();
@@ -51,8 +57,8 @@ TEST_F(InputServiceTest, ShortTouchPressTapRelease) {
     EXPECT_EQ(Next(), (Events{"release 100,200"}));
 }
 
-// The threshold is 16 pixels: a 15-pixel move is still a tap (at the moved position); a 17-pixel move starts a
-// drag without an event, later steps above the threshold drag, and lifting gives a release but no tap.
+// The threshold is 16 pixels: a 15-pixel move is still a tap (at the moved position); a 17-pixel move starts
+// a drag without an event, later steps above the threshold drag, and lifting gives a release but no tap.
 TEST_F(InputServiceTest, DragThresholdFromTheDefaultDensity) {
     In().PressTouch(0, {100, 200});
     Next();

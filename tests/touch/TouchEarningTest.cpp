@@ -45,7 +45,8 @@ TEST_F(TouchEarningTest, EachTapEarnsOneCoinAndIsCounted) {
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Debug, "CPT: 1"));
 }
 
-// Coins per tap add the boosts' bonuses on the base 1; a value of 3 or more earns nothing, as the rule stands.
+// Coins per tap add the boosts' bonuses on the base 1; a value of 3 or more earns nothing, as the rule
+// stands.
 TEST_F(TouchEarningTest, CoinsPerTapAndTheLimitOfThree) {
     struct Case {
         std::vector<const char*> boosts;

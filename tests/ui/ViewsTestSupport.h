@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObject.h"
+#include "touch/InputService.h"
 #include "ui/views/PopupView.h"
 #include "ui/views/ScreenView.h"
 #include "ui/views/UICanvas.h"
@@ -74,7 +75,10 @@ protected:
 
     ViewsTest() {
         runtime = std::make_unique<Engine::Runtime>(Engine::RuntimeOptions{{}, Frame});
-        Engine::GameObject::Create("Runner")->AddComponent<Utils::RoutineRunner>();
+        Engine::GameObject* services = Engine::GameObject::Create("Services");
+        services->AddComponent<Utils::RoutineRunner>();
+        // Raises the back key's event from the frame's input, as on GameCore's object in the game.
+        services->AddComponent<Game::Logic::Input::InputService>();
         canvasRoot = Engine::UI::CreateRect("Canvas", nullptr);
         canvasRoot->GetGameObject()->AddComponent<Engine::Canvas>();
         uiCanvas = canvasRoot->GetGameObject()->AddComponent<UI::Views::UICanvas>();
@@ -83,6 +87,8 @@ protected:
         // started between frames takes the last frame's time for its first step.
         runtime->Step();
         runtime->Step();
+        // Without GameCore the input service reports its empty configuration; that is not under test here.
+        log.Clear();
     }
 
     // A full-screen view node: rectangle, group opacity and the view, authored before it is created.

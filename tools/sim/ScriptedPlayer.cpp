@@ -31,7 +31,9 @@ ScriptedPlayer::ScriptedPlayer(Content::HeadlessGame& game, PlayerOptions option
     });
 }
 
-ScriptedPlayer::~ScriptedPlayer() { Currencies::Wallet::OnTapCoinsAmountUpdated().Remove(_walletListener); }
+ScriptedPlayer::~ScriptedPlayer() {
+    Currencies::Wallet::OnTapCoinsAmountUpdated().Remove(_walletListener);
+}
 
 void ScriptedPlayer::PlayFor(double seconds) {
     const double end = _game.Time() + seconds - 1e-9;

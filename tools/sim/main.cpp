@@ -89,20 +89,24 @@ Row Snapshot(const Content::HeadlessGame& game, const Sim::PlayerTotals& totals,
     PassiveEarning::PassiveEarningController& passive = PassiveEarning::PassiveEarningController::Instance();
     for (const auto& item : game.Config().PassiveEarningSettings().InvestmentsConfig().ItemsData()) {
         if (item) {
-            row.incomePerSecond = row.incomePerSecond + Engine::Decimal::FromFloat(passive.GetEarningSpeed(*item));
+            row.incomePerSecond =
+                row.incomePerSecond + Engine::Decimal::FromFloat(passive.GetEarningSpeed(*item));
             row.investmentLevels += passive.GetCurrentLevel(*item);
         }
     }
-    row.earnedPerSecond = periodSeconds > 0
-                              ? (totals.earned - earnedBefore) / Engine::Decimal::FromFloat(static_cast<float>(periodSeconds))
-                              : Engine::Decimal();
+    row.earnedPerSecond =
+        periodSeconds > 0
+            ? (totals.earned - earnedBefore) / Engine::Decimal::FromFloat(static_cast<float>(periodSeconds))
+            : Engine::Decimal();
     row.coinsPerTap = Touch::TouchEarningController::Instance().GetTapCoinsPerTap();
     row.reinvestments = totals.reinvestments;
     row.activeBoosts = Boosts::BoostsController::Instance().ActiveCount();
     return row;
 }
 
-std::string Money(Engine::Decimal value) { return Utils::Helpers::GetFormattedValue(value); }
+std::string Money(Engine::Decimal value) {
+    return Utils::Helpers::GetFormattedValue(value);
+}
 
 std::string Fixed(Engine::Decimal value, int decimals) {
     return fmt::format("{0:.{1}f}", static_cast<double>(value.ToFloat()), decimals);
@@ -149,7 +153,8 @@ int main(int argc, char** argv) {
         }
     }
     if (options.everyMinutes <= 0 || options.tapsPerSecond > 10) {
-        std::cerr << "brisko-sim: --every must be above 0 and --taps-per-second at most 10 (a tap takes 3 frames)\n";
+        std::cerr << "brisko-sim: --every must be above 0 and --taps-per-second at most 10 (a tap takes 3 "
+                     "frames)\n";
         return 2;
     }
     if (!options.data.empty()) {
@@ -191,32 +196,34 @@ int main(int argc, char** argv) {
         std::cout << fmt::format("brisko-sim: {0} h, {1} taps/s, drones {2}, reinvest {3}, seed {4}\n",
                                  options.hours, options.tapsPerSecond, options.drones ? "tapped" : "ignored",
                                  options.reinvest ? "on" : "off", options.seed);
-        std::cout << fmt::format("{0:>6} {1:>5} {2:<16} {3:>10} {4:>10} {5:>10} {6:>5} {7:>6} {8:>8} {9:>6}\n", "time",
-                                 "room", "name", "coins", "income/s", "earned/s", "tap", "invest", "reinvest",
-                                 "boosts");
+        std::cout << fmt::format(
+            "{0:>6} {1:>5} {2:<16} {3:>10} {4:>10} {5:>10} {6:>5} {7:>6} {8:>8} {9:>6}\n", "time", "room",
+            "name", "coins", "income/s", "earned/s", "tap", "invest", "reinvest", "boosts");
         const double period = options.everyMinutes * 60;
         const int periods = static_cast<int>(options.hours * 3600 / period + 0.5);
         for (int p = 0; p < periods; ++p) {
             const Engine::Decimal earnedBefore = player.Totals().earned;
             player.PlayFor(period);
             const Row row = Snapshot(game, player.Totals(), earnedBefore, period);
-            std::cout << fmt::format("{0:>5.1f}h {1:>5} {2:<16} {3:>10} {4:>10} {5:>10} {6:>5} {7:>6} {8:>8} {9:>6}\n",
-                                     row.hours, row.roomLevel, row.roomName, Money(row.coins),
-                                     Money(row.incomePerSecond), Money(row.earnedPerSecond), Fixed(row.coinsPerTap, 2),
-                                     row.investmentLevels, row.reinvestments, row.activeBoosts);
+            std::cout << fmt::format(
+                "{0:>5.1f}h {1:>5} {2:<16} {3:>10} {4:>10} {5:>10} {6:>5} {7:>6} {8:>8} {9:>6}\n", row.hours,
+                row.roomLevel, row.roomName, Money(row.coins), Money(row.incomePerSecond),
+                Money(row.earnedPerSecond), Fixed(row.coinsPerTap, 2), row.investmentLevels,
+                row.reinvestments, row.activeBoosts);
             if (csv) {
-                csv << fmt::format("{0:.3f},{1},\"{2}\",{3},{4},{5},{6},{7},{8},{9}\n", row.hours, row.roomLevel,
-                                   row.roomName, row.coins.ToString(), row.incomePerSecond.ToString(),
-                                   Fixed(row.earnedPerSecond, 3), row.coinsPerTap.ToString(), row.investmentLevels,
-                                   row.reinvestments, row.activeBoosts);
+                csv << fmt::format("{0:.3f},{1},\"{2}\",{3},{4},{5},{6},{7},{8},{9}\n", row.hours,
+                                   row.roomLevel, row.roomName, row.coins.ToString(),
+                                   row.incomePerSecond.ToString(), Fixed(row.earnedPerSecond, 3),
+                                   row.coinsPerTap.ToString(), row.investmentLevels, row.reinvestments,
+                                   row.activeBoosts);
             }
         }
         const Sim::PlayerTotals& t = player.Totals();
         std::cout << fmt::format(
             "totals: {0} taps, {1} furnishings placed, {2} investment levels bought, {3} drones tapped, "
             "{4} reinvestments, {5} coins earned, {6} spent\n",
-            t.taps, t.furnishingsPlaced, t.investmentLevelsBought, t.dronesTapped, t.reinvestments, Money(t.earned),
-            Money(t.spent));
+            t.taps, t.furnishingsPlaced, t.investmentLevelsBought, t.dronesTapped, t.reinvestments,
+            Money(t.earned), Money(t.spent));
         Engine::DateTime::SetNowProvider(nullptr);
     }
     std::filesystem::remove_all(store);

@@ -219,6 +219,7 @@ void Runtime::FrameBody(double now) {
             s->Render(*_renderTarget);
         }
         _backend->Present(*_renderTarget);
+        OnFramePresented.Invoke();
     }
     if (_backend && _display.TargetFrameRate() > 0) {
         _backend->WaitUntil(now + 1.0 / _display.TargetFrameRate());

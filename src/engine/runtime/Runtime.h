@@ -96,6 +96,8 @@ public:
     Event<> OnQuit;
     // Raised when the application goes to the background (forwarded from the backend).
     Event<> OnBackground;
+    // Raised right after the backend presented a frame (before the frame pacing waits).
+    Event<> OnFramePresented;
 
     // Per-runtime static state of a class: created on first use, destroyed with the runtime in reverse
     // order of creation.

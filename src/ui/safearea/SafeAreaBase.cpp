@@ -7,7 +7,11 @@
 namespace Brisko::UI::SafeArea {
 
 void SafeAreaBase::OnEnable() {
-    OnSafeAreaUpdate(SafeAreaCore::Data());
+    // Before the watcher's first value (a canvas built without the game's boot) there is nothing to apply:
+    // the empty value's zero anchors would collapse the layout.
+    if (SafeAreaCore::Data() != SafeAreaData::empty) {
+        OnSafeAreaUpdate(SafeAreaCore::Data());
+    }
     if (_updatedListener == 0) {
         _updatedListener =
             SafeAreaCore::OnUpdated().Add([this](SafeAreaData data) { OnSafeAreaUpdate(data); });

@@ -1,6 +1,6 @@
 #pragma once
-// Base of the safe-area adapters: while active, an adapter applies the current safe area at once and then
-// each new one that SafeAreaCore publishes.
+// Base of the safe-area adapters: while active, an adapter applies the current safe area at once (once the
+// watcher has computed one) and then each new one that SafeAreaCore publishes.
 
 #include "engine/base/Event.h"
 #include "engine/scene/Component.h"

@@ -3,9 +3,9 @@
 // created. While visible, its close button and (when enabled) the device back key close it.
 
 #include "engine/base/Event.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
+#include "touch/InputService.h"
 #include "ui/views/View.h"
 
 namespace Brisko::UI::Views {
@@ -32,7 +32,6 @@ protected:
     void OnAwake() override;
     void OnVisibilityStateChanged(bool visible) override;
     void OnDestroy() override;
-    void Update() override;
 
 private:
     void SubscribeInput();
@@ -40,8 +39,7 @@ private:
 
     Engine::Ref<Engine::UI::Button> _closeButton;
     bool _backButtonActive = true;
-    // The back key goes down in the frame's input; it is read while subscribed (the node is active then).
-    bool _backKeySubscribed = false;
+    Engine::ListenerId _backButtonListener = 0;
     Engine::ListenerId _closeButtonListener = 0;
 };
 
@@ -73,8 +71,8 @@ void PopupView<S, P>::OnVisibilityStateChanged(bool visible) {
 
 template <class S, class P>
 void PopupView<S, P>::SubscribeInput() {
-    if (_backButtonActive) {
-        _backKeySubscribed = true;
+    if (_backButtonActive && _backButtonListener == 0) {
+        _backButtonListener = Game::Logic::Input::InputService::OnBackButtonPressed().Add([this] { ClosePopup(); });
     }
     if (Engine::UI::Button* button = _closeButton.Get(); button != nullptr && _closeButtonListener == 0) {
         _closeButtonListener = button->OnClick.Add([this] { ClosePopup(); });
@@ -83,19 +81,15 @@ void PopupView<S, P>::SubscribeInput() {
 
 template <class S, class P>
 void PopupView<S, P>::UnsubscribeInput() {
-    _backKeySubscribed = false;
+    if (_backButtonListener != 0) {
+        Game::Logic::Input::InputService::OnBackButtonPressed().Remove(_backButtonListener);
+        _backButtonListener = 0;
+    }
     if (_closeButtonListener != 0) {
         if (Engine::UI::Button* button = _closeButton.Get()) {
             button->OnClick.Remove(_closeButtonListener);
         }
         _closeButtonListener = 0;
-    }
-}
-
-template <class S, class P>
-void PopupView<S, P>::Update() {
-    if (_backKeySubscribed && Engine::Runtime::Current().GetInput().BackKeyDown()) {
-        ClosePopup();
     }
 }
 

@@ -143,6 +143,17 @@ TEST_F(SafeAreaTest, ZeroSizedScreenGivesTheEmptyValueWithoutAnEvent) {
     EXPECT_EQ(SafeAreaCore::Data(), SafeAreaData::empty);
 }
 
+TEST_F(SafeAreaTest, AdapterMadeBeforeTheFirstComputationKeepsItsLayoutUntilTheFirstValue) {
+    SetPhoneInsets();
+    SafeArea* adapter = AddAdapter<SafeArea>("Safe");
+    auto* rect = adapter->GetGameObject()->GetComponent<Engine::RectTransform>();
+    EXPECT_EQ(rect->AnchorMin(), Vector2(0, 0));
+    EXPECT_EQ(rect->AnchorMax(), Vector2(1, 1));
+    SafeAreaCore::Instance().Initialize();
+    EXPECT_FLOAT_EQ(rect->AnchorMin().y, 64.0f / 960);
+    EXPECT_FLOAT_EQ(rect->AnchorMax().y, 900.0f / 960);
+}
+
 TEST_F(SafeAreaTest, SafeAreaPinsTheChosenEdgesAndLeavesTheOthersAtTheScreenEdges) {
     SetPhoneInsets();
     SafeAreaCore::Instance().Initialize();
