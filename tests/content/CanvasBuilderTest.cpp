@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "ui/screens/GameScreenView.h"
 #include "ui/screens/MainMenuScreenView.h"
 #include "ui/views/ScreenNavigator.h"
 #include "ui/views/UICanvas.h"
@@ -107,11 +108,14 @@ TEST_F(CanvasBuilderTest, MenuContentKeepsInsideTheSafeAreaWhileTheSkyFillsTheSc
 TEST_F(CanvasBuilderTest, OpenGameSceneAsksTheMediatorForTheGameScreen) {
     Boot();
     MainMenu()->openGameScene();
-    // The game screen is the current screen from then on.
-    UI::Views::ScreenView<Screen>* current = UI::Views::ScreenNavigator<Screen>::Instance().CurrentScreenView();
-    ASSERT_NE(current, nullptr);
-    EXPECT_EQ(current->Screen(), Screen::Game);
-    EXPECT_TRUE(current->IsVisible());
+    // The fade from the menu to the game screen runs its course.
+    for (int i = 0; i < 180; ++i) {
+        runtime->Step(1.0 / 60.0);
+    }
+    EXPECT_NE(dynamic_cast<UI::Screens::GameScreenView*>(
+                  UI::Views::ScreenNavigator<Screen>::Instance().CurrentScreenView()),
+              nullptr);
+    EXPECT_FALSE(log.ContainsText("Unable to show screen"));
 }
 
 TEST_F(CanvasBuilderTest, CanvasPartsAreBuiltAfterTheMainMenuWithItsLayers) {
