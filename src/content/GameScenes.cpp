@@ -4,8 +4,9 @@
 #include "content/ConfigReader.h"
 #include "content/GameScreenBuilder.h"
 #include "content/GameplayScene.h"
-#include "content/ProgressPopupsBuilder.h"
 #include "content/LoginPrefab.h"
+#include "content/ProgressPopupsBuilder.h"
+#include "content/ShopPopupsBuilder.h"
 #include "core/GameCore.h"
 #include "core/GameSceneContext.h"
 #include "core/Scene.h"
@@ -93,6 +94,7 @@ void RegisterGameScenes(Engine::Runtime& runtime,
     LoginPrefab::Register();
     GameScreenBuilder::Register();
     ProgressPopupsBuilder::Register();
+    ShopPopupsBuilder::Register();
     runtime.Scenes().RegisterScene(static_cast<int>(Game::Logic::Core::Scene::Boot), "Boot",
                                    [config](Engine::Scene& scene) { BuildBootScene(scene, config); });
     runtime.Scenes().RegisterScene(static_cast<int>(Game::Logic::Core::Scene::Main), "Main",

@@ -1,0 +1,277 @@
+#include "content/ShopPopupsBuilder.h"
+
+#include "content/CanvasBuilder.h"
+#include "content/CanvasDataReader.h"
+#include "content/GameScreenWidgets.h"
+#include "content/ThemeWidgets.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Prefab.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIObject.h"
+#include "ui/popups/SkinCell.h"
+#include "ui/popups/SkinsPopupView.h"
+
+namespace Brisko::Content {
+
+namespace {
+
+using Engine::RectTransform;
+using Engine::UI::TextAnchor;
+
+using Widgets = GameScreenWidgets;
+
+// The width of a sheet's inside on the reference canvas.
+constexpr float SheetMargin = 22.0f;
+
+float InnerWidth(float padding) {
+    return 1080 - 2 * SheetMargin - 2 * padding;
+}
+
+struct PopupFrame {
+    RectTransform* root = nullptr;
+    RectTransform* sheet = nullptr;
+    Engine::UI::Button* closeButton = nullptr;
+};
+
+// A full-screen popup node (rectangle and group opacity) with its sheet, title and close button.
+PopupFrame Frame(RectTransform* popups, const char* name, const Theme& theme, const std::string& title,
+                 float sheetHeight, float titleHeight, float pad) {
+    PopupFrame parts;
+    parts.root = ThemeWidgets::Fill(popups, name);
+    parts.root->GetGameObject()->AddComponent<Engine::CanvasGroup>();
+    Engine::UI::Image* sheet =
+        ThemeWidgets::Sheet(parts.root, "Sheet", {{0.5f, 0}, {0.5f, 0}, {0, 0}, {0, 0}}, theme);
+    RectTransform* sheetRect = sheet->GetRectTransform();
+    sheetRect->SetAnchors({0, 0}, {1, 0});
+    sheetRect->SetPivot({0.5f, 0});
+    sheetRect->SetSizeDelta({-2 * SheetMargin, sheetHeight});
+    // The lower corners hide below the screen's edge.
+    sheetRect->SetAnchoredPosition({0, -theme.radii.large});
+    parts.sheet = sheetRect;
+    ThemeWidgets::Label(sheetRect, "Title", {{0, 1}, {0, 0.5f}, {pad, -titleHeight / 2}, {520, titleHeight}},
+                        title, theme.type.title, theme.palette.text, TextAnchor::MiddleLeft);
+    const float inset = pad - 10;
+    parts.closeButton =
+        Widgets::RoundButton(sheetRect, "CloseButton", {{1, 1}, {1, 1}, {-inset, -inset}, {100, 100}},
+                             "close", theme, theme.palette.danger, theme.palette.dangerEdge);
+    return parts;
+}
+
+// A scrolling list clipped to `area` (which fills its parent between `top` and `bottom`); returns the
+// content, which grows with its rows.
+RectTransform* ScrollList(RectTransform* area, float top, float bottom, float pad) {
+    area->SetAnchors({0, 0}, {1, 1});
+    area->SetOffsetMin({pad, bottom});
+    area->SetOffsetMax({-pad, -top});
+    area->GetGameObject()->AddComponent<Engine::UI::RectMask2D>();
+    // Transparent, but it catches the drags between rows.
+    Widgets::Shape(area, Engine::Color::Clear(), true);
+    RectTransform* content = Engine::UI::CreateRect("Content", area);
+    content->SetAnchors({0, 1}, {1, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetSizeDelta({0, 0});
+    content->GetGameObject()->AddComponent<Engine::UI::ContentSizeFitter>()->SetVerticalFit(
+        Engine::UI::ContentSizeFitter::FitMode::PreferredSize);
+    auto* scroll = area->GetGameObject()->AddComponent<Engine::UI::ScrollRect>();
+    scroll->SetContent(content);
+    scroll->SetViewport(area);
+    scroll->SetHorizontal(false);
+    scroll->SetVertical(true);
+    return content;
+}
+
+void TwoColumnGrid(RectTransform* list, float width, float cellHeight, float spacing) {
+    auto* grid = list->GetGameObject()->AddComponent<Engine::UI::GridLayoutGroup>();
+    grid->SetCellSize({(width - spacing) / 2, cellHeight});
+    grid->SetSpacing({spacing, spacing});
+    grid->SetConstraint(Engine::UI::GridLayoutGroup::Constraint::FixedColumnCount);
+    grid->SetConstraintCount(2);
+    grid->SetPadding({0, 0, 4, 12});
+}
+
+void ReadSkins(CanvasDataReader& reader, const nlohmann::json& object, SkinsPopupLayout& l) {
+    const std::string path = "skins";
+    reader.ReadText(object, "title", path, l.title);
+    reader.ReadNumber(object, "sheetHeight", path, l.sheetHeight, 200, 1920);
+    reader.ReadNumber(object, "titleHeight", path, l.titleHeight, 40, 600);
+    reader.ReadNumber(object, "padding", path, l.padding, 0, 200);
+    reader.ReadNumber(object, "tabHeight", path, l.tabHeight, 40, 400);
+    reader.ReadText(object, "charactersLabel", path, l.charactersLabel);
+    reader.ReadText(object, "petsLabel", path, l.petsLabel);
+    reader.ReadNumber(object, "cellHeight", path, l.cellHeight, 120, 800);
+    reader.ReadNumber(object, "cellSpacing", path, l.cellSpacing, 0, 200);
+    reader.ReadText(object, "buyLabel", path, l.buyLabel);
+    reader.ReadText(object, "switchLabel", path, l.switchLabel);
+    reader.ReadText(object, "selectedLabel", path, l.selectedLabel);
+    reader.ReadText(object, "cannotAffordLabel", path, l.cannotAffordLabel);
+    reader.ReadText(object, "fallbackIcon", path, l.fallbackIcon);
+}
+
+}  // namespace
+
+ShopPopupsLayout ShopPopupsLayout::Load(std::string_view file) {
+    ShopPopupsLayout layout;
+    CanvasDataReader reader{std::string(file)};
+    const std::optional<nlohmann::json> root = reader.ReadRoot();
+    if (!root) {
+        return layout;
+    }
+    if (const nlohmann::json* skins = reader.Object(*root, "skins", "")) {
+        ReadSkins(reader, *skins, layout.skins);
+    }
+    return layout;
+}
+
+void ShopPopupsBuilder::Register() {
+    // Once per runtime, however often the scenes are registered.
+    struct Registered {
+        bool done = false;
+    };
+    bool& done = Engine::RuntimeLocal<Registered>().done;
+    if (done) {
+        return;
+    }
+    done = true;
+    Engine::Prefabs::Register(SkinCellPrefab, [](Engine::Transform* parent) -> Engine::GameObject* {
+        auto* rect = dynamic_cast<RectTransform*>(parent);
+        return BuildSkinCell(rect, Theme::Current(), ShopPopupsLayout::Load().skins);
+    });
+    CanvasBuilder::AddCanvasPart(CanvasPartName, [](CanvasBuildContext& context) {
+        const ShopPopupsLayout layout = ShopPopupsLayout::Load();
+        BuildSkinsPopup(context.popups, context.theme, layout.skins);
+    });
+}
+
+UI::Popups::SkinsPopupView* ShopPopupsBuilder::BuildSkinsPopup(RectTransform* popups, const Theme& theme,
+                                                               const SkinsPopupLayout& layout) {
+    Widgets::EnsureIcons();
+    const ThemePalette& palette = theme.palette;
+    const float pad = layout.padding;
+    const float width = InnerWidth(pad);
+    const PopupFrame frame =
+        Frame(popups, "SkinsPopup", theme, layout.title, layout.sheetHeight, layout.titleHeight, pad);
+
+    // The two tabs side by side below the title; the one shown is disabled.
+    const float tabWidth = (width - layout.cellSpacing) / 2;
+    const float tabY = -(layout.titleHeight + layout.tabHeight / 2);
+    UI::Popups::SkinsPopupView::Parts parts;
+    parts.charactersButton = ThemeWidgets::Button(
+        frame.sheet, "CharactersButton", {{0, 1}, {0, 0.5f}, {pad, tabY}, {tabWidth, layout.tabHeight}},
+        layout.charactersLabel, theme, palette.primary, palette.primaryEdge, theme.type.label);
+    parts.petButton = ThemeWidgets::Button(
+        frame.sheet, "PetButton", {{1, 1}, {1, 0.5f}, {-pad, tabY}, {tabWidth, layout.tabHeight}},
+        layout.petsLabel, theme, palette.primary, palette.primaryEdge, theme.type.label);
+
+    const float listTop = layout.titleHeight + layout.tabHeight + layout.cellSpacing;
+    const float listBottom = pad + theme.radii.large;
+    RectTransform* characters = Engine::UI::CreateRect("CharactersPanel", frame.sheet);
+    parts.charactersPanel = characters;
+    parts.characterTransform = ScrollList(characters, listTop, listBottom, pad);
+    TwoColumnGrid(parts.characterTransform, width, layout.cellHeight, layout.cellSpacing);
+    RectTransform* pets = Engine::UI::CreateRect("PetPanel", frame.sheet);
+    parts.petPanel = pets;
+    parts.petTransform = ScrollList(pets, listTop, listBottom, pad);
+    TwoColumnGrid(parts.petTransform, width, layout.cellHeight, layout.cellSpacing);
+    parts.cellPrefab = SkinCellPrefab;
+
+    auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::SkinsPopupView>();
+    view->SetCloseButton(frame.closeButton);
+    view->SetParts(parts);
+    return view;
+}
+
+Engine::GameObject* ShopPopupsBuilder::BuildSkinCell(RectTransform* parent, const Theme& theme,
+                                                     const SkinsPopupLayout& layout) {
+    Widgets::EnsureIcons();
+    const ThemePalette& palette = theme.palette;
+    RectTransform* cell = Engine::UI::CreateRect("SkinCell", parent);
+    Engine::UI::Image* card = Widgets::Shape(cell, palette.surfaceRaised, false);
+    card->SetCornerRadius(theme.radii.medium);
+    card->SetBorder(3, palette.outline);
+    const float h = layout.cellHeight;
+
+    Engine::UI::Image* tile =
+        Widgets::Shape(ThemeWidgets::Rect(cell, "Tile", {{0.5f, 1}, {0.5f, 1}, {0, -16}, {0, h * 0.4f}}),
+                       Engine::Color::FromRGBA8(0xE6, 0xDD, 0xFF), false);
+    RectTransform* tileRect = tile->GetRectTransform();
+    tileRect->SetAnchors({0, 1}, {1, 1});
+    tileRect->SetSizeDelta({-32, h * 0.4f});
+    tile->SetCornerRadius(theme.radii.small);
+    Engine::UI::Image* picture = Widgets::Icon(tileRect, "Picture", layout.fallbackIcon,
+                                               {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {h * 0.36f, h * 0.36f}});
+
+    UI::Popups::SkinCell::Parts parts;
+    parts.image = picture;
+    parts.title =
+        ThemeWidgets::Label(cell, "Title", {{0.5f, 1}, {0.5f, 1}, {0, -(16 + h * 0.4f + 8)}, {400, 52}}, "",
+                            theme.type.heading, palette.text);
+    parts.title->GetRectTransform()->SetPivot({0.5f, 1});
+
+    // The action button along the bottom: its buy face carries the price, its switch face the word.
+    const float buttonHeight = h * 0.24f;
+    parts.button =
+        ThemeWidgets::Button(cell, "ActionButton", {{0.5f, 0}, {0.5f, 0}, {0, 20}, {0, buttonHeight}}, "",
+                             theme, palette.coin, palette.coinEdge, theme.type.label);
+    RectTransform* buttonRect = parts.button->GetRectTransform();
+    buttonRect->SetAnchors({0, 0}, {1, 0});
+    buttonRect->SetPivot({0.5f, 0});
+    buttonRect->SetSizeDelta({-32, buttonHeight});
+    RectTransform* content = parts.button->Content();
+    RectTransform* buyFace = ThemeWidgets::Fill(content, "BuyFace");
+    ThemeWidgets::Label(buyFace, "Buy", {{0.5f, 0.5f}, {1, 0.5f}, {-20, 0}, {140, buttonHeight}},
+                        layout.buyLabel, theme.type.label, palette.text, TextAnchor::MiddleRight);
+    Widgets::Icon(buyFace, "Coin", "coin", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {44, 44}});
+    parts.priceLabel =
+        ThemeWidgets::Label(buyFace, "Price", {{0.5f, 0.5f}, {0, 0.5f}, {30, 0}, {200, buttonHeight}}, "0",
+                            theme.type.label, palette.text, TextAnchor::MiddleLeft);
+    parts.buyFace = buyFace;
+    RectTransform* switchFace = ThemeWidgets::Fill(content, "SwitchFace");
+    ThemeWidgets::Label(switchFace, "Switch", {}, layout.switchLabel, theme.type.label, palette.text)
+        ->GetRectTransform()
+        ->Stretch();
+    parts.switchFace = switchFace;
+
+    // In use: a green mark over the (disabled) button.
+    Engine::UI::Image* done = Widgets::Shape(
+        ThemeWidgets::Rect(cell, "DoneMark", {{0.5f, 0}, {0.5f, 0}, {0, 20}, {0, buttonHeight}}),
+        Engine::Color::FromRGBA8(0xDD, 0xF5, 0xE5), false);
+    RectTransform* doneRect = done->GetRectTransform();
+    doneRect->SetAnchors({0, 0}, {1, 0});
+    doneRect->SetPivot({0.5f, 0});
+    doneRect->SetSizeDelta({-32, buttonHeight});
+    done->SetCornerRadius(theme.radii.small);
+    Widgets::Icon(doneRect, "Mark", "done", {{0.5f, 0.5f}, {1, 0.5f}, {-70, 0}, {44, 44}});
+    ThemeWidgets::Label(doneRect, "Label", {{0.5f, 0.5f}, {0, 0.5f}, {-60, 0}, {240, buttonHeight}},
+                        layout.selectedLabel, theme.type.label, palette.successEdge, TextAnchor::MiddleLeft);
+    parts.doneMark = doneRect;
+
+    // What cannot be paid yet is dimmed, with the reason on it.
+    Engine::UI::Image* overlay =
+        Widgets::Shape(ThemeWidgets::Fill(cell, "Overlay"), Engine::Color(0.23f, 0.17f, 0.34f, 0.45f), false);
+    overlay->SetCornerRadius(theme.radii.medium);
+    Engine::UI::Image* reason =
+        Widgets::Shape(ThemeWidgets::Rect(overlay->GetRectTransform(), "Reason",
+                                          {{0.5f, 1}, {0.5f, 0.5f}, {0, -(16 + h * 0.4f)}, {300, 48}}),
+                       palette.danger, false);
+    reason->SetPill(true);
+    ThemeWidgets::Label(reason->GetRectTransform(), "Text", {}, layout.cannotAffordLabel,
+                        {theme.type.small.size, true}, palette.textOnDark)
+        ->GetRectTransform()
+        ->Stretch();
+    parts.overlay = overlay->GetRectTransform();
+
+    auto* view = cell->GetGameObject()->AddComponent<UI::Popups::SkinCell>();
+    view->SetParts(parts);
+    return cell->GetGameObject();
+}
+
+}  // namespace Brisko::Content

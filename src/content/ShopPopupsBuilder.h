@@ -1,0 +1,65 @@
+#pragma once
+// Builds the spending popups over the game screen from the theme and data/ui/shop-popups.json: each a cream
+// sheet rising from the bottom with its title and a close button. Their rows are prefabs, so the popups
+// clone them as their content changes. Missing or bad layout entries keep the defaults below (logged).
+
+#include "content/Theme.h"
+
+#include <string>
+#include <string_view>
+
+namespace Engine {
+class GameObject;
+class RectTransform;
+}  // namespace Engine
+
+namespace Brisko::UI::Popups {
+class SkinsPopupView;
+}  // namespace Brisko::UI::Popups
+
+namespace Brisko::Content {
+
+struct SkinsPopupLayout {
+    std::string title = "Skins";
+    float sheetHeight = 1500;
+    float titleHeight = 150;
+    float padding = 36;
+    float tabHeight = 110;
+    std::string charactersLabel = "Characters";
+    std::string petsLabel = "Pets";
+    // Two cells a row.
+    float cellHeight = 380;
+    float cellSpacing = 24;
+    std::string buyLabel = "Buy";
+    std::string switchLabel = "Switch";
+    std::string selectedLabel = "Selected";
+    std::string cannotAffordLabel = "Not enough coins";
+    // The picture of a creature whose own preview the content does not have.
+    std::string fallbackIcon = "skins";
+};
+
+struct ShopPopupsLayout {
+    static constexpr std::string_view File = "ui/shop-popups.json";
+
+    SkinsPopupLayout skins;
+
+    static ShopPopupsLayout Load(std::string_view file = File);
+};
+
+class ShopPopupsBuilder {
+public:
+    static constexpr const char* CanvasPartName = "ShopPopups";
+    static constexpr const char* SkinCellPrefab = "SkinCell";
+
+    // Adds the popups to the canvas of every later main-scene load, and registers the row prefabs.
+    static void Register();
+
+    // Under `popups`; call while the scene is being built (the views are created after).
+    static UI::Popups::SkinsPopupView* BuildSkinsPopup(Engine::RectTransform* popups, const Theme& theme,
+                                                       const SkinsPopupLayout& layout);
+    // A cell of the skins popup under `parent`, laid out by the grid it joins.
+    static Engine::GameObject* BuildSkinCell(Engine::RectTransform* parent, const Theme& theme,
+                                             const SkinsPopupLayout& layout);
+};
+
+}  // namespace Brisko::Content

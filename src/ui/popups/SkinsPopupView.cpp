@@ -1,0 +1,141 @@
+#include "ui/popups/SkinsPopupView.h"
+
+#include "economy/CreatureController.h"
+#include "economy/CreaturesManager.h"
+#include "economy/LevelProgressController.h"
+#include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Prefab.h"
+#include "ui/popups/SkinCell.h"
+
+namespace Brisko::UI::Popups {
+
+using Game::Logic::Creatures::CreatureController;
+using Game::Logic::Creatures::CreaturesManager;
+
+namespace {
+
+void SetShown(Engine::Component* part, bool shown) {
+    if (part != nullptr) {
+        part->GetGameObject()->SetActive(shown);
+    }
+}
+
+}  // namespace
+
+void SkinsPopupView::SetParts(const Parts& parts) {
+    _charactersButton = parts.charactersButton;
+    _petButton = parts.petButton;
+    _charactersPanel = parts.charactersPanel;
+    _petPanel = parts.petPanel;
+    _characterTransform = parts.characterTransform;
+    _petTransform = parts.petTransform;
+    _cellPrefab = parts.cellPrefab;
+}
+
+std::vector<SkinCell*> SkinsPopupView::Cells() const {
+    std::vector<SkinCell*> cells;
+    for (const Engine::Ref<SkinCell>& cell : _buttonList) {
+        if (SkinCell* alive = cell.Get()) {
+            cells.push_back(alive);
+        }
+    }
+    return cells;
+}
+
+void SkinsPopupView::OnEnable() {
+    PopupView::OnEnable();
+    if (Engine::UI::Button* button = _charactersButton.Get(); button != nullptr && _charactersListener == 0) {
+        _charactersListener = button->OnClick.Add([this] { CharactersButtonClickCallback(); });
+    }
+    Engine::UI::Button* pet = _petButton.Get();
+    if (CreaturesManager::IsPetBought()) {
+        SetShown(pet, true);
+        if (pet != nullptr && _petListener == 0) {
+            _petListener = pet->OnClick.Add([this] { PetButtonClickCallback(); });
+        }
+    } else {
+        SetShown(pet, false);
+    }
+    UpdateBuyList();
+}
+
+void SkinsPopupView::OnDisable() {
+    // While the scene is torn down the creatures may be gone already, and the cells with them.
+    if (Game::Logic::Levels::LevelProgressController::Instance() != nullptr) {
+        RemoveCells();
+    }
+    RemoveListener(_charactersButton.Get(), _charactersListener);
+    RemoveListener(_petButton.Get(), _petListener);
+    PopupView::OnDisable();
+}
+
+void SkinsPopupView::UpdateBuyList() {
+    RemoveCells();
+    const bool characters = _currPanel == SkinType::Characters;
+    SetShown(_charactersPanel.Get(), characters);
+    SetShown(_petPanel.Get(), !characters);
+    if (Engine::UI::Button* button = _charactersButton.Get()) {
+        button->SetInteractable(!characters);
+    }
+    if (Engine::UI::Button* button = _petButton.Get()) {
+        button->SetInteractable(characters);
+    }
+    CreaturesManager* manager = CreaturesManager::Instance();
+    if (manager == nullptr) {
+        return;
+    }
+    if (characters) {
+        CreateCells(_characterTransform.Get(), manager->OpenedCharacters());
+    } else if (CreaturesManager::IsPetBought()) {
+        CreateCells(_petTransform.Get(), manager->OpenedPets());
+    }
+}
+
+void SkinsPopupView::CreateCells(Engine::RectTransform* parent,
+                                 const std::vector<CreatureController*>& creatures) {
+    // The list can change while cells are made (a cell in use reports itself), so walk a copy.
+    const std::vector<CreatureController*> list = creatures;
+    for (CreatureController* creature : list) {
+        if (creature == nullptr) {
+            continue;
+        }
+        Engine::GameObject* object = Engine::Prefabs::Instantiate(_cellPrefab, parent);
+        SkinCell* cell = object != nullptr ? object->GetComponent<SkinCell>() : nullptr;
+        if (cell == nullptr) {
+            Engine::Log::ErrorFormat("SkinsPopupView: the cell prefab \"{0}\" has no SkinCell", _cellPrefab);
+            Engine::GameObject::Destroy(object);
+            continue;
+        }
+        cell->Init(*creature);
+        _buttonList.emplace_back(cell);
+    }
+}
+
+void SkinsPopupView::RemoveCells() {
+    for (const Engine::Ref<SkinCell>& cell : _buttonList) {
+        if (SkinCell* alive = cell.Get()) {
+            Engine::GameObject::Destroy(alive->GetGameObject());
+        }
+    }
+    _buttonList.clear();
+}
+
+void SkinsPopupView::CharactersButtonClickCallback() {
+    _currPanel = SkinType::Characters;
+    UpdateBuyList();
+}
+
+void SkinsPopupView::PetButtonClickCallback() {
+    _currPanel = SkinType::Pets;
+    UpdateBuyList();
+}
+
+void SkinsPopupView::RemoveListener(Engine::UI::Button* button, Engine::ListenerId& id) {
+    if (id != 0 && button != nullptr) {
+        button->OnClick.Remove(id);
+    }
+    id = 0;
+}
+
+}  // namespace Brisko::UI::Popups

@@ -1,0 +1,79 @@
+#pragma once
+// The skins popup: two tabs, the characters and (once a pet is owned) the pets offered now, one cell each.
+// The cells are rebuilt whenever it is shown and whenever a tab is clicked; the tab shown is kept between
+// openings.
+
+#include "engine/base/Event.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/popups/SkinType.h"
+#include "ui/views/Popup.h"
+#include "ui/views/PopupView.h"
+#include "ui/views/Screen.h"
+
+#include <string>
+#include <vector>
+
+namespace Brisko::Game::Logic::Creatures {
+class CreatureController;
+}
+
+namespace Brisko::UI::Popups {
+
+class SkinCell;
+
+class SkinsPopupView : public Views::PopupView<Views::Screen, Views::Popup> {
+public:
+    SkinsPopupView() : PopupView(false) {}
+
+    Views::Popup Popup() const override { return Views::Popup::Skins; }
+
+    // Authoring, before the view is created.
+    struct Parts {
+        Engine::UI::Button* charactersButton = nullptr;
+        Engine::UI::Button* petButton = nullptr;
+        Engine::RectTransform* charactersPanel = nullptr;
+        Engine::RectTransform* petPanel = nullptr;
+        Engine::RectTransform* characterTransform = nullptr;
+        Engine::RectTransform* petTransform = nullptr;
+        // A prefab with a SkinCell at its root.
+        std::string cellPrefab;
+    };
+    void SetParts(const Parts& parts);
+
+    Engine::UI::Button* CharactersButton() const { return _charactersButton.Get(); }
+    Engine::UI::Button* PetButton() const { return _petButton.Get(); }
+    Engine::RectTransform* CharactersPanel() const { return _charactersPanel.Get(); }
+    Engine::RectTransform* PetPanel() const { return _petPanel.Get(); }
+    SkinType CurrentPanel() const { return _currPanel; }
+    // The cells that exist now, in the list's order.
+    std::vector<SkinCell*> Cells() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void UpdateBuyList();
+    void RemoveCells();
+    void CreateCells(Engine::RectTransform* parent,
+                     const std::vector<Game::Logic::Creatures::CreatureController*>& creatures);
+    void CharactersButtonClickCallback();
+    void PetButtonClickCallback();
+    static void RemoveListener(Engine::UI::Button* button, Engine::ListenerId& id);
+
+    Engine::Ref<Engine::UI::Button> _charactersButton;
+    Engine::Ref<Engine::UI::Button> _petButton;
+    Engine::Ref<Engine::RectTransform> _charactersPanel;
+    Engine::Ref<Engine::RectTransform> _petPanel;
+    Engine::Ref<Engine::RectTransform> _characterTransform;
+    Engine::Ref<Engine::RectTransform> _petTransform;
+    std::string _cellPrefab;
+    std::vector<Engine::Ref<SkinCell>> _buttonList;
+    SkinType _currPanel = SkinType::Characters;
+    Engine::ListenerId _charactersListener = 0;
+    Engine::ListenerId _petListener = 0;
+};
+
+}  // namespace Brisko::UI::Popups
