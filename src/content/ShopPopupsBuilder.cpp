@@ -12,11 +12,16 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIObject.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "ui/popups/ShopItemFactory.h"
+#include "ui/popups/ShopItemView.h"
+#include "ui/popups/ShopPopupView.h"
 #include "ui/popups/SkinCell.h"
 #include "ui/popups/SkinsPopupView.h"
 
@@ -116,6 +121,21 @@ void ReadSkins(CanvasDataReader& reader, const nlohmann::json& object, SkinsPopu
     reader.ReadText(object, "fallbackIcon", path, l.fallbackIcon);
 }
 
+void ReadShop(CanvasDataReader& reader, const nlohmann::json& object, ShopPopupLayout& l) {
+    const std::string path = "shop";
+    reader.ReadText(object, "title", path, l.title);
+    reader.ReadNumber(object, "sheetHeight", path, l.sheetHeight, 200, 1920);
+    reader.ReadNumber(object, "titleHeight", path, l.titleHeight, 40, 600);
+    reader.ReadNumber(object, "padding", path, l.padding, 0, 200);
+    reader.ReadNumber(object, "rowHeight", path, l.rowHeight, 120, 600);
+    reader.ReadNumber(object, "rowSpacing", path, l.rowSpacing, 0, 200);
+    reader.ReadNumber(object, "imageSize", path, l.imageSize, 40, 400);
+    reader.ReadNumber(object, "hintHeight", path, l.hintHeight, 40, 400);
+    reader.ReadText(object, "currencyIcon", path, l.currencyIcon);
+    reader.ReadText(object, "petCurrencyIcon", path, l.petCurrencyIcon);
+    reader.ReadText(object, "fallbackIcon", path, l.fallbackIcon);
+}
+
 }  // namespace
 
 ShopPopupsLayout ShopPopupsLayout::Load(std::string_view file) {
@@ -124,6 +144,9 @@ ShopPopupsLayout ShopPopupsLayout::Load(std::string_view file) {
     const std::optional<nlohmann::json> root = reader.ReadRoot();
     if (!root) {
         return layout;
+    }
+    if (const nlohmann::json* shop = reader.Object(*root, "shop", "")) {
+        ReadShop(reader, *shop, layout.shop);
     }
     if (const nlohmann::json* skins = reader.Object(*root, "skins", "")) {
         ReadSkins(reader, *skins, layout.skins);
@@ -145,10 +168,111 @@ void ShopPopupsBuilder::Register() {
         auto* rect = dynamic_cast<RectTransform*>(parent);
         return BuildSkinCell(rect, Theme::Current(), ShopPopupsLayout::Load().skins);
     });
+    const char* const itemPrefabs[] = {DefaultItemPrefab, GemPackItemPrefab, CashPackItemPrefab};
+    for (int kind = 0; kind < 3; ++kind) {
+        Engine::Prefabs::Register(
+            itemPrefabs[kind], [kind](Engine::Transform* parent) -> Engine::GameObject* {
+                auto* rect = dynamic_cast<RectTransform*>(parent);
+                return BuildShopItem(rect, Theme::Current(), ShopPopupsLayout::Load().shop, kind);
+            });
+    }
     CanvasBuilder::AddCanvasPart(CanvasPartName, [](CanvasBuildContext& context) {
         const ShopPopupsLayout layout = ShopPopupsLayout::Load();
+        BuildShopPopup(context.popups, context.theme, layout.shop);
         BuildSkinsPopup(context.popups, context.theme, layout.skins);
     });
+}
+
+UI::Popups::ShopPopupView* ShopPopupsBuilder::BuildShopPopup(RectTransform* popups, const Theme& theme,
+                                                             const ShopPopupLayout& layout) {
+    Widgets::EnsureIcons();
+    const ThemePalette& palette = theme.palette;
+    const float pad = layout.padding;
+    const PopupFrame frame =
+        Frame(popups, "ShopPopup", theme, layout.title, layout.sheetHeight, layout.titleHeight, pad);
+    const float bottom = pad + theme.radii.large;
+
+    // The shop's message along the bottom, above the screen's edge.
+    Engine::UI::Text* hint = ThemeWidgets::Label(
+        frame.sheet, "Hint", {{0.5f, 0}, {0.5f, 0}, {0, bottom}, {InnerWidth(pad), layout.hintHeight}}, "",
+        theme.type.body, palette.text);
+    hint->SetHorizontalOverflow(Engine::UI::HorizontalWrapMode::Wrap);
+    hint->GetGameObject()->SetActive(false);
+
+    RectTransform* area = Engine::UI::CreateRect("List", frame.sheet);
+    RectTransform* list = ScrollList(area, layout.titleHeight, bottom + layout.hintHeight + 12, pad);
+    auto* column = list->GetGameObject()->AddComponent<Engine::UI::VerticalLayoutGroup>();
+    column->SetSpacing(layout.rowSpacing);
+    column->SetChildControlWidth(true);
+    column->SetChildControlHeight(true);
+    column->SetChildForceExpandWidth(true);
+    column->SetChildForceExpandHeight(false);
+    column->SetPadding({0, 0, 4, 12});
+
+    // The items of every kind join the one list, in the shop's order.
+    RectTransform* factoryNode = Engine::UI::CreateRect("ItemFactory", frame.root);
+    auto* factory = factoryNode->GetGameObject()->AddComponent<UI::Popups::ShopItemFactory>();
+    factory->SetSpawnInfos({list, DefaultItemPrefab}, {list, GemPackItemPrefab}, {list, CashPackItemPrefab});
+
+    auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::ShopPopupView>();
+    view->SetCloseButton(frame.closeButton);
+    view->SetHintLabel(hint);
+    return view;
+}
+
+Engine::GameObject* ShopPopupsBuilder::BuildShopItem(RectTransform* parent, const Theme& theme,
+                                                     const ShopPopupLayout& layout, int kind) {
+    Widgets::EnsureIcons();
+    const ThemePalette& palette = theme.palette;
+    const char* const names[] = {"ShopDefaultItem", "ShopGemPackItem", "ShopCashPackItem"};
+    RectTransform* row = Engine::UI::CreateRect(names[kind], parent);
+    // A view's node needs its group opacity.
+    row->GetGameObject()->AddComponent<Engine::CanvasGroup>();
+    auto* element = row->GetGameObject()->AddComponent<Engine::UI::LayoutElement>();
+    element->SetMinHeight(layout.rowHeight);
+    element->SetPreferredHeight(layout.rowHeight);
+    Engine::UI::Image* card = Widgets::Shape(row, palette.surfaceRaised, false);
+    card->SetCornerRadius(theme.radii.medium);
+    card->SetBorder(3, palette.outline);
+    const float h = layout.rowHeight;
+
+    // The packs wear their currency's colour behind the picture.
+    const Engine::Color tileColors[] = {Engine::Color::FromRGBA8(0xFF, 0xE4, 0xC8),
+                                        Engine::Color::FromRGBA8(0xE6, 0xDD, 0xFF),
+                                        Engine::Color::FromRGBA8(0xFF, 0xF1, 0xC2)};
+    const float image = layout.imageSize;
+    Engine::UI::Image* tile =
+        Widgets::Shape(ThemeWidgets::Rect(row, "Tile", {{0, 0.5f}, {0, 0.5f}, {24, 0}, {image, image}}),
+                       tileColors[kind], false);
+    tile->SetCornerRadius(theme.radii.small);
+    UI::Popups::ShopItemView::Parts parts;
+    parts.icon = Widgets::Icon(tile->GetRectTransform(), "Picture", layout.fallbackIcon,
+                               {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {image * 0.8f, image * 0.8f}});
+
+    const float textLeft = 24 + image + 24;
+    const float buttonWidth = 250;
+    const float textWidth = InnerWidth(layout.padding) - textLeft - buttonWidth - 48;
+    parts.titleLabel = ThemeWidgets::Label(row, "Title", {{0, 1}, {0, 1}, {textLeft, -20}, {textWidth, 56}},
+                                           "", theme.type.heading, palette.text, TextAnchor::MiddleLeft);
+    parts.descriptionLabel =
+        ThemeWidgets::Label(row, "Description", {{0, 1}, {0, 1}, {textLeft, -80}, {textWidth, h - 100}}, "",
+                            theme.type.small, palette.textMuted, TextAnchor::UpperLeft);
+    parts.descriptionLabel->SetHorizontalOverflow(Engine::UI::HorizontalWrapMode::Wrap);
+
+    // The buy button at the right: the currency's picture and the price.
+    parts.buyButton =
+        ThemeWidgets::Button(row, "BuyButton", {{1, 0.5f}, {1, 0.5f}, {-24, 0}, {buttonWidth, 110}}, "",
+                             theme, palette.zvq, palette.zvqEdge, theme.type.label);
+    RectTransform* content = parts.buyButton->Content();
+    parts.iconCurr =
+        Widgets::Icon(content, "Currency", layout.currencyIcon, {{0, 0.5f}, {0, 0.5f}, {24, 0}, {56, 56}});
+    parts.priceLabel = ThemeWidgets::Label(content, "Price", {{0, 0.5f}, {0, 0.5f}, {90, 0}, {140, 90}}, "0",
+                                           theme.type.label, palette.textOnDark, TextAnchor::MiddleLeft);
+    parts.currIcons = {layout.currencyIcon, layout.petCurrencyIcon};
+
+    auto* view = row->GetGameObject()->AddComponent<UI::Popups::ShopItemView>();
+    view->SetParts(parts);
+    return row->GetGameObject();
 }
 
 UI::Popups::SkinsPopupView* ShopPopupsBuilder::BuildSkinsPopup(RectTransform* popups, const Theme& theme,

@@ -14,6 +14,7 @@ class RectTransform;
 }  // namespace Engine
 
 namespace Brisko::UI::Popups {
+class ShopPopupView;
 class SkinsPopupView;
 }  // namespace Brisko::UI::Popups
 
@@ -38,9 +39,26 @@ struct SkinsPopupLayout {
     std::string fallbackIcon = "skins";
 };
 
+struct ShopPopupLayout {
+    std::string title = "Shop";
+    float sheetHeight = 1500;
+    float titleHeight = 150;
+    float padding = 36;
+    float rowHeight = 220;
+    float rowSpacing = 20;
+    float imageSize = 150;
+    float hintHeight = 90;
+    // The currency pictures beside a price; the second is the pet's.
+    std::string currencyIcon = "zvq";
+    std::string petCurrencyIcon = "ruxo";
+    // The picture of an item whose own the content does not have.
+    std::string fallbackIcon = "shop";
+};
+
 struct ShopPopupsLayout {
     static constexpr std::string_view File = "ui/shop-popups.json";
 
+    ShopPopupLayout shop;
     SkinsPopupLayout skins;
 
     static ShopPopupsLayout Load(std::string_view file = File);
@@ -50,11 +68,20 @@ class ShopPopupsBuilder {
 public:
     static constexpr const char* CanvasPartName = "ShopPopups";
     static constexpr const char* SkinCellPrefab = "SkinCell";
+    static constexpr const char* DefaultItemPrefab = "ShopDefaultItem";
+    static constexpr const char* GemPackItemPrefab = "ShopGemPackItem";
+    static constexpr const char* CashPackItemPrefab = "ShopCashPackItem";
 
     // Adds the popups to the canvas of every later main-scene load, and registers the row prefabs.
     static void Register();
 
     // Under `popups`; call while the scene is being built (the views are created after).
+    static UI::Popups::ShopPopupView* BuildShopPopup(Engine::RectTransform* popups, const Theme& theme,
+                                                     const ShopPopupLayout& layout);
+    // An item of the shop popup under `parent`, in the look of its kind (0 default, 1 gem pack, 2 coin
+    // pack), laid out by the list it joins.
+    static Engine::GameObject* BuildShopItem(Engine::RectTransform* parent, const Theme& theme,
+                                             const ShopPopupLayout& layout, int kind);
     static UI::Popups::SkinsPopupView* BuildSkinsPopup(Engine::RectTransform* popups, const Theme& theme,
                                                        const SkinsPopupLayout& layout);
     // A cell of the skins popup under `parent`, laid out by the grid it joins.

@@ -1,0 +1,73 @@
+#pragma once
+// One item of the shop popup: its title, description, picture and price with the currency's picture, and a
+// buy button that starts the purchase. While shown it checks every second whether the price can be paid.
+
+#include "engine/base/Event.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "online/ShopItemData.h"
+#include "ui/views/View.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Brisko::UI::Popups {
+
+class ShopItemView : public Views::View {
+public:
+    static constexpr double CanBuyCheckingInterval = 1.0;
+
+    // Authoring, before the view is created. The labels and the item picture are optional.
+    struct Parts {
+        Engine::UI::Text* titleLabel = nullptr;
+        Engine::UI::Text* descriptionLabel = nullptr;
+        Engine::UI::Text* priceLabel = nullptr;
+        Engine::UI::Image* icon = nullptr;
+        Engine::UI::Image* iconCurr = nullptr;
+        Engine::UI::Button* buyButton = nullptr;
+        // Currency pictures (sprite names); the second is the pet's.
+        std::vector<std::string> currIcons;
+    };
+    void SetParts(const Parts& parts);
+
+    // Shows an item, which the shop keeps alive for the run.
+    void SetData(std::shared_ptr<const Game::Logic::Shop::ShopItemData> data);
+
+    const Game::Logic::Shop::ShopItemData* Data() const { return _data.get(); }
+    Engine::UI::Text* TitleLabel() const { return _titleLabel.Get(); }
+    Engine::UI::Text* DescriptionLabel() const { return _descriptionLabel.Get(); }
+    Engine::UI::Text* PriceLabel() const { return _priceLabel.Get(); }
+    Engine::UI::Image* Icon() const { return _icon.Get(); }
+    Engine::UI::Image* IconCurr() const { return _iconCurr.Get(); }
+    Engine::UI::Button* BuyButton() const { return _buyButton.Get(); }
+    bool IsCheckingCanBuy() const { return _canBuyCheckingCo.IsRunning(); }
+
+protected:
+    virtual void InitItem();
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void CheckBuyButtonInteractable();
+    void BuyButtonClickCallback();
+    void StopCanBuyChecking();
+    Engine::Routine CanBuyCheckingCo();
+
+    Engine::Ref<Engine::UI::Text> _titleLabel;
+    Engine::Ref<Engine::UI::Text> _descriptionLabel;
+    Engine::Ref<Engine::UI::Text> _priceLabel;
+    Engine::Ref<Engine::UI::Image> _icon;
+    Engine::Ref<Engine::UI::Image> _iconCurr;
+    Engine::Ref<Engine::UI::Button> _buyButton;
+    std::vector<std::string> currIcons;
+    std::shared_ptr<const Game::Logic::Shop::ShopItemData> _data;
+    Engine::RoutineHandle _canBuyCheckingCo;
+    Engine::ListenerId _buyListener = 0;
+};
+
+}  // namespace Brisko::UI::Popups

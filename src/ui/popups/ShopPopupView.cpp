@@ -1,0 +1,118 @@
+#include "ui/popups/ShopPopupView.h"
+
+#include "engine/scene/GameObject.h"
+#include "ui/popups/ShopItemFactory.h"
+#include "ui/popups/ShopItemView.h"
+
+namespace Brisko::UI::Popups {
+
+using Game::Logic::Shop::ShopController;
+using Game::Logic::Shop::ShopItemData;
+using Game::Logic::Shop::ShopItems;
+
+ShopItemView* ShopPopupView::ItemView(const ShopItemData& data) const {
+    for (const auto& [key, view] : _itemViews) {
+        if (key == &data) {
+            return view.Get();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<ShopItemView*> ShopPopupView::ItemViews() const {
+    std::vector<ShopItemView*> views;
+    for (const auto& entry : _itemViews) {
+        if (ShopItemView* view = entry.second.Get()) {
+            views.push_back(view);
+        }
+    }
+    return views;
+}
+
+void ShopPopupView::OnAwake() {
+    PopupView::OnAwake();
+    _itemViews.clear();
+}
+
+void ShopPopupView::Start() {
+    PopupView::Start();
+    CreateItems();
+    UpdateItems(ShopController::Instance().Items());
+}
+
+void ShopPopupView::OnEnable() {
+    PopupView::OnEnable();
+    ShopController& shop = ShopController::Instance();
+    UpdateItems(shop.Items());
+    if (_shopUpdatedListener == 0) {
+        _shopUpdatedListener =
+            shop.OnShopUpdated().Add([this](const ShopItems& items) { UpdateItems(items); });
+    }
+    ShowHint(shop.txtHint());
+    if (_hintListener == 0) {
+        _hintListener = shop.OnHintChanged().Add([this](const std::string& text) { ShowHint(text); });
+    }
+}
+
+void ShopPopupView::OnDisable() {
+    ShopController& shop = ShopController::Instance();
+    if (_shopUpdatedListener != 0) {
+        shop.OnShopUpdated().Remove(_shopUpdatedListener);
+        _shopUpdatedListener = 0;
+    }
+    if (_hintListener != 0) {
+        shop.OnHintChanged().Remove(_hintListener);
+        _hintListener = 0;
+    }
+    PopupView::OnDisable();
+}
+
+void ShopPopupView::OnDestroy() {
+    for (const auto& entry : _itemViews) {
+        if (ShopItemView* view = entry.second.Get()) {
+            Engine::GameObject::Destroy(view->GetGameObject());
+        }
+    }
+    _itemViews.clear();
+    PopupView::OnDestroy();
+}
+
+void ShopPopupView::CreateItems() {
+    ShopItemFactory* factory = ShopItemFactory::Instance();
+    if (factory == nullptr) {
+        return;
+    }
+    for (const auto& [data, state] : ShopController::Instance().Items()) {
+        if (data == nullptr) {
+            continue;
+        }
+        if (ShopItemView* view = factory->Create(data->ItemViewType())) {
+            view->SetData(data);
+            _itemViews.emplace_back(data.get(), view);
+        }
+    }
+}
+
+void ShopPopupView::UpdateItems(const ShopItems& items) {
+    for (const auto& [data, state] : items) {
+        if (data == nullptr) {
+            continue;
+        }
+        if (ShopItemView* view = ItemView(*data)) {
+            if (state.isAvailable) {
+                view->SetVisible();
+            } else {
+                view->SetInvisible();
+            }
+        }
+    }
+}
+
+void ShopPopupView::ShowHint(const std::string& text) {
+    if (Engine::UI::Text* label = _hintLabel.Get()) {
+        label->SetText(text);
+        label->GetGameObject()->SetActive(!text.empty());
+    }
+}
+
+}  // namespace Brisko::UI::Popups
