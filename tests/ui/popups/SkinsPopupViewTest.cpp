@@ -1,8 +1,10 @@
 #include "ui/popups/ProgressPopupsTestSupport.h"
 
+#include "core/DataStorage.h"
 #include "core/Helpers.h"
 #include "core/Wallet.h"
 #include "economy/CreatureController.h"
+#include "economy/CreaturesData.h"
 #include "economy/CreaturesManager.h"
 #include "economy/LevelItem.h"
 #include "economy/LevelProgressController.h"
@@ -202,6 +204,31 @@ TEST_F(SkinsPopupViewTest, PetTabAppearsOnReopeningAndIsRemembered) {
 
     popup->CharactersButton()->Press();
     EXPECT_EQ(popup->CurrentPanel(), SkinType::Characters);
+    EXPECT_EQ(Items(popup), Manager().OpenedCharacters());
+    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
+}
+
+// The pet tab remembered while no pet is owned any more (the saved list was emptied): the empty pet panel
+// shows with its tab hidden, and the characters tab stays usable.
+TEST_F(SkinsPopupViewTest, RememberedPetTabWithoutAPetShowsAnEmptyPanel) {
+    BootWithLevels(2);
+    Manager().BuyPet();
+    SkinsPopupView* popup = Open();
+    popup->PetButton()->Press();
+    ASSERT_EQ(popup->CurrentPanel(), SkinType::Pets);
+    Close(popup);
+    Storage::DataStorage::Get<Creatures::CreaturesData>()->PetsBought().clear();
+    ASSERT_FALSE(CreaturesManager::IsPetBought());
+
+    popup = Open();
+    EXPECT_EQ(popup->CurrentPanel(), SkinType::Pets);
+    EXPECT_TRUE(Shown(popup->PetPanel()));
+    EXPECT_FALSE(Shown(popup->CharactersPanel()));
+    EXPECT_FALSE(Shown(popup->PetButton()));
+    EXPECT_TRUE(popup->CharactersButton()->Interactable());
+    EXPECT_TRUE(popup->Cells().empty());
+
+    popup->CharactersButton()->Press();
     EXPECT_EQ(Items(popup), Manager().OpenedCharacters());
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
 }
