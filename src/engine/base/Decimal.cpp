@@ -444,6 +444,146 @@ __attribute__((always_inline)) inline Quotient FinishDivision(UInt128 q, Word r,
     return {q, scale, true};
 }
 
+// The same quotient gained digit chunk by digit chunk, for the rare shapes DivideByWord does not take.
+Quotient DivideByWordStepwise(UInt128 n, uint64_t d, int scale) {
+    uint64_t r;
+    const auto hi = static_cast<uint64_t>(n >> 64);
+    const uint64_t qHigh = hi / d;
+    const uint64_t qLow = Div128By64(hi % d, static_cast<uint64_t>(n), d, r);
+    return FinishDivision<uint64_t>((static_cast<UInt128>(qHigh) << 64) | qLow, r, d, scale);
+}
+
+// Division by a word without the hardware divider, which is slow here for long quotients: Möller and
+// Granlund's reciprocal of a normalised divisor (top bit set), v = floor((2^128 - 1) / d) - 2^64, from
+// an 8-bit table and three Newton steps, then every 128-by-64 step costs two multiplications.
+struct ReciprocalTable {
+    uint16_t v[256];
+};
+
+constexpr ReciprocalTable MakeReciprocalTable() {
+    ReciprocalTable t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+        t.v[i] = static_cast<uint16_t>(((1u << 19) - 3 * (1u << 8)) / (256 + i));
+    }
+    return t;
+}
+
+constexpr ReciprocalTable Reciprocals = MakeReciprocalTable();
+
+inline uint64_t MulHigh(uint64_t a, uint64_t b) { return static_cast<uint64_t>((static_cast<UInt128>(a) * b) >> 64); }
+
+inline uint64_t Reciprocal(uint64_t d) {
+    const uint64_t d0 = d & 1;
+    const uint64_t d40 = (d >> 24) + 1;
+    const uint64_t d63 = (d >> 1) + d0;
+    const uint64_t v0 = Reciprocals.v[(d >> 55) - 256];
+    const uint64_t v1 = (v0 << 11) - ((v0 * v0 * d40) >> 40) - 1;
+    const uint64_t v2 = (v1 << 13) + ((v1 * ((1ULL << 60) - v1 * d40)) >> 47);
+    const uint64_t e = ((v2 >> 1) & (0 - d0)) - v2 * d63;
+    const uint64_t v3 = (MulHigh(v2, e) >> 1) + (v2 << 31);
+    const UInt128 p = static_cast<UInt128>(v3) * d + d;
+    return v3 - static_cast<uint64_t>(p >> 64) - d;
+}
+
+// (u1:u0) / d for a normalised d with reciprocal v and u1 < d.
+inline uint64_t Div2By1(uint64_t u1, uint64_t u0, uint64_t d, uint64_t v, uint64_t& remainder) {
+    const UInt128 e = static_cast<UInt128>(v) * u1 + ((static_cast<UInt128>(u1) << 64) | u0);
+    uint64_t q = static_cast<uint64_t>(e >> 64) + 1;
+    uint64_t r = u0 - q * d;
+    if (r > static_cast<uint64_t>(e)) {
+        --q;
+        r += d;
+    }
+    if (__builtin_expect(r >= d, 0)) {
+        ++q;
+        r -= d;
+    }
+    remainder = r;
+    return q;
+}
+
+// Removes trailing zeros down to scale `floor`.
+inline void StripZerosTo(UInt128& q, int& scale, int floor) {
+    if (scale > floor && IsMultipleOf10(q)) {
+        const Stripped s = StripZerosSlow(q, scale - floor);
+        q = s.q;
+        scale = s.scale + floor;
+    }
+}
+
+// n / d for a 96-bit n and a 64-bit d at natural scale `scale`: the quotient with the most digits that
+// fit (96 bits, scale at most 28), computed at once as floor(n * 10^k / d), then rounded half to even.
+// An exact quotient keeps its natural scale; one that was not exact there loses its trailing zeros.
+Quotient DivideByWord(UInt128 n, uint64_t d, int scale) {
+    if (n == 0) {
+        return {0, std::max(scale, 0), true};
+    }
+    // n / d lies in (2^(bn-bd-1), 2^(bn-bd+1)): an upper bound on the digits that fit, at most one over
+    // (1234 / 4096 is a little above log10 2), then exact checks n * 10^k < d * 2^96.
+    const int bits = BitLength(n) - (64 - std::countl_zero(d));
+    int k = std::min(((97 - bits) * 1234) >> 12, Decimal::MaxScale - scale);
+    if (k > 38) {
+        // Only a tiny quotient at a very negative scale wants more digits than 10^k holds in 128 bits.
+        return DivideByWordStepwise(n, d, scale);
+    }
+    const auto nLo = static_cast<uint64_t>(n);
+    const auto nHi = static_cast<uint64_t>(n >> 64);
+    uint64_t p0;
+    uint64_t p1;
+    uint64_t p2;
+    for (;;) {
+        const UInt128 pow = Pow10.u128[k];
+        const auto powLo = static_cast<uint64_t>(pow);
+        const auto powHi = static_cast<uint64_t>(pow >> 64);
+        const UInt128 low = static_cast<UInt128>(nLo) * powLo;
+        // k is at most one digit above the answer, so the product stays below 2^162: neither the middle
+        // sum nor the top word can overflow.
+        const UInt128 middle = static_cast<UInt128>(nLo) * powHi + static_cast<UInt128>(nHi) * powLo + (low >> 64);
+        p0 = static_cast<uint64_t>(low);
+        p1 = static_cast<uint64_t>(middle);
+        p2 = static_cast<uint64_t>(middle >> 64) + nHi * powHi;
+        // floor(n * 10^k / d) fits 96 bits exactly when floor(n * 10^k / 2^96) < d.
+        const UInt128 top = (static_cast<UInt128>(p2) << 32) | (p1 >> 32);
+        if (top < d || k == 0) {
+            break;
+        }
+        --k;
+    }
+    if (scale + k < 0) {
+        return {0, 0, false};
+    }
+    // Normalise divisor and dividend alike; the product is below d * 2^96, so it stays in three words
+    // and its top word is below the divisor.
+    const int shift = std::countl_zero(d);
+    const uint64_t dn = d << shift;
+    const uint64_t v = Reciprocal(dn);
+    const uint64_t u2 = (p2 << shift) | (p1 >> 1 >> (63 - shift));
+    const uint64_t u1 = (p1 << shift) | (p0 >> 1 >> (63 - shift));
+    const uint64_t u0 = p0 << shift;
+    uint64_t r;
+    const uint64_t qHigh = Div2By1(u2, u1, dn, v, r);
+    const uint64_t qLow = Div2By1(r, u0, dn, v, r);
+    UInt128 q = (static_cast<UInt128>(qHigh) << 64) | qLow;
+    const int natural = scale;
+    scale += k;
+    if (r == 0) {
+        StripZerosTo(q, scale, std::max(natural, 0));
+        return {q, scale, true};
+    }
+    // Half to even on the (normalised) remainder: r against d - r, which cannot overflow.
+    const uint64_t rest = dn - r;
+    if (r > rest || (r == rest && (q & 1) != 0)) {
+        if (++q > MaxCoefficient) {
+            if (--scale < 0) {
+                return {0, 0, false};
+            }
+            q = CarryCoefficient;
+        }
+    }
+    StripZeros(q, scale);
+    return {q, scale, true};
+}
+
 // Compares |a| and |b| by value.
 int CompareMagnitudes(UInt128 ma, int sa, UInt128 mb, int sb) {
     if (sa == sb) {
@@ -614,22 +754,7 @@ Decimal Decimal::Divide(Decimal a, Decimal b) {
     const int scale = a.Scale() - b.Scale();
     Quotient result;
     if (b.HiWord() == 0) {
-        const uint64_t d = b._lo64;
-        if (a.HiWord() == 0) {
-            const uint64_t n = a._lo64;
-            const uint64_t q = n / d;
-            const uint64_t r = n % d;
-            if (r == 0 && scale >= 0) {
-                return Decimal(q, 0, (static_cast<uint32_t>(scale) << ScaleShift) | (negative ? SignMask : 0));
-            }
-            result = FinishDivision<uint64_t>(q, r, d, scale);
-        } else {
-            // A 96-bit dividend over a 64-bit divisor: two word divisions.
-            uint64_t r;
-            const uint64_t qHigh = a.HiWord() / d;
-            const uint64_t qLow = Div128By64(a.HiWord() % d, a._lo64, d, r);
-            result = FinishDivision<uint64_t>((static_cast<UInt128>(qHigh) << 64) | qLow, r, d, scale);
-        }
+        result = DivideByWord(A::Coefficient(a), b._lo64, scale);
     } else {
         const UInt128 n = A::Coefficient(a);
         const UInt128 d = A::Coefficient(b);
