@@ -338,7 +338,7 @@ bool Reduce(U192 x, int scale, UInt128& coefficient, int& newScale) {
     return true;
 }
 
-Decimal Saturate(bool negative, const char* operation) {
+__attribute__((noinline, cold)) Decimal Saturate(bool negative, const char* operation) {
     const Decimal result = negative ? Decimal::MinValue : Decimal::MaxValue;
     Log::WarningFormat("Decimal overflow in {0}; the result is saturated to {1}", operation, result);
     return result;
@@ -445,7 +445,7 @@ __attribute__((always_inline)) inline Quotient FinishDivision(UInt128 q, Word r,
 }
 
 // The same quotient gained digit chunk by digit chunk, for the rare shapes DivideByWord does not take.
-Quotient DivideByWordStepwise(UInt128 n, uint64_t d, int scale) {
+__attribute__((noinline)) Quotient DivideByWordStepwise(UInt128 n, uint64_t d, int scale) {
     uint64_t r;
     const auto hi = static_cast<uint64_t>(n >> 64);
     const uint64_t qHigh = hi / d;
@@ -582,6 +582,11 @@ Quotient DivideByWord(UInt128 n, uint64_t d, int scale) {
     }
     StripZeros(q, scale);
     return {q, scale, true};
+}
+
+// Divisors above 64 bits: nine digits per step.
+__attribute__((noinline)) Quotient DivideWide(UInt128 n, UInt128 d, int scale) {
+    return FinishDivision<UInt128>(n / d, n % d, d, scale);
 }
 
 // Compares |a| and |b| by value.
@@ -745,10 +750,19 @@ Decimal Decimal::MultiplySlow(Decimal a, Decimal b) {
     return A::Make(coefficient, newScale, negative);
 }
 
+namespace {
+
+// Out of line, so the division itself keeps its operands in registers.
+__attribute__((noinline, cold)) Decimal DivisionByZero(Decimal a, Decimal b) {
+    Log::ErrorFormat("Decimal division by zero: {0} / {1}; the result is 0", a, b);
+    return Decimal();
+}
+
+}  // namespace
+
 Decimal Decimal::Divide(Decimal a, Decimal b) {
     if (b.IsZero()) {
-        Log::ErrorFormat("Decimal division by zero: {0} / {1}; the result is 0", a, b);
-        return Decimal();
+        return DivisionByZero(a, b);
     }
     const bool negative = ((a.FlagsWord() ^ b.FlagsWord()) & SignMask) != 0;
     const int scale = a.Scale() - b.Scale();
@@ -756,9 +770,7 @@ Decimal Decimal::Divide(Decimal a, Decimal b) {
     if (b.HiWord() == 0) {
         result = DivideByWord(A::Coefficient(a), b._lo64, scale);
     } else {
-        const UInt128 n = A::Coefficient(a);
-        const UInt128 d = A::Coefficient(b);
-        result = FinishDivision<UInt128>(n / d, n % d, d, scale);
+        result = DivideWide(A::Coefficient(a), A::Coefficient(b), scale);
     }
     if (!result.ok) {
         return Saturate(negative, "division");
