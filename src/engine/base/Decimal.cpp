@@ -537,11 +537,16 @@ Quotient DivideByWord(UInt128 n, uint64_t d, int scale) {
         const auto powHi = static_cast<uint64_t>(pow >> 64);
         const UInt128 low = static_cast<UInt128>(nLo) * powLo;
         // k is at most one digit above the answer, so the product stays below 2^162: neither the middle
-        // sum nor the top word can overflow.
-        const UInt128 middle = static_cast<UInt128>(nLo) * powHi + static_cast<UInt128>(nHi) * powLo + (low >> 64);
+        // sum nor the top word can overflow. Most dividends fit 64 bits and need two multiplications.
+        UInt128 middle = static_cast<UInt128>(nLo) * powHi + (low >> 64);
+        p2 = 0;
+        if (nHi != 0) {
+            middle += static_cast<UInt128>(nHi) * powLo;
+            p2 = nHi * powHi;
+        }
         p0 = static_cast<uint64_t>(low);
         p1 = static_cast<uint64_t>(middle);
-        p2 = static_cast<uint64_t>(middle >> 64) + nHi * powHi;
+        p2 += static_cast<uint64_t>(middle >> 64);
         // floor(n * 10^k / d) fits 96 bits exactly when floor(n * 10^k / 2^96) < d.
         const UInt128 top = (static_cast<UInt128>(p2) << 32) | (p1 >> 32);
         if (top < d || k == 0) {
