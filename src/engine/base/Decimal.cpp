@@ -457,13 +457,16 @@ __attribute__((noinline)) Quotient DivideByWordStepwise(UInt128 n, uint64_t d, i
 // Granlund's reciprocal of a normalised divisor (top bit set), v = floor((2^128 - 1) / d) - 2^64, from
 // an 8-bit table and three Newton steps, then every 128-by-64 step costs two multiplications.
 struct ReciprocalTable {
-    uint16_t v[256];
+    // The 11-bit first estimates and their squares (one multiplication less on the way).
+    uint32_t v[256];
+    uint32_t square[256];
 };
 
 constexpr ReciprocalTable MakeReciprocalTable() {
     ReciprocalTable t{};
     for (uint32_t i = 0; i < 256; ++i) {
-        t.v[i] = static_cast<uint16_t>(((1u << 19) - 3 * (1u << 8)) / (256 + i));
+        t.v[i] = ((1u << 19) - 3 * (1u << 8)) / (256 + i);
+        t.square[i] = t.v[i] * t.v[i];
     }
     return t;
 }
@@ -476,8 +479,9 @@ inline uint64_t Reciprocal(uint64_t d) {
     const uint64_t d0 = d & 1;
     const uint64_t d40 = (d >> 24) + 1;
     const uint64_t d63 = (d >> 1) + d0;
-    const uint64_t v0 = Reciprocals.v[(d >> 55) - 256];
-    const uint64_t v1 = (v0 << 11) - ((v0 * v0 * d40) >> 40) - 1;
+    const uint64_t index = (d >> 55) - 256;
+    const uint64_t v0 = Reciprocals.v[index];
+    const uint64_t v1 = (v0 << 11) - ((Reciprocals.square[index] * d40) >> 40) - 1;
     const uint64_t v2 = (v1 << 13) + ((v1 * ((1ULL << 60) - v1 * d40)) >> 47);
     const uint64_t e = ((v2 >> 1) & (0 - d0)) - v2 * d63;
     const uint64_t v3 = (MulHigh(v2, e) >> 1) + (v2 << 31);
@@ -585,7 +589,10 @@ Quotient DivideByWord(UInt128 n, uint64_t d, int scale) {
             q = CarryCoefficient;
         }
     }
-    StripZeros(q, scale);
+    // An odd quotient (half of them) ends in no zero: that test is free, the one by 5 is not.
+    if ((q & 1) == 0) {
+        StripZeros(q, scale);
+    }
     return {q, scale, true};
 }
 
