@@ -121,13 +121,15 @@ bool TryDivExact(UInt128& v) {
     return true;
 }
 
-// Multiples of 10 are even and, as 2^64 = 1 (mod 5), have low64 + high64 = 0 (mod 5). Branch-free: the
-// two remainders are independent multiplications.
+// Multiples of 10 are even and, as 2^64 = 1 (mod 5), have low64 + high64 = 0 (mod 5); the carry out of
+// that sum counts as one more. A single remainder, one multiplication.
 inline bool IsMultipleOf10(UInt128 q) {
     const auto lo = static_cast<uint64_t>(q);
     const auto hi = static_cast<uint64_t>(q >> 64);
-    const uint64_t m = lo % 5 + hi % 5;
-    return ((lo & 1) == 0) & ((m == 0) | (m == 5));
+    uint64_t sum;
+    const bool carry = __builtin_add_overflow(lo, hi, &sum);
+    // With a carry the sum is below hi, so adding one cannot overflow again.
+    return ((lo & 1) == 0) & ((sum + carry) % 5 == 0);
 }
 
 struct Stripped {
