@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "ui/screens/GameScreenView.h"
 #include "ui/screens/MainMenuScreenView.h"
 #include "ui/views/ScreenNavigator.h"
 #include "ui/views/UICanvas.h"
@@ -107,8 +108,14 @@ TEST_F(CanvasBuilderTest, MenuContentKeepsInsideTheSafeAreaWhileTheSkyFillsTheSc
 TEST_F(CanvasBuilderTest, OpenGameSceneAsksTheMediatorForTheGameScreen) {
     Boot();
     MainMenu()->openGameScene();
-    EXPECT_TRUE(
-        log.Contains(Engine::LogLevel::Warning, "Unable to show screen \"Game\", cuz it hasn't registered yet"));
+    // The fade from the menu to the game screen runs its course.
+    for (int i = 0; i < 180; ++i) {
+        runtime->Step(1.0 / 60.0);
+    }
+    EXPECT_NE(dynamic_cast<UI::Screens::GameScreenView*>(
+                  UI::Views::ScreenNavigator<Screen>::Instance().CurrentScreenView()),
+              nullptr);
+    EXPECT_FALSE(log.ContainsText("Unable to show screen"));
 }
 
 TEST_F(CanvasBuilderTest, CanvasPartsAreBuiltAfterTheMainMenuWithItsLayers) {
@@ -124,10 +131,10 @@ TEST_F(CanvasBuilderTest, CanvasPartsAreBuiltAfterTheMainMenuWithItsLayers) {
         "Popups", [&seen](Content::CanvasBuildContext&) { seen.push_back("Popups"); });
     Boot();
     EXPECT_EQ(seen, (std::vector<std::string>{"GameScreen", "Popups"}));
-    // Besides the game's own parts (the log-in form), which the boot registers.
-    std::vector<std::string> names = Content::CanvasBuilder::CanvasPartNames();
-    names.erase(std::remove(names.begin(), names.end(), "Login"), names.end());
-    EXPECT_EQ(names, seen);
+    // The game's own parts follow those added before the boot.
+    const std::vector<std::string> names = Content::CanvasBuilder::CanvasPartNames();
+    ASSERT_GE(names.size(), seen.size());
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + seen.size()), seen);
 }
 
 TEST_F(CanvasBuilderTest, BadThemeAndLayoutEntriesAreLoggedAndKeepTheirDefaults) {
