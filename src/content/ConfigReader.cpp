@@ -607,44 +607,34 @@ bool ConfigReader::ReadCreature(const Json& json, const std::string& path, Creat
 void ConfigReader::ReadCreatures(const Json& json, const std::string& path, Creatures::CreaturesConfig& out) {
     CheckMembers(json, path, {"characters", "pets"});
     ExtraLooks(json, path);
-    ReadEntries(
-        json, "characters", path, "expected a list",
-        {"prefab", "name", "opensOnLevel", "price", "preview", "character"},
-        [&](const Json& entry, const std::string& p) {
-            Creatures::CharacterCreature creature;
-            ReadCreature(entry, p, creature);
-            Enum(entry, "character", p, creature._character, true);
-            for (const auto& other : out._characters) {
-                if (other.Character() == creature._character) {
-                    Error(Join(p, "character"),
-                          fmt::format("{0} is listed twice", Creatures::CharacterName(other.Character())));
+    // Characters and pets: creatures told apart by a value of their kind, each value listed once.
+    auto readKind = [&]<class C, class K>(const char* key, const char* kindKey, std::vector<C>& list,
+                                          K C::*kind, auto&& nameOf, auto&& check) {
+        ReadEntries(
+            json, key, path, "expected a list",
+            {"prefab", "name", "opensOnLevel", "price", "preview", kindKey},
+            [&](const Json& entry, const std::string& p) {
+                C creature;
+                ReadCreature(entry, p, creature);
+                Enum(entry, kindKey, p, creature.*kind, true);
+                check(creature.*kind, Join(p, kindKey));
+                for (const C& other : list) {
+                    if (other.*kind == creature.*kind) {
+                        Error(Join(p, kindKey), fmt::format("{0} is listed twice", nameOf(other.*kind)));
+                    }
                 }
-            }
-            return creature;
-        },
-        [&](Creatures::CharacterCreature creature, const std::string&) {
-            out._characters.push_back(std::move(creature));
-        });
-    ReadEntries(
-        json, "pets", path, "expected a list", {"prefab", "name", "opensOnLevel", "price", "preview", "pet"},
-        [&](const Json& entry, const std::string& p) {
-            Creatures::PetCreature creature;
-            ReadCreature(entry, p, creature);
-            Enum(entry, "pet", p, creature._pet, true);
-            if (creature._pet == Creatures::Pet::None) {
-                Error(Join(p, "pet"), "None is no pet");
-            }
-            for (const auto& other : out._pets) {
-                if (other.Pet() == creature._pet) {
-                    Error(Join(p, "pet"),
-                          fmt::format("{0} is listed twice", Creatures::PetName(other.Pet())));
-                }
-            }
-            return creature;
-        },
-        [&](Creatures::PetCreature creature, const std::string&) {
-            out._pets.push_back(std::move(creature));
-        });
+                return creature;
+            },
+            [&](C creature, const std::string&) { list.push_back(std::move(creature)); });
+    };
+    readKind("characters", "character", out._characters, &Creatures::CharacterCreature::_character,
+             Creatures::CharacterName, [](Creatures::Character, const std::string&) {});
+    readKind("pets", "pet", out._pets, &Creatures::PetCreature::_pet, Creatures::PetName,
+             [&](Creatures::Pet pet, const std::string& p) {
+                 if (pet == Creatures::Pet::None) {
+                     Error(p, "None is no pet");
+                 }
+             });
 }
 
 void ConfigReader::ReadShop(const Json& json, const std::string& path, Shop::ShopConfig& out) {

@@ -242,6 +242,11 @@ TEST_F(ConfigReaderTest, ListReportsTable) {
           g + "creaturesConfig.pets[1].pet: BlueRobot is listed twice",
           g + "creaturesConfig.pets[1]: entry left out"},
          {}},
+        {R"({"creaturesConfig":{"characters":[{"prefab":"C","name":"C","character":"DefaultRaccoon","price":{"amount":"0"}},)"
+         R"({"prefab":"D","name":"D","character":0,"price":{"amount":"1"},"size":2}]}})",
+         {g + "creaturesConfig.characters[1].character: DefaultRaccoon is listed twice",
+          g + "creaturesConfig.characters[1]: entry left out", g + "creaturesConfig.pets: expected a list"},
+         {g + "creaturesConfig.characters[1].size: unknown member, ignored"}},
         {R"({"passiveEarningSettings":{"investmentsConfig":{"itemsData":[{"key":"a","title":"A","investmentLevels":)"
          R"([2,{"price":{"amount":"1"},"tapCoinsPerSecond":-1,"x":0}]},)"
          R"({"key":"b","title":"B","investmentLevels":[{"price":{"amount":"1"}}]},{"key":"b","title":"C"}]}}})",
