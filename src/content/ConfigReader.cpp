@@ -660,28 +660,26 @@ void ConfigReader::ReadShop(const Json& json, const std::string& path, Shop::Sho
                 }
             }
             BoostRef(entry, "boost", p, item._boost);
-            if (auto gem = entry.find("gem"); gem != entry.end() && !gem->is_null()) {
-                auto config = std::make_shared<Boosts::GemItemConfig>();
-                if (gem->is_object()) {
-                    CheckMembers(*gem, Join(p, "gem"), {"gems"});
-                    Int(*gem, "gems", Join(p, "gem"), config->_gems, 0);
-                    item._gem = config;
-                } else {
-                    Error(Join(p, "gem"),
-                          fmt::format("expected an object {{\"gems\": n}}, found {0}", Shown(*gem)));
+            // "gem": {"gems": n} and "tapCoins": {"tapCoins": n}: an object holding one whole number.
+            auto count = [&]<class C>(const char* key, const char* countKey, int32_t C::*value,
+                                      auto& target) {
+                auto it = entry.find(key);
+                if (it == entry.end() || it->is_null()) {
+                    return;
                 }
-            }
-            if (auto coins = entry.find("tapCoins"); coins != entry.end() && !coins->is_null()) {
-                auto config = std::make_shared<Boosts::TapCoinsItemConfig>();
-                if (coins->is_object()) {
-                    CheckMembers(*coins, Join(p, "tapCoins"), {"tapCoins"});
-                    Int(*coins, "tapCoins", Join(p, "tapCoins"), config->_tapCoins, 0);
-                    item._tapCoins = config;
-                } else {
-                    Error(Join(p, "tapCoins"),
-                          fmt::format("expected an object {{\"tapCoins\": n}}, found {0}", Shown(*coins)));
+                const std::string countPath = Join(p, key);
+                if (!it->is_object()) {
+                    Error(countPath,
+                          fmt::format("expected an object {{\"{0}\": n}}, found {1}", countKey, Shown(*it)));
+                    return;
                 }
-            }
+                auto config = std::make_shared<C>();
+                CheckMembers(*it, countPath, {countKey});
+                Int(*it, countKey, countPath, (*config).*value, 0);
+                target = config;
+            };
+            count("gem", "gems", &Boosts::GemItemConfig::_gems, item._gem);
+            count("tapCoins", "tapCoins", &Boosts::TapCoinsItemConfig::_tapCoins, item._tapCoins);
         }));
 }
 

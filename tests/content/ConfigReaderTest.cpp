@@ -227,6 +227,16 @@ TEST_F(ConfigReaderTest, ListReportsTable) {
           g + "shopConfig.itemsData[2].title: is missing", g + "shopConfig.itemsData[2]: entry left out"},
          {g + "shopConfig.itemsData[1].extra: unknown member, ignored",
           g + R"(shopConfig.itemsData[3].key: "a" is used twice; the later item's key is repaired)"}},
+        {R"({"shopConfig":{"itemsData":[{"key":"a","title":"A","price":{"currency":"Gem","amount":"2"},"gem":5},)"
+         R"({"key":"b","title":"B","price":{"currency":"Gem","amount":"2"},"tapCoins":{"tapCoins":-1,"x":1}},)"
+         R"({"key":"c","title":"C","price":{"currency":"Gem","amount":"2"},"gem":{"gems":3},"tapCoins":[]}]}})",
+         {g + R"(shopConfig.itemsData[0].gem: expected an object {"gems": n}, found 5)",
+          g + "shopConfig.itemsData[0]: entry left out",
+          g + "shopConfig.itemsData[1].tapCoins.tapCoins: -1 is outside 0..2147483647",
+          g + "shopConfig.itemsData[1]: entry left out",
+          g + R"(shopConfig.itemsData[2].tapCoins: expected an object {"tapCoins": n}, found [])",
+          g + "shopConfig.itemsData[2]: entry left out"},
+         {g + "shopConfig.itemsData[1].tapCoins.x: unknown member, ignored"}},
         {R"({"shopConfig":{"itemsData":{}}})",
          {g + "shopConfig.itemsData: expected a list of shop items"},
          {}},
