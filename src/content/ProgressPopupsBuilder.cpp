@@ -50,10 +50,9 @@ struct PopupFrame {
 };
 
 // A full-screen popup node (rectangle and group opacity) with its sheet, title, close button and a list
-// area that leaves `bottomReserve` free at the sheet's bottom. The list's content grows with its rows; the
-// caller lays them out.
-PopupFrame Frame(RectTransform* popups, const char* name, const Theme& theme, const ProgressPopupFrame& frame,
-                 float bottomReserve = 0) {
+// area. The list's content grows with its rows; the caller lays them out.
+PopupFrame Frame(RectTransform* popups, const char* name, const Theme& theme,
+                 const ProgressPopupFrame& frame) {
     PopupFrame parts;
     parts.root = ThemeWidgets::Fill(popups, name);
     parts.root->GetGameObject()->AddComponent<Engine::CanvasGroup>();
@@ -79,7 +78,7 @@ PopupFrame Frame(RectTransform* popups, const char* name, const Theme& theme, co
     // The list below the title, clipped to its area, scrolled by dragging.
     RectTransform* viewport = Engine::UI::CreateRect("List", sheetRect);
     viewport->SetAnchors({0, 0}, {1, 1});
-    viewport->SetOffsetMin({pad, pad + theme.radii.large + bottomReserve});
+    viewport->SetOffsetMin({pad, pad + theme.radii.large});
     viewport->SetOffsetMax({-pad, -frame.titleHeight});
     viewport->GetGameObject()->AddComponent<Engine::UI::RectMask2D>();
     // Transparent, but it catches the drags between rows.
@@ -158,9 +157,7 @@ UI::Popups::RoomPopupView* ProgressPopupsBuilder::BuildRoomPopup(RectTransform* 
                                                                  const RoomPopupLayout& layout) {
     Widgets::EnsureIcons();
     const ThemePalette& palette = theme.palette;
-    // The reinvest button and its note take the sheet's bottom while the list is empty.
-    const float reserve = 200;
-    const PopupFrame frame = Frame(popups, "RoomPopup", theme, layout.frame, reserve);
+    const PopupFrame frame = Frame(popups, "RoomPopup", theme, layout.frame);
     auto* grid = frame.list->GetGameObject()->AddComponent<Engine::UI::GridLayoutGroup>();
     const float width = 1080 - 2 * 22.0f - 2 * layout.frame.padding;
     grid->SetCellSize({(width - layout.cellSpacing) / 2, layout.cellHeight});
@@ -169,11 +166,10 @@ UI::Popups::RoomPopupView* ProgressPopupsBuilder::BuildRoomPopup(RectTransform* 
     grid->SetConstraintCount(2);
     grid->SetPadding({0, 0, 4, 12});
 
-    const float bottom = layout.frame.padding + theme.radii.large;
+    // The reinvest button shows only while the list is empty, so it takes the middle of the list's area.
     Engine::UI::Button* reinvest = ThemeWidgets::Button(
-        frame.sheet, "ReinvestButton", {{0.5f, 0}, {0.5f, 0}, {0, bottom + 70}, {width, 120}},
+        frame.sheet, "ReinvestButton", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {width, 120}},
         layout.reinvestLabel, theme, palette.zvq, palette.zvqEdge, theme.type.heading);
-    reinvest->GetRectTransform()->SetPivot({0.5f, 0});
     // The note belongs to the button: shown and hidden with it.
     ThemeWidgets::Label(reinvest->GetRectTransform(), "Note", {{0.5f, 0}, {0.5f, 1}, {0, -18}, {width, 44}},
                         layout.reinvestNote, theme.type.small, palette.textMuted);

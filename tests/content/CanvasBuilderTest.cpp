@@ -4,6 +4,7 @@
 #include "content/GameScenes.h"
 #include "content/MainMenuLayout.h"
 #include "content/Theme.h"
+#include "core/Helpers.h"
 #include "core/Scene.h"
 #include "engine/assets/Assets.h"
 #include "engine/scene/Scene.h"
@@ -103,6 +104,15 @@ TEST_F(CanvasBuilderTest, MenuContentKeepsInsideTheSafeAreaWhileTheSkyFillsTheSc
     EXPECT_NEAR(start.y, 64 + 215, 0.5f);
     const Engine::Rect menuRect = menu->Root()->ScreenRect();
     EXPECT_EQ(menuRect, Engine::Rect(0, 0, 540, 960));
+}
+
+// The menu covers the room: a touch anywhere on it belongs to the interface, not to the house.
+TEST_F(CanvasBuilderTest, TouchesOnTheMainMenuNeverReachTheRoom) {
+    Boot();
+    for (const Engine::Vector2 point :
+         {Engine::Vector2(10, 10), Engine::Vector2(270, 480), Engine::Vector2(530, 950)}) {
+        EXPECT_TRUE(Utils::Helpers::IsPointerOverUIElement(point)) << point.x << "," << point.y;
+    }
 }
 
 TEST_F(CanvasBuilderTest, OpenGameSceneAsksTheMediatorForTheGameScreen) {

@@ -30,7 +30,10 @@ namespace {
 
 // The invest popup on the whole game booted headless, opened from the game screen's button.
 struct InvestPopupViewTest : Testing::EconomyTest {
-    InvestPopupViewTest() { Engine::Assets::SetRoot(std::string(BRISKO_SOURCE_DIR) + "/data"); }
+    InvestPopupViewTest() {
+        Engine::Assets::SetRoot(std::string(BRISKO_SOURCE_DIR) + "/data");
+        ui = Content::HeadlessGame::Interface::Shown;
+    }
 
     UI::Screens::GameScreenView* GameScreen() {
         return dynamic_cast<UI::Screens::GameScreenView*>(

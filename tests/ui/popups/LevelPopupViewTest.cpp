@@ -29,7 +29,10 @@ using Popups = UI::Views::PopupManager<UI::Views::Screen, UI::Views::Popup>;
 namespace {
 
 struct LevelPopupViewTest : Testing::EconomyTest {
-    LevelPopupViewTest() { Engine::Assets::SetRoot(std::string(BRISKO_SOURCE_DIR) + "/data"); }
+    LevelPopupViewTest() {
+        Engine::Assets::SetRoot(std::string(BRISKO_SOURCE_DIR) + "/data");
+        ui = Content::HeadlessGame::Interface::Shown;
+    }
 
     LevelPopupView* Popup() {
         return dynamic_cast<LevelPopupView*>(Popups::Instance().RegisteredPopup(UI::Views::Popup::Level));
@@ -84,7 +87,8 @@ TEST_F(LevelPopupViewTest, FreshGameShowsTheFirstLevelSelectedAndTheOthersLocked
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
 }
 
-// A passed level shows its total on both sides of the slash and no lock; the current level its own count.
+// A passed level shows its total on both sides of the slash (whatever its progress data says) and no lock;
+// the current level its own count.
 TEST_F(LevelPopupViewTest, PassedLevelsShowCompleteAndTheCurrentOneItsCount) {
     Boot(Testing::PatchedConfig({{"config/levels.json", Testing::LevelsJson(3)}}));
     for (LevelItem* item : std::vector<LevelItem*>(Progress().ProgressList())) {
@@ -92,6 +96,9 @@ TEST_F(LevelPopupViewTest, PassedLevelsShowCompleteAndTheCurrentOneItsCount) {
     }
     ASSERT_EQ(Progress().RoomsLevelSelected(), 2);
     BuyAndPlace(Progress().GetItemToBuy(LevelItemType::Bed, 2));
+    // Whatever the passed level's own progress says.
+    Progress().GetItemToBuy(LevelItemType::Lamp, 1)->SetIsShown(false);
+    ASSERT_EQ(Progress().GetRoomProgress(1).doneCount, 4);
     Open();
     EXPECT_EQ(Cards(), (std::vector<std::string>{"Level 1 5/5", "Level 2 1/5 selected", "Level 3 - locked"}));
 }

@@ -36,7 +36,10 @@ namespace {
 
 // The room and reinvest popups on the whole game booted headless, opened from the game screen.
 struct RoomPopupViewTest : Testing::EconomyTest {
-    RoomPopupViewTest() { Engine::Assets::SetRoot(std::string(BRISKO_SOURCE_DIR) + "/data"); }
+    RoomPopupViewTest() {
+        Engine::Assets::SetRoot(std::string(BRISKO_SOURCE_DIR) + "/data");
+        ui = Content::HeadlessGame::Interface::Shown;
+    }
 
     void BootWithLevels(int count) {
         Boot(Testing::PatchedConfig({{"config/levels.json", Testing::LevelsJson(count)}}));

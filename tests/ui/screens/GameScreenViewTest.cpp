@@ -35,7 +35,10 @@ namespace {
 
 // The whole game booted headless on the shipped data, from the main menu to the game screen.
 struct GameScreenViewTest : Testing::EconomyTest {
-    GameScreenViewTest() { Engine::Assets::SetRoot(std::string(BRISKO_SOURCE_DIR) + "/data"); }
+    GameScreenViewTest() {
+        Engine::Assets::SetRoot(std::string(BRISKO_SOURCE_DIR) + "/data");
+        ui = Content::HeadlessGame::Interface::Shown;
+    }
 
     GameScreenView* View() {
         return dynamic_cast<GameScreenView*>(
