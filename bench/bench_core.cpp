@@ -7,6 +7,7 @@
 //   empty process (this program started again, doing nothing), both as the processes report their VmHWM.
 
 #include "ChildProcess.h"
+#include "RatioReporter.h"
 
 #include "app/SessionSummary.h"
 #include "core/AppPrefs.h"
@@ -27,8 +28,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -217,61 +216,6 @@ BENCHMARK(BM_SerializeEveryRecord)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeadlessBootPeakMemory)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyProcessPeakMemory)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// Prints the runs as usual and remembers times and memory, so the ratios can follow the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            // With --benchmark_repetitions the median stands for the benchmark; else its one run does.
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.error_occurred || !(median || run.run_type == Run::RT_Iteration)) {
-                continue;
-            }
-            const std::string& name = run.run_name.function_name;
-            if (!median && _medians.count(name) != 0) {
-                continue;
-            }
-            if (median) {
-                _medians.insert(name);
-            }
-            _time[name] = run.GetAdjustedRealTime();
-            if (auto it = run.counters.find("peak_rss_MiB"); it != run.counters.end()) {
-                _rss[name] = it->second.value;
-            }
-        }
-    }
-    void PrintRatios() const {
-        std::printf("\nSummary (ratio = ours / peer)\n");
-        Ratio("saving round, every record dirty", _time, "BM_SavingRoundEveryRecordDirty",
-              "BM_RawSqliteSameTexts", "us", "raw SQLite, same texts");
-        Ratio("of which serializing the records", _time, "BM_SerializeEveryRecord", "BM_RawSqliteSameTexts",
-              "us", "raw SQLite, same texts");
-        Ratio("headless boot peak memory", _rss, "BM_HeadlessBootPeakMemory", "BM_EmptyProcessPeakMemory",
-              "MiB", "empty process");
-        if (auto it = _rss.find("BM_HeadlessBootPeakMemory"); it != _rss.end()) {
-            std::printf("headless boot peak memory %.1f MiB (goal: under 15 MB = 14.3 MiB): %s\n", it->second,
-                        it->second * 1024 * 1024 < 15e6 ? "met" : "NOT met");
-        }
-    }
-
-private:
-    static void Ratio(const char* what, const std::map<std::string, double>& values, const char* ours,
-                      const char* peer, const char* unit, const char* peerName) {
-        auto a = values.find(ours);
-        auto b = values.find(peer);
-        if (a == values.end() || b == values.end() || b->second <= 0) {
-            return;
-        }
-        std::printf("%-34s %8.2f %s vs %8.2f %s (%s): %.2fx\n", what, a->second, unit, b->second, unit,
-                    peerName, a->second / b->second);
-    }
-
-    std::map<std::string, double> _time;
-    std::map<std::string, double> _rss;
-    std::set<std::string> _medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -281,10 +225,14 @@ int main(int argc, char** argv) {
                     Brisko::App::SessionSummary::PeakResidentKiB());
         return 0;
     }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::RunBenchmarks(argc, argv, [](const BenchSupport::RatioReporter& r) {
+        r.TimeRatio("saving round, every record dirty", "BM_SavingRoundEveryRecordDirty",
+                    "BM_RawSqliteSameTexts", "raw SQLite, same texts");
+        r.TimeRatio("of which serializing the records", "BM_SerializeEveryRecord", "BM_RawSqliteSameTexts",
+                    "raw SQLite, same texts");
+        r.CounterRatio("headless boot peak memory", "peak_rss_MiB", "MiB", "BM_HeadlessBootPeakMemory",
+                       "BM_EmptyProcessPeakMemory", "empty process");
+        r.Goal("headless boot peak memory", r.Counter("BM_HeadlessBootPeakMemory", "peak_rss_MiB"),
+               15e6 / (1024 * 1024), "MiB");
+    });
 }

@@ -31,7 +31,8 @@ struct Operand {
 };
 
 // Money-like values: 1 to 18 digits, 0 to 4 decimals, some negative.
-std::vector<Operand> MakeOperands(uint64_t seed, int minDigits, int maxDigits, int maxScale, bool allowNegative) {
+std::vector<Operand> MakeOperands(uint64_t seed, int minDigits, int maxDigits, int maxScale,
+                                  bool allowNegative) {
     std::mt19937_64 rng(seed);
     std::vector<Operand> out;
     for (size_t i = 0; i < Count; ++i) {
@@ -48,14 +49,16 @@ std::vector<Operand> MakeOperands(uint64_t seed, int minDigits, int maxDigits, i
 }
 
 Decimal ToDecimal(const Operand& o) {
-    return Decimal::FromParts(static_cast<uint32_t>(o.coefficient), static_cast<uint32_t>(o.coefficient >> 32), 0,
-                              o.negative, o.scale);
+    return Decimal::FromParts(static_cast<uint32_t>(o.coefficient),
+                              static_cast<uint32_t>(o.coefficient >> 32), 0, o.negative, o.scale);
 }
 decimal128 ToDecimal128(const Operand& o) {
     const decimal128 v = std::decimal::make_decimal128(static_cast<long long>(o.coefficient), -o.scale);
     return o.negative ? -v : v;
 }
-U128 ToU128(const Operand& o) { return o.coefficient; }
+U128 ToU128(const Operand& o) {
+    return o.coefficient;
+}
 
 template <class T, class F>
 std::vector<T> Convert(const std::vector<Operand>& in, F f) {
@@ -135,30 +138,58 @@ inline ParsedText ParseSimple(const std::string& text) {
 
 #define NOINLINE __attribute__((noinline))
 
-NOINLINE Decimal AddOurs(Decimal a, Decimal b) { return a + b; }
-NOINLINE decimal128 AddDecimal128(decimal128 a, decimal128 b) { return a + b; }
-NOINLINE U128 AddInt128(U128 a, U128 b) { return a + b; }
+NOINLINE Decimal AddOurs(Decimal a, Decimal b) {
+    return a + b;
+}
+NOINLINE decimal128 AddDecimal128(decimal128 a, decimal128 b) {
+    return a + b;
+}
+NOINLINE U128 AddInt128(U128 a, U128 b) {
+    return a + b;
+}
 
-NOINLINE Decimal MultiplyOurs(Decimal a, Decimal b) { return a * b; }
-NOINLINE decimal128 MultiplyDecimal128(decimal128 a, decimal128 b) { return a * b; }
-NOINLINE U128 MultiplyInt128(U128 a, U128 b) { return a * b; }
+NOINLINE Decimal MultiplyOurs(Decimal a, Decimal b) {
+    return a * b;
+}
+NOINLINE decimal128 MultiplyDecimal128(decimal128 a, decimal128 b) {
+    return a * b;
+}
+NOINLINE U128 MultiplyInt128(U128 a, U128 b) {
+    return a * b;
+}
 
-NOINLINE Decimal DivideOurs(Decimal a, Decimal b) { return a / b; }
-NOINLINE decimal128 DivideDecimal128(decimal128 a, decimal128 b) { return a / b; }
-NOINLINE U128 DivideInt128(U128 a, U128 b) { return a / b; }
+NOINLINE Decimal DivideOurs(Decimal a, Decimal b) {
+    return a / b;
+}
+NOINLINE decimal128 DivideDecimal128(decimal128 a, decimal128 b) {
+    return a / b;
+}
+NOINLINE U128 DivideInt128(U128 a, U128 b) {
+    return a / b;
+}
 
-NOINLINE bool CompareOurs(Decimal a, Decimal b) { return a < b; }
-NOINLINE bool CompareDecimal128(decimal128 a, decimal128 b) { return a < b; }
-NOINLINE bool CompareInt128(U128 a, U128 b) { return a < b; }
+NOINLINE bool CompareOurs(Decimal a, Decimal b) {
+    return a < b;
+}
+NOINLINE bool CompareDecimal128(decimal128 a, decimal128 b) {
+    return a < b;
+}
+NOINLINE bool CompareInt128(U128 a, U128 b) {
+    return a < b;
+}
 
-NOINLINE Decimal ParseOurs(const std::string& text) { return Decimal::Parse(text); }
+NOINLINE Decimal ParseOurs(const std::string& text) {
+    return Decimal::Parse(text);
+}
 NOINLINE decimal128 ParseDecimal128(const std::string& text) {
     const ParsedText p = ParseSimple(text);
     const decimal128 v =
         std::decimal::make_decimal128(static_cast<unsigned long long>(p.coefficient), -p.scale);
     return p.negative ? -v : v;
 }
-NOINLINE U128 ParseInt128(const std::string& text) { return ParseSimple(text).coefficient; }
+NOINLINE U128 ParseInt128(const std::string& text) {
+    return ParseSimple(text).coefficient;
+}
 
 template <class T, class R>
 void RunBinary(benchmark::State& state, const std::vector<T>& x, const std::vector<T>& y, R (*op)(T, T)) {
@@ -179,21 +210,51 @@ void RunParse(benchmark::State& state, R (*parse)(const std::string&)) {
     }
 }
 
-void BM_AddOurs(benchmark::State& s) { RunBinary(s, Operands().da, Operands().db, AddOurs); }
-void BM_AddDecimal128(benchmark::State& s) { RunBinary(s, Operands().ga, Operands().gb, AddDecimal128); }
-void BM_AddInt128(benchmark::State& s) { RunBinary(s, Operands().ua, Operands().ub, AddInt128); }
-void BM_MultiplyOurs(benchmark::State& s) { RunBinary(s, Operands().da, Operands().df, MultiplyOurs); }
-void BM_MultiplyDecimal128(benchmark::State& s) { RunBinary(s, Operands().ga, Operands().gf, MultiplyDecimal128); }
-void BM_MultiplyInt128(benchmark::State& s) { RunBinary(s, Operands().ua, Operands().uf, MultiplyInt128); }
-void BM_DivideOurs(benchmark::State& s) { RunBinary(s, Operands().da, Operands().dd, DivideOurs); }
-void BM_DivideDecimal128(benchmark::State& s) { RunBinary(s, Operands().ga, Operands().gd, DivideDecimal128); }
-void BM_DivideInt128(benchmark::State& s) { RunBinary(s, Operands().ua, Operands().ud, DivideInt128); }
-void BM_CompareOurs(benchmark::State& s) { RunBinary(s, Operands().da, Operands().db, CompareOurs); }
-void BM_CompareDecimal128(benchmark::State& s) { RunBinary(s, Operands().ga, Operands().gb, CompareDecimal128); }
-void BM_CompareInt128(benchmark::State& s) { RunBinary(s, Operands().ua, Operands().ub, CompareInt128); }
-void BM_ParseOurs(benchmark::State& s) { RunParse(s, ParseOurs); }
-void BM_ParseDecimal128(benchmark::State& s) { RunParse(s, ParseDecimal128); }
-void BM_ParseInt128(benchmark::State& s) { RunParse(s, ParseInt128); }
+void BM_AddOurs(benchmark::State& s) {
+    RunBinary(s, Operands().da, Operands().db, AddOurs);
+}
+void BM_AddDecimal128(benchmark::State& s) {
+    RunBinary(s, Operands().ga, Operands().gb, AddDecimal128);
+}
+void BM_AddInt128(benchmark::State& s) {
+    RunBinary(s, Operands().ua, Operands().ub, AddInt128);
+}
+void BM_MultiplyOurs(benchmark::State& s) {
+    RunBinary(s, Operands().da, Operands().df, MultiplyOurs);
+}
+void BM_MultiplyDecimal128(benchmark::State& s) {
+    RunBinary(s, Operands().ga, Operands().gf, MultiplyDecimal128);
+}
+void BM_MultiplyInt128(benchmark::State& s) {
+    RunBinary(s, Operands().ua, Operands().uf, MultiplyInt128);
+}
+void BM_DivideOurs(benchmark::State& s) {
+    RunBinary(s, Operands().da, Operands().dd, DivideOurs);
+}
+void BM_DivideDecimal128(benchmark::State& s) {
+    RunBinary(s, Operands().ga, Operands().gd, DivideDecimal128);
+}
+void BM_DivideInt128(benchmark::State& s) {
+    RunBinary(s, Operands().ua, Operands().ud, DivideInt128);
+}
+void BM_CompareOurs(benchmark::State& s) {
+    RunBinary(s, Operands().da, Operands().db, CompareOurs);
+}
+void BM_CompareDecimal128(benchmark::State& s) {
+    RunBinary(s, Operands().ga, Operands().gb, CompareDecimal128);
+}
+void BM_CompareInt128(benchmark::State& s) {
+    RunBinary(s, Operands().ua, Operands().ub, CompareInt128);
+}
+void BM_ParseOurs(benchmark::State& s) {
+    RunParse(s, ParseOurs);
+}
+void BM_ParseDecimal128(benchmark::State& s) {
+    RunParse(s, ParseDecimal128);
+}
+void BM_ParseInt128(benchmark::State& s) {
+    RunParse(s, ParseInt128);
+}
 
 // Keeps the per-operation time of every run for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -221,7 +282,7 @@ int main(int argc, char** argv) {
         void (*ours)(benchmark::State&);
         void (*decimal128)(benchmark::State&);
         void (*int128)(benchmark::State&);
-        double goalNs;           // 0: no goal
+        double goalNs;            // 0: no goal
         double goalVsDecimal128;  // ours must be at least this many times faster; 0: no goal
     };
     const Operation operations[] = {
@@ -245,8 +306,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     std::printf("\nSummary: ns per operation; ratio = ours / peer (below 1 means ours is faster)\n");
-    std::printf("%-9s %10s %12s %10s %17s %14s  %s\n", "operation", "ours", "decimal128", "__int128", "ours/decimal128",
-                "ours/__int128", "goal");
+    std::printf("%-9s %10s %12s %10s %17s %14s  %s\n", "operation", "ours", "decimal128", "__int128",
+                "ours/decimal128", "ours/__int128", "goal");
     for (const Operation& op : operations) {
         const auto get = [&](const char* peer) {
             const auto found = reporter.nanoseconds.find(std::string(op.name) + "/" + peer);
@@ -261,8 +322,10 @@ int main(int argc, char** argv) {
         std::string goal = "-";
         if (op.goalNs > 0) {
             const bool met = ours <= op.goalNs && dec / ours >= op.goalVsDecimal128;
-            goal = std::string(met ? "met" : "NOT MET") + " (<= " + std::to_string(static_cast<int>(op.goalNs)) +
-                   " ns, >= " + std::to_string(static_cast<int>(op.goalVsDecimal128)) + "x faster than decimal128)";
+            goal = std::string(met ? "met" : "NOT MET") +
+                   " (<= " + std::to_string(static_cast<int>(op.goalNs)) +
+                   " ns, >= " + std::to_string(static_cast<int>(op.goalVsDecimal128)) +
+                   "x faster than decimal128)";
         }
         std::printf("%-9s %10.2f %12.2f %10.2f %17.3f %14.2f  %s\n", op.name, ours, dec, native, ours / dec,
                     ours / native, goal.c_str());

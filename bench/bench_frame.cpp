@@ -4,6 +4,7 @@
 //   iteration; the median frame time is reported as the counter median_us.
 // - BM_EmptyFrame: the peer, one frame of a runtime whose scene holds nothing.
 // The ratio of the two is the game logic's share of a frame. Goal: under 20 us of game logic per frame.
+#include "RatioReporter.h"
 #include "content/ConfigReader.h"
 #include "content/HeadlessGame.h"
 #include "core/Wallet.h"
@@ -102,4 +103,10 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return BenchSupport::RunBenchmarks(argc, argv, [](const BenchSupport::RatioReporter& r) {
+        r.CounterRatio("main scene frame, median", "median_us", "us", "BM_MainSceneFrame", "BM_EmptyFrame",
+                       "empty frame");
+        r.Goal("main scene frame, median", r.Counter("BM_MainSceneFrame", "median_us"), 20, "us");
+    });
+}

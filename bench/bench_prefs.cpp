@@ -2,6 +2,7 @@
 // least any SQLite store can do for the same round: one transaction of ten prepared upserts on a file with
 // the same settings, without the store's map, change tracking or sealing.
 
+#include "RatioReporter.h"
 #include "engine/prefs/PreferenceStore.h"
 
 #include <benchmark/benchmark.h>
@@ -10,7 +11,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 
 namespace {
@@ -60,17 +60,22 @@ void StoreRound(benchmark::State& state, bool withSecrets) {
     }
 }
 
-void BM_StoreFlushTenKeys(benchmark::State& state) { StoreRound(state, false); }
-void BM_StoreFlushTenKeysTwoSealed(benchmark::State& state) { StoreRound(state, true); }
+void BM_StoreFlushTenKeys(benchmark::State& state) {
+    StoreRound(state, false);
+}
+void BM_StoreFlushTenKeysTwoSealed(benchmark::State& state) {
+    StoreRound(state, true);
+}
 
 void BM_RawSqliteTenUpserts(benchmark::State& state) {
     ScratchDir dir;
     sqlite3* db = nullptr;
     sqlite3_open((dir.Path() / "raw.db").c_str(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA secure_delete=ON;"
-                 "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db,
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA secure_delete=ON;"
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID",
+        nullptr, nullptr, nullptr);
     sqlite3_stmt* upsert = nullptr;
     sqlite3_prepare_v2(db,
                        "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
@@ -107,44 +112,12 @@ BENCHMARK(BM_RawSqliteTenUpserts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreFlushTenKeys)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreFlushTenKeysTwoSealed)->Unit(benchmark::kMicrosecond);
 
-// Prints each run as usual and remembers its time, so the ratios to the peer can follow the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                _microseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-    }
-    void PrintRatios() const {
-        auto peer = _microseconds.find("BM_RawSqliteTenUpserts");
-        if (peer == _microseconds.end() || peer->second <= 0) {
-            return;
-        }
-        for (const auto& [name, time] : _microseconds) {
-            if (name != peer->first) {
-                std::printf("%-34s %6.2fx the raw SQLite round (%.1f us vs %.1f us)\n", name.c_str(),
-                            time / peer->second, time, peer->second);
-            }
-        }
-    }
-
-private:
-    std::map<std::string, double> _microseconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::RunBenchmarks(argc, argv, [](const BenchSupport::RatioReporter& r) {
+        for (const char* ours : {"BM_StoreFlushTenKeys", "BM_StoreFlushTenKeysTwoSealed"}) {
+            r.TimeRatio(ours, ours, "BM_RawSqliteTenUpserts", "raw SQLite round");
+        }
+    });
 }

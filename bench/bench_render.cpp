@@ -10,10 +10,11 @@
 // - BM_MainMenuFrame: the game's main menu canvas, built from its data files, drawn and submitted.
 // - BM_WindowedFramePeakMemory: peak resident memory of a process running 120 windowed frames at 60 fps; its
 //   peer is the same frame loop on the headless backend.
-#include "engine/assets/Assets.h"
+#include "RatioReporter.h"
 #include "content/CanvasBuilder.h"
 #include "content/LoginPrefab.h"
 #include "core/RoutineRunner.h"
+#include "engine/assets/Assets.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Log.h"
@@ -42,6 +43,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 extern char** environ;
@@ -96,7 +98,8 @@ void BuildFrame(RenderList& list, Font& regular, Font& bold) {
         cell.borderColor = Color::FromRGBA8(0xEB, 0xD3, 0xB2);
         cell.shadow = {{0, -4}, 8, Color(0.1f, 0.06f, 0.16f, 0.35f)};
         list.DrawRoundedRect(cell);
-        list.DrawImage({Rect(28, y + 15, 32, 32), Icon(), Rect(0, 0, 1, 1), Color::White(), CornerRadii::All(16)});
+        list.DrawImage(
+            {Rect(28, y + 15, 32, 32), Icon(), Rect(0, 0, 1, 1), Color::White(), CornerRadii::All(16)});
         list.DrawText(bold, 22, {72, y + 30}, Color::FromRGBA8(0x3A, 0x27, 0x18), "Double coins");
         list.DrawText(regular, 16, {72, y + 10}, Color::FromRGBA8(0x8F, 0x7A, 0x68), "x2 for 10 minutes");
         list.DrawRect(Rect(400, y + 11, 108, 40), Color::FromRGBA8(0xFF, 0xC2, 0x33), 20);
@@ -161,8 +164,8 @@ void BuildAndSubmit(benchmark::State& state, bool batching) {
     state.counters["quads_2d"] = backend->Stats().quads2D;
 }
 
-// Our CPU share alone: the list and its quads, without the driver (on llvmpipe the driver's "GPU" work runs on
-// the calling thread at flush time, so the full submit above includes software vertex processing).
+// Our CPU share alone: the list and its quads, without the driver (on llvmpipe the driver's "GPU" work runs
+// on the calling thread at flush time, so the full submit above includes software vertex processing).
 void BM_BuildAndEncode(benchmark::State& state) {
     Log::SetMinimumConsoleLevel(LogLevel::Warning);
     Fonts fonts;
@@ -184,8 +187,12 @@ void BM_BuildAndEncode(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildAndEncode)->Unit(benchmark::kMicrosecond);
 
-void BM_BuildAndSubmit(benchmark::State& state) { BuildAndSubmit(state, true); }
-void BM_BuildAndSubmitUnbatched(benchmark::State& state) { BuildAndSubmit(state, false); }
+void BM_BuildAndSubmit(benchmark::State& state) {
+    BuildAndSubmit(state, true);
+}
+void BM_BuildAndSubmitUnbatched(benchmark::State& state) {
+    BuildAndSubmit(state, false);
+}
 BENCHMARK(BM_BuildAndSubmit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildAndSubmitUnbatched)->Unit(benchmark::kMicrosecond);
 
@@ -244,7 +251,10 @@ void BuildToolkitCanvas() {
         cellImage->SetCornerRadius(16);
         cellImage->SetBorder(2, Color::FromRGBA8(0xEB, 0xD3, 0xB2));
         cellImage->SetShadow({{0, -4}, 8, Color(0.1f, 0.06f, 0.16f, 0.35f)});
-        Place("Icon", cell, {12, 15, 32, 32})->GetGameObject()->AddComponent<UI::Image>()->SetSprite("bench/icon");
+        Place("Icon", cell, {12, 15, 32, 32})
+            ->GetGameObject()
+            ->AddComponent<UI::Image>()
+            ->SetSprite("bench/icon");
         label(cell, {56, 26, 300, 28}, "Double coins", 22, true, Color::FromRGBA8(0x3A, 0x27, 0x18));
         label(cell, {56, 6, 300, 20}, "x2 for 10 minutes", 16, false, Color::FromRGBA8(0x8F, 0x7A, 0x68));
         auto* price = Place("Price", cell, {384, 11, 108, 40})->GetGameObject()->AddComponent<UI::Image>();
@@ -320,8 +330,12 @@ void BM_ToolkitCanvasBuildAndEncode(benchmark::State& state) {
 }
 BENCHMARK(BM_ToolkitCanvasBuildAndEncode)->Unit(benchmark::kMicrosecond);
 
-void BM_ToolkitCanvasBuildAndSubmit(benchmark::State& state) { ToolkitCanvasBuildAndSubmit(state, true); }
-void BM_ToolkitCanvasBuildAndSubmitUnbatched(benchmark::State& state) { ToolkitCanvasBuildAndSubmit(state, false); }
+void BM_ToolkitCanvasBuildAndSubmit(benchmark::State& state) {
+    ToolkitCanvasBuildAndSubmit(state, true);
+}
+void BM_ToolkitCanvasBuildAndSubmitUnbatched(benchmark::State& state) {
+    ToolkitCanvasBuildAndSubmit(state, false);
+}
 BENCHMARK(BM_ToolkitCanvasBuildAndSubmit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ToolkitCanvasBuildAndSubmitUnbatched)->Unit(benchmark::kMicrosecond);
 
@@ -374,7 +388,8 @@ bool RunChild(const char* mode, double& wallMs, std::string& output) {
         output.append(buffer, static_cast<size_t>(n));
         if (!timed && output.find('\n') != std::string::npos) {
             // The child prints its first line right after the first frame is presented.
-            wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            wallMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             timed = true;
         }
     }
@@ -421,7 +436,8 @@ void BM_WindowedFramePeakMemory(benchmark::State& state) {
     for (auto _ : state) {
         double ms = 0;
         std::string windowed, empty, headless;
-        if (!RunChild("--frame-loop-child", ms, windowed) || !RunChild("--empty-window-loop-child", ms, empty) ||
+        if (!RunChild("--frame-loop-child", ms, windowed) ||
+            !RunChild("--empty-window-loop-child", ms, empty) ||
             !RunChild("--headless-loop-child", ms, headless)) {
             state.SkipWithError("child run failed");
             return;
@@ -469,8 +485,10 @@ int FirstFrameChild() {
     BuildFrame(list, *fonts.regular, *fonts.bold);
     backend->Present(list);
     glFinish();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ProcessStart).count();
-    std::printf("first-frame %.3f %.3f %.3f\n", ms, backend->Renderer().ShaderBuildSeconds() * 1000.0, createdMs);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ProcessStart).count();
+    std::printf("first-frame %.3f %.3f %.3f\n", ms, backend->Renderer().ShaderBuildSeconds() * 1000.0,
+                createdMs);
     std::fflush(stdout);
     return 0;
 }
@@ -521,11 +539,21 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--headless-loop-child") == 0) {
         return FrameLoopChild(false);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::RunBenchmarks(
+        argc, argv,
+        [](const BenchSupport::RatioReporter& r) {
+            r.TimeRatio("canvas of 200 UI elements, build+encode", "BM_ToolkitCanvasBuildAndEncode",
+                        "BM_BuildAndEncode", "same frame as a plain draw list");
+            r.TimeRatio("canvas + 100 meshes, submitted", "BM_ToolkitCanvasBuildAndSubmit",
+                        "BM_ToolkitCanvasBuildAndSubmitUnbatched", "unbatched");
+            r.CounterRatio("canvas + 100 meshes, draw calls", "draw_calls", "calls",
+                           "BM_ToolkitCanvasBuildAndSubmit", "BM_ToolkitCanvasBuildAndSubmitUnbatched",
+                           "unbatched");
+            const auto encode = r.Nanoseconds("BM_ToolkitCanvasBuildAndEncode");
+            r.Goal("canvas build+encode CPU", encode ? std::optional<double>(*encode / 1e6) : std::nullopt, 1,
+                   "ms");
+            r.Goal("canvas draw calls", r.Counter("BM_ToolkitCanvasBuildAndSubmit", "draw_calls"), 20,
+                   "calls");
+        },
+        BenchSupport::RatioReporter::Clock::Cpu);
 }

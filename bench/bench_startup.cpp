@@ -11,6 +11,7 @@
 // child reports how long its window and context took and how much of it went to building the shaders.
 
 #include "ChildProcess.h"
+#include "RatioReporter.h"
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
@@ -18,9 +19,8 @@
 #include "app/SessionSummary.h"
 
 #include <cstdio>
-#include <map>
+#include <optional>
 #include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -147,75 +147,25 @@ BENCHMARK(BM_HeadlessBootStartup)->UseManualTime()->Iterations(5)->Unit(benchmar
 BENCHMARK(BM_GameWindowStartup)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameWindowStartupColdShaders)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            // With --benchmark_repetitions the median stands for the benchmark; else its one run does.
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.error_occurred || !(median || run.run_type == Run::RT_Iteration)) {
-                continue;
-            }
-            const std::string& name = run.run_name.function_name;
-            if (!median && _medians.count(name) != 0) {
-                continue;
-            }
-            if (median) {
-                _medians.insert(name);
-            }
-            _ms[name] = run.GetAdjustedRealTime();
-            if (auto it = run.counters.find("peak_rss_MiB"); it != run.counters.end()) {
-                _rss[name] = it->second.value;
-            }
-        }
-    }
-    void PrintRatios() const {
-        std::printf("\nSummary (ratio = ours / peer)\n");
-        for (const char* ours : {"BM_GameWindowStartup", "BM_GameWindowStartupColdShaders"}) {
-            Ratio("start to first main-menu frame", _ms, ours, "BM_EmptyWindowStartup", "ms");
-            Ratio("start to first main-menu frame", _ms, ours, "BM_HeadlessBootStartup", "ms");
-        }
-        Ratio("windowed main menu peak memory", _rss, "BM_GameWindowStartup", "BM_EmptyWindowStartup", "MiB");
-        Ratio("windowed main menu peak memory", _rss, "BM_GameWindowStartup", "BM_HeadlessBootStartup",
-              "MiB");
-        Goal("start to first main-menu frame", _ms, "BM_GameWindowStartup", 150, "ms");
-        Goal("windowed main menu peak memory", _rss, "BM_GameWindowStartup", 50e6 / (1024 * 1024), "MiB");
-    }
-
-private:
-    static void Ratio(const char* what, const std::map<std::string, double>& values, const char* ours,
-                      const char* peer, const char* unit) {
-        auto a = values.find(ours);
-        auto b = values.find(peer);
-        if (a != values.end() && b != values.end() && b->second > 0) {
-            std::printf("%-32s %-32s %8.1f %s vs %8.1f %s %-24s %.2fx\n", what, ours, a->second, unit,
-                        b->second, unit, peer, a->second / b->second);
-        }
-    }
-    static void Goal(const char* what, const std::map<std::string, double>& values, const char* ours,
-                     double goal, const char* unit) {
-        if (auto a = values.find(ours); a != values.end()) {
-            std::printf("%s: %.1f %s (goal under %.1f %s): %s\n", what, a->second, unit, goal, unit,
-                        a->second < goal ? "met" : "NOT met");
-        }
-    }
-
-    std::map<std::string, double> _ms;
-    std::map<std::string, double> _rss;
-    std::set<std::string> _medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == EmptyWindowFlag) {
         return RunEmptyWindow();
     }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::RunBenchmarks(argc, argv, [](const BenchSupport::RatioReporter& r) {
+        for (const char* ours : {"BM_GameWindowStartup", "BM_GameWindowStartupColdShaders"}) {
+            r.TimeRatio(ours, ours, "BM_EmptyWindowStartup", "empty SDL window");
+            r.TimeRatio(ours, ours, "BM_HeadlessBootStartup", "headless boot");
+        }
+        r.CounterRatio("windowed main menu peak memory", "peak_rss_MiB", "MiB", "BM_GameWindowStartup",
+                       "BM_EmptyWindowStartup", "empty SDL window");
+        r.CounterRatio("windowed main menu peak memory", "peak_rss_MiB", "MiB", "BM_GameWindowStartup",
+                       "BM_HeadlessBootStartup", "headless boot");
+        const auto startup = r.Nanoseconds("BM_GameWindowStartup");
+        r.Goal("start to first main-menu frame",
+               startup ? std::optional<double>(*startup / 1e6) : std::nullopt, 150, "ms");
+        r.Goal("windowed main menu peak memory", r.Counter("BM_GameWindowStartup", "peak_rss_MiB"),
+               50e6 / (1024 * 1024), "MiB");
+    });
 }

@@ -3,6 +3,7 @@
 // signing and verifying a 32-byte hash against the raw libsodium calls, and signing also against
 // OpenSSL's Ed25519, the other library the key code could have used. Ratios follow the table.
 
+#include "RatioReporter.h"
 #include "zorveksdk/core/Wallet.h"
 #include "zorveksdk/crypto/Bech32Engine.h"
 
@@ -11,9 +12,7 @@
 #include <sodium.h>
 
 #include <cstdio>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -25,36 +24,43 @@ using zorveksdk::Bytes;
 
 const char* ReferenceCharset = "qpzry9x8gf2tvdw0s3jn54khce6mua7l";
 const int8_t ReferenceReverse[128] = {
-    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-    -1, -1, -1, -1, 15, -1, 10, 17, 21, 20, 26, 30, 7,  5,  -1, -1, -1, -1, -1, -1, -1, 29,
-    -1, 24, 13, 25, 9,  8,  23, -1, 18, 22, 31, 27, 19, -1, 1,  0,  3,  16, 11, 28, 12, 14,
-    6,  4,  2,  -1, -1, -1, -1, -1, -1, 29, -1, 24, 13, 25, 9,  8,  23, -1, 18, 22, 31, 27,
-    19, -1, 1,  0,  3,  16, 11, 28, 12, 14, 6,  4,  2,  -1, -1, -1, -1, -1};
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 15, -1, 10, 17,
+    21, 20, 26, 30, 7,  5,  -1, -1, -1, -1, -1, -1, -1, 29, -1, 24, 13, 25, 9,  8,  23, -1, 18, 22, 31, 27,
+    19, -1, 1,  0,  3,  16, 11, 28, 12, 14, 6,  4,  2,  -1, -1, -1, -1, -1, -1, 29, -1, 24, 13, 25, 9,  8,
+    23, -1, 18, 22, 31, 27, 19, -1, 1,  0,  3,  16, 11, 28, 12, 14, 6,  4,  2,  -1, -1, -1, -1, -1};
 
 uint32_t ReferencePolymod(const std::vector<uint8_t>& values) {
     uint32_t chk = 1;
     for (uint8_t v : values) {
         uint8_t top = chk >> 25;
         chk = (chk & 0x1ffffff) << 5 ^ v;
-        if (top & 1) chk ^= 0x3b6a57b2;
-        if (top & 2) chk ^= 0x26508e6d;
-        if (top & 4) chk ^= 0x1ea119fa;
-        if (top & 8) chk ^= 0x3d4233dd;
-        if (top & 16) chk ^= 0x2a1462b3;
+        if (top & 1)
+            chk ^= 0x3b6a57b2;
+        if (top & 2)
+            chk ^= 0x26508e6d;
+        if (top & 4)
+            chk ^= 0x1ea119fa;
+        if (top & 8)
+            chk ^= 0x3d4233dd;
+        if (top & 16)
+            chk ^= 0x2a1462b3;
     }
     return chk;
 }
 
 std::vector<uint8_t> ReferenceExpandHrp(const std::string& hrp) {
     std::vector<uint8_t> out;
-    for (char c : hrp) out.push_back(static_cast<uint8_t>(c >> 5));
+    for (char c : hrp)
+        out.push_back(static_cast<uint8_t>(c >> 5));
     out.push_back(0);
-    for (char c : hrp) out.push_back(static_cast<uint8_t>(c & 31));
+    for (char c : hrp)
+        out.push_back(static_cast<uint8_t>(c & 31));
     return out;
 }
 
-bool ReferenceConvertBits(std::vector<uint8_t>& out, const std::vector<uint8_t>& in, int from, int to, bool pad) {
+bool ReferenceConvertBits(std::vector<uint8_t>& out, const std::vector<uint8_t>& in, int from, int to,
+                          bool pad) {
     uint32_t acc = 0;
     int bits = 0;
     const uint32_t maxv = (1u << to) - 1;
@@ -67,7 +73,8 @@ bool ReferenceConvertBits(std::vector<uint8_t>& out, const std::vector<uint8_t>&
         }
     }
     if (pad) {
-        if (bits) out.push_back(static_cast<uint8_t>((acc << (to - bits)) & maxv));
+        if (bits)
+            out.push_back(static_cast<uint8_t>((acc << (to - bits)) & maxv));
     } else if (bits >= from || ((acc << (to - bits)) & maxv)) {
         return false;
     }
@@ -82,33 +89,43 @@ std::string ReferenceEncode(const std::string& hrp, const std::vector<uint8_t>& 
     enc.resize(enc.size() + 6);
     uint32_t mod = ReferencePolymod(enc) ^ 1;
     std::string result = hrp + '1';
-    for (uint8_t v : values) result += ReferenceCharset[v];
-    for (int i = 0; i < 6; ++i) result += ReferenceCharset[(mod >> (5 * (5 - i))) & 31];
+    for (uint8_t v : values)
+        result += ReferenceCharset[v];
+    for (int i = 0; i < 6; ++i)
+        result += ReferenceCharset[(mod >> (5 * (5 - i))) & 31];
     return result;
 }
 
 bool ReferenceDecode(const std::string& text, std::string& hrp, std::vector<uint8_t>& data) {
     bool lower = false, upper = false;
     for (char c : text) {
-        if (c < 33 || c > 126) return false;
-        if (c >= 'a' && c <= 'z') lower = true;
-        if (c >= 'A' && c <= 'Z') upper = true;
+        if (c < 33 || c > 126)
+            return false;
+        if (c >= 'a' && c <= 'z')
+            lower = true;
+        if (c >= 'A' && c <= 'Z')
+            upper = true;
     }
-    if (lower && upper) return false;
+    if (lower && upper)
+        return false;
     size_t pos = text.rfind('1');
-    if (text.size() > 90 || pos == std::string::npos || pos == 0 || pos + 7 > text.size()) return false;
+    if (text.size() > 90 || pos == std::string::npos || pos == 0 || pos + 7 > text.size())
+        return false;
     std::vector<uint8_t> values(text.size() - 1 - pos);
     for (size_t i = 0; i < text.size() - 1 - pos; ++i) {
         unsigned char c = static_cast<unsigned char>(text[i + pos + 1]);
         int8_t rev = ReferenceReverse[c];
-        if (rev == -1) return false;
+        if (rev == -1)
+            return false;
         values[i] = static_cast<uint8_t>(rev);
     }
     hrp.clear();
-    for (size_t i = 0; i < pos; ++i) hrp += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+    for (size_t i = 0; i < pos; ++i)
+        hrp += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
     std::vector<uint8_t> check = ReferenceExpandHrp(hrp);
     check.insert(check.end(), values.begin(), values.end());
-    if (ReferencePolymod(check) != 1) return false;
+    if (ReferencePolymod(check) != 1)
+        return false;
     values.resize(values.size() - 6);
     data.clear();
     return ReferenceConvertBits(data, values, 5, 8, false);
@@ -264,76 +281,24 @@ BENCHMARK(BM_SignHashOpenSsl)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VerifyHashRaw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VerifyHash)->Unit(benchmark::kMicrosecond);
 
-// Prints each run as usual and keeps its CPU time (median when repeated), so the ratios follow the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                continue;
-            }
-            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Iteration || median) {
-                // A median, when present, replaces the single runs it summarises.
-                if (median || _medians.count(run.run_name.str()) == 0) {
-                    _nanoseconds[run.run_name.str()] = run.GetAdjustedCPUTime() * Scale(run.time_unit);
-                }
-                if (median) {
-                    _medians.insert(run.run_name.str());
-                }
-            }
-        }
-    }
-
-    void PrintRatios() const {
-        const std::pair<const char*, const char*> pairs[] = {
-            {"BM_Bech32Encode", "BM_Bech32EncodeReference"},
-            {"BM_Bech32Decode", "BM_Bech32DecodeReference"},
-            {"BM_AddressFromPrivateKey", "BM_AddressFromPrivateKeyRaw"},
-            {"BM_SignHash", "BM_SignHashRaw"},
-            {"BM_SignHash", "BM_SignHashOpenSsl"},
-            {"BM_VerifyHash", "BM_VerifyHashRaw"},
-        };
-        std::printf("\n%-26s %-30s %8s\n", "library", "peer", "ratio");
-        for (const auto& [ours, peer] : pairs) {
-            auto a = _nanoseconds.find(ours);
-            auto b = _nanoseconds.find(peer);
-            if (a != _nanoseconds.end() && b != _nanoseconds.end() && b->second > 0) {
-                std::printf("%-26s %-30s %7.2fx  (%.0f ns vs %.0f ns)\n", ours, peer, a->second / b->second, a->second,
-                            b->second);
-            }
-        }
-    }
-
-private:
-    static double Scale(benchmark::TimeUnit unit) {
-        switch (unit) {
-            case benchmark::kNanosecond: return 1;
-            case benchmark::kMicrosecond: return 1e3;
-            case benchmark::kMillisecond: return 1e6;
-            case benchmark::kSecond: return 1e9;
-        }
-        return 1;
-    }
-
-    std::map<std::string, double> _nanoseconds;
-    std::set<std::string> _medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (sodium_init() < 0) {
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::RunBenchmarks(
+        argc, argv,
+        [](const BenchSupport::RatioReporter& r) {
+            r.TimeRatio("bech32 encode, 32-byte key", "BM_Bech32Encode", "BM_Bech32EncodeReference",
+                        "table-driven reference");
+            r.TimeRatio("bech32 decode, 32-byte key", "BM_Bech32Decode", "BM_Bech32DecodeReference",
+                        "table-driven reference");
+            r.TimeRatio("address from private key", "BM_AddressFromPrivateKey", "BM_AddressFromPrivateKeyRaw",
+                        "raw libsodium + reference");
+            r.TimeRatio("sign a 32-byte hash", "BM_SignHash", "BM_SignHashRaw", "raw libsodium");
+            r.TimeRatio("sign a 32-byte hash", "BM_SignHash", "BM_SignHashOpenSsl", "OpenSSL");
+            r.TimeRatio("verify a signature", "BM_VerifyHash", "BM_VerifyHashRaw", "raw libsodium");
+        },
+        BenchSupport::RatioReporter::Clock::Cpu);
 }

@@ -2,7 +2,9 @@
 
 #include "content/CanvasBuilder.h"
 #include "content/ConfigReader.h"
+#include "content/GameScreenBuilder.h"
 #include "content/GameplayScene.h"
+#include "content/ProgressPopupsBuilder.h"
 #include "content/LoginPrefab.h"
 #include "core/GameCore.h"
 #include "core/GameSceneContext.h"
@@ -89,6 +91,8 @@ void RegisterGameScenes(Engine::Runtime& runtime,
                         std::shared_ptr<const Game::Logic::Core::GlobalConfig> config) {
     AddDefaultParts();
     LoginPrefab::Register();
+    GameScreenBuilder::Register();
+    ProgressPopupsBuilder::Register();
     runtime.Scenes().RegisterScene(static_cast<int>(Game::Logic::Core::Scene::Boot), "Boot",
                                    [config](Engine::Scene& scene) { BuildBootScene(scene, config); });
     runtime.Scenes().RegisterScene(static_cast<int>(Game::Logic::Core::Scene::Main), "Main",

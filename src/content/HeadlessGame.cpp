@@ -15,6 +15,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/world/Camera.h"
+#include "ui/views/UICanvas.h"
 
 #include <nlohmann/json.hpp>
 
@@ -73,7 +74,8 @@ void HeadlessGame::Boot() {
     Boot(*_runtime, _config);
 }
 
-void HeadlessGame::Boot(Engine::Runtime& runtime, std::shared_ptr<const Core::GlobalConfig> config) {
+void HeadlessGame::Boot(Engine::Runtime& runtime, std::shared_ptr<const Core::GlobalConfig> config,
+                        Interface ui) {
     RegisterGameScenes(runtime, std::move(config));
     runtime.Scenes().LoadScene(static_cast<int>(Core::Scene::Boot));
     runtime.Step(0.0);  // the boot scene is built and loaded
@@ -81,6 +83,10 @@ void HeadlessGame::Boot(Engine::Runtime& runtime, std::shared_ptr<const Core::Gl
     runtime.Step(0.0);  // the main scene starts; GameSceneContext initialises the controllers
     // Played offline: purchases do not send the score to a game server.
     Currencies::Wallet::SetScoreUploader(nullptr);
+    Brisko::UI::Views::UICanvas* canvas = Brisko::UI::Views::UICanvas::Instance();
+    if (ui == Interface::Hidden && canvas != nullptr) {
+        canvas->GetGameObject()->SetActive(false);
+    }
 }
 
 void HeadlessGame::Frame() {

@@ -46,7 +46,11 @@ public:
     void Boot();
     // The same boot on any runtime (three frames of no time). The game then plays offline: the wallet's
     // score upload is switched off.
-    static void Boot(Engine::Runtime& runtime, std::shared_ptr<const Game::Logic::Core::GlobalConfig> config);
+    // Hidden: the canvas is switched off, as a game played without its interface (the main menu, waiting for
+    // a log-in, would cover the room). Shown: the canvas stays, for tests of the screens and popups.
+    enum class Interface { Hidden, Shown };
+    static void Boot(Engine::Runtime& runtime, std::shared_ptr<const Game::Logic::Core::GlobalConfig> config,
+                     Interface ui = Interface::Hidden);
     void Frame();
     void RunFor(double seconds);
     double Time() const;

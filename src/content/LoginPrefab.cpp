@@ -159,8 +159,11 @@ Text* AddHint(const LoginLayout& look, RectTransform* root, const char* name, fl
 
 // The `line`-th hint line from the bottom of the form.
 Text* AddBottomHint(const LoginLayout& look, RectTransform* area, const char* name, int line) {
-    const float height = look.hintSize * 2.5f;
-    RectTransform* rect = Place(Engine::UI::CreateRect(name, area), {0.5f, 0}, {0, height * (line - 0.5f)},
+    // Lines stand 2.5 hint sizes apart; each is three lines tall, as the longest hint (the new wallet's
+    // advice) wraps to three on the panel's width.
+    const float spacing = look.hintSize * 2.5f;
+    const float height = look.hintSize * 3.75f;
+    RectTransform* rect = Place(Engine::UI::CreateRect(name, area), {0.5f, 0}, {0, spacing * (line - 0.5f)},
                                 {look.rowWidth, height});
     return AddLabel(rect, "", look.hintSize, look.text);
 }
@@ -237,8 +240,9 @@ Login* LoginPrefab::BuildForm(RectTransform* area, Text* loginHint) {
 
     Card pAddress(look, area, "pAddress", "Your wallet", false);
     v.pAddress = pAddress.Object();
-    v.txtAddress = pAddress.AddText("txtAddress", look.walletSize * 3, look.walletSize);
-    v.txtPK = pAddress.AddText("txtPK", look.walletSize * 3, look.walletSize);
+    // A caption and the value, which breaks over two lines: the whole key must be readable.
+    v.txtAddress = pAddress.AddText("txtAddress", look.walletSize * 3.6f, look.walletSize);
+    v.txtPK = pAddress.AddText("txtPK", look.walletSize * 3.6f, look.walletSize);
     pAddress.AddButtonPair(
         "btnCopyAddress", "Copy address", [login] { login->copyAddress(); }, "btnCopyPK", "Copy key",
         [login] { login->copyPK(); });

@@ -105,7 +105,8 @@ Engine::UI::Image* ThemeWidgets::Sky(Engine::RectTransform* parent, const Theme&
     Engine::RectTransform* rect = Fill(parent, "Sky");
     auto* image = rect->GetGameObject()->AddComponent<Engine::UI::Image>();
     image->SetSprite(SkySprite);
-    image->SetRaycastTarget(false);
+    // The sky is opaque and covers the room: it takes the touches, so taps on the menu earn nothing.
+    image->SetRaycastTarget(true);
     return image;
 }
 

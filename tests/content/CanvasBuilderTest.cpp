@@ -4,11 +4,13 @@
 #include "content/GameScenes.h"
 #include "content/MainMenuLayout.h"
 #include "content/Theme.h"
+#include "core/Helpers.h"
 #include "core/Scene.h"
 #include "engine/assets/Assets.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "ui/screens/GameScreenView.h"
 #include "ui/screens/MainMenuScreenView.h"
 #include "ui/views/ScreenNavigator.h"
 #include "ui/views/UICanvas.h"
@@ -104,11 +106,26 @@ TEST_F(CanvasBuilderTest, MenuContentKeepsInsideTheSafeAreaWhileTheSkyFillsTheSc
     EXPECT_EQ(menuRect, Engine::Rect(0, 0, 540, 960));
 }
 
+// The menu covers the room: a touch anywhere on it belongs to the interface, not to the house.
+TEST_F(CanvasBuilderTest, TouchesOnTheMainMenuNeverReachTheRoom) {
+    Boot();
+    for (const Engine::Vector2 point :
+         {Engine::Vector2(10, 10), Engine::Vector2(270, 480), Engine::Vector2(530, 950)}) {
+        EXPECT_TRUE(Utils::Helpers::IsPointerOverUIElement(point)) << point.x << "," << point.y;
+    }
+}
+
 TEST_F(CanvasBuilderTest, OpenGameSceneAsksTheMediatorForTheGameScreen) {
     Boot();
     MainMenu()->openGameScene();
-    EXPECT_TRUE(
-        log.Contains(Engine::LogLevel::Warning, "Unable to show screen \"Game\", cuz it hasn't registered yet"));
+    // The fade from the menu to the game screen runs its course.
+    for (int i = 0; i < 180; ++i) {
+        runtime->Step(1.0 / 60.0);
+    }
+    EXPECT_NE(dynamic_cast<UI::Screens::GameScreenView*>(
+                  UI::Views::ScreenNavigator<Screen>::Instance().CurrentScreenView()),
+              nullptr);
+    EXPECT_FALSE(log.ContainsText("Unable to show screen"));
 }
 
 TEST_F(CanvasBuilderTest, CanvasPartsAreBuiltAfterTheMainMenuWithItsLayers) {
@@ -124,10 +141,10 @@ TEST_F(CanvasBuilderTest, CanvasPartsAreBuiltAfterTheMainMenuWithItsLayers) {
         "Popups", [&seen](Content::CanvasBuildContext&) { seen.push_back("Popups"); });
     Boot();
     EXPECT_EQ(seen, (std::vector<std::string>{"GameScreen", "Popups"}));
-    // Besides the game's own parts (the log-in form), which the boot registers.
-    std::vector<std::string> names = Content::CanvasBuilder::CanvasPartNames();
-    names.erase(std::remove(names.begin(), names.end(), "Login"), names.end());
-    EXPECT_EQ(names, seen);
+    // The game's own parts follow those added before the boot.
+    const std::vector<std::string> names = Content::CanvasBuilder::CanvasPartNames();
+    ASSERT_GE(names.size(), seen.size());
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + seen.size()), seen);
 }
 
 TEST_F(CanvasBuilderTest, BadThemeAndLayoutEntriesAreLoggedAndKeepTheirDefaults) {

@@ -51,13 +51,16 @@ protected:
             [this] { return start.AddTicks(static_cast<int64_t>(runtime->Time().time * 1e7)); });
     }
 
+    // Tests of the screens and popups keep the interface; the others play without it.
+    Content::HeadlessGame::Interface ui = Content::HeadlessGame::Interface::Hidden;
+
     // Boots as the app does: boot scene, GameCore, main scene, then the controllers' initialisation.
     void Boot(std::shared_ptr<const Game::Logic::Core::GlobalConfig> config = nullptr) {
         if (!config) {
             config = PatchedConfig();
         }
         _config = config;
-        Content::HeadlessGame::Boot(*runtime, config);
+        Content::HeadlessGame::Boot(*runtime, config, ui);
     }
 
     // The process ends without a final save; the next run starts `awaySeconds` later on the same store.

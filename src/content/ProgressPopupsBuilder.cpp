@@ -1,0 +1,461 @@
+#include "content/ProgressPopupsBuilder.h"
+
+#include "content/CanvasBuilder.h"
+#include "content/GameScreenWidgets.h"
+#include "content/ThemeWidgets.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Prefab.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprites.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIObject.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "ui/popups/InvestItemView.h"
+#include "ui/popups/InvestPopupView.h"
+#include "ui/popups/LevelCell.h"
+#include "ui/popups/LevelPopupView.h"
+#include "ui/popups/ReinvestPopupView.h"
+#include "ui/popups/RoomCell.h"
+#include "ui/popups/RoomPopupView.h"
+
+namespace Brisko::Content {
+
+namespace {
+
+using Engine::RectTransform;
+using Engine::UI::TextAnchor;
+
+using Widgets = GameScreenWidgets;
+
+Engine::UI::Image* AddImage(RectTransform* rect, Engine::Color color, bool raycast = false) {
+    return Widgets::Shape(rect, color, raycast);
+}
+
+struct PopupFrame {
+    RectTransform* root = nullptr;
+    RectTransform* sheet = nullptr;
+    Engine::UI::Button* closeButton = nullptr;
+    // The scrolling list's content: rows stack from its top.
+    RectTransform* list = nullptr;
+};
+
+// A full-screen popup node (rectangle and group opacity) with its sheet, title, close button and a list
+// area. The list's content grows with its rows; the caller lays them out.
+PopupFrame Frame(RectTransform* popups, const char* name, const Theme& theme,
+                 const ProgressPopupFrame& frame) {
+    PopupFrame parts;
+    parts.root = ThemeWidgets::Fill(popups, name);
+    parts.root->GetGameObject()->AddComponent<Engine::CanvasGroup>();
+    Engine::UI::Image* sheet =
+        ThemeWidgets::Sheet(parts.root, "Sheet", {{0.5f, 0}, {0.5f, 0}, {0, 0}, {0, 0}}, theme);
+    RectTransform* sheetRect = sheet->GetRectTransform();
+    sheetRect->SetAnchors({0, 0}, {1, 0});
+    sheetRect->SetPivot({0.5f, 0});
+    sheetRect->SetSizeDelta({-2 * 22.0f, frame.sheetHeight});
+    // The lower corners hide below the screen's edge.
+    sheetRect->SetAnchoredPosition({0, -theme.radii.large});
+    parts.sheet = sheetRect;
+    const float pad = frame.padding;
+    ThemeWidgets::Label(sheetRect, "Title",
+                        {{0, 1}, {0, 0.5f}, {pad, -frame.titleHeight / 2}, {520, frame.titleHeight}},
+                        frame.title, theme.type.title, theme.palette.text, TextAnchor::MiddleLeft);
+    // A round red button with a cross at the sheet's top right corner.
+    const float inset = pad - 10;
+    parts.closeButton =
+        Widgets::RoundButton(sheetRect, "CloseButton", {{1, 1}, {1, 1}, {-inset, -inset}, {100, 100}},
+                             "close", theme, theme.palette.danger, theme.palette.dangerEdge);
+
+    // The list below the title, clipped to its area, scrolled by dragging.
+    RectTransform* viewport = Engine::UI::CreateRect("List", sheetRect);
+    viewport->SetAnchors({0, 0}, {1, 1});
+    viewport->SetOffsetMin({pad, pad + theme.radii.large});
+    viewport->SetOffsetMax({-pad, -frame.titleHeight});
+    viewport->GetGameObject()->AddComponent<Engine::UI::RectMask2D>();
+    // Transparent, but it catches the drags between rows.
+    AddImage(viewport, Engine::Color::Clear(), true);
+    parts.list = Engine::UI::CreateRect("Content", viewport);
+    parts.list->SetAnchors({0, 1}, {1, 1});
+    parts.list->SetPivot({0.5f, 1});
+    parts.list->SetSizeDelta({0, 0});
+    parts.list->GetGameObject()->AddComponent<Engine::UI::ContentSizeFitter>()->SetVerticalFit(
+        Engine::UI::ContentSizeFitter::FitMode::PreferredSize);
+    auto* scroll = viewport->GetGameObject()->AddComponent<Engine::UI::ScrollRect>();
+    scroll->SetContent(parts.list);
+    scroll->SetViewport(viewport);
+    scroll->SetHorizontal(false);
+    scroll->SetVertical(true);
+    return parts;
+}
+
+void ListColumn(RectTransform* list, float spacing) {
+    auto* column = list->GetGameObject()->AddComponent<Engine::UI::VerticalLayoutGroup>();
+    column->SetSpacing(spacing);
+    column->SetChildControlWidth(true);
+    column->SetChildControlHeight(true);
+    column->SetChildForceExpandWidth(true);
+    column->SetChildForceExpandHeight(false);
+    column->SetPadding({0, 0, 4, 12});
+}
+
+}  // namespace
+
+void ProgressPopupsBuilder::Register() {
+    // Once per runtime, however often the scenes are registered.
+    struct Registered {
+        bool done = false;
+    };
+    bool& done = Engine::RuntimeLocal<Registered>().done;
+    if (done) {
+        return;
+    }
+    done = true;
+    Engine::Prefabs::Register(InvestItemPrefab, [](Engine::Transform* parent) -> Engine::GameObject* {
+        auto* rect = dynamic_cast<RectTransform*>(parent);
+        return BuildInvestItem(rect, Theme::Current(), ProgressPopupsLayout::Load().invest);
+    });
+    Engine::Prefabs::Register(RoomCellPrefab, [](Engine::Transform* parent) -> Engine::GameObject* {
+        auto* rect = dynamic_cast<RectTransform*>(parent);
+        return BuildRoomCell(rect, Theme::Current(), ProgressPopupsLayout::Load().room);
+    });
+    Engine::Prefabs::Register(LevelCardPrefab, [](Engine::Transform* parent) -> Engine::GameObject* {
+        auto* rect = dynamic_cast<RectTransform*>(parent);
+        return BuildLevelCard(rect, Theme::Current(), ProgressPopupsLayout::Load().level);
+    });
+    CanvasBuilder::AddCanvasPart(CanvasPartName, [](CanvasBuildContext& context) {
+        const ProgressPopupsLayout layout = ProgressPopupsLayout::Load();
+        BuildRoomPopup(context.popups, context.theme, layout.room);
+        BuildLevelPopup(context.popups, context.theme, layout.level);
+        BuildReinvestPopup(context.popups, context.theme, layout.reinvest);
+        BuildInvestPopup(context.popups, context.theme, layout.invest);
+    });
+}
+
+UI::Popups::InvestPopupView* ProgressPopupsBuilder::BuildInvestPopup(RectTransform* popups,
+                                                                     const Theme& theme,
+                                                                     const InvestPopupLayout& layout) {
+    Widgets::EnsureIcons();
+    const PopupFrame frame = Frame(popups, "InvestPopup", theme, layout.frame);
+    ListColumn(frame.list, layout.rowSpacing);
+    auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::InvestPopupView>();
+    view->SetCloseButton(frame.closeButton);
+    view->SetInvestItemPrefab(InvestItemPrefab);
+    view->SetInvestItemsContent(frame.list);
+    return view;
+}
+
+UI::Popups::RoomPopupView* ProgressPopupsBuilder::BuildRoomPopup(RectTransform* popups, const Theme& theme,
+                                                                 const RoomPopupLayout& layout) {
+    Widgets::EnsureIcons();
+    const ThemePalette& palette = theme.palette;
+    const PopupFrame frame = Frame(popups, "RoomPopup", theme, layout.frame);
+    auto* grid = frame.list->GetGameObject()->AddComponent<Engine::UI::GridLayoutGroup>();
+    const float width = 1080 - 2 * 22.0f - 2 * layout.frame.padding;
+    grid->SetCellSize({(width - layout.cellSpacing) / 2, layout.cellHeight});
+    grid->SetSpacing({layout.cellSpacing, layout.cellSpacing});
+    grid->SetConstraint(Engine::UI::GridLayoutGroup::Constraint::FixedColumnCount);
+    grid->SetConstraintCount(2);
+    grid->SetPadding({0, 0, 4, 12});
+
+    // The reinvest button shows only while the list is empty, so it takes the middle of the list's area.
+    Engine::UI::Button* reinvest = ThemeWidgets::Button(
+        frame.sheet, "ReinvestButton", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {width, 120}},
+        layout.reinvestLabel, theme, palette.zvq, palette.zvqEdge, theme.type.heading);
+    // The note belongs to the button: shown and hidden with it.
+    ThemeWidgets::Label(reinvest->GetRectTransform(), "Note", {{0.5f, 0}, {0.5f, 1}, {0, -18}, {width, 44}},
+                        layout.reinvestNote, theme.type.small, palette.textMuted);
+
+    auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::RoomPopupView>();
+    view->SetCloseButton(frame.closeButton);
+    view->SetReinvestButton(reinvest);
+    view->SetCellPrefab(RoomCellPrefab);
+    view->SetGrid(frame.list);
+    return view;
+}
+
+UI::Popups::ReinvestPopupView* ProgressPopupsBuilder::BuildReinvestPopup(RectTransform* popups,
+                                                                         const Theme& theme,
+                                                                         const ReinvestPopupLayout& layout) {
+    Widgets::EnsureIcons();
+    const ThemePalette& palette = theme.palette;
+    const PopupFrame frame = Frame(popups, "ReinvestPopup", theme, layout.frame);
+    // A confirmation has no list: its text and the button take the sheet.
+    frame.list->ParentRectTransform()->GetGameObject()->SetActive(false);
+    const float pad = layout.frame.padding;
+    const float width = 1080 - 2 * 22.0f - 2 * pad;
+    Engine::UI::Text* text = ThemeWidgets::Label(
+        frame.sheet, "Text", {{0.5f, 1}, {0.5f, 1}, {0, -layout.frame.titleHeight}, {width, 240}},
+        layout.text, theme.type.body, palette.text, TextAnchor::UpperLeft);
+    text->SetHorizontalOverflow(Engine::UI::HorizontalWrapMode::Wrap);
+    Engine::UI::Button* confirm = ThemeWidgets::Button(
+        frame.sheet, "ConfirmButton", {{0.5f, 0}, {0.5f, 0}, {0, pad + theme.radii.large + 30}, {width, 130}},
+        layout.confirmLabel, theme, palette.zvq, palette.zvqEdge, theme.type.heading);
+    confirm->GetRectTransform()->SetPivot({0.5f, 0});
+    auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::ReinvestPopupView>();
+    view->SetCloseButton(frame.closeButton);
+    view->SetConfirmReinvestButton(confirm);
+    return view;
+}
+
+UI::Popups::LevelPopupView* ProgressPopupsBuilder::BuildLevelPopup(RectTransform* popups, const Theme& theme,
+                                                                   const LevelPopupLayout& layout) {
+    Widgets::EnsureIcons();
+    const PopupFrame frame = Frame(popups, "LevelPopup", theme, layout.frame);
+    ListColumn(frame.list, layout.cardSpacing);
+    auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::LevelPopupView>();
+    view->SetCloseButton(frame.closeButton);
+    view->SetInteriorPanelPrefab(LevelCardPrefab);
+    view->SetContent(frame.list);
+    return view;
+}
+
+Engine::GameObject* ProgressPopupsBuilder::BuildLevelCard(RectTransform* parent, const Theme& theme,
+                                                          const LevelPopupLayout& layout) {
+    Widgets::EnsureIcons();
+    const ThemePalette& palette = theme.palette;
+    RectTransform* card = Engine::UI::CreateRect("LevelCard", parent);
+    auto* element = card->GetGameObject()->AddComponent<Engine::UI::LayoutElement>();
+    element->SetMinHeight(layout.cardHeight);
+    element->SetPreferredHeight(layout.cardHeight);
+    Engine::UI::Image* foreground = AddImage(card, layout.defaultForeground);
+    foreground->SetCornerRadius(theme.radii.medium);
+    foreground->SetBorder(3, palette.outline);
+    const float h = layout.cardHeight;
+    const float tileSize = h - 40;
+
+    Engine::UI::Image* tile = AddImage(
+        ThemeWidgets::Rect(card, "Tile", {{0, 0.5f}, {0, 0.5f}, {20, 0}, {tileSize * 1.3f, tileSize}}),
+        Engine::Color::FromRGBA8(0xFF, 0xE4, 0xC8));
+    tile->SetCornerRadius(theme.radii.small);
+    UI::Popups::LevelCell::Parts parts;
+    parts.levelImage =
+        Widgets::Icon(tile->GetRectTransform(), "Picture", layout.fallbackIcon,
+                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {tileSize * 0.8f, tileSize * 0.8f}});
+    // The lock dims the picture of a level not reached.
+    Engine::UI::Image* closed = AddImage(ThemeWidgets::Fill(tile->GetRectTransform(), "Closed"),
+                                         Engine::Color(0.23f, 0.17f, 0.34f, 0.55f));
+    closed->SetCornerRadius(theme.radii.small);
+    Widgets::Icon(closed->GetRectTransform(), "Lock", "lock",
+                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {tileSize * 0.6f, tileSize * 0.6f}});
+    parts.closedLevelImage = closed;
+
+    const float left = 20 + tileSize * 1.3f + 28;
+    parts.levelNameLabel =
+        ThemeWidgets::Label(card, "Name", {{0, 1}, {0, 1}, {left, -36}, {560, 60}}, "", theme.type.heading,
+                            layout.defaultName, TextAnchor::MiddleLeft);
+    RectTransform* counter = ThemeWidgets::Rect(card, "Counter", {{0, 0}, {0, 0}, {left, 36}, {160, 56}});
+    Engine::UI::Image* pill = AddImage(counter, palette.surface);
+    pill->SetPill(true);
+    pill->SetBorder(3, palette.outline);
+    parts.openedItemsCounterLabel =
+        ThemeWidgets::Label(counter, "Label", {}, "0/0", {theme.type.label.size, true}, palette.text);
+    parts.openedItemsCounterLabel->GetRectTransform()->Stretch();
+    parts.openedItemsCounterContainer = counter->GetGameObject();
+    parts.foregroundImage = foreground;
+    parts.defaultForegroundColor = layout.defaultForeground;
+    parts.selectedForegroundColor = layout.selectedForeground;
+    parts.defaultLevelNameColor = layout.defaultName;
+    parts.selectedLevelNameColor = layout.selectedName;
+
+    auto* view = card->GetGameObject()->AddComponent<UI::Popups::LevelCell>();
+    view->SetParts(parts);
+    return card->GetGameObject();
+}
+
+Engine::GameObject* ProgressPopupsBuilder::BuildRoomCell(RectTransform* parent, const Theme& theme,
+                                                         const RoomPopupLayout& layout) {
+    Widgets::EnsureIcons();
+    const ThemePalette& palette = theme.palette;
+    RectTransform* cell = Engine::UI::CreateRect("RoomCell", parent);
+    Engine::UI::Image* card = AddImage(cell, palette.surfaceRaised);
+    card->SetCornerRadius(theme.radii.medium);
+    card->SetBorder(3, palette.outline);
+    const float h = layout.cellHeight;
+
+    Engine::UI::Image* tile =
+        AddImage(ThemeWidgets::Rect(cell, "Tile", {{0.5f, 1}, {0.5f, 1}, {0, -16}, {0, h * 0.38f}}),
+                 Engine::Color::FromRGBA8(0xFF, 0xE4, 0xC8));
+    RectTransform* tileRect = tile->GetRectTransform();
+    tileRect->SetAnchors({0, 1}, {1, 1});
+    tileRect->SetSizeDelta({-32, h * 0.38f});
+    tile->SetCornerRadius(theme.radii.small);
+    Engine::UI::Image* picture = Widgets::Icon(tileRect, "Picture", layout.fallbackIcon,
+                                               {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {h * 0.34f, h * 0.34f}});
+
+    UI::Popups::RoomCell::Parts parts;
+    parts.image = picture;
+    parts.title =
+        ThemeWidgets::Label(cell, "Title", {{0.5f, 1}, {0.5f, 1}, {0, -(16 + h * 0.38f + 8)}, {400, 52}}, "",
+                            theme.type.heading, palette.text);
+    parts.title->GetRectTransform()->SetPivot({0.5f, 1});
+
+    // The action button along the bottom: its buy face carries the price, its switch face the word.
+    const float buttonHeight = h * 0.24f;
+    parts.button =
+        ThemeWidgets::Button(cell, "ActionButton", {{0.5f, 0}, {0.5f, 0}, {0, 20}, {0, buttonHeight}}, "",
+                             theme, palette.coin, palette.coinEdge, theme.type.label);
+    RectTransform* buttonRect = parts.button->GetRectTransform();
+    buttonRect->SetAnchors({0, 0}, {1, 0});
+    buttonRect->SetPivot({0.5f, 0});
+    buttonRect->SetSizeDelta({-32, buttonHeight});
+    RectTransform* content = parts.button->Content();
+    RectTransform* buyFace = ThemeWidgets::Fill(content, "BuyFace");
+    ThemeWidgets::Label(buyFace, "Buy", {{0.5f, 0.5f}, {1, 0.5f}, {-20, 0}, {140, buttonHeight}},
+                        layout.buyLabel, theme.type.label, palette.text, TextAnchor::MiddleRight);
+    Widgets::Icon(buyFace, "Coin", "coin", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {44, 44}});
+    parts.priceLabel =
+        ThemeWidgets::Label(buyFace, "Price", {{0.5f, 0.5f}, {0, 0.5f}, {30, 0}, {200, buttonHeight}}, "0",
+                            theme.type.label, palette.text, TextAnchor::MiddleLeft);
+    parts.buyFace = buyFace;
+    RectTransform* switchFace = ThemeWidgets::Fill(content, "SwitchFace");
+    ThemeWidgets::Label(switchFace, "Switch", {}, layout.switchLabel, theme.type.label, palette.text)
+        ->GetRectTransform()
+        ->Stretch();
+    parts.switchFace = switchFace;
+
+    // In use: a green mark over the (disabled) button.
+    Engine::UI::Image* done =
+        AddImage(ThemeWidgets::Rect(cell, "DoneMark", {{0.5f, 0}, {0.5f, 0}, {0, 20}, {0, buttonHeight}}),
+                 Engine::Color::FromRGBA8(0xDD, 0xF5, 0xE5));
+    RectTransform* doneRect = done->GetRectTransform();
+    doneRect->SetAnchors({0, 0}, {1, 0});
+    doneRect->SetPivot({0.5f, 0});
+    doneRect->SetSizeDelta({-32, buttonHeight});
+    done->SetCornerRadius(theme.radii.small);
+    Widgets::Icon(doneRect, "Mark", "done", {{0.5f, 0.5f}, {1, 0.5f}, {-70, 0}, {44, 44}});
+    ThemeWidgets::Label(doneRect, "Label", {{0.5f, 0.5f}, {0, 0.5f}, {-60, 0}, {240, buttonHeight}},
+                        layout.selectedLabel, theme.type.label, palette.successEdge, TextAnchor::MiddleLeft);
+    parts.doneMark = doneRect;
+
+    // What cannot be paid yet is dimmed, with the reason on it.
+    Engine::UI::Image* overlay =
+        AddImage(ThemeWidgets::Fill(cell, "Overlay"), Engine::Color(0.23f, 0.17f, 0.34f, 0.45f));
+    overlay->SetCornerRadius(theme.radii.medium);
+    Engine::UI::Image* reason =
+        AddImage(ThemeWidgets::Rect(overlay->GetRectTransform(), "Reason",
+                                    {{0.5f, 1}, {0.5f, 0.5f}, {0, -(16 + h * 0.38f)}, {300, 48}}),
+                 palette.danger);
+    reason->SetPill(true);
+    ThemeWidgets::Label(reason->GetRectTransform(), "Text", {}, layout.cannotAffordLabel,
+                        {theme.type.small.size, true}, palette.textOnDark)
+        ->GetRectTransform()
+        ->Stretch();
+    parts.overlay = overlay->GetRectTransform();
+
+    auto* view = cell->GetGameObject()->AddComponent<UI::Popups::RoomCell>();
+    view->SetParts(parts);
+    return cell->GetGameObject();
+}
+
+Engine::GameObject* ProgressPopupsBuilder::BuildInvestItem(RectTransform* parent, const Theme& theme,
+                                                           const InvestPopupLayout& layout) {
+    Widgets::EnsureIcons();
+    const ThemePalette& palette = theme.palette;
+    RectTransform* row = Engine::UI::CreateRect("InvestItem", parent);
+    auto* element = row->GetGameObject()->AddComponent<Engine::UI::LayoutElement>();
+    element->SetMinHeight(layout.rowHeight);
+    element->SetPreferredHeight(layout.rowHeight);
+    Engine::UI::Image* card = AddImage(row, palette.surfaceRaised);
+    card->SetCornerRadius(theme.radii.medium);
+    card->SetBorder(3, palette.outline);
+    const float h = layout.rowHeight;
+    const float image = layout.imageSize;
+    const float left = 20 + image + 24;
+
+    Engine::UI::Image* tile = AddImage(
+        ThemeWidgets::Rect(row, "Tile", {{0, 0.5f}, {0, 0.5f}, {20, 0}, {image, image}}), palette.surface);
+    tile->SetCornerRadius(theme.radii.small);
+    Engine::UI::Image* picture =
+        Widgets::Icon(tile->GetRectTransform(), "Picture", layout.fallbackIcon,
+                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {image * 0.8f, image * 0.8f}});
+
+    UI::Popups::InvestItemView::Parts parts;
+    parts.investImage = picture;
+    const float rightColumn = 230;
+    RectTransform* name = ThemeWidgets::Rect(row, "NameArea", {{0, 1}, {0, 1}, {left, -20}, {520, 56}});
+    name->SetPivot({0, 1});
+    parts.nameLabel =
+        ThemeWidgets::Label(name, "Name", {}, "", theme.type.heading, palette.text, TextAnchor::MiddleLeft);
+    parts.nameLabel->GetRectTransform()->Stretch();
+
+    // The level bar and its counter.
+    RectTransform* bar = ThemeWidgets::Rect(row, "Progress", {{0, 0.5f}, {0, 0.5f}, {left, 0}, {330, 28}});
+    bar->SetPivot({0, 0.5f});
+    Engine::UI::Image* track = AddImage(bar, palette.disabled);
+    track->SetPill(true);
+    RectTransform* fill = Engine::UI::CreateRect("Fill", bar);
+    fill->SetAnchors({0, 0}, {0, 1});
+    fill->SetSizeDelta({0, 0});
+    Engine::UI::Image* fillImage = AddImage(fill, palette.coin);
+    fillImage->SetPill(true);
+    auto* slider = bar->GetGameObject()->AddComponent<Engine::UI::Slider>();
+    slider->SetFillRect(fill);
+    parts.slider = slider;
+    parts.sliderProgressLabel =
+        ThemeWidgets::Label(row, "Counter", {{0, 0.5f}, {0, 0.5f}, {left + 330 + 16, 0}, {120, 40}}, "0/0",
+                            {theme.type.caption.size, true}, palette.text, TextAnchor::MiddleLeft);
+
+    // The income now and, while there is a next level, after it.
+    RectTransform* income = ThemeWidgets::Rect(row, "Income", {{0, 0}, {0, 0}, {left, 24}, {560, 50}});
+    income->SetPivot({0, 0});
+    parts.currentIncomeLabel =
+        ThemeWidgets::Label(income, "Current", {{0, 0.5f}, {0, 0.5f}, {0, 0}, {140, 50}}, "0",
+                            theme.type.label, palette.success, TextAnchor::MiddleRight);
+    parts.currentIncomeLabel->GetRectTransform()->SetPivot({0, 0.5f});
+    ThemeWidgets::Label(income, "PerSecond", {{0, 0.5f}, {0, 0.5f}, {142, 0}, {50, 50}}, layout.perSecond,
+                        theme.type.caption, palette.success, TextAnchor::MiddleLeft)
+        ->GetRectTransform()
+        ->SetPivot({0, 0.5f});
+    RectTransform* next =
+        ThemeWidgets::Rect(income, "NextIncome", {{0, 0.5f}, {0, 0.5f}, {200, 0}, {300, 50}});
+    next->SetPivot({0, 0.5f});
+    ThemeWidgets::Label(next, "Next", {{0, 0.5f}, {0, 0.5f}, {0, 0}, {90, 50}}, "→ " + layout.nextCaption,
+                        theme.type.small, palette.textMuted, TextAnchor::MiddleLeft)
+        ->GetRectTransform()
+        ->SetPivot({0, 0.5f});
+    parts.nextIncomeLabel =
+        ThemeWidgets::Label(next, "Value", {{0, 0.5f}, {0, 0.5f}, {96, 0}, {200, 50}}, "0", theme.type.label,
+                            palette.success, TextAnchor::MiddleLeft);
+    parts.nextIncomeLabel->GetRectTransform()->SetPivot({0, 0.5f});
+    parts.nextIncomeContainer = next->GetGameObject();
+
+    // The price over the buy button, or the done mark in their place.
+    RectTransform* buy =
+        ThemeWidgets::Rect(row, "BuyArea", {{1, 0.5f}, {1, 0.5f}, {-20, 0}, {rightColumn, h - 30}});
+    RectTransform* cost = ThemeWidgets::Rect(buy, "Cost", {{0.5f, 1}, {0.5f, 1}, {0, 0}, {rightColumn, 50}});
+    Widgets::Icon(cost, "Coin", "coin", {{0, 0.5f}, {0, 0.5f}, {40, 0}, {40, 40}});
+    parts.costLabel =
+        ThemeWidgets::Label(cost, "Amount", {{0, 0.5f}, {0, 0.5f}, {88, 0}, {140, 50}}, "0",
+                            {theme.type.label.size, true}, palette.text, TextAnchor::MiddleLeft);
+    parts.costLabel->GetRectTransform()->SetPivot({0, 0.5f});
+    parts.buyButton =
+        ThemeWidgets::Button(buy, "BuyButton", {{0.5f, 0}, {0.5f, 0}, {0, 4}, {rightColumn, 96}},
+                             layout.buyLabel, theme, palette.success, palette.successEdge, theme.type.label);
+    parts.buyButton->GetRectTransform()->SetPivot({0.5f, 0});
+    RectTransform* done =
+        ThemeWidgets::Rect(row, "Done", {{1, 0.5f}, {1, 0.5f}, {-20, 0}, {rightColumn, h - 30}});
+    Widgets::Icon(done, "Mark", "done", {{0.5f, 1}, {0.5f, 1}, {0, -4}, {96, 96}})
+        ->GetRectTransform()
+        ->SetPivot({0.5f, 1});
+    ThemeWidgets::Label(done, "Label", {{0.5f, 0}, {0.5f, 0}, {0, 4}, {rightColumn, 40}}, layout.doneLabel,
+                        {theme.type.caption.size, true}, palette.successEdge)
+        ->GetRectTransform()
+        ->SetPivot({0.5f, 0});
+    parts.doneImage = AddImage(done, Engine::Color::Clear());
+    done->GetGameObject()->SetActive(false);
+
+    auto* view = row->GetGameObject()->AddComponent<UI::Popups::InvestItemView>();
+    view->SetParts(parts);
+    return row->GetGameObject();
+}
+
+}  // namespace Brisko::Content

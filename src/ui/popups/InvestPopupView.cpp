@@ -1,0 +1,33 @@
+#include "ui/popups/InvestPopupView.h"
+
+#include "core/GlobalConfig.h"
+#include "economy/InvestmentsConfig.h"
+#include "economy/PassiveEarningSettings.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Prefab.h"
+#include "touch/CurrentConfig.h"
+#include "ui/popups/InvestItemView.h"
+
+namespace Brisko::UI::Popups {
+
+void InvestPopupView::Start() {
+    PopupView::Start();
+    _items.clear();
+    _investmentsConfig = &Game::Logic::CurrentGlobalConfig().PassiveEarningSettings().InvestmentsConfig();
+    for (const auto& item : _investmentsConfig->ItemsData()) {
+        Engine::GameObject* row = Engine::Prefabs::Instantiate(_investItemPrefab, _investItemsContent.Get());
+        InvestItemView* view = row != nullptr ? row->GetComponent<InvestItemView>() : nullptr;
+        if (view == nullptr) {
+            Engine::Log::ErrorFormat("InvestPopupView: the row prefab \"{0}\" has no InvestItemView",
+                                     _investItemPrefab);
+            if (row != nullptr) {
+                Engine::GameObject::Destroy(row);
+            }
+            continue;
+        }
+        _items.emplace(item.get(), view);
+        view->Init(*item);
+    }
+}
+
+}  // namespace Brisko::UI::Popups

@@ -1,0 +1,182 @@
+#include "ui/screens/GameScreenView.h"
+
+#include "core/Helpers.h"
+#include "core/Wallet.h"
+#include "economy/WelcomeBackBonusController.h"
+#include "engine/base/Log.h"
+#include "touch/CurrentConfig.h"
+#include "touch/GameTouchSpace.h"
+#include "touch/TouchEarningController.h"
+#include "ui/views/UIMediator.h"
+
+#include <string>
+
+namespace Brisko::UI::Screens {
+
+namespace {
+
+using Game::Logic::Currencies::Wallet;
+using Game::Logic::Touch::GameTouchSpace;
+using Game::Logic::Touch::TouchEarningController;
+using Game::Logic::Touch::TouchEarningState;
+
+bool IsHoldState() {
+    return TouchEarningController::Instance().State() == TouchEarningState::Hold;
+}
+
+// The mediator of the scene, or nullptr (logged): a button pressed without one does nothing.
+Views::UIMediator* Mediator() {
+    Views::UIMediator* mediator = Views::UIMediator::Instance();
+    if (mediator == nullptr) {
+        Engine::Log::Error("GameScreenView: no UIMediator to open a popup");
+    }
+    return mediator;
+}
+
+}  // namespace
+
+void GameScreenView::SetLabel(const Engine::Ref<Engine::UI::Text>& label, std::string text) {
+    if (Engine::UI::Text* target = label.Get()) {
+        target->SetText(std::move(text));
+    }
+}
+
+void GameScreenView::SetAmountLabel(const Engine::Ref<Engine::UI::Text>& label, Engine::Decimal amount) {
+    SetLabel(label, Utils::Helpers::GetFormattedValue(amount));
+}
+
+void GameScreenView::OnEnable() {
+    ScreenView::OnEnable();
+    // Before the main scene's work area exists nobody has tapped yet.
+    const GameTouchSpace* touchSpace = GameTouchSpace::Instance();
+    SetLabel(_tapPerSecondLabel, std::to_string(touchSpace != nullptr ? touchSpace->TapsPerSecond() : 0));
+
+    if (!_subscribed) {
+        _subscribed = true;
+        _tapCoinsListener = Wallet::OnTapCoinsAmountUpdated().Add(
+            [this](Engine::Decimal v) { TapCoinsAmountUpdatedCallback(v); });
+        _gemsListener =
+            Wallet::OnGemsAmountUpdated().Add([this](Engine::Decimal v) { GemsAmountUpdatedCallback(v); });
+        _tapsPerSecondListener =
+            GameTouchSpace::OnTapsPerSecondUpdate().Add([this](int n) { TapsPerSecondUpdateCallback(n); });
+        _tapBeganListener = GameTouchSpace::OnTapBegan().Add([this] { TapBeganCallback(); });
+        _tapEndedListener = GameTouchSpace::OnTapEnded().Add([this] { TapEndedCallback(); });
+    }
+    AddButtonListeners();
+
+    StopRoutine(_tapCoinsEarningSpeedUpdateCo);
+    _tapCoinsEarningSpeedUpdateCo =
+        StartRoutine(TapCoinsEarningSpeedUpdateCo(EarningSpeedUpdateIntervalSeconds));
+}
+
+void GameScreenView::Start() {
+    ScreenView::Start();
+    SetAmountLabel(_tapCoinsLabel, Wallet::TapCoins());
+    SetAmountLabel(_gemsLabel, Wallet::Gems());
+    SetAmountLabel(_gemsRuxoLabel, Wallet::GemsRuxo());
+}
+
+void GameScreenView::OnVisibilityStateChanged(bool visible) {
+    ScreenView::OnVisibilityStateChanged(visible);
+    if (visible && Game::Logic::WelcomeBack::WelcomeBackBonusController::Instance().IsAvailable()) {
+        if (Views::UIMediator* mediator = Mediator()) {
+            mediator->OpenWelcomeBackPopup();
+        }
+    }
+}
+
+void GameScreenView::OnDisable() {
+    if (_subscribed) {
+        _subscribed = false;
+        Wallet::OnTapCoinsAmountUpdated().Remove(_tapCoinsListener);
+        Wallet::OnGemsAmountUpdated().Remove(_gemsListener);
+        GameTouchSpace::OnTapsPerSecondUpdate().Remove(_tapsPerSecondListener);
+        GameTouchSpace::OnTapBegan().Remove(_tapBeganListener);
+        GameTouchSpace::OnTapEnded().Remove(_tapEndedListener);
+        _tapCoinsListener = _gemsListener = _tapsPerSecondListener = _tapBeganListener = _tapEndedListener =
+            0;
+    }
+    RemoveButtonListeners();
+    StopRoutine(_tapCoinsEarningSpeedUpdateCo);
+    _tapCoinsEarningSpeedUpdateCo = {};
+    ScreenView::OnDisable();
+}
+
+void GameScreenView::AddButtonListeners() {
+    using Open = void (Views::UIMediator::*)();
+    const std::array<std::pair<const Engine::Ref<Engine::UI::Button>*, Open>, 8> buttons{{
+        {&_roomButton, &Views::UIMediator::OpenRoomPopup},
+        {&_shopButton, &Views::UIMediator::OpenShopPopup},
+        {&_skinButton, &Views::UIMediator::OpenSkinsPopup},
+        {&_levelButton, &Views::UIMediator::OpenLevelPopup},
+        {&_statisticButton, &Views::UIMediator::OpenStatisticPopup},
+        {&_closeButton, &Views::UIMediator::OpenStatisticPopup},
+        {&_investButton, &Views::UIMediator::OpenInvestPopup},
+        {&_HscoreButton, &Views::UIMediator::OpenHScorePopup},
+    }};
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        ButtonListener& listener = _buttonListeners[i];
+        Engine::UI::Button* button = buttons[i].first->Get();
+        if (button == nullptr || listener.id != 0) {
+            continue;
+        }
+        const Open open = buttons[i].second;
+        listener.button = button;
+        listener.id = button->OnClick.Add([open] {
+            if (Views::UIMediator* mediator = Mediator()) {
+                (mediator->*open)();
+            }
+        });
+    }
+}
+
+void GameScreenView::RemoveButtonListeners() {
+    for (ButtonListener& listener : _buttonListeners) {
+        if (Engine::UI::Button* button = listener.button.Get(); button != nullptr && listener.id != 0) {
+            button->OnClick.Remove(listener.id);
+        }
+        listener = {};
+    }
+}
+
+void GameScreenView::TapCoinsAmountUpdatedCallback(Engine::Decimal amount) {
+    SetAmountLabel(_tapCoinsLabel, amount);
+}
+
+void GameScreenView::GemsAmountUpdatedCallback(Engine::Decimal amount) {
+    SetAmountLabel(_gemsLabel, amount);
+}
+
+void GameScreenView::TapsPerSecondUpdateCallback(int tapsPerSecond) {
+    // While holding, the label shows the hold rate the finger earns at instead.
+    if (!IsHoldState()) {
+        SetLabel(_tapPerSecondLabel, std::to_string(tapsPerSecond));
+    }
+}
+
+void GameScreenView::TapBeganCallback() {
+    if (IsHoldState()) {
+        SetLabel(_tapPerSecondLabel,
+                 std::to_string(Game::Logic::CurrentGlobalConfig().TapsPerHoldPerSecond()));
+    }
+}
+
+void GameScreenView::TapEndedCallback() {
+    if (IsHoldState()) {
+        SetLabel(_tapPerSecondLabel, "0");
+    }
+}
+
+Engine::Routine GameScreenView::TapCoinsEarningSpeedUpdateCo(float interval) {
+    const Engine::Decimal seconds = Engine::Decimal::FromFloat(interval);
+    while (true) {
+        const Engine::Decimal previous = Wallet::TapCoins();
+        co_await Engine::WaitForSeconds{interval};
+        const Engine::Decimal speed = (Wallet::TapCoins() - previous) / seconds;
+        // A second in which the balance fell (a purchase) shows 0, whatever else was earned in it.
+        SetLabel(_tapCoinsEarningSpeedLabel,
+                 speed > Engine::Decimal() ? "+" + Utils::Helpers::GetFormattedValue(speed) : "0");
+    }
+}
+
+}  // namespace Brisko::UI::Screens

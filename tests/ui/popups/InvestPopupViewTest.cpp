@@ -1,0 +1,166 @@
+#include "economy/EconomyTestSupport.h"
+
+#include "core/Helpers.h"
+#include "core/Wallet.h"
+#include "economy/InvestmentItem.h"
+#include "economy/PassiveEarningController.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "ui/popups/InvestItemView.h"
+#include "ui/popups/InvestPopupView.h"
+#include "ui/screens/GameScreenView.h"
+#include "ui/views/PopupManager.h"
+#include "ui/views/ScreenNavigator.h"
+#include "ui/views/UIMediator.h"
+
+#include <vector>
+
+using namespace Brisko;
+using namespace Brisko::Game::Logic;
+using Currencies::Wallet;
+using Engine::Decimal;
+using PassiveEarning::InvestmentItem;
+using PassiveEarning::PassiveEarningController;
+using UI::Popups::InvestItemView;
+using UI::Popups::InvestPopupView;
+using Popups = UI::Views::PopupManager<UI::Views::Screen, UI::Views::Popup>;
+
+namespace {
+
+// The invest popup on the whole game booted headless, opened from the game screen's button.
+struct InvestPopupViewTest : Testing::EconomyTest {
+    InvestPopupViewTest() {
+        Engine::Assets::SetRoot(std::string(BRISKO_SOURCE_DIR) + "/data");
+        ui = Content::HeadlessGame::Interface::Shown;
+    }
+
+    UI::Screens::GameScreenView* GameScreen() {
+        return dynamic_cast<UI::Screens::GameScreenView*>(
+            UI::Views::ScreenNavigator<UI::Views::Screen>::Instance().RegisteredScreen(
+                UI::Views::Screen::Game));
+    }
+    InvestPopupView* Popup() {
+        return dynamic_cast<InvestPopupView*>(Popups::Instance().RegisteredPopup(UI::Views::Popup::Invest));
+    }
+    // Enters the game and opens the popup; its rows are built on the frame after.
+    InvestPopupView* Open() {
+        if (!GameScreen()->IsVisible()) {
+            UI::Views::UIMediator::Instance()->ShowGameScreen();
+            Run(1);
+        }
+        GameScreen()->InvestButton()->Press();
+        Frame();
+        return Popup();
+    }
+    // The rows in the configuration's order.
+    std::vector<InvestItemView*> Rows() {
+        std::vector<InvestItemView*> rows;
+        for (const auto& item : Config().PassiveEarningSettings().InvestmentsConfig().ItemsData()) {
+            auto it = Popup()->Items().find(item.get());
+            rows.push_back(it != Popup()->Items().end() ? it->second : nullptr);
+        }
+        return rows;
+    }
+    static std::string Text(Engine::UI::Text* label) {
+        return label != nullptr ? label->GetText() : "<none>";
+    }
+    static bool Shown(Engine::Component* component) {
+        return component != nullptr && component->GetGameObject()->ActiveSelf();
+    }
+    static std::string Formatted(float value) {
+        return Utils::Helpers::GetFormattedValue(Decimal::FromFloat(value));
+    }
+};
+
+TEST_F(InvestPopupViewTest, OpeningListsEveryInvestmentInOrderWithItsNextLevel) {
+    Boot();
+    InvestPopupView* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->IsVisible());
+    const auto& items = Config().PassiveEarningSettings().InvestmentsConfig().ItemsData();
+    ASSERT_EQ(popup->Items().size(), items.size());
+    const std::vector<InvestItemView*> rows = Rows();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const InvestmentItem& item = *items[i];
+        InvestItemView* row = rows[i];
+        ASSERT_NE(row, nullptr) << item.title;
+        // Rows stack in the configuration's order.
+        EXPECT_EQ(row->GetGameObject()->GetTransform()->GetSiblingIndex(), static_cast<int>(i)) << item.title;
+        EXPECT_EQ(Text(row->NameLabel()), item.title);
+        EXPECT_EQ(Text(row->SliderProgressLabel()), "0/" + std::to_string(item.investmentLevels.size()));
+        EXPECT_EQ(row->ProgressBar()->MaxValue(), static_cast<float>(item.investmentLevels.size()));
+        EXPECT_EQ(row->ProgressBar()->Value(), 0.0f);
+        EXPECT_FALSE(row->ProgressBar()->Interactable());
+        EXPECT_EQ(Text(row->CostLabel()),
+                  Utils::Helpers::GetFormattedValue(item.investmentLevels[0].price.Amount()));
+        EXPECT_EQ(Text(row->CurrentIncomeLabel()), "0");
+        EXPECT_TRUE(row->NextIncomeContainer()->ActiveSelf());
+        EXPECT_EQ(Text(row->NextIncomeLabel()), Formatted(item.investmentLevels[0].tapCoinsPerSecond))
+            << item.title;
+        EXPECT_TRUE(Shown(row->BuyButton()));
+        EXPECT_FALSE(Shown(row->DoneImage()));
+        EXPECT_FALSE(row->BuyButton()->Interactable()) << "a fresh game cannot pay " << item.title;
+    }
+    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
+}
+
+// Buying takes the price and shows the new level; the rows stay when the popup closes and opens again.
+TEST_F(InvestPopupViewTest, BuyingTheNextLevelUpdatesTheRow) {
+    Boot();
+    InvestPopupView* popup = Open();
+    InvestItemView* row = Rows().front();
+    const InvestmentItem& item = *row->InvestmentItem();
+    Wallet::AddTapCoins(Decimal(150));
+    EXPECT_FALSE(row->BuyButton()->Interactable());  // seen at the next check, within a second
+    Run(1.05);
+    ASSERT_TRUE(row->BuyButton()->Interactable());
+    row->BuyButton()->Press();
+    EXPECT_EQ(Wallet::TapCoins(), Decimal(50));
+    EXPECT_EQ(PassiveEarningController::Instance().GetCurrentLevel(item), 1);
+    EXPECT_EQ(Text(row->SliderProgressLabel()), "1/" + std::to_string(item.investmentLevels.size()));
+    EXPECT_EQ(row->ProgressBar()->Value(), 1.0f);
+    EXPECT_EQ(Text(row->CurrentIncomeLabel()), Formatted(item.investmentLevels[0].tapCoinsPerSecond));
+    EXPECT_EQ(Text(row->NextIncomeLabel()), Formatted(item.investmentLevels[1].tapCoinsPerSecond));
+    EXPECT_EQ(Text(row->CostLabel()),
+              Utils::Helpers::GetFormattedValue(item.investmentLevels[1].price.Amount()));
+    EXPECT_FALSE(row->BuyButton()->Interactable());  // 50 left, the next level costs more
+
+    Popups::Instance().ClosePopup(UI::Views::Popup::Invest);
+    Run(1);
+    EXPECT_FALSE(popup->IsVisible());
+    Open();
+    EXPECT_EQ(Rows().front(), row);
+    EXPECT_EQ(popup->Items().size(),
+              Config().PassiveEarningSettings().InvestmentsConfig().ItemsData().size());
+}
+
+// The last level bought: the done mark instead of the button, no next income, and the cost "0".
+TEST_F(InvestPopupViewTest, AnInvestmentAtItsLastLevelShowsDone) {
+    Boot(Testing::PatchedConfig({{"config/investments.json", R"({"itemsData": [
+        {"key": "kiosk", "title": "Kiosk", "image": "no_such_picture", "investmentLevels": [
+            {"price": {"currency": "TapCoin", "amount": "10"}, "tapCoinsPerSecond": 0.1},
+            {"price": {"currency": "TapCoin", "amount": "20"}, "tapCoinsPerSecond": 2.5}]}]})"}}));
+    Open();
+    ASSERT_EQ(Rows().size(), 1u);
+    InvestItemView* row = Rows().front();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(Text(row->NextIncomeLabel()), "0.1");
+    Wallet::AddTapCoins(Decimal(30));
+    Run(1.05);
+    row->BuyButton()->Press();
+    EXPECT_EQ(Text(row->CurrentIncomeLabel()), "0.1");
+    EXPECT_EQ(Text(row->NextIncomeLabel()), "2.5");
+    Run(1.05);
+    const Decimal beforeLast = Wallet::TapCoins();
+    row->BuyButton()->Press();
+    EXPECT_EQ(beforeLast - Wallet::TapCoins(), Decimal(20));
+    EXPECT_EQ(Text(row->SliderProgressLabel()), "2/2");
+    EXPECT_EQ(Text(row->CurrentIncomeLabel()), "2.5");
+    EXPECT_EQ(Text(row->CostLabel()), "0");
+    EXPECT_TRUE(Shown(row->DoneImage()));
+    EXPECT_FALSE(Shown(row->BuyButton()));
+    EXPECT_FALSE(row->NextIncomeContainer()->ActiveSelf());
+}
+
+}  // namespace
