@@ -524,8 +524,8 @@ Quotient DivideByWord(UInt128 n, uint64_t d, int scale) {
     if (n == 0) {
         return {0, std::max(scale, 0), true};
     }
-    // n / d lies in (2^(bn-bd-1), 2^(bn-bd+1)): an upper bound on the digits that fit, at most one over
-    // (1234 / 4096 is a little above log10 2), then exact checks n * 10^k < d * 2^96.
+    // n / d lies in (2^(bn-bd-1), 2^(bn-bd+1)): an upper bound on the digits that fit, exact or one over
+    // for most values (1234 / 4096 is a little above log10 2), then exact checks n * 10^k < d * 2^96.
     const int bits = BitLength(n) - (64 - std::countl_zero(d));
     int k = std::min(((97 - bits) * 1234) >> 12, Decimal::MaxScale - scale);
     if (k > 38) {
@@ -542,7 +542,7 @@ Quotient DivideByWord(UInt128 n, uint64_t d, int scale) {
         const auto powLo = static_cast<uint64_t>(pow);
         const auto powHi = static_cast<uint64_t>(pow >> 64);
         const UInt128 low = static_cast<UInt128>(nLo) * powLo;
-        // k is at most one digit above the answer, so the product stays below 2^162: neither the middle
+        // With 10^k at most 2^((97 - bn + bd) * 1.0008) the product stays below 2^162: neither the middle
         // sum nor the top word can overflow. Most dividends fit 64 bits and need two multiplications.
         UInt128 middle = static_cast<UInt128>(nLo) * powHi + (low >> 64);
         p2 = 0;
