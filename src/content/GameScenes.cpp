@@ -3,6 +3,7 @@
 #include "content/CanvasBuilder.h"
 #include "content/ConfigReader.h"
 #include "content/GameScreenBuilder.h"
+#include "content/InfoPopupsBuilder.h"
 #include "content/GameplayScene.h"
 #include "content/ProgressPopupsBuilder.h"
 #include "content/LoginPrefab.h"
@@ -93,6 +94,7 @@ void RegisterGameScenes(Engine::Runtime& runtime,
     LoginPrefab::Register();
     GameScreenBuilder::Register();
     ProgressPopupsBuilder::Register();
+    InfoPopupsBuilder::Register();
     runtime.Scenes().RegisterScene(static_cast<int>(Game::Logic::Core::Scene::Boot), "Boot",
                                    [config](Engine::Scene& scene) { BuildBootScene(scene, config); });
     runtime.Scenes().RegisterScene(static_cast<int>(Game::Logic::Core::Scene::Main), "Main",
