@@ -193,6 +193,82 @@ void ConfigReader::Section(const Json& root, const char* key, const std::string&
     _file = previous;
 }
 
+// ---- lists ----
+
+const Json* ConfigReader::ListMember(const Json& obj, const char* key, const std::string& path,
+                                     const char* problem, bool nonEmpty) {
+    auto it = obj.find(key);
+    if (it == obj.end() || !it->is_array() || (nonEmpty && it->empty())) {
+        Error(Join(path, key), problem);
+        return nullptr;
+    }
+    return &*it;
+}
+
+template <class Visit>
+void ConfigReader::ForEachEntry(const Json& obj, const char* key, const std::string& path,
+                                const char* problem, std::initializer_list<const char*> members,
+                                Visit&& visit, bool nonEmpty) {
+    const Json* list = ListMember(obj, key, path, problem, nonEmpty);
+    if (list == nullptr) {
+        return;
+    }
+    const std::string listPath = Join(path, key);
+    for (size_t i = 0; i < list->size(); ++i) {
+        const Json& entry = (*list)[i];
+        const std::string p = At(listPath, i);
+        if (!entry.is_object()) {
+            Error(p, fmt::format("expected an object, found {0}", Shown(entry)));
+            continue;
+        }
+        CheckMembers(entry, p, members);
+        visit(entry, p, i);
+    }
+}
+
+// An entry that logged any error is left out whole, so a half-read item never reaches the game.
+template <class Read, class Keep>
+void ConfigReader::ReadEntries(const Json& obj, const char* key, const std::string& path, const char* problem,
+                               std::initializer_list<const char*> members, Read&& read, Keep&& keep) {
+    ForEachEntry(obj, key, path, problem, members, [&](const Json& entry, const std::string& p, size_t) {
+        const size_t before = _errors.size();
+        auto item = read(entry, p);
+        if (_errors.size() != before) {
+            Error(p, "entry left out");
+            return;
+        }
+        keep(std::move(item), p);
+    });
+}
+
+// A key used twice only warns: the list's Load repairs the later item's key.
+template <class Item, class Read>
+std::vector<std::shared_ptr<Item>> ConfigReader::ReadKeyedEntries(const Json& obj, const std::string& path,
+                                                                  const char* problem,
+                                                                  std::initializer_list<const char*> members,
+                                                                  Read&& read) {
+    std::vector<std::shared_ptr<Item>> items;
+    std::set<std::string> keys;
+    ReadEntries(
+        obj, "itemsData", path, problem, members,
+        [&](const Json& entry, const std::string& p) {
+            auto item = std::make_shared<Item>();
+            std::string key;
+            Text(entry, "key", p, key, true);
+            item->SetKey(key);
+            read(entry, p, *item);
+            return item;
+        },
+        [&](std::shared_ptr<Item> item, const std::string& p) {
+            if (!keys.insert(item->Key()).second) {
+                Warning(Join(p, "key"),
+                        fmt::format("\"{0}\" is used twice; the later item's key is repaired", item->Key()));
+            }
+            items.push_back(std::move(item));
+        });
+    return items;
+}
+
 // ---- scalars ----
 
 bool ConfigReader::Int(const Json& obj, const char* key, const std::string& path, int32_t& out, int64_t min,
@@ -442,13 +518,13 @@ bool ConfigReader::ReadBoostItem(const Json& json, const std::string& path, Boos
 
 void ConfigReader::ReadBoosts(const Json& json, const std::string& path) {
     CheckMembers(json, path, {"boosts"});
-    auto it = json.find("boosts");
-    if (it == json.end() || !it->is_array()) {
-        Error(Join(path, "boosts"), "expected a list of boost configurations");
+    const Json* list = ListMember(json, "boosts", path, "expected a list of boost configurations");
+    if (list == nullptr) {
         return;
     }
-    for (size_t i = 0; i < it->size(); ++i) {
-        const Json& entry = (*it)[i];
+    // Not ForEachEntry: an entry that is no object is also reported as left out.
+    for (size_t i = 0; i < list->size(); ++i) {
+        const Json& entry = (*list)[i];
         const std::string p = At(Join(path, "boosts"), i);
         std::string id;
         if (entry.is_object()) {
@@ -470,72 +546,52 @@ void ConfigReader::ReadBoosts(const Json& json, const std::string& path) {
 void ConfigReader::ReadLevels(const Json& json, const std::string& path, Levels::LevelsOrderConfig& out) {
     CheckMembers(json, path, {"levels"});
     ExtraLooks(json, path);
-    auto it = json.find("levels");
-    const std::string levelsPath = Join(path, "levels");
-    if (it == json.end() || !it->is_array()) {
-        Error(levelsPath, "expected a list of levels");
-        return;
-    }
-    for (size_t i = 0; i < it->size(); ++i) {
-        const Json& entry = (*it)[i];
-        const std::string p = At(levelsPath, i);
-        if (!entry.is_object()) {
-            Error(p, fmt::format("expected an object, found {0}", Shown(entry)));
-            continue;
-        }
-        CheckMembers(entry, p, {"levelName", "itemsList"});
-        Levels::LevelConfig level;
-        Text(entry, "levelName", p, level.levelName, true);
-        auto items = entry.find("itemsList");
-        const std::string itemsPath = Join(p, "itemsList");
-        if (items == entry.end() || !items->is_array()) {
-            Error(itemsPath, "expected a list of level items");
-        } else {
-            for (size_t j = 0; j < items->size(); ++j) {
-                const Json& itemJson = (*items)[j];
-                const std::string ip = At(itemsPath, j);
-                if (!itemJson.is_object()) {
-                    Error(ip, fmt::format("expected an object, found {0}", Shown(itemJson)));
-                    continue;
+    ForEachEntry(
+        json, "levels", path, "expected a list of levels", {"levelName", "itemsList"},
+        [&](const Json& entry, const std::string& p, size_t i) {
+            Levels::LevelConfig level;
+            Text(entry, "levelName", p, level.levelName, true);
+            const std::string itemsPath = Join(p, "itemsList");
+            ReadEntries(
+                entry, "itemsList", p, "expected a list of level items",
+                {"type", "prefab", "name", "price", "preview"},
+                [&](const Json& itemJson, const std::string& ip) {
+                    Levels::LevelItemData item;
+                    Enum(itemJson, "type", ip, item._type, true);
+                    PrefabName(itemJson, "prefab", ip, item._prefab, true);
+                    Text(itemJson, "name", ip, item._name, true);
+                    PriceValue(itemJson, "price", ip, item._price);
+                    Text(itemJson, "preview", ip, item._preview);
+                    LookOf(itemJson, ip, item._prefab);
+                    return item;
+                },
+                [&](Levels::LevelItemData item, const std::string&) {
+                    level.itemsList.push_back(std::move(item));
+                });
+            // The progression finds an item by kind and level (the n-th of its kind), so each level needs
+            // exactly one item of every kind; and rooms after the first come free with their level.
+            for (Levels::LevelItemType kind : EnumInfo<Levels::LevelItemType>::Values) {
+                size_t count = 0;
+                for (const auto& item : level.itemsList) {
+                    count += item.Type() == kind ? 1 : 0;
                 }
-                CheckMembers(itemJson, ip, {"type", "prefab", "name", "price", "preview"});
-                const size_t before = _errors.size();
-                Levels::LevelItemData item;
-                Enum(itemJson, "type", ip, item._type, true);
-                PrefabName(itemJson, "prefab", ip, item._prefab, true);
-                Text(itemJson, "name", ip, item._name, true);
-                PriceValue(itemJson, "price", ip, item._price);
-                Text(itemJson, "preview", ip, item._preview);
-                LookOf(itemJson, ip, item._prefab);
-                if (_errors.size() != before) {
-                    Error(ip, "entry left out");
-                    continue;
-                }
-                level.itemsList.push_back(std::move(item));
-            }
-        }
-        // The progression finds an item by kind and level (the n-th of its kind), so each level needs
-        // exactly one item of every kind; and rooms after the first come free with their level.
-        for (Levels::LevelItemType kind : EnumInfo<Levels::LevelItemType>::Values) {
-            size_t count = 0;
-            for (const auto& item : level.itemsList) {
-                count += item.Type() == kind ? 1 : 0;
-            }
-            if (count != 1) {
-                Error(itemsPath, fmt::format("has {0} items of kind {1}; every level needs exactly one", count,
-                                             Levels::LevelItemTypeName(kind)));
-            }
-        }
-        if (i > 0) {
-            for (const auto& item : level.itemsList) {
-                if (item.Type() == Levels::LevelItemType::Room && !item.Price().AmountText().empty() &&
-                    Engine::Decimal::Parse(item.Price().AmountText()) != Engine::Decimal()) {
-                    Error(itemsPath, fmt::format("the room of level {0} must cost 0 (it comes with the level)", i + 1));
+                if (count != 1) {
+                    Error(itemsPath, fmt::format("has {0} items of kind {1}; every level needs exactly one",
+                                                 count, Levels::LevelItemTypeName(kind)));
                 }
             }
-        }
-        out._levels.push_back(std::move(level));
-    }
+            if (i > 0) {
+                for (const auto& item : level.itemsList) {
+                    if (item.Type() == Levels::LevelItemType::Room && !item.Price().AmountText().empty() &&
+                        Engine::Decimal::Parse(item.Price().AmountText()) != Engine::Decimal()) {
+                        Error(itemsPath,
+                              fmt::format("the room of level {0} must cost 0 (it comes with the level)",
+                                          i + 1));
+                    }
+                }
+            }
+            out._levels.push_back(std::move(level));
+        });
 }
 
 bool ConfigReader::ReadCreature(const Json& json, const std::string& path, Creatures::Creature& out) {
@@ -551,133 +607,80 @@ bool ConfigReader::ReadCreature(const Json& json, const std::string& path, Creat
 void ConfigReader::ReadCreatures(const Json& json, const std::string& path, Creatures::CreaturesConfig& out) {
     CheckMembers(json, path, {"characters", "pets"});
     ExtraLooks(json, path);
-    auto list = [&](const char* key, auto&& readOne) {
-        auto it = json.find(key);
-        const std::string listPath = Join(path, key);
-        if (it == json.end() || !it->is_array()) {
-            Error(listPath, "expected a list");
-            return;
-        }
-        for (size_t i = 0; i < it->size(); ++i) {
-            const Json& entry = (*it)[i];
-            const std::string p = At(listPath, i);
-            if (!entry.is_object()) {
-                Error(p, fmt::format("expected an object, found {0}", Shown(entry)));
-                continue;
-            }
-            const size_t before = _errors.size();
-            readOne(entry, p);
-            if (_errors.size() != before) {
-                Error(p, "entry left out");
-            }
-        }
+    // Characters and pets: creatures told apart by a value of their kind, each value listed once.
+    auto readKind = [&]<class C, class K>(const char* key, const char* kindKey, std::vector<C>& list,
+                                          K C::*kind, auto&& nameOf, auto&& check) {
+        ReadEntries(
+            json, key, path, "expected a list",
+            {"prefab", "name", "opensOnLevel", "price", "preview", kindKey},
+            [&](const Json& entry, const std::string& p) {
+                C creature;
+                ReadCreature(entry, p, creature);
+                Enum(entry, kindKey, p, creature.*kind, true);
+                check(creature.*kind, Join(p, kindKey));
+                for (const C& other : list) {
+                    if (other.*kind == creature.*kind) {
+                        Error(Join(p, kindKey), fmt::format("{0} is listed twice", nameOf(other.*kind)));
+                    }
+                }
+                return creature;
+            },
+            [&](C creature, const std::string&) { list.push_back(std::move(creature)); });
     };
-    list("characters", [&](const Json& entry, const std::string& p) {
-        CheckMembers(entry, p, {"prefab", "name", "opensOnLevel", "price", "preview", "character"});
-        const size_t before = _errors.size();
-        Creatures::CharacterCreature creature;
-        ReadCreature(entry, p, creature);
-        Enum(entry, "character", p, creature._character, true);
-        for (const auto& other : out._characters) {
-            if (other.Character() == creature._character) {
-                Error(Join(p, "character"), fmt::format("{0} is listed twice", Creatures::CharacterName(other.Character())));
-            }
-        }
-        if (_errors.size() == before) {
-            out._characters.push_back(std::move(creature));
-        }
-    });
-    list("pets", [&](const Json& entry, const std::string& p) {
-        CheckMembers(entry, p, {"prefab", "name", "opensOnLevel", "price", "preview", "pet"});
-        const size_t before = _errors.size();
-        Creatures::PetCreature creature;
-        ReadCreature(entry, p, creature);
-        Enum(entry, "pet", p, creature._pet, true);
-        if (creature._pet == Creatures::Pet::None) {
-            Error(Join(p, "pet"), "None is no pet");
-        }
-        for (const auto& other : out._pets) {
-            if (other.Pet() == creature._pet) {
-                Error(Join(p, "pet"), fmt::format("{0} is listed twice", Creatures::PetName(other.Pet())));
-            }
-        }
-        if (_errors.size() == before) {
-            out._pets.push_back(std::move(creature));
-        }
-    });
+    readKind("characters", "character", out._characters, &Creatures::CharacterCreature::_character,
+             Creatures::CharacterName, [](Creatures::Character, const std::string&) {});
+    readKind("pets", "pet", out._pets, &Creatures::PetCreature::_pet, Creatures::PetName,
+             [&](Creatures::Pet pet, const std::string& p) {
+                 if (pet == Creatures::Pet::None) {
+                     Error(p, "None is no pet");
+                 }
+             });
 }
 
 void ConfigReader::ReadShop(const Json& json, const std::string& path, Shop::ShopConfig& out) {
     CheckMembers(json, path, {"itemsData"});
-    auto it = json.find("itemsData");
-    const std::string listPath = Join(path, "itemsData");
-    if (it == json.end() || !it->is_array()) {
-        Error(listPath, "expected a list of shop items");
-        return;
-    }
-    std::vector<std::shared_ptr<Shop::ShopItemData>> items;
-    std::set<std::string> keys;
-    for (size_t i = 0; i < it->size(); ++i) {
-        const Json& entry = (*it)[i];
-        const std::string p = At(listPath, i);
-        if (!entry.is_object()) {
-            Error(p, fmt::format("expected an object, found {0}", Shown(entry)));
-            continue;
-        }
-        CheckMembers(entry, p,
-                     {"key", "itemViewType", "title", "description", "icon", "price", "boost", "gem", "tapCoins"});
-        const size_t before = _errors.size();
-        auto item = std::make_shared<Shop::ShopItemData>();
-        std::string key;
-        Text(entry, "key", p, key, true);
-        item->SetKey(key);
-        Enum(entry, "itemViewType", p, item->_itemViewType);
-        Text(entry, "title", p, item->_title, true);
-        Text(entry, "description", p, item->_description);
-        Text(entry, "icon", p, item->_icon);
-        if (PriceValue(entry, "price", p, item->_price)) {
-            // Tokens are paid whole.
-            const Engine::Decimal amount = item->_price.Amount();
-            if (Engine::Decimal::Truncate(amount) != amount) {
-                Error(Join(Join(p, "price"), "amount"),
-                      fmt::format("\"{0}\" is not a whole number of tokens", item->_price.AmountText()));
+    out.Load(ReadKeyedEntries<Shop::ShopItemData>(
+        json, path, "expected a list of shop items",
+        {"key", "itemViewType", "title", "description", "icon", "price", "boost", "gem", "tapCoins"},
+        [&](const Json& entry, const std::string& p, Shop::ShopItemData& item) {
+            Enum(entry, "itemViewType", p, item._itemViewType);
+            Text(entry, "title", p, item._title, true);
+            Text(entry, "description", p, item._description);
+            Text(entry, "icon", p, item._icon);
+            if (PriceValue(entry, "price", p, item._price)) {
+                // Tokens are paid whole.
+                const Engine::Decimal amount = item._price.Amount();
+                if (Engine::Decimal::Truncate(amount) != amount) {
+                    Error(Join(Join(p, "price"), "amount"),
+                          fmt::format("\"{0}\" is not a whole number of tokens", item._price.AmountText()));
+                }
+                if (item._price.Currency() == Currencies::Currency::TapCoin) {
+                    Error(Join(Join(p, "price"), "currency"),
+                          "shop items are paid in tokens (Gem or GemRuxo)");
+                }
             }
-            if (item->_price.Currency() == Currencies::Currency::TapCoin) {
-                Error(Join(Join(p, "price"), "currency"), "shop items are paid in tokens (Gem or GemRuxo)");
-            }
-        }
-        BoostRef(entry, "boost", p, item->_boost);
-        if (auto gem = entry.find("gem"); gem != entry.end() && !gem->is_null()) {
-            auto config = std::make_shared<Boosts::GemItemConfig>();
-            if (gem->is_object()) {
-                CheckMembers(*gem, Join(p, "gem"), {"gems"});
-                Int(*gem, "gems", Join(p, "gem"), config->_gems, 0);
-                item->_gem = config;
-            } else {
-                Error(Join(p, "gem"), fmt::format("expected an object {{\"gems\": n}}, found {0}", Shown(*gem)));
-            }
-        }
-        if (auto coins = entry.find("tapCoins"); coins != entry.end() && !coins->is_null()) {
-            auto config = std::make_shared<Boosts::TapCoinsItemConfig>();
-            if (coins->is_object()) {
-                CheckMembers(*coins, Join(p, "tapCoins"), {"tapCoins"});
-                Int(*coins, "tapCoins", Join(p, "tapCoins"), config->_tapCoins, 0);
-                item->_tapCoins = config;
-            } else {
-                Error(Join(p, "tapCoins"),
-                      fmt::format("expected an object {{\"tapCoins\": n}}, found {0}", Shown(*coins)));
-            }
-        }
-        if (_errors.size() != before) {
-            Error(p, "entry left out");
-            continue;
-        }
-        if (!keys.insert(key).second) {
-            Warning(Join(p, "key"), fmt::format("\"{0}\" is used twice; the later item's key is repaired", key));
-        }
-        items.push_back(std::move(item));
-    }
-    out.Load(std::move(items));
+            BoostRef(entry, "boost", p, item._boost);
+            // "gem": {"gems": n} and "tapCoins": {"tapCoins": n}: an object holding one whole number.
+            auto count = [&]<class C>(const char* key, const char* countKey, int32_t C::*value,
+                                      auto& target) {
+                auto it = entry.find(key);
+                if (it == entry.end() || it->is_null()) {
+                    return;
+                }
+                const std::string countPath = Join(p, key);
+                if (!it->is_object()) {
+                    Error(countPath,
+                          fmt::format("expected an object {{\"{0}\": n}}, found {1}", countKey, Shown(*it)));
+                    return;
+                }
+                auto config = std::make_shared<C>();
+                CheckMembers(*it, countPath, {countKey});
+                Int(*it, countKey, countPath, (*config).*value, 0);
+                target = config;
+            };
+            count("gem", "gems", &Boosts::GemItemConfig::_gems, item._gem);
+            count("tapCoins", "tapCoins", &Boosts::TapCoinsItemConfig::_tapCoins, item._tapCoins);
+        }));
 }
 
 void ConfigReader::ReadDrone(const Json& json, const std::string& path, DropLoot::DroneSettings& out) {
@@ -768,30 +771,15 @@ void ConfigReader::ReadCamera(const Json& json, const std::string& path, Camera:
 
 void ConfigReader::ReadSounds(const Json& json, const std::string& path, Sound::SoundsConfig& out) {
     CheckMembers(json, path, {"sounds"});
-    auto it = json.find("sounds");
-    const std::string listPath = Join(path, "sounds");
-    if (it == json.end() || !it->is_array()) {
-        Error(listPath, "expected a list of sounds");
-        return;
-    }
-    for (size_t i = 0; i < it->size(); ++i) {
-        const Json& entry = (*it)[i];
-        const std::string p = At(listPath, i);
-        if (!entry.is_object()) {
-            Error(p, fmt::format("expected an object, found {0}", Shown(entry)));
-            continue;
-        }
-        CheckMembers(entry, p, {"soundType", "audioClip"});
-        const size_t before = _errors.size();
-        Sound::SoundItem item;
-        Enum(entry, "soundType", p, item.soundType, true);
-        Text(entry, "audioClip", p, item.audioClip, true);
-        if (_errors.size() != before) {
-            Error(p, "entry left out");
-            continue;
-        }
-        out._sounds.push_back(std::move(item));
-    }
+    ReadEntries(
+        json, "sounds", path, "expected a list of sounds", {"soundType", "audioClip"},
+        [&](const Json& entry, const std::string& p) {
+            Sound::SoundItem item;
+            Enum(entry, "soundType", p, item.soundType, true);
+            Text(entry, "audioClip", p, item.audioClip, true);
+            return item;
+        },
+        [&](Sound::SoundItem item, const std::string&) { out._sounds.push_back(std::move(item)); });
 }
 
 void ConfigReader::ReadInput(const Json& json, const std::string& path, Input::InputServiceSettings& out) {
@@ -809,59 +797,23 @@ void ConfigReader::ReadCharacter(const Json& json, const std::string& path, Crea
 void ConfigReader::ReadInvestments(const Json& json, const std::string& path,
                                    PassiveEarning::InvestmentsConfig& out) {
     CheckMembers(json, path, {"itemsData"});
-    auto it = json.find("itemsData");
-    const std::string listPath = Join(path, "itemsData");
-    if (it == json.end() || !it->is_array()) {
-        Error(listPath, "expected a list of investments");
-        return;
-    }
-    std::vector<std::shared_ptr<PassiveEarning::InvestmentItem>> items;
-    std::set<std::string> keys;
-    for (size_t i = 0; i < it->size(); ++i) {
-        const Json& entry = (*it)[i];
-        const std::string p = At(listPath, i);
-        if (!entry.is_object()) {
-            Error(p, fmt::format("expected an object, found {0}", Shown(entry)));
-            continue;
-        }
-        CheckMembers(entry, p, {"key", "title", "image", "investmentLevels"});
-        const size_t before = _errors.size();
-        auto item = std::make_shared<PassiveEarning::InvestmentItem>();
-        std::string key;
-        Text(entry, "key", p, key, true);
-        item->SetKey(key);
-        Text(entry, "title", p, item->title, true);
-        Text(entry, "image", p, item->image);
-        auto levels = entry.find("investmentLevels");
-        const std::string levelsPath = Join(p, "investmentLevels");
-        if (levels == entry.end() || !levels->is_array() || levels->empty()) {
-            Error(levelsPath, "expected a list of at least one level");
-        } else {
-            for (size_t j = 0; j < levels->size(); ++j) {
-                const Json& levelJson = (*levels)[j];
-                const std::string lp = At(levelsPath, j);
-                if (!levelJson.is_object()) {
-                    Error(lp, fmt::format("expected an object, found {0}", Shown(levelJson)));
-                    continue;
-                }
-                CheckMembers(levelJson, lp, {"price", "tapCoinsPerSecond"});
-                PassiveEarning::InvestmentItemLevelData level;
-                PriceValue(levelJson, "price", lp, level.price);
-                Float(levelJson, "tapCoinsPerSecond", lp, level.tapCoinsPerSecond, 0, 1e30);
-                item->investmentLevels.push_back(std::move(level));
-            }
-        }
-        // A level cannot simply be left out (levels are numbered by position): the whole item goes.
-        if (_errors.size() != before) {
-            Error(p, "entry left out");
-            continue;
-        }
-        if (!keys.insert(key).second) {
-            Warning(Join(p, "key"), fmt::format("\"{0}\" is used twice; the later item's key is repaired", key));
-        }
-        items.push_back(std::move(item));
-    }
-    out.Load(std::move(items));
+    out.Load(ReadKeyedEntries<PassiveEarning::InvestmentItem>(
+        json, path, "expected a list of investments", {"key", "title", "image", "investmentLevels"},
+        [&](const Json& entry, const std::string& p, PassiveEarning::InvestmentItem& item) {
+            Text(entry, "title", p, item.title, true);
+            Text(entry, "image", p, item.image);
+            // A level cannot simply be left out (levels are numbered by position): the whole item goes.
+            ForEachEntry(
+                entry, "investmentLevels", p, "expected a list of at least one level",
+                {"price", "tapCoinsPerSecond"},
+                [&](const Json& levelJson, const std::string& lp, size_t) {
+                    PassiveEarning::InvestmentItemLevelData level;
+                    PriceValue(levelJson, "price", lp, level.price);
+                    Float(levelJson, "tapCoinsPerSecond", lp, level.tapCoinsPerSecond, 0, 1e30);
+                    item.investmentLevels.push_back(std::move(level));
+                },
+                /*nonEmpty=*/true);
+        }));
 }
 
 void ConfigReader::ReadPassiveEarning(const Json& json, const std::string& path,

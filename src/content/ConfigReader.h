@@ -56,6 +56,25 @@ private:
     template <class F>
     void Section(const Json& root, const char* key, const std::string& path, F&& parse);
 
+    // Lists: the member `key` of `obj` must be a list (a non-empty one with `nonEmpty`), else `problem` is
+    // logged at its path. Each entry must be an object; its members are checked against `members`.
+    const Json* ListMember(const Json& obj, const char* key, const std::string& path, const char* problem,
+                           bool nonEmpty = false);
+    // visit(entry, entryPath, index) for every object entry.
+    template <class Visit>
+    void ForEachEntry(const Json& obj, const char* key, const std::string& path, const char* problem,
+                      std::initializer_list<const char*> members, Visit&& visit, bool nonEmpty = false);
+    // read(entry, entryPath) builds an item; keep(item, entryPath) takes those read without an error.
+    template <class Read, class Keep>
+    void ReadEntries(const Json& obj, const char* key, const std::string& path, const char* problem,
+                     std::initializer_list<const char*> members, Read&& read, Keep&& keep);
+    // The "itemsData" list of items with a "key"; read(entry, entryPath, item) fills the rest of an item.
+    template <class Item, class Read>
+    std::vector<std::shared_ptr<Item>> ReadKeyedEntries(const Json& obj, const std::string& path,
+                                                        const char* problem,
+                                                        std::initializer_list<const char*> members,
+                                                        Read&& read);
+
     // Scalars: absent members keep `out`; a wrong value logs and keeps `out`. False when wrong.
     bool Int(const Json& obj, const char* key, const std::string& path, int32_t& out, int64_t min = INT32_MIN,
              int64_t max = INT32_MAX);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "economy/Character.h"
-#include "economy/Creature.h"
+#include "economy/RecordedCreature.h"
 
 namespace Brisko::Game::Logic::Creatures {
 
-class CharacterCreature : public Creature {
+class CharacterCreature : public RecordedCreature<CharacterCreature> {
 public:
     CharacterCreature() = default;
     CharacterCreature(Engine::Prefab prefab, std::string name, int32_t opensOnLevel, Currencies::Price price,
@@ -14,13 +14,6 @@ public:
     Creatures::Character Character() const { return _character; }
 
     Creatures::CreatureType CreatureType() const override { return Creatures::CreatureType::Character; }
-    // Whether CreaturesData's bought characters contain it; true appends it when missing, false removes it.
-    bool Bought() const override;
-    void SetBought(bool value) const override;
-    // Whether it is CreaturesData's selected character; writing makes it the selected one.
-    bool Selected() const override;
-    void SetSelected(bool value) const override;
-    std::string ToString() const override;
 
 private:
     friend class Brisko::Content::ConfigReader;

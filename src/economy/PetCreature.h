@@ -1,11 +1,11 @@
 #pragma once
 
-#include "economy/Creature.h"
 #include "economy/Pet.h"
+#include "economy/RecordedCreature.h"
 
 namespace Brisko::Game::Logic::Creatures {
 
-class PetCreature : public Creature {
+class PetCreature : public RecordedCreature<PetCreature> {
 public:
     PetCreature() = default;
     PetCreature(Engine::Prefab prefab, std::string name, int32_t opensOnLevel, Currencies::Price price,
@@ -14,11 +14,6 @@ public:
     Creatures::Pet Pet() const { return _pet; }
 
     Creatures::CreatureType CreatureType() const override { return Creatures::CreatureType::Pet; }
-    bool Bought() const override;
-    void SetBought(bool value) const override;
-    bool Selected() const override;
-    void SetSelected(bool value) const override;
-    std::string ToString() const override;
 
 private:
     friend class Brisko::Content::ConfigReader;

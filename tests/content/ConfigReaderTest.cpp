@@ -207,3 +207,98 @@ TEST_F(ConfigReaderTest, SingleObjectsFromText) {
     EXPECT_EQ(price->CurrIcon(), "ruxo");
     EXPECT_EQ(ConfigReader::ParsePrice(R"({"amount":"-1"})"), nullptr);
 }
+
+// Every list reports the same way: a missing list, an entry that is no object, unknown members, a broken
+// entry left out whole, and a repeated key or kind. The whole report is pinned, in order.
+TEST_F(ConfigReaderTest, ListReportsTable) {
+    struct Case {
+        const char* global;
+        std::vector<std::string> errors;
+        std::vector<std::string> warnings;
+    };
+    const char* shopPrice = R"("price":{"currency":"Gem","amount":"2"})";
+    const std::string shop =
+        std::string(R"({"shopConfig":{"itemsData":[1,{"key":"a","title":"A","extra":1,)") + shopPrice +
+        R"(},{"key":"b",)" + shopPrice + R"(},{"key":"a","title":"C",)" + shopPrice + "}]}}";
+    const std::string g = "config/global.json: ";
+    const Case cases[] = {
+        {shop.c_str(),
+         {g + "shopConfig.itemsData[0]: expected an object, found 1",
+          g + "shopConfig.itemsData[2].title: is missing", g + "shopConfig.itemsData[2]: entry left out"},
+         {g + "shopConfig.itemsData[1].extra: unknown member, ignored",
+          g + R"(shopConfig.itemsData[3].key: "a" is used twice; the later item's key is repaired)"}},
+        {R"({"shopConfig":{"itemsData":[{"key":"a","title":"A","price":{"currency":"Gem","amount":"2"},"gem":5},)"
+         R"({"key":"b","title":"B","price":{"currency":"Gem","amount":"2"},"tapCoins":{"tapCoins":-1,"x":1}},)"
+         R"({"key":"c","title":"C","price":{"currency":"Gem","amount":"2"},"gem":{"gems":3},"tapCoins":[]}]}})",
+         {g + R"(shopConfig.itemsData[0].gem: expected an object {"gems": n}, found 5)",
+          g + "shopConfig.itemsData[0]: entry left out",
+          g + "shopConfig.itemsData[1].tapCoins.tapCoins: -1 is outside 0..2147483647",
+          g + "shopConfig.itemsData[1]: entry left out",
+          g + R"(shopConfig.itemsData[2].tapCoins: expected an object {"tapCoins": n}, found [])",
+          g + "shopConfig.itemsData[2]: entry left out"},
+         {g + "shopConfig.itemsData[1].tapCoins.x: unknown member, ignored"}},
+        {R"({"shopConfig":{"itemsData":{}}})",
+         {g + "shopConfig.itemsData: expected a list of shop items"},
+         {}},
+        {R"({"soundsConfig":{"sounds":["x",{"soundType":"Nope","audioClip":"a"},{"soundType":"DroneTap"}]}})",
+         {g + R"(soundsConfig.sounds[0]: expected an object, found "x")",
+          g + R"(soundsConfig.sounds[1].soundType: "Nope" is not a SoundType (ButtonTap, DroneSpawn, DroneTap, LootSpawn))",
+          g + "soundsConfig.sounds[1]: entry left out", g + "soundsConfig.sounds[2].audioClip: is missing",
+          g + "soundsConfig.sounds[2]: entry left out"},
+         {}},
+        {R"({"creaturesConfig":{"pets":[{"prefab":"P","name":"P","pet":"BlueRobot","price":{"amount":"1"}},)"
+         R"({"prefab":"Q","name":"Q","pet":"BlueRobot","price":{"amount":"1"}}]}})",
+         {g + "creaturesConfig.characters: expected a list",
+          g + "creaturesConfig.pets[1].pet: BlueRobot is listed twice",
+          g + "creaturesConfig.pets[1]: entry left out"},
+         {}},
+        {R"({"creaturesConfig":{"characters":[{"prefab":"C","name":"C","character":"DefaultRaccoon","price":{"amount":"0"}},)"
+         R"({"prefab":"D","name":"D","character":0,"price":{"amount":"1"},"size":2}]}})",
+         {g + "creaturesConfig.characters[1].character: DefaultRaccoon is listed twice",
+          g + "creaturesConfig.characters[1]: entry left out", g + "creaturesConfig.pets: expected a list"},
+         {g + "creaturesConfig.characters[1].size: unknown member, ignored"}},
+        {R"({"passiveEarningSettings":{"investmentsConfig":{"itemsData":[{"key":"a","title":"A","investmentLevels":)"
+         R"([2,{"price":{"amount":"1"},"tapCoinsPerSecond":-1,"x":0}]},)"
+         R"({"key":"b","title":"B","investmentLevels":[{"price":{"amount":"1"}}]},{"key":"b","title":"C"}]}}})",
+         {g + "passiveEarningSettings.investmentsConfig.itemsData[0].investmentLevels[0]: expected an "
+              "object, found 2",
+          g + "passiveEarningSettings.investmentsConfig.itemsData[0].investmentLevels[1].tapCoinsPerSecond: "
+              "-1 is "
+              "outside 0..1e+30",
+          g + "passiveEarningSettings.investmentsConfig.itemsData[0]: entry left out",
+          g + "passiveEarningSettings.investmentsConfig.itemsData[2].investmentLevels: expected a list of at "
+              "least "
+              "one level",
+          g + "passiveEarningSettings.investmentsConfig.itemsData[2]: entry left out"},
+         {g + "passiveEarningSettings.investmentsConfig.itemsData[0].investmentLevels[1].x: unknown member, "
+              "ignored"}},
+        {R"({"levelsOrderConfig":{"levels":[3,{"levelName":"L","itemsList":"no"}]}})",
+         {g + "levelsOrderConfig.levels[0]: expected an object, found 3",
+          g + "levelsOrderConfig.levels[1].itemsList: expected a list of level items",
+          g + "levelsOrderConfig.levels[1].itemsList: has 0 items of kind Room; every level needs exactly "
+              "one",
+          g + "levelsOrderConfig.levels[1].itemsList: has 0 items of kind Bed; every level needs exactly one",
+          g + "levelsOrderConfig.levels[1].itemsList: has 0 items of kind Lamp; every level needs exactly "
+              "one",
+          g + "levelsOrderConfig.levels[1].itemsList: has 0 items of kind Posters; every level needs exactly "
+              "one",
+          g + "levelsOrderConfig.levels[1].itemsList: has 0 items of kind Shelf; every level needs exactly "
+              "one",
+          g + "levelsOrderConfig.levels[1].itemsList: has 0 items of kind Workplace; every level needs "
+              "exactly one"},
+         {}},
+        {R"({"boosts":{"boosts":[5,{"name":"N","boost":"TapX2","durationType":"Forever"},)"
+         R"({"id":"A","name":"A","boost":"TapX2","durationType":"Forever"},)"
+         R"({"id":"A","name":"B","boost":"TapX2","durationType":"Forever"}]}})",
+         {g + "boosts.boosts[0]: expected an object, found 5", g + "boosts.boosts[0]: entry left out",
+          g + "boosts.boosts[1].id: is missing", g + "boosts.boosts[1]: entry left out",
+          g + R"(boosts.boosts[3].id: "A" is defined twice; the first one is used)"},
+         {}},
+        {R"({"boosts":{"boosts":null}})", {g + "boosts.boosts: expected a list of boost configurations"}, {}},
+    };
+    for (const Case& c : cases) {
+        ConfigLoadResult result = Load({{"config/global.json", c.global}});
+        EXPECT_EQ(result.errors, c.errors) << c.global;
+        EXPECT_EQ(result.warnings, c.warnings) << c.global;
+    }
+}

@@ -121,13 +121,15 @@ bool TryDivExact(UInt128& v) {
     return true;
 }
 
-// Multiples of 10 are even and, as 2^64 = 1 (mod 5), have low64 + high64 = 0 (mod 5). Branch-free: the
-// two remainders are independent multiplications.
+// Multiples of 10 are even and, as 2^64 = 1 (mod 5), have low64 + high64 = 0 (mod 5); the carry out of
+// that sum counts as one more. A single remainder, one multiplication.
 inline bool IsMultipleOf10(UInt128 q) {
     const auto lo = static_cast<uint64_t>(q);
     const auto hi = static_cast<uint64_t>(q >> 64);
-    const uint64_t m = lo % 5 + hi % 5;
-    return ((lo & 1) == 0) & ((m == 0) | (m == 5));
+    uint64_t sum;
+    const bool carry = __builtin_add_overflow(lo, hi, &sum);
+    // With a carry the sum is below hi, so adding one cannot overflow again.
+    return ((lo & 1) == 0) & ((sum + carry) % 5 == 0);
 }
 
 struct Stripped {
@@ -338,7 +340,7 @@ bool Reduce(U192 x, int scale, UInt128& coefficient, int& newScale) {
     return true;
 }
 
-Decimal Saturate(bool negative, const char* operation) {
+__attribute__((noinline, cold)) Decimal Saturate(bool negative, const char* operation) {
     const Decimal result = negative ? Decimal::MinValue : Decimal::MaxValue;
     Log::WarningFormat("Decimal overflow in {0}; the result is saturated to {1}", operation, result);
     return result;
@@ -442,6 +444,163 @@ __attribute__((always_inline)) inline Quotient FinishDivision(UInt128 q, Word r,
     }
     StripZeros(q, scale);
     return {q, scale, true};
+}
+
+// The same quotient gained digit chunk by digit chunk, for the rare shapes DivideByWord does not take.
+__attribute__((noinline)) Quotient DivideByWordStepwise(UInt128 n, uint64_t d, int scale) {
+    uint64_t r;
+    const auto hi = static_cast<uint64_t>(n >> 64);
+    const uint64_t qHigh = hi / d;
+    const uint64_t qLow = Div128By64(hi % d, static_cast<uint64_t>(n), d, r);
+    return FinishDivision<uint64_t>((static_cast<UInt128>(qHigh) << 64) | qLow, r, d, scale);
+}
+
+// Division by a word without the hardware divider, which is slow here for long quotients: Möller and
+// Granlund's reciprocal of a normalised divisor (top bit set), v = floor((2^128 - 1) / d) - 2^64, from
+// an 8-bit table and three Newton steps, then every 128-by-64 step costs two multiplications.
+struct ReciprocalTable {
+    // The 11-bit first estimates and their squares (one multiplication less on the way).
+    uint32_t v[256];
+    uint32_t square[256];
+};
+
+constexpr ReciprocalTable MakeReciprocalTable() {
+    ReciprocalTable t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+        t.v[i] = ((1u << 19) - 3 * (1u << 8)) / (256 + i);
+        t.square[i] = t.v[i] * t.v[i];
+    }
+    return t;
+}
+
+constexpr ReciprocalTable Reciprocals = MakeReciprocalTable();
+
+inline uint64_t MulHigh(uint64_t a, uint64_t b) { return static_cast<uint64_t>((static_cast<UInt128>(a) * b) >> 64); }
+
+inline uint64_t Reciprocal(uint64_t d) {
+    const uint64_t d0 = d & 1;
+    const uint64_t d40 = (d >> 24) + 1;
+    const uint64_t d63 = (d >> 1) + d0;
+    const uint64_t index = (d >> 55) - 256;
+    const uint64_t v0 = Reciprocals.v[index];
+    const uint64_t v1 = (v0 << 11) - ((Reciprocals.square[index] * d40) >> 40) - 1;
+    const uint64_t v2 = (v1 << 13) + ((v1 * ((1ULL << 60) - v1 * d40)) >> 47);
+    const uint64_t e = ((v2 >> 1) & (0 - d0)) - v2 * d63;
+    const uint64_t v3 = (MulHigh(v2, e) >> 1) + (v2 << 31);
+    const UInt128 p = static_cast<UInt128>(v3) * d + d;
+    return v3 - static_cast<uint64_t>(p >> 64) - d;
+}
+
+// (u1:u0) / d for a normalised d with reciprocal v and u1 < d.
+inline uint64_t Div2By1(uint64_t u1, uint64_t u0, uint64_t d, uint64_t v, uint64_t& remainder) {
+    const UInt128 e = static_cast<UInt128>(v) * u1 + ((static_cast<UInt128>(u1) << 64) | u0);
+    uint64_t q = static_cast<uint64_t>(e >> 64) + 1;
+    uint64_t r = u0 - q * d;
+    if (r > static_cast<uint64_t>(e)) {
+        --q;
+        r += d;
+    }
+    if (__builtin_expect(r >= d, 0)) {
+        ++q;
+        r -= d;
+    }
+    remainder = r;
+    return q;
+}
+
+// Removes trailing zeros down to scale `floor`.
+inline void StripZerosTo(UInt128& q, int& scale, int floor) {
+    if (scale > floor && IsMultipleOf10(q)) {
+        const Stripped s = StripZerosSlow(q, scale - floor);
+        q = s.q;
+        scale = s.scale + floor;
+    }
+}
+
+// n / d for a 96-bit n and a 64-bit d at natural scale `scale`: the quotient with the most digits that
+// fit (96 bits, scale at most 28), computed at once as floor(n * 10^k / d), then rounded half to even.
+// An exact quotient keeps its natural scale; one that was not exact there loses its trailing zeros.
+Quotient DivideByWord(UInt128 n, uint64_t d, int scale) {
+    if (n == 0) {
+        return {0, std::max(scale, 0), true};
+    }
+    // n / d lies in (2^(bn-bd-1), 2^(bn-bd+1)): an upper bound on the digits that fit, exact or one over
+    // for most values (1234 / 4096 is a little above log10 2), then exact checks n * 10^k < d * 2^96.
+    const int bits = BitLength(n) - (64 - std::countl_zero(d));
+    int k = std::min(((97 - bits) * 1234) >> 12, Decimal::MaxScale - scale);
+    if (k > 38) {
+        // Only a tiny quotient at a very negative scale wants more digits than 10^k holds in 128 bits.
+        return DivideByWordStepwise(n, d, scale);
+    }
+    const auto nLo = static_cast<uint64_t>(n);
+    const auto nHi = static_cast<uint64_t>(n >> 64);
+    uint64_t p0;
+    uint64_t p1;
+    uint64_t p2;
+    for (;;) {
+        const UInt128 pow = Pow10.u128[k];
+        const auto powLo = static_cast<uint64_t>(pow);
+        const auto powHi = static_cast<uint64_t>(pow >> 64);
+        const UInt128 low = static_cast<UInt128>(nLo) * powLo;
+        // With 10^k at most 2^((97 - bn + bd) * 1.0008) the product stays below 2^162: neither the middle
+        // sum nor the top word can overflow. Most dividends fit 64 bits and need two multiplications.
+        UInt128 middle = static_cast<UInt128>(nLo) * powHi + (low >> 64);
+        p2 = 0;
+        if (nHi != 0) {
+            middle += static_cast<UInt128>(nHi) * powLo;
+            p2 = nHi * powHi;
+        }
+        p0 = static_cast<uint64_t>(low);
+        p1 = static_cast<uint64_t>(middle);
+        p2 += static_cast<uint64_t>(middle >> 64);
+        // floor(n * 10^k / d) fits 96 bits exactly when floor(n * 10^k / 2^96) < d.
+        const UInt128 top = (static_cast<UInt128>(p2) << 32) | (p1 >> 32);
+        if (top < d || k == 0) {
+            break;
+        }
+        --k;
+    }
+    if (scale + k < 0) {
+        return {0, 0, false};
+    }
+    // Normalise divisor and dividend alike; the product is below d * 2^96, so it stays in three words
+    // and its top word is below the divisor.
+    const int shift = std::countl_zero(d);
+    const uint64_t dn = d << shift;
+    const uint64_t v = Reciprocal(dn);
+    const uint64_t u2 = (p2 << shift) | (p1 >> 1 >> (63 - shift));
+    const uint64_t u1 = (p1 << shift) | (p0 >> 1 >> (63 - shift));
+    const uint64_t u0 = p0 << shift;
+    uint64_t r;
+    const uint64_t qHigh = Div2By1(u2, u1, dn, v, r);
+    const uint64_t qLow = Div2By1(r, u0, dn, v, r);
+    UInt128 q = (static_cast<UInt128>(qHigh) << 64) | qLow;
+    const int natural = scale;
+    scale += k;
+    if (r == 0) {
+        StripZerosTo(q, scale, std::max(natural, 0));
+        return {q, scale, true};
+    }
+    // Half to even on the (normalised) remainder: r against d - r, which cannot overflow.
+    const uint64_t rest = dn - r;
+    if (r > rest || (r == rest && (q & 1) != 0)) {
+        if (++q > MaxCoefficient) {
+            if (--scale < 0) {
+                return {0, 0, false};
+            }
+            q = CarryCoefficient;
+        }
+    }
+    // An odd quotient (half of them) ends in no zero: that test is free, the one by 5 is not.
+    if ((q & 1) == 0) {
+        StripZeros(q, scale);
+    }
+    return {q, scale, true};
+}
+
+// Divisors above 64 bits: nine digits per step.
+__attribute__((noinline)) Quotient DivideWide(UInt128 n, UInt128 d, int scale) {
+    return FinishDivision<UInt128>(n / d, n % d, d, scale);
 }
 
 // Compares |a| and |b| by value.
@@ -605,35 +764,27 @@ Decimal Decimal::MultiplySlow(Decimal a, Decimal b) {
     return A::Make(coefficient, newScale, negative);
 }
 
+namespace {
+
+// Out of line, so the division itself keeps its operands in registers.
+__attribute__((noinline, cold)) Decimal DivisionByZero(Decimal a, Decimal b) {
+    Log::ErrorFormat("Decimal division by zero: {0} / {1}; the result is 0", a, b);
+    return Decimal();
+}
+
+}  // namespace
+
 Decimal Decimal::Divide(Decimal a, Decimal b) {
     if (b.IsZero()) {
-        Log::ErrorFormat("Decimal division by zero: {0} / {1}; the result is 0", a, b);
-        return Decimal();
+        return DivisionByZero(a, b);
     }
     const bool negative = ((a.FlagsWord() ^ b.FlagsWord()) & SignMask) != 0;
     const int scale = a.Scale() - b.Scale();
     Quotient result;
     if (b.HiWord() == 0) {
-        const uint64_t d = b._lo64;
-        if (a.HiWord() == 0) {
-            const uint64_t n = a._lo64;
-            const uint64_t q = n / d;
-            const uint64_t r = n % d;
-            if (r == 0 && scale >= 0) {
-                return Decimal(q, 0, (static_cast<uint32_t>(scale) << ScaleShift) | (negative ? SignMask : 0));
-            }
-            result = FinishDivision<uint64_t>(q, r, d, scale);
-        } else {
-            // A 96-bit dividend over a 64-bit divisor: two word divisions.
-            uint64_t r;
-            const uint64_t qHigh = a.HiWord() / d;
-            const uint64_t qLow = Div128By64(a.HiWord() % d, a._lo64, d, r);
-            result = FinishDivision<uint64_t>((static_cast<UInt128>(qHigh) << 64) | qLow, r, d, scale);
-        }
+        result = DivideByWord(A::Coefficient(a), b._lo64, scale);
     } else {
-        const UInt128 n = A::Coefficient(a);
-        const UInt128 d = A::Coefficient(b);
-        result = FinishDivision<UInt128>(n / d, n % d, d, scale);
+        result = DivideWide(A::Coefficient(a), A::Coefficient(b), scale);
     }
     if (!result.ok) {
         return Saturate(negative, "division");

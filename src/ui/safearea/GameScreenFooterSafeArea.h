@@ -1,30 +1,13 @@
 #pragma once
-// Grows the game screen's footer by the bottom inset: its minimum height is the authored one plus the
-// inset, so it never accumulates.
+// Grows the game screen's footer by the bottom inset.
 
-#include "engine/scene/Object.h"
-#include "ui/safearea/SafeAreaBase.h"
-
-namespace Engine::UI {
-class LayoutElement;
-}
+#include "ui/safearea/InsetHeightSafeArea.h"
 
 namespace Brisko::UI::SafeArea {
 
-class GameScreenFooterSafeArea : public SafeAreaBase {
-public:
-    void OnSafeAreaUpdate(SafeAreaData data) override;
-
-    // Authoring, before the component is created (default: a LayoutElement on the same object).
-    void SetLayoutElement(Engine::UI::LayoutElement* layoutElement) { _layoutElement = layoutElement; }
-    float BaseYSize() const { return _baseYSize; }
-
+class GameScreenFooterSafeArea : public InsetHeightSafeArea {
 protected:
-    void Awake() override;
-
-private:
-    Engine::Ref<Engine::UI::LayoutElement> _layoutElement;
-    float _baseYSize = 0;
+    float Inset(const SafeAreaOffsets& offsets) const override { return offsets.bottom; }
 };
 
 }  // namespace Brisko::UI::SafeArea

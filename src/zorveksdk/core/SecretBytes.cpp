@@ -1,30 +1,13 @@
 #include "zorveksdk/core/SecretBytes.h"
 
 #include "zorveksdk/core/Sodium.h"
+#include "zorveksdk/provider/Helper/Converter.h"
 
 #include <sodium.h>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace zorveksdk::core {
-
-namespace {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-}  // namespace
 
 SecretBytes::SecretBytes(std::size_t size) : _size(size) {
     if (size > 0) {
@@ -74,18 +57,8 @@ void SecretBytes::Release() noexcept {
 }
 
 SecretBytes SecretBytes::FromHex(std::string_view hex) {
-    if (hex.size() % 2 != 0) {
-        throw std::invalid_argument("Hexadecimal text has an odd number of digits");
-    }
     SecretBytes bytes(hex.size() / 2);
-    for (std::size_t i = 0; i < bytes.Size(); ++i) {
-        int high = HexValue(hex[2 * i]);
-        int low = HexValue(hex[2 * i + 1]);
-        if (high < 0 || low < 0) {
-            throw std::invalid_argument("Hexadecimal text contains a character that is not a hexadecimal digit");
-        }
-        bytes._data[i] = static_cast<std::uint8_t>((high << 4) | low);
-    }
+    provider::Helper::Converter::FromHexString(hex, bytes.Span());
     return bytes;
 }
 

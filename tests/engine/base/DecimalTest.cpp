@@ -843,3 +843,147 @@ TEST(Culture, LocalesEnvironmentAndCurrent) {
     Culture::SetCurrent(previous);
     EXPECT_EQ(Culture::Current(), previous);
 }
+
+// The division rule written the slow, obvious way: one quotient digit at a time while the coefficient
+// fits 96 bits and the scale stays at most 28, then half-to-even on the remainder, then the trailing
+// zeros of an inexact quotient go. Any faster division must give exactly these coefficients and scales.
+namespace {
+
+struct ReferenceQuotient {
+    U128 coefficient;
+    int scale;
+    bool overflow;
+};
+
+ReferenceQuotient StripReference(U128 q, int scale) {
+    while (scale > 0 && q % 10 == 0) {
+        q /= 10;
+        --scale;
+    }
+    return {q, scale, false};
+}
+
+ReferenceQuotient ReferenceDivide(U128 n, int sa, U128 d, int sb) {
+    const U128 max = (static_cast<U128>(1) << 96) - 1;
+    U128 q = n / d;
+    U128 r = n % d;
+    int scale = sa - sb;
+    if (r == 0) {
+        for (; scale < 0; ++scale) {
+            if (q > max / 10) {
+                return {0, 0, true};
+            }
+            q *= 10;
+        }
+        return {q, scale, false};
+    }
+    while (scale < Decimal::MaxScale) {
+        // d < 2^96, so 10 * r fits 128 bits.
+        const U128 t = r * 10;
+        const U128 next = q > max / 10 ? max + 1 : q * 10 + t / d;
+        if (next > max) {
+            break;
+        }
+        q = next;
+        r = t % d;
+        ++scale;
+        if (r == 0) {
+            for (; scale < 0; ++scale) {
+                if (q > max / 10) {
+                    return {0, 0, true};
+                }
+                q *= 10;
+            }
+            return {q, scale, false};
+        }
+    }
+    if (scale < 0) {
+        return {0, 0, true};
+    }
+    const U128 rest = d - r;
+    if (r > rest || (r == rest && (q & 1) != 0)) {
+        if (++q > max) {
+            if (--scale < 0) {
+                return {0, 0, true};
+            }
+            // 2^96 / 10 = ...033.6 rounds up.
+            q = (static_cast<U128>(1) << 96) / 10 + 1;
+        }
+    }
+    return StripReference(q, scale);
+}
+
+::testing::AssertionResult SameAsReference(Decimal a, Decimal b) {
+    const Decimal actual = a / b;
+    const ReferenceQuotient e = ReferenceDivide(CoefficientOf(a), a.Scale(), CoefficientOf(b), b.Scale());
+    const bool negative = a.SignBit() != b.SignBit();
+    if (e.overflow) {
+        const Decimal saturated = negative ? Decimal::MinValue : Decimal::MaxValue;
+        if (CoefficientOf(actual) == CoefficientOf(saturated) && actual.Scale() == 0 && actual.SignBit() == negative) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << a << " / " << b << " = " << actual << ", expected saturation";
+    }
+    if (CoefficientOf(actual) == e.coefficient && actual.Scale() == e.scale && actual.SignBit() == negative) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << a << " / " << b << " = " << actual << " (scale " << actual.Scale()
+                                         << "), expected " << MakeDecimal(e.coefficient, e.scale, negative)
+                                         << " (scale " << e.scale << ")";
+}
+
+}  // namespace
+
+TEST(DecimalCrossCheck, DivisionMatchesDigitByDigitReference) {
+    const U128 max = (static_cast<U128>(1) << 96) - 1;
+    // Fixed edges first: extremes of coefficient and scale, powers of ten, carries into 2^96.
+    const U128 edges[] = {1, 2, 3, 5, 7, 9, 10, 11, 99, 100, 999999, 1000000, 4294967295u, 4294967296u,
+                          1ULL << 63, (1ULL << 63) + 1, ~0ULL - 1, ~0ULL, static_cast<U128>(~0ULL) + 1,
+                          Pow10U(19), Pow10U(19) - 1, Pow10U(28), Pow10U(28) + 1, max / 10, max / 10 + 1,
+                          max / 2, max - 1, max};
+    LogCapture log;  // quotients beyond the range saturate with a warning
+    for (const U128 x : edges) {
+        for (const U128 y : edges) {
+            for (const int sa : {0, 1, 14, 27, 28}) {
+                for (const int sb : {0, 1, 14, 28}) {
+                    ASSERT_TRUE(SameAsReference(MakeDecimal(x, sa, false), MakeDecimal(y, sb, true)));
+                }
+            }
+        }
+    }
+    RandomDecimals random(8675309);
+    for (int i = 0; i < 300000; ++i) {
+        Decimal a;
+        Decimal b;
+        switch (i % 6) {
+            case 0:  // money: up to 18 digits over counts, rates and percentages
+                a = random.Value(18, 4);
+                b = random.Value(9, 4);
+                break;
+            case 1:  // anything
+                a = random.Value(29, 28);
+                b = random.Value(29, 28);
+                break;
+            case 2:  // wide dividends over 64-bit divisors
+                a = random.Value(29, 28);
+                b = random.Value(19, 28);
+                break;
+            case 3: {  // halves and tenths at the last digit: ties that round to even
+                const U128 c = random.Coefficient(random.Int(20, 27)) * 10 + 5;
+                a = MakeDecimal(c, random.Int(24, 28), random.Bool());
+                b = random.Bool() ? Decimal(10) : Decimal(2);
+                break;
+            }
+            case 4:  // powers of ten and small divisors
+                a = random.Value(29, 28);
+                b = MakeDecimal(random.Bool() ? Pow10U(random.Int(0, 27)) : random.Coefficient(random.Int(1, 2)),
+                                random.Int(0, 28), random.Bool());
+                break;
+            default:  // quotients that end near 2^96 and negative natural scales
+                a = MakeDecimal(max - random.Coefficient(random.Int(1, 20)), random.Int(0, 6), random.Bool());
+                b = random.Value(12, 28);
+                break;
+        }
+        ASSERT_TRUE(SameAsReference(a, b));
+    }
+}

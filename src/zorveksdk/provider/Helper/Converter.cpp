@@ -50,19 +50,26 @@ std::string Converter::ToHexString(std::string_view utf8Value) {
 }
 
 Bytes Converter::FromHexString(std::string_view hex) {
+    Bytes bytes(hex.size() / 2);
+    FromHexString(hex, bytes);
+    return bytes;
+}
+
+void Converter::FromHexString(std::string_view hex, std::span<std::uint8_t> out) {
     if (hex.size() % 2 != 0) {
         throw std::invalid_argument("Hexadecimal text has an odd number of digits");
     }
-    Bytes bytes(hex.size() / 2);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (out.size() != hex.size() / 2) {
+        throw std::invalid_argument("The output for decoded hexadecimal text has the wrong size");
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) {
         int high = HexValue(hex[2 * i]);
         int low = HexValue(hex[2 * i + 1]);
         if (high < 0 || low < 0) {
             throw std::invalid_argument("Hexadecimal text contains a character that is not a hexadecimal digit");
         }
-        bytes[i] = static_cast<std::uint8_t>((high << 4) | low);
+        out[i] = static_cast<std::uint8_t>((high << 4) | low);
     }
-    return bytes;
 }
 
 std::string Converter::ToBase64String(std::string_view utf8Value) {

@@ -18,6 +18,9 @@ public:
     // Two characters per byte, high digit first, letters in either case; any other text
     // (odd length, other characters) throws std::invalid_argument.
     static Bytes FromHexString(std::string_view hex);
+    // The same into `out`, which holds hex.size() / 2 bytes (std::invalid_argument otherwise), so that a
+    // secret is decoded straight into its own memory.
+    static void FromHexString(std::string_view hex, std::span<std::uint8_t> out);
     // Base64 of the text's UTF-8 bytes.
     static std::string ToBase64String(std::string_view utf8Value);
 

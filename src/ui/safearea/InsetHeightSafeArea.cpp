@@ -1,10 +1,10 @@
-#include "ui/safearea/GameScreenFooterSafeArea.h"
+#include "ui/safearea/InsetHeightSafeArea.h"
 
 #include "engine/ui/LayoutElement.h"
 
 namespace Brisko::UI::SafeArea {
 
-void GameScreenFooterSafeArea::Awake() {
+void InsetHeightSafeArea::Awake() {
     if (!_layoutElement) {
         _layoutElement = GetComponent<Engine::UI::LayoutElement>();
     }
@@ -13,9 +13,9 @@ void GameScreenFooterSafeArea::Awake() {
     }
 }
 
-void GameScreenFooterSafeArea::OnSafeAreaUpdate(SafeAreaData data) {
+void InsetHeightSafeArea::OnSafeAreaUpdate(SafeAreaData data) {
     if (Engine::UI::LayoutElement* element = _layoutElement.Get()) {
-        element->SetMinHeight(_baseYSize + data.offsets.bottom / PixelsPerCanvasUnit());
+        element->SetMinHeight(_baseYSize + Inset(data.offsets) / PixelsPerCanvasUnit());
     }
 }
 
