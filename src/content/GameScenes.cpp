@@ -3,6 +3,7 @@
 #include "content/CanvasBuilder.h"
 #include "content/ConfigReader.h"
 #include "content/GameScreenBuilder.h"
+#include "content/InfoPopupsBuilder.h"
 #include "content/GameplayScene.h"
 #include "content/LoginPrefab.h"
 #include "content/ProgressPopupsBuilder.h"
@@ -94,6 +95,7 @@ void RegisterGameScenes(Engine::Runtime& runtime,
     LoginPrefab::Register();
     GameScreenBuilder::Register();
     ProgressPopupsBuilder::Register();
+    InfoPopupsBuilder::Register();
     ShopPopupsBuilder::Register();
     runtime.Scenes().RegisterScene(static_cast<int>(Game::Logic::Core::Scene::Boot), "Boot",
                                    [config](Engine::Scene& scene) { BuildBootScene(scene, config); });

@@ -230,7 +230,8 @@ TEST_F(GameScreenViewTest, AButtonWithoutItsPopupLogsAndChangesNothing) {
     Boot();
     GameScreenView* view = Enter();
     Run(1);
-    ASSERT_EQ(Popups::Instance().RegisteredPopup(Popup::HScore), nullptr);
+    // The game builds every popup, so one is taken away for this.
+    Popups::Instance().UnregisterPopup(Popup::HScore);
     view->HscoreButton()->Press();
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
                              "Unable to open popup \"HScore\", cuz it hasn't registered yet"));
@@ -274,7 +275,10 @@ TEST_F(GameScreenViewTest, EnteringWithAWelcomeBackBonusOpensItsPopupAtOnce) {
     KillAndReopen(30 * 60);
     Boot(config);
     ASSERT_TRUE(WelcomeBack::WelcomeBackBonusController::Instance().IsAvailable());
-    Testing::TestPopupView* welcomeBack = AddPopup(Popup::WelcomeBack);
+    UI::Views::PopupView<Screen, Popup>* welcomeBack = Popups::Instance().RegisteredPopup(Popup::WelcomeBack);
+    if (welcomeBack == nullptr) {
+        welcomeBack = AddPopup(Popup::WelcomeBack);
+    }
     const Engine::Vector3 before = welcomeBack->Root()->LocalPosition();
     Enter();
     EXPECT_TRUE(Popups::Instance().IsOpened(Popup::WelcomeBack));

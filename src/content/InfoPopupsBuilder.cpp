@@ -1,0 +1,215 @@
+#include "content/InfoPopupsBuilder.h"
+
+#include "content/CanvasBuilder.h"
+#include "content/GameScreenWidgets.h"
+#include "content/ThemeWidgets.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIObject.h"
+#include "online/checkHighscoreA_21.h"
+#include "ui/popups/StatisticPopupView.h"
+#include "ui/popups/WelcomeBackPopupView.h"
+#include "ui/popups/hscorePopupView.h"
+
+#include <string>
+#include <vector>
+
+namespace Brisko::Content {
+
+namespace {
+
+using Engine::RectTransform;
+using Engine::UI::TextAnchor;
+
+using Widgets = GameScreenWidgets;
+
+// The sheets leave this margin to the screen's sides.
+constexpr float SideMargin = 22;
+constexpr float ReferenceWidth = 1080;
+
+struct PopupFrame {
+    RectTransform* root = nullptr;
+    RectTransform* sheet = nullptr;
+    Engine::UI::Button* closeButton = nullptr;
+    // The width inside the sheet's padding.
+    float innerWidth = 0;
+};
+
+// A full-screen popup node (rectangle and group opacity) with its sheet, title and close button.
+PopupFrame Frame(RectTransform* popups, const char* name, const Theme& theme, const InfoPopupFrame& frame) {
+    PopupFrame parts;
+    parts.root = ThemeWidgets::Fill(popups, name);
+    parts.root->GetGameObject()->AddComponent<Engine::CanvasGroup>();
+    Engine::UI::Image* sheet =
+        ThemeWidgets::Sheet(parts.root, "Sheet", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, theme);
+    RectTransform* sheetRect = sheet->GetRectTransform();
+    if (frame.centered) {
+        sheetRect->SetAnchors({0, 0.5f}, {1, 0.5f});
+        sheetRect->SetPivot({0.5f, 0.5f});
+        sheetRect->SetAnchoredPosition({0, 0});
+    } else {
+        sheetRect->SetAnchors({0, 0}, {1, 0});
+        sheetRect->SetPivot({0.5f, 0});
+        // The lower corners hide below the screen's edge.
+        sheetRect->SetAnchoredPosition({0, -theme.radii.large});
+    }
+    sheetRect->SetSizeDelta({-2 * SideMargin, frame.sheetHeight});
+    parts.sheet = sheetRect;
+    const float pad = frame.padding;
+    parts.innerWidth = ReferenceWidth - 2 * SideMargin - 2 * pad;
+    ThemeWidgets::Label(
+        sheetRect, "Title",
+        {{0, 1}, {0, 0.5f}, {pad, -frame.titleHeight / 2}, {parts.innerWidth - 120, frame.titleHeight}},
+        frame.title, theme.type.title, theme.palette.text, TextAnchor::MiddleLeft);
+    // A round red button with a cross at the sheet's top right corner.
+    const float inset = pad - 10;
+    parts.closeButton =
+        Widgets::RoundButton(sheetRect, "CloseButton", {{1, 1}, {1, 1}, {-inset, -inset}, {100, 100}},
+                             "close", theme, theme.palette.danger, theme.palette.dangerEdge);
+    return parts;
+}
+
+// A white rounded panel, its top `top` below its parent's top.
+RectTransform* Panel(RectTransform* parent, std::string name, const Theme& theme, float top, float width,
+                     float height) {
+    RectTransform* rect =
+        ThemeWidgets::Rect(parent, std::move(name), {{0.5f, 1}, {0.5f, 1}, {0, -top}, {width, height}});
+    Engine::UI::Image* image = Widgets::Shape(rect, theme.palette.surfaceRaised, false);
+    image->SetCornerRadius(theme.radii.medium);
+    image->SetBorder(3, theme.palette.outline);
+    return rect;
+}
+
+// A wide button at the bottom of the sheet.
+Engine::UI::Button* BottomButton(const PopupFrame& frame, const InfoPopupFrame& layout, const Theme& theme,
+                                 std::string name, std::string label, Engine::Color face,
+                                 Engine::Color edge) {
+    const float bottom = layout.padding + (layout.centered ? 0 : theme.radii.large) + 20;
+    Engine::UI::Button* button = ThemeWidgets::Button(
+        frame.sheet, std::move(name), {{0.5f, 0}, {0.5f, 0}, {0, bottom}, {frame.innerWidth, 130}},
+        std::move(label), theme, face, edge, theme.type.heading);
+    button->GetRectTransform()->SetPivot({0.5f, 0});
+    return button;
+}
+
+}  // namespace
+
+void InfoPopupsBuilder::Register() {
+    // Once per runtime, however often the scenes are registered.
+    struct Registered {
+        bool done = false;
+    };
+    bool& done = Engine::RuntimeLocal<Registered>().done;
+    if (done) {
+        return;
+    }
+    done = true;
+    CanvasBuilder::AddCanvasPart(CanvasPartName, [](CanvasBuildContext& context) {
+        const InfoPopupsLayout layout = InfoPopupsLayout::Load();
+        BuildWelcomeBackPopup(context.popups, context.theme, layout.welcomeBack);
+        BuildStatisticPopup(context.popups, context.theme, layout.statistic);
+        BuildHighScorePopup(context.popups, context.theme, layout.highScore);
+    });
+}
+
+UI::Popups::WelcomeBackPopupView* InfoPopupsBuilder::BuildWelcomeBackPopup(
+    RectTransform* popups, const Theme& theme, const WelcomeBackPopupLayout& layout) {
+    Widgets::EnsureIcons();
+    const ThemePalette& palette = theme.palette;
+    const PopupFrame frame = Frame(popups, "WelcomeBackPopup", theme, layout.frame);
+    const float top = layout.frame.titleHeight;
+    Engine::UI::Text* text =
+        ThemeWidgets::Label(frame.sheet, "Text", {{0.5f, 1}, {0.5f, 1}, {0, -top}, {frame.innerWidth, 100}},
+                            layout.text, theme.type.body, palette.textMuted);
+    text->SetHorizontalOverflow(Engine::UI::HorizontalWrapMode::Wrap);
+
+    // The amount in a white panel with the coin before it.
+    RectTransform* panel = Panel(frame.sheet, "Amount", theme, top + 120, frame.innerWidth, 200);
+    Widgets::Icon(panel, "Coin", "coin", {{0, 0.5f}, {0, 0.5f}, {40, 0}, {130, 130}});
+    Engine::UI::Text* earn = ThemeWidgets::Label(
+        panel, "EarnLabel", {{0, 0.5f}, {0, 0.5f}, {200, 0}, {frame.innerWidth - 240, 160}}, "0",
+        theme.type.numberLarge, palette.text, TextAnchor::MiddleLeft);
+
+    Engine::UI::Button* claim = BottomButton(frame, layout.frame, theme, "ClaimButton", layout.claimLabel,
+                                             palette.success, palette.successEdge);
+    auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::WelcomeBackPopupView>();
+    view->SetCloseButton(frame.closeButton);
+    view->SetEarnLabel(earn);
+    view->SetClaimButton(claim);
+    // The doubled claim is not offered, so its button is not built.
+    return view;
+}
+
+UI::Popups::StatisticPopupView* InfoPopupsBuilder::BuildStatisticPopup(RectTransform* popups,
+                                                                       const Theme& theme,
+                                                                       const StatisticPopupLayout& layout) {
+    Widgets::EnsureIcons();
+    const ThemePalette& palette = theme.palette;
+    const PopupFrame frame = Frame(popups, "StatisticPopup", theme, layout.frame);
+    std::vector<Engine::UI::Text*> values;
+    const float gap = 14;
+    for (size_t i = 0; i < layout.captions.size(); ++i) {
+        const float top = layout.frame.titleHeight + static_cast<float>(i) * (layout.rowHeight + gap);
+        RectTransform* row =
+            Panel(frame.sheet, "Row" + std::to_string(i), theme, top, frame.innerWidth, layout.rowHeight);
+        const float half = frame.innerWidth / 2;
+        ThemeWidgets::Label(row, "Caption", {{0, 0.5f}, {0, 0.5f}, {30, 0}, {half + 60, layout.rowHeight}},
+                            layout.captions[i], theme.type.body, palette.text, TextAnchor::MiddleLeft);
+        values.push_back(ThemeWidgets::Label(row, "Value",
+                                             {{1, 0.5f}, {1, 0.5f}, {-30, 0}, {half - 120, layout.rowHeight}},
+                                             "0", theme.type.number, palette.text, TextAnchor::MiddleRight));
+    }
+    Engine::UI::Button* save = BottomButton(frame, layout.frame, theme, "SaveAndCloseButton",
+                                            layout.saveLabel, palette.primary, palette.primaryEdge);
+    // The note belongs to the button: it says what pressing it does.
+    ThemeWidgets::Label(save->GetRectTransform(), "Note",
+                        {{0.5f, 1}, {0.5f, 0}, {0, 16}, {frame.innerWidth, 44}}, layout.note,
+                        theme.type.small, palette.textMuted);
+
+    auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::StatisticPopupView>();
+    view->SetCloseButton(frame.closeButton);
+    view->SetLabels({values[0], values[1], values[2], values[3], values[4], values[5]});
+    view->SetSaveAndCloseButton(save);
+    return view;
+}
+
+UI::Popups::hscorePopupView* InfoPopupsBuilder::BuildHighScorePopup(RectTransform* popups, const Theme& theme,
+                                                                    const HighScorePopupLayout& layout) {
+    Widgets::EnsureIcons();
+    const ThemePalette& palette = theme.palette;
+    const PopupFrame frame = Frame(popups, "HighScorePopup", theme, layout.frame);
+    // The panel is a child of the popup, so it becomes active (and asks for the ranking) with it.
+    RectTransform* board =
+        ThemeWidgets::Rect(frame.sheet, "Leaderboard",
+                           {{0.5f, 1}, {0.5f, 1}, {0, -layout.frame.titleHeight}, {frame.innerWidth, 0}});
+    const float gap = 10;
+    std::vector<Engine::GameObject*> rows;
+    for (size_t i = 0; i < Game::Logic::Online::checkHighscoreA_21::ShownRows; ++i) {
+        const float top = static_cast<float>(i) * (layout.rowHeight + gap);
+        RectTransform* row =
+            Panel(board, "Row" + std::to_string(i), theme, top, frame.innerWidth, layout.rowHeight);
+        ThemeWidgets::Label(row, "Text",
+                            {{0, 0.5f}, {0, 0.5f}, {30, 0}, {frame.innerWidth - 60, layout.rowHeight}},
+                            std::string(Game::Logic::Online::checkHighscoreA_21::Placeholder),
+                            theme.type.body, palette.text, TextAnchor::MiddleLeft);
+        rows.push_back(row->GetGameObject());
+    }
+    const float prizeTop = static_cast<float>(rows.size()) * (layout.rowHeight + gap) + 20;
+    Engine::UI::Text* prize = ThemeWidgets::Label(
+        board, "PrizePool", {{0.5f, 1}, {0.5f, 1}, {0, -prizeTop}, {frame.innerWidth, 80}}, "",
+        theme.type.heading, palette.successEdge);
+    auto* panel = board->GetGameObject()->AddComponent<Game::Logic::Online::checkHighscoreA_21>();
+    panel->SetRankingObjects(std::move(rows));
+    panel->SetTxtWinning(prize);
+
+    auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::hscorePopupView>();
+    view->SetCloseButton(frame.closeButton);
+    return view;
+}
+
+}  // namespace Brisko::Content

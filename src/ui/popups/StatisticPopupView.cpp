@@ -1,0 +1,120 @@
+#include "ui/popups/StatisticPopupView.h"
+
+#include "core/DataStorage.h"
+#include "core/Helpers.h"
+#include "core/RoutineRunner.h"
+#include "core/Wallet.h"
+#include "engine/runtime/Runtime.h"
+#include "online/ScoreUpload.h"
+#include "touch/StatisticData.h"
+
+#include <string>
+
+namespace Brisko::UI::Popups {
+
+namespace {
+
+using Game::Logic::Statistics::StatisticData;
+
+struct InstanceSlot {
+    StatisticPopupView* instance = nullptr;
+};
+
+void Write(const Engine::Ref<Engine::UI::Text>& label, const std::string& text) {
+    if (Engine::UI::Text* l = label.Get()) {
+        l->SetText(text);
+    }
+}
+
+}  // namespace
+
+StatisticPopupView* StatisticPopupView::Instance() {
+    return Engine::RuntimeLocal<InstanceSlot>().instance;
+}
+
+void StatisticPopupView::SetLabels(const Labels& labels) {
+    _totalTapsLabel = labels.totalTaps;
+    _gameTapsLabel = labels.gameTaps;
+    _totalTimeLabel = labels.totalTime;
+    _gameTimeLabel = labels.gameTime;
+    _openBoxLabel = labels.openBox;
+    _reinvestsLabel = labels.reinvests;
+}
+
+StatisticPopupView::Labels StatisticPopupView::GetLabels() const {
+    return {_totalTapsLabel.Get(), _gameTapsLabel.Get(), _totalTimeLabel.Get(),
+            _gameTimeLabel.Get(),  _openBoxLabel.Get(),  _reinvestsLabel.Get()};
+}
+
+void StatisticPopupView::OnAwake() {
+    Engine::RuntimeLocal<InstanceSlot>().instance = this;
+    PopupView::OnAwake();
+    // The runner, not the popup, runs it: the labels stay current while the popup is hidden.
+    if (!_updateCo.IsRunning()) {
+        _updateCo = Utils::RoutineRunner::StartRoutine(UpdateCo());
+    }
+}
+
+void StatisticPopupView::OnEnable() {
+    PopupView::OnEnable();
+    if (Engine::UI::Button* button = _saveAndCloseButton.Get(); button != nullptr && _saveListener == 0) {
+        _saveListener = button->OnClick.Add([this] { saveAndClose(); });
+    }
+}
+
+void StatisticPopupView::OnDisable() {
+    if (_saveListener != 0) {
+        if (Engine::UI::Button* button = _saveAndCloseButton.Get()) {
+            button->OnClick.Remove(_saveListener);
+        }
+        _saveListener = 0;
+    }
+    PopupView::OnDisable();
+}
+
+void StatisticPopupView::OnDestroy() {
+    Utils::RoutineRunner::StopRoutine(_updateCo);
+    _updateCo = {};
+    if (InstanceSlot& slot = Engine::RuntimeLocal<InstanceSlot>(); slot.instance == this) {
+        slot.instance = nullptr;
+    }
+    PopupView::OnDestroy();
+}
+
+Engine::Routine StatisticPopupView::UpdateCo() {
+    while (true) {
+        UpdateView();
+        co_await Engine::WaitForSeconds{ViewUpdateInterval};
+    }
+}
+
+void StatisticPopupView::UpdateView() {
+    const auto statistics = Game::Logic::Storage::DataStorage::Get<StatisticData>();
+    if (!statistics) {
+        return;
+    }
+    Write(_totalTapsLabel, std::to_string(statistics->TotalTaps()));
+    Write(_gameTapsLabel, std::to_string(statistics->CurrentSessionTaps()));
+    Write(_totalTimeLabel, Utils::Helpers::GetFormattedTime(statistics->TotalPlayTime()));
+    Write(_gameTimeLabel, Utils::Helpers::GetFormattedTime(statistics->CurrentSessionPlayTime()));
+    Write(_openBoxLabel, std::to_string(statistics->DroppedPackages()));
+    Write(_reinvestsLabel, std::to_string(statistics->ReinvestsCount()));
+}
+
+void StatisticPopupView::saveAndClose() {
+    const auto statistics = Game::Logic::Storage::DataStorage::Get<StatisticData>();
+    if (!statistics) {
+        return;
+    }
+    Game::Logic::Online::ScoreUpload::ScoreTexts texts;
+    texts.TapsT = std::to_string(statistics->TotalTaps());
+    texts.TapsCR = std::to_string(statistics->CurrentSessionTaps());
+    texts.TimeTotal = Utils::Helpers::GetFormattedTime(statistics->TotalPlayTime());
+    texts.TimeRound = Utils::Helpers::GetFormattedTime(statistics->CurrentSessionPlayTime());
+    texts.oppenedP = std::to_string(statistics->DroppedPackages());
+    texts.reinvest = std::to_string(statistics->ReinvestsCount());
+    texts.coins = Game::Logic::Currencies::Wallet::TapCoins().ToString();
+    StartRoutine(Game::Logic::Online::ScoreUpload::sScoreCo(std::move(texts)));
+}
+
+}  // namespace Brisko::UI::Popups
