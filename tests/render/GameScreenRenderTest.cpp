@@ -3,88 +3,35 @@
 // showing through between them. The whole frame is kept under <build>/artifacts/render/game-screen.png for
 // a person to look at, and so are the invest, room and level popups opened from their buttons; the interface
 // alone is compared with its golden.
-#include "content/GameScenes.h"
-#include "core/Scene.h"
+#include "GameWindow.h"
 #include "core/Wallet.h"
-#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Log.h"
-#include "engine/device/TempDir.h"
-#include "engine/prefs/PreferenceStore.h"
-#include "engine/render/Image.h"
-#include "engine/render/RenderList.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/ui/UISystem.h"
 #include "render/GoldenImage.h"
-#include "ui/screens/GameScreenView.h"
-#include "ui/views/ScreenNavigator.h"
-#include "ui/views/UIMediator.h"
 
 #include <gtest/gtest.h>
-
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
 using Brisko::UI::Views::Screen;
-
-bool Near(Engine::Color a, Engine::Color b, float tolerance) {
-    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
-           std::fabs(a.b - b.b) <= tolerance;
-}
-
-std::shared_ptr<Engine::Image> ReadPng(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    return Engine::Image::Decode(bytes, path.filename().string());
-}
+using Engine::Testing::Near;
 
 TEST(GameScreenRenderTest, GameScreenOverTheRoom) {
-    Engine::SdlBackendOptions options;
-    options.offscreen = true;
-    options.audio = false;
-    options.width = 540;
-    options.height = 960;
-    options.dataRoot = std::string(BRISKO_SOURCE_DIR) + "/data";
-    auto backend = Engine::SdlBackend::Create(options);
-    ASSERT_TRUE(backend);
-    Engine::SdlBackend* sdl = backend.get();
-    Engine::Testing::TempDir store;
     Engine::LogCapture log;
-    Engine::Runtime runtime({}, std::move(backend));
-    runtime.SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(store.Path())));
+    Engine::Testing::GameWindow game;
+    ASSERT_TRUE(game.Open());
     // The token balances as a log-in stores them.
-    runtime.Prefs()->SetInt("zorvekZVQ", 350);
-    runtime.Prefs()->SetInt("zorvekRUXO", 40);
-    Engine::RenderList frame;
-    runtime.SetRenderTarget(&frame);
-
-    Brisko::Content::RegisterGameScenes(runtime);
-    runtime.Scenes().LoadScene(static_cast<int>(Brisko::Game::Logic::Core::Scene::Boot));
-    for (int i = 0; i < 5; ++i) {
-        runtime.Step();
-    }
+    game.runtime->Prefs()->SetInt("zorvekZVQ", 350);
+    game.runtime->Prefs()->SetInt("zorvekRUXO", 40);
+    game.Boot();
     Brisko::Game::Logic::Currencies::Wallet::AddTapCoins(Engine::Decimal(1240000));
-    auto* view = dynamic_cast<Brisko::UI::Screens::GameScreenView*>(
-        Brisko::UI::Views::ScreenNavigator<Screen>::Instance().RegisteredScreen(Screen::Game));
+    auto* view = game.ShowGameScreen();
     ASSERT_NE(view, nullptr);
-    Brisko::UI::Views::UIMediator::Instance()->ShowGameScreen();
-    // Past the fade from the main menu.
-    for (int i = 0; i < 90; ++i) {
-        runtime.Step();
-    }
     ASSERT_EQ(Brisko::UI::Views::ScreenNavigator<Screen>::Instance().CurrentScreenView(), view);
     // The label of the speed depends on the frame timing: fixed for the picture.
     view->TapCoinsEarningSpeedLabel()->SetText("+12.4K");
 
-    const auto path = std::filesystem::path(BRISKO_BINARY_DIR) / "artifacts" / "render" / "game-screen.png";
-    std::filesystem::create_directories(path.parent_path());
-    sdl->CaptureNextFrame(path);
-    runtime.Step();
-    const auto image = ReadPng(path);
+    const auto image = game.Capture("game-screen.png");
     ASSERT_TRUE(image);
     ASSERT_EQ(image->Width(), 540);
     ASSERT_EQ(image->Height(), 960);
@@ -112,19 +59,14 @@ TEST(GameScreenRenderTest, GameScreenOverTheRoom) {
     Engine::RenderList ui;
     ui.SetClearColor(Engine::Color::Black());
     Engine::UI::UISystem::Instance().Draw(ui);
-    const auto drawn = sdl->RenderToImage(ui);
+    const auto drawn = game.sdl->RenderToImage(ui);
     const auto result = Engine::Testing::CompareWithGolden(*drawn, "game-screen-ui");
     EXPECT_TRUE(result.passed) << result.message;
 
     // The invest popup opened from its button, with its rows, kept for a person to look at.
     view->InvestButton()->Press();
-    for (int i = 0; i < 60; ++i) {
-        runtime.Step();
-    }
-    const auto investPath = path.parent_path() / "invest-popup.png";
-    sdl->CaptureNextFrame(investPath);
-    runtime.Step();
-    const auto invest = ReadPng(investPath);
+    game.Steps(60);
+    const auto invest = game.Capture("invest-popup.png");
     ASSERT_TRUE(invest);
     // The cream sheet covers the lower part of the screen.
     const Engine::Color sheet = Engine::Color::FromRGBA8(0xFF, 0xF3, 0xE0);
@@ -132,24 +74,14 @@ TEST(GameScreenRenderTest, GameScreenOverTheRoom) {
 
     // The room popup in its place, with the furnishings on offer.
     view->RoomButton()->Press();
-    for (int i = 0; i < 60; ++i) {
-        runtime.Step();
-    }
-    const auto roomPath = path.parent_path() / "room-popup.png";
-    sdl->CaptureNextFrame(roomPath);
-    runtime.Step();
-    const auto room = ReadPng(roomPath);
+    game.Steps(60);
+    const auto room = game.Capture("room-popup.png");
     ASSERT_TRUE(room);
     EXPECT_TRUE(Near(room->GetPixel(20, 900), sheet, 0.03f));
 
     view->LevelButton()->Press();
-    for (int i = 0; i < 60; ++i) {
-        runtime.Step();
-    }
-    const auto levelPath = path.parent_path() / "level-popup.png";
-    sdl->CaptureNextFrame(levelPath);
-    runtime.Step();
-    const auto level = ReadPng(levelPath);
+    game.Steps(60);
+    const auto level = game.Capture("level-popup.png");
     ASSERT_TRUE(level);
     EXPECT_TRUE(Near(level->GetPixel(20, 900), sheet, 0.03f));
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);

@@ -1,66 +1,25 @@
 // The house world of the main scene, drawn through the real window backend (SDL's offscreen driver): the
 // furnished room fills the middle of the picture in its authored colours. The picture is kept under
 // <build>/artifacts/render/house.png for a person to look at.
-#include "content/GameScenes.h"
-#include "core/Scene.h"
-#include "engine/backend/sdl/SdlBackend.h"
-#include "engine/base/Log.h"
-#include "engine/device/TempDir.h"
-#include "engine/prefs/PreferenceStore.h"
-#include "engine/render/Image.h"
-#include "engine/render/RenderList.h"
-#include "engine/runtime/Runtime.h"
+#include "GameWindow.h"
 #include "engine/scene/GameObject.h"
 #include "ui/views/UICanvas.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 namespace {
 
-bool Near(Engine::Color a, Engine::Color b, float tolerance) {
-    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
-           std::fabs(a.b - b.b) <= tolerance;
-}
+using Engine::Testing::Near;
 
 TEST(HouseRenderTest, MainSceneDrawsTheFurnishedRoom) {
-    Engine::SdlBackendOptions options;
-    options.offscreen = true;
-    options.audio = false;
-    options.width = 540;
-    options.height = 960;
-    options.dataRoot = std::string(BRISKO_SOURCE_DIR) + "/data";
-    auto backend = Engine::SdlBackend::Create(options);
-    ASSERT_TRUE(backend);
-    Engine::SdlBackend* sdl = backend.get();
-    Engine::Testing::TempDir store;
-    Engine::Runtime runtime({}, std::move(backend));
-    runtime.SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(store.Path())));
-    Engine::RenderList frame;
-    runtime.SetRenderTarget(&frame);
-
-    Brisko::Content::RegisterGameScenes(runtime);
-    runtime.Scenes().LoadScene(static_cast<int>(Brisko::Game::Logic::Core::Scene::Boot));
-    for (int i = 0; i < 5; ++i) {
-        runtime.Step();
-    }
+    Engine::Testing::GameWindow game;
+    ASSERT_TRUE(game.Open());
+    game.Boot();
     // The world alone: the main menu's canvas would cover the room.
     ASSERT_NE(Brisko::UI::Views::UICanvas::Instance(), nullptr);
     Brisko::UI::Views::UICanvas::Instance()->GetGameObject()->SetActive(false);
-    runtime.Step();
-    const auto path = std::filesystem::path(BRISKO_BINARY_DIR) / "artifacts" / "render" / "house.png";
-    std::filesystem::create_directories(path.parent_path());
-    sdl->CaptureNextFrame(path);
-    runtime.Step();
-
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    const auto image = Engine::Image::Decode(bytes, "house.png");
+    game.Steps(1);
+    const auto image = game.Capture("house.png");
     ASSERT_TRUE(image);
     ASSERT_GT(image->Width(), 0);
 
