@@ -1,5 +1,6 @@
 #include "content/ShopPopupsBuilder.h"
 
+#include "content/BuySwitchCellBuilder.h"
 #include "content/CanvasBuilder.h"
 #include "content/CanvasDataReader.h"
 #include "content/GameScreenWidgets.h"
@@ -315,87 +316,17 @@ UI::Popups::SkinsPopupView* ShopPopupsBuilder::BuildSkinsPopup(RectTransform* po
 
 Engine::GameObject* ShopPopupsBuilder::BuildSkinCell(RectTransform* parent, const Theme& theme,
                                                      const SkinsPopupLayout& layout) {
-    Widgets::EnsureIcons();
-    const ThemePalette& palette = theme.palette;
-    RectTransform* cell = Engine::UI::CreateRect("SkinCell", parent);
-    Engine::UI::Image* card = Widgets::Shape(cell, palette.surfaceRaised, false);
-    card->SetCornerRadius(theme.radii.medium);
-    card->SetBorder(3, palette.outline);
-    const float h = layout.cellHeight;
-
-    Engine::UI::Image* tile =
-        Widgets::Shape(ThemeWidgets::Rect(cell, "Tile", {{0.5f, 1}, {0.5f, 1}, {0, -16}, {0, h * 0.4f}}),
-                       Engine::Color::FromRGBA8(0xE6, 0xDD, 0xFF), false);
-    RectTransform* tileRect = tile->GetRectTransform();
-    tileRect->SetAnchors({0, 1}, {1, 1});
-    tileRect->SetSizeDelta({-32, h * 0.4f});
-    tile->SetCornerRadius(theme.radii.small);
-    Engine::UI::Image* picture = Widgets::Icon(tileRect, "Picture", layout.fallbackIcon,
-                                               {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {h * 0.36f, h * 0.36f}});
-
-    UI::Popups::SkinCell::Parts parts;
-    parts.image = picture;
-    parts.title =
-        ThemeWidgets::Label(cell, "Title", {{0.5f, 1}, {0.5f, 1}, {0, -(16 + h * 0.4f + 8)}, {400, 52}}, "",
-                            theme.type.heading, palette.text);
-    parts.title->GetRectTransform()->SetPivot({0.5f, 1});
-
-    // The action button along the bottom: its buy face carries the price, its switch face the word.
-    const float buttonHeight = h * 0.24f;
-    parts.button =
-        ThemeWidgets::Button(cell, "ActionButton", {{0.5f, 0}, {0.5f, 0}, {0, 20}, {0, buttonHeight}}, "",
-                             theme, palette.coin, palette.coinEdge, theme.type.label);
-    RectTransform* buttonRect = parts.button->GetRectTransform();
-    buttonRect->SetAnchors({0, 0}, {1, 0});
-    buttonRect->SetPivot({0.5f, 0});
-    buttonRect->SetSizeDelta({-32, buttonHeight});
-    RectTransform* content = parts.button->Content();
-    RectTransform* buyFace = ThemeWidgets::Fill(content, "BuyFace");
-    ThemeWidgets::Label(buyFace, "Buy", {{0.5f, 0.5f}, {1, 0.5f}, {-20, 0}, {140, buttonHeight}},
-                        layout.buyLabel, theme.type.label, palette.text, TextAnchor::MiddleRight);
-    Widgets::Icon(buyFace, "Coin", "coin", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {44, 44}});
-    parts.priceLabel =
-        ThemeWidgets::Label(buyFace, "Price", {{0.5f, 0.5f}, {0, 0.5f}, {30, 0}, {200, buttonHeight}}, "0",
-                            theme.type.label, palette.text, TextAnchor::MiddleLeft);
-    parts.buyFace = buyFace;
-    RectTransform* switchFace = ThemeWidgets::Fill(content, "SwitchFace");
-    ThemeWidgets::Label(switchFace, "Switch", {}, layout.switchLabel, theme.type.label, palette.text)
-        ->GetRectTransform()
-        ->Stretch();
-    parts.switchFace = switchFace;
-
-    // In use: a green mark over the (disabled) button.
-    Engine::UI::Image* done = Widgets::Shape(
-        ThemeWidgets::Rect(cell, "DoneMark", {{0.5f, 0}, {0.5f, 0}, {0, 20}, {0, buttonHeight}}),
-        Engine::Color::FromRGBA8(0xDD, 0xF5, 0xE5), false);
-    RectTransform* doneRect = done->GetRectTransform();
-    doneRect->SetAnchors({0, 0}, {1, 0});
-    doneRect->SetPivot({0.5f, 0});
-    doneRect->SetSizeDelta({-32, buttonHeight});
-    done->SetCornerRadius(theme.radii.small);
-    Widgets::Icon(doneRect, "Mark", "done", {{0.5f, 0.5f}, {1, 0.5f}, {-70, 0}, {44, 44}});
-    ThemeWidgets::Label(doneRect, "Label", {{0.5f, 0.5f}, {0, 0.5f}, {-60, 0}, {240, buttonHeight}},
-                        layout.selectedLabel, theme.type.label, palette.successEdge, TextAnchor::MiddleLeft);
-    parts.doneMark = doneRect;
-
-    // What cannot be paid yet is dimmed, with the reason on it.
-    Engine::UI::Image* overlay =
-        Widgets::Shape(ThemeWidgets::Fill(cell, "Overlay"), Engine::Color(0.23f, 0.17f, 0.34f, 0.45f), false);
-    overlay->SetCornerRadius(theme.radii.medium);
-    Engine::UI::Image* reason =
-        Widgets::Shape(ThemeWidgets::Rect(overlay->GetRectTransform(), "Reason",
-                                          {{0.5f, 1}, {0.5f, 0.5f}, {0, -(16 + h * 0.4f)}, {300, 48}}),
-                       palette.danger, false);
-    reason->SetPill(true);
-    ThemeWidgets::Label(reason->GetRectTransform(), "Text", {}, layout.cannotAffordLabel,
-                        {theme.type.small.size, true}, palette.textOnDark)
-        ->GetRectTransform()
-        ->Stretch();
-    parts.overlay = overlay->GetRectTransform();
-
-    auto* view = cell->GetGameObject()->AddComponent<UI::Popups::SkinCell>();
-    view->SetParts(parts);
-    return cell->GetGameObject();
+    BuySwitchCellBuilder::Look look;
+    look.name = "SkinCell";
+    look.tileColor = Engine::Color::FromRGBA8(0xE6, 0xDD, 0xFF);
+    look.tileShare = 0.4f;
+    look.cellHeight = layout.cellHeight;
+    look.fallbackIcon = layout.fallbackIcon;
+    look.buyLabel = layout.buyLabel;
+    look.switchLabel = layout.switchLabel;
+    look.selectedLabel = layout.selectedLabel;
+    look.cannotAffordLabel = layout.cannotAffordLabel;
+    return BuySwitchCellBuilder::Build<UI::Popups::SkinCell>(parent, theme, look);
 }
 
 }  // namespace Brisko::Content
