@@ -20,7 +20,9 @@ std::string Join(const std::string& path, std::string_view key) {
     return path.empty() ? std::string(key) : path + "." + std::string(key);
 }
 
-std::string At(const std::string& path, size_t index) { return fmt::format("{0}[{1}]", path, index); }
+std::string At(const std::string& path, size_t index) {
+    return fmt::format("{0}[{1}]", path, index);
+}
 
 // How a value looks in a message: texts quoted, everything else as JSON.
 std::string Shown(const Json& value) {
@@ -53,19 +55,20 @@ const char* KindOf(const Json& value) {
 template <class E>
 struct EnumInfo;
 
-#define BRISKO_ENUM_INFO(Type, NameFn, ...)                                 \
-    template <>                                                             \
-    struct EnumInfo<Type> {                                                 \
-        static constexpr const char* TypeName = #Type;                      \
-        static constexpr std::array Values{__VA_ARGS__};                    \
-        static std::string Name(Type value) { return NameFn(value); }       \
+#define BRISKO_ENUM_INFO(Type, NameFn, ...)                           \
+    template <>                                                       \
+    struct EnumInfo<Type> {                                           \
+        static constexpr const char* TypeName = #Type;                \
+        static constexpr std::array Values{__VA_ARGS__};              \
+        static std::string Name(Type value) { return NameFn(value); } \
     };
 
 BRISKO_ENUM_INFO(Currencies::Currency, Currencies::CurrencyName, Currencies::Currency::TapCoin,
                  Currencies::Currency::Gem, Currencies::Currency::GemRuxo)
-BRISKO_ENUM_INFO(Boosts::BoostType, Boosts::BoostTypeName, Boosts::BoostType::TapX2, Boosts::BoostType::TouchHold,
-                 Boosts::BoostType::Pet, Boosts::BoostType::Reinvestment, Boosts::BoostType::TapX30,
-                 Boosts::BoostType::InvestmentsX600, Boosts::BoostType::InvestmentsX30)
+BRISKO_ENUM_INFO(Boosts::BoostType, Boosts::BoostTypeName, Boosts::BoostType::TapX2,
+                 Boosts::BoostType::TouchHold, Boosts::BoostType::Pet, Boosts::BoostType::Reinvestment,
+                 Boosts::BoostType::TapX30, Boosts::BoostType::InvestmentsX600,
+                 Boosts::BoostType::InvestmentsX30)
 BRISKO_ENUM_INFO(Boosts::BoostDurationType, Boosts::BoostDurationTypeName, Boosts::BoostDurationType::Forever,
                  Boosts::BoostDurationType::TimeLimit)
 BRISKO_ENUM_INFO(Levels::LevelItemType, Levels::LevelItemTypeName, Levels::LevelItemType::Room,
@@ -80,19 +83,22 @@ BRISKO_ENUM_INFO(Creatures::Pet, Creatures::PetName, Creatures::Pet::None, Creat
                  Creatures::Pet::BrownRobot, Creatures::Pet::OrangeRobot, Creatures::Pet::BlueRobot,
                  Creatures::Pet::YellowRobot, Creatures::Pet::LightBlueRobot, Creatures::Pet::RedRobot,
                  Creatures::Pet::GreenRobot, Creatures::Pet::VioletRobot)
-BRISKO_ENUM_INFO(Sound::SoundType, Sound::SoundTypeName, Sound::SoundType::ButtonTap, Sound::SoundType::DroneSpawn,
-                 Sound::SoundType::DroneTap, Sound::SoundType::LootSpawn)
-BRISKO_ENUM_INFO(Shop::ShopItemViewType, [](Shop::ShopItemViewType v) -> std::string {
-    switch (v) {
-        case Shop::ShopItemViewType::DefaultItem:
-            return "DefaultItem";
-        case Shop::ShopItemViewType::GemPack:
-            return "GemPack";
-        case Shop::ShopItemViewType::CashPack:
-            return "CashPack";
-    }
-    return std::to_string(static_cast<int>(v));
-}, Shop::ShopItemViewType::DefaultItem, Shop::ShopItemViewType::GemPack, Shop::ShopItemViewType::CashPack)
+BRISKO_ENUM_INFO(Sound::SoundType, Sound::SoundTypeName, Sound::SoundType::ButtonTap,
+                 Sound::SoundType::DroneSpawn, Sound::SoundType::DroneTap, Sound::SoundType::LootSpawn)
+BRISKO_ENUM_INFO(
+    Shop::ShopItemViewType,
+    [](Shop::ShopItemViewType v) -> std::string {
+        switch (v) {
+            case Shop::ShopItemViewType::DefaultItem:
+                return "DefaultItem";
+            case Shop::ShopItemViewType::GemPack:
+                return "GemPack";
+            case Shop::ShopItemViewType::CashPack:
+                return "CashPack";
+        }
+        return std::to_string(static_cast<int>(v));
+    },
+    Shop::ShopItemViewType::DefaultItem, Shop::ShopItemViewType::GemPack, Shop::ShopItemViewType::CashPack)
 
 #undef BRISKO_ENUM_INFO
 
@@ -315,7 +321,8 @@ bool ConfigReader::Float(const Json& obj, const char* key, const std::string& pa
     return true;
 }
 
-bool ConfigReader::Text(const Json& obj, const char* key, const std::string& path, std::string& out, bool required) {
+bool ConfigReader::Text(const Json& obj, const char* key, const std::string& path, std::string& out,
+                        bool required) {
     auto it = obj.find(key);
     if (it == obj.end() || it->is_null()) {
         if (required) {
@@ -380,8 +387,8 @@ bool ConfigReader::Vector(const Json& obj, const char* key, const std::string& p
     return true;
 }
 
-bool ConfigReader::PriceValue(const Json& obj, const char* key, const std::string& path, Currencies::Price& out,
-                              bool required) {
+bool ConfigReader::PriceValue(const Json& obj, const char* key, const std::string& path,
+                              Currencies::Price& out, bool required) {
     auto it = obj.find(key);
     const std::string p = Join(path, key);
     if (it == obj.end() || it->is_null()) {
@@ -404,7 +411,8 @@ bool ConfigReader::PriceValue(const Json& obj, const char* key, const std::strin
         Error(Join(p, "amount"), "is missing");
         ok = false;
     } else if (a->is_number_integer() || a->is_number_unsigned()) {
-        // Whole numbers may be written as JSON numbers; fractions must be texts so no binary float is involved.
+        // Whole numbers may be written as JSON numbers; fractions must be texts so no binary float is
+        // involved.
         amount = a->dump();
     } else if (a->is_string()) {
         amount = a->get<std::string>();
@@ -442,7 +450,8 @@ bool ConfigReader::BoostRef(const Json& obj, const char* key, const std::string&
             for (const auto& [id, boost] : _boosts) {
                 known += known.empty() ? id : ", " + id;
             }
-            Error(p, fmt::format("{0} names no boost (known: {1})", Shown(*it), known.empty() ? "none" : known));
+            Error(p,
+                  fmt::format("{0} names no boost (known: {1})", Shown(*it), known.empty() ? "none" : known));
             return false;
         }
         out = found->second;
@@ -710,9 +719,10 @@ void ConfigReader::ReadDrone(const Json& json, const std::string& path, DropLoot
 }
 
 void ConfigReader::ReadDropLoot(const Json& json, const std::string& path, DropLoot::DropLootConfig& out) {
-    CheckMembers(json, path,
-                 {"droneSettings", "gemsLootProbWeight", "investmentsX30LootProbWeight", "investemtnsX600ProbWeight",
-                  "minGem", "maxGem", "gemDropsLimit", "gemsOverLimitBoost", "x600Boost", "x30Boost"});
+    CheckMembers(
+        json, path,
+        {"droneSettings", "gemsLootProbWeight", "investmentsX30LootProbWeight", "investemtnsX600ProbWeight",
+         "minGem", "maxGem", "gemDropsLimit", "gemsOverLimitBoost", "x600Boost", "x30Boost"});
     ExtraLooks(json, path);
     if (auto drone = json.find("droneSettings"); drone != json.end() && drone->is_object()) {
         ReadDrone(*drone, Join(path, "droneSettings"), out._droneSettings);
@@ -728,7 +738,8 @@ void ConfigReader::ReadDropLoot(const Json& json, const std::string& path, DropL
     Int(json, "minGem", path, out._minGem, 0);
     Int(json, "maxGem", path, out._maxGem, 0);
     if (out._minGem >= out._maxGem) {
-        Error(Join(path, "maxGem"), fmt::format("must be above minGem ({0}): the bound is exclusive", out._minGem));
+        Error(Join(path, "maxGem"),
+              fmt::format("must be above minGem ({0}): the bound is exclusive", out._minGem));
     }
     Int(json, "gemDropsLimit", path, out._gemDropsLimit, 0);
     BoostRef(json, "gemsOverLimitBoost", path, out._gemsOverLimitBoost);
@@ -739,8 +750,9 @@ void ConfigReader::ReadDropLoot(const Json& json, const std::string& path, DropL
         if (!boost) {
             Error(Join(path, key), "is missing");
         } else if (boost->BoostType() != type) {
-            Error(Join(path, key), fmt::format("is a {0} boost; expected {1}", Boosts::BoostTypeName(boost->BoostType()),
-                                               Boosts::BoostTypeName(type)));
+            Error(Join(path, key),
+                  fmt::format("is a {0} boost; expected {1}", Boosts::BoostTypeName(boost->BoostType()),
+                              Boosts::BoostTypeName(type)));
         }
     };
     expect(out._x600Boost, "x600Boost", Boosts::BoostType::InvestmentsX600);
@@ -752,8 +764,8 @@ void ConfigReader::ReadDropLoot(const Json& json, const std::string& path, DropL
 
 void ConfigReader::ReadCamera(const Json& json, const std::string& path, Camera::PlayerCameraConfig& out) {
     CheckMembers(json, path,
-                 {"xRotationSpeed", "yRotationSpeed", "minCameraAngle", "maxCameraAngle", "zoomSpeed", "minZoom",
-                  "maxZoom"});
+                 {"xRotationSpeed", "yRotationSpeed", "minCameraAngle", "maxCameraAngle", "zoomSpeed",
+                  "minZoom", "maxZoom"});
     Float(json, "xRotationSpeed", path, out._xRotationSpeed);
     Float(json, "yRotationSpeed", path, out._yRotationSpeed);
     Float(json, "minCameraAngle", path, out._minCameraAngle, -90, 90);
@@ -789,7 +801,8 @@ void ConfigReader::ReadInput(const Json& json, const std::string& path, Input::I
     Float(json, "zoomMulitplier", path, out._zoomMulitplier);
 }
 
-void ConfigReader::ReadCharacter(const Json& json, const std::string& path, Creatures::CharacterSettings& out) {
+void ConfigReader::ReadCharacter(const Json& json, const std::string& path,
+                                 Creatures::CharacterSettings& out) {
     CheckMembers(json, path, {"quickTapping"});
     Float(json, "quickTapping", path, out._quickTapping, 0, 1000);
 }
@@ -820,8 +833,9 @@ void ConfigReader::ReadPassiveEarning(const Json& json, const std::string& path,
                                       PassiveEarning::PassiveEarningSettings& out) {
     CheckMembers(json, path, {"updateIntervalSeconds", "investmentsConfig"});
     Float(json, "updateIntervalSeconds", path, out._updateIntervalSeconds, 0.01, 3600);
-    Section(json, "investmentsConfig", path,
-            [&](const Json& section, const std::string& p) { ReadInvestments(section, p, out._investmentsConfig); });
+    Section(json, "investmentsConfig", path, [&](const Json& section, const std::string& p) {
+        ReadInvestments(section, p, out._investmentsConfig);
+    });
 }
 
 void ConfigReader::ReadWelcomeBack(const Json& json, const std::string& path,
@@ -833,7 +847,8 @@ void ConfigReader::ReadWelcomeBack(const Json& json, const std::string& path,
     Int(json, "maxEarning", path, out._maxEarning, 0);
     // The bonus interpolates between the two times, dividing by their difference.
     if (out._minTimeMinutes >= out._maxTimeMinutes) {
-        Error(Join(path, "maxTimeMinutes"), fmt::format("must be above minTimeMinutes ({0})", out._minTimeMinutes));
+        Error(Join(path, "maxTimeMinutes"),
+              fmt::format("must be above minTimeMinutes ({0})", out._minTimeMinutes));
         out._maxTimeMinutes = out._minTimeMinutes + 1;
     }
 }
@@ -855,8 +870,8 @@ void ConfigReader::ReadReinvestment(const Json& json, const std::string& path,
 void ConfigReader::ReadBonusesView(const Json& json, const std::string& path,
                                    UI::Bonuses::BonusesViewSettings& out) {
     CheckMembers(json, path,
-                 {"gemsBonusPrefab", "textBonusPrefab", "moveAnimHeight", "moveAnimHeightOffset", "moveAnimTime",
-                  "moveAnimCurve"});
+                 {"gemsBonusPrefab", "textBonusPrefab", "moveAnimHeight", "moveAnimHeightOffset",
+                  "moveAnimTime", "moveAnimCurve"});
     PrefabName(json, "gemsBonusPrefab", path, out._gemsBonusPrefab);
     PrefabName(json, "textBonusPrefab", path, out._textBonusPrefab);
     Float(json, "moveAnimHeight", path, out._moveAnimHeight);
@@ -893,11 +908,12 @@ void ConfigReader::ReadTapVisualization(const Json& json, const std::string& pat
 }
 
 void ConfigReader::ReadGlobal(const Json& root, Core::GlobalConfig& config) {
-    CheckMembers(root, "",
-                 {"boosts", "targetFrameRate", "tapsPerHoldPerSecond", "levelsOrderConfig", "creaturesConfig",
-                  "shopConfig", "dropLootConfig", "cameraModuleConfig", "soundsConfig", "inputServiceSettings",
-                  "characterSettings", "passiveEarningSettings", "offlineEarningsSettings", "reinvestmentSettings",
-                  "bonusesViewSettings", "tapVisualizationSettings", "petLevelBonusPercent"});
+    CheckMembers(
+        root, "",
+        {"boosts", "targetFrameRate", "tapsPerHoldPerSecond", "levelsOrderConfig", "creaturesConfig",
+         "shopConfig", "dropLootConfig", "cameraModuleConfig", "soundsConfig", "inputServiceSettings",
+         "characterSettings", "passiveEarningSettings", "offlineEarningsSettings", "reinvestmentSettings",
+         "bonusesViewSettings", "tapVisualizationSettings", "petLevelBonusPercent"});
     // Boosts first: the other sections refer to them by id.
     Section(root, "boosts", "", [&](const Json& json, const std::string& p) { ReadBoosts(json, p); });
     Int(root, "targetFrameRate", "", config._targetFrameRate, 1, 1000);
@@ -906,34 +922,42 @@ void ConfigReader::ReadGlobal(const Json& root, Core::GlobalConfig& config) {
     Float(root, "petLevelBonusPercent", "", config._petLevelBonusPercent, 0, 100000);
 
     auto levels = std::make_shared<Levels::LevelsOrderConfig>();
-    Section(root, "levelsOrderConfig", "", [&](const Json& j, const std::string& p) { ReadLevels(j, p, *levels); });
+    Section(root, "levelsOrderConfig", "",
+            [&](const Json& j, const std::string& p) { ReadLevels(j, p, *levels); });
     config._levelsOrderConfig = levels;
     auto creatures = std::make_shared<Creatures::CreaturesConfig>();
-    Section(root, "creaturesConfig", "", [&](const Json& j, const std::string& p) { ReadCreatures(j, p, *creatures); });
+    Section(root, "creaturesConfig", "",
+            [&](const Json& j, const std::string& p) { ReadCreatures(j, p, *creatures); });
     config._creaturesConfig = creatures;
     auto shop = std::make_shared<Shop::ShopConfig>();
     Section(root, "shopConfig", "", [&](const Json& j, const std::string& p) { ReadShop(j, p, *shop); });
     config._shopConfig = shop;
     auto drops = std::make_shared<DropLoot::DropLootConfig>();
-    Section(root, "dropLootConfig", "", [&](const Json& j, const std::string& p) { ReadDropLoot(j, p, *drops); });
+    Section(root, "dropLootConfig", "",
+            [&](const Json& j, const std::string& p) { ReadDropLoot(j, p, *drops); });
     config._dropLootConfig = drops;
     auto camera = std::make_shared<Camera::PlayerCameraConfig>();
-    Section(root, "cameraModuleConfig", "", [&](const Json& j, const std::string& p) { ReadCamera(j, p, *camera); });
+    Section(root, "cameraModuleConfig", "",
+            [&](const Json& j, const std::string& p) { ReadCamera(j, p, *camera); });
     config._cameraModuleConfig = camera;
     auto sounds = std::make_shared<Sound::SoundsConfig>();
-    Section(root, "soundsConfig", "", [&](const Json& j, const std::string& p) { ReadSounds(j, p, *sounds); });
+    Section(root, "soundsConfig", "",
+            [&](const Json& j, const std::string& p) { ReadSounds(j, p, *sounds); });
     config._soundsConfig = sounds;
 
     Section(root, "inputServiceSettings", "",
             [&](const Json& j, const std::string& p) { ReadInput(j, p, config._inputServiceSettings); });
     Section(root, "characterSettings", "",
             [&](const Json& j, const std::string& p) { ReadCharacter(j, p, config._characterSettings); });
-    Section(root, "passiveEarningSettings", "",
-            [&](const Json& j, const std::string& p) { ReadPassiveEarning(j, p, config._passiveEarningSettings); });
-    Section(root, "offlineEarningsSettings", "",
-            [&](const Json& j, const std::string& p) { ReadWelcomeBack(j, p, config._offlineEarningsSettings); });
-    Section(root, "reinvestmentSettings", "",
-            [&](const Json& j, const std::string& p) { ReadReinvestment(j, p, config._reinvestmentSettings); });
+    Section(root, "passiveEarningSettings", "", [&](const Json& j, const std::string& p) {
+        ReadPassiveEarning(j, p, config._passiveEarningSettings);
+    });
+    Section(root, "offlineEarningsSettings", "", [&](const Json& j, const std::string& p) {
+        ReadWelcomeBack(j, p, config._offlineEarningsSettings);
+    });
+    Section(root, "reinvestmentSettings", "", [&](const Json& j, const std::string& p) {
+        ReadReinvestment(j, p, config._reinvestmentSettings);
+    });
     Section(root, "bonusesViewSettings", "",
             [&](const Json& j, const std::string& p) { ReadBonusesView(j, p, config._bonusesViewSettings); });
     Section(root, "tapVisualizationSettings", "", [&](const Json& j, const std::string& p) {

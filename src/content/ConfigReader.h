@@ -40,7 +40,8 @@ public:
     static std::shared_ptr<const Game::Logic::Core::GlobalConfig> LoadGameConfig();
 
     // Single objects from JSON text, for tests and tools (problems logged; nullptr when unusable).
-    static std::shared_ptr<Game::Logic::Boosts::BoostItemConfig> ParseBoostItemConfig(std::string_view jsonText);
+    static std::shared_ptr<Game::Logic::Boosts::BoostItemConfig> ParseBoostItemConfig(
+        std::string_view jsonText);
     static std::shared_ptr<Game::Logic::Currencies::Price> ParsePrice(std::string_view jsonText);
 
 private:
@@ -80,14 +81,15 @@ private:
              int64_t max = INT32_MAX);
     bool Float(const Json& obj, const char* key, const std::string& path, float& out, double min = -1e30,
                double max = 1e30);
-    bool Text(const Json& obj, const char* key, const std::string& path, std::string& out, bool required = false);
+    bool Text(const Json& obj, const char* key, const std::string& path, std::string& out,
+              bool required = false);
     bool PrefabName(const Json& obj, const char* key, const std::string& path, Engine::Prefab& out,
                     bool required = false);
     template <class E>
     bool Enum(const Json& obj, const char* key, const std::string& path, E& out, bool required = false);
     bool Vector(const Json& obj, const char* key, const std::string& path, Engine::Vector3& out);
-    bool PriceValue(const Json& obj, const char* key, const std::string& path, Game::Logic::Currencies::Price& out,
-                    bool required = true);
+    bool PriceValue(const Json& obj, const char* key, const std::string& path,
+                    Game::Logic::Currencies::Price& out, bool required = true);
     bool BoostRef(const Json& obj, const char* key, const std::string& path,
                   std::shared_ptr<const Game::Logic::Boosts::BoostItemConfig>& out);
     void LookOf(const Json& obj, const std::string& path, const Engine::Prefab& prefab);
@@ -98,7 +100,8 @@ private:
     void ReadBoosts(const Json& json, const std::string& path);
     bool ReadBoostItem(const Json& json, const std::string& path, Game::Logic::Boosts::BoostItemConfig& out);
     void ReadLevels(const Json& json, const std::string& path, Game::Logic::Levels::LevelsOrderConfig& out);
-    void ReadCreatures(const Json& json, const std::string& path, Game::Logic::Creatures::CreaturesConfig& out);
+    void ReadCreatures(const Json& json, const std::string& path,
+                       Game::Logic::Creatures::CreaturesConfig& out);
     bool ReadCreature(const Json& json, const std::string& path, Game::Logic::Creatures::Creature& out);
     void ReadShop(const Json& json, const std::string& path, Game::Logic::Shop::ShopConfig& out);
     void ReadDropLoot(const Json& json, const std::string& path, Game::Logic::DropLoot::DropLootConfig& out);
@@ -106,7 +109,8 @@ private:
     void ReadCamera(const Json& json, const std::string& path, Game::Logic::Camera::PlayerCameraConfig& out);
     void ReadSounds(const Json& json, const std::string& path, Game::Logic::Sound::SoundsConfig& out);
     void ReadInput(const Json& json, const std::string& path, Game::Logic::Input::InputServiceSettings& out);
-    void ReadCharacter(const Json& json, const std::string& path, Game::Logic::Creatures::CharacterSettings& out);
+    void ReadCharacter(const Json& json, const std::string& path,
+                       Game::Logic::Creatures::CharacterSettings& out);
     void ReadPassiveEarning(const Json& json, const std::string& path,
                             Game::Logic::PassiveEarning::PassiveEarningSettings& out);
     void ReadInvestments(const Json& json, const std::string& path,

@@ -12,17 +12,20 @@ struct LookStore {
     std::map<std::string, Look, std::less<>> looks;
 };
 
-LookStore& Store() { return Engine::RuntimeLocal<LookStore>(); }
+LookStore& Store() {
+    return Engine::RuntimeLocal<LookStore>();
+}
 
-bool ReadVector(const nlohmann::json& primitive, const char* key, const std::string& path, Engine::Vector3& out,
-                std::vector<std::string>& problems) {
+bool ReadVector(const nlohmann::json& primitive, const char* key, const std::string& path,
+                Engine::Vector3& out, std::vector<std::string>& problems) {
     auto it = primitive.find(key);
     if (it == primitive.end()) {
         return true;
     }
     if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
         !(*it)[2].is_number()) {
-        problems.push_back(fmt::format("{0}.{1}: expected three numbers [x, y, z], found {2}", path, key, it->dump()));
+        problems.push_back(
+            fmt::format("{0}.{1}: expected three numbers [x, y, z], found {2}", path, key, it->dump()));
         return false;
     }
     out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
@@ -47,7 +50,8 @@ Look ParseLook(const nlohmann::json& json, const std::string& path, std::vector<
         LookPrimitive primitive;
         bool ok = true;
         auto shape = item.find("shape");
-        const std::string shapeName = shape != item.end() && shape->is_string() ? shape->get<std::string>() : "";
+        const std::string shapeName =
+            shape != item.end() && shape->is_string() ? shape->get<std::string>() : "";
         if (shapeName == "box") {
             primitive.shape = LookShape::Box;
         } else if (shapeName == "cylinder") {
@@ -68,9 +72,10 @@ Look ParseLook(const nlohmann::json& json, const std::string& path, std::vector<
         }
         auto color = item.find("color");
         if (color != item.end()) {
-            if (!color->is_string() || !Engine::Color::TryParseHex(color->get<std::string>().c_str(), primitive.color)) {
-                problems.push_back(
-                    fmt::format("{0}.color: {1} is not a colour \"#RRGGBB\" or \"#RRGGBBAA\"", itemPath, color->dump()));
+            if (!color->is_string() ||
+                !Engine::Color::TryParseHex(color->get<std::string>().c_str(), primitive.color)) {
+                problems.push_back(fmt::format("{0}.color: {1} is not a colour \"#RRGGBB\" or \"#RRGGBBAA\"",
+                                               itemPath, color->dump()));
                 ok = false;
             }
         }
@@ -81,7 +86,9 @@ Look ParseLook(const nlohmann::json& json, const std::string& path, std::vector<
     return look;
 }
 
-void LookLibrary::Set(std::string prefabName, Look look) { Store().looks[std::move(prefabName)] = std::move(look); }
+void LookLibrary::Set(std::string prefabName, Look look) {
+    Store().looks[std::move(prefabName)] = std::move(look);
+}
 
 const Look* LookLibrary::Find(std::string_view prefabName) {
     auto& looks = Store().looks;
@@ -89,8 +96,12 @@ const Look* LookLibrary::Find(std::string_view prefabName) {
     return it == looks.end() ? nullptr : &it->second;
 }
 
-const std::map<std::string, Look, std::less<>>& LookLibrary::All() { return Store().looks; }
+const std::map<std::string, Look, std::less<>>& LookLibrary::All() {
+    return Store().looks;
+}
 
-void LookLibrary::Clear() { Store().looks.clear(); }
+void LookLibrary::Clear() {
+    Store().looks.clear();
+}
 
 }  // namespace Brisko::Content

@@ -44,7 +44,9 @@ std::string AppPrefs::ToJsonText(const Data& record) {
     return json.dump();
 }
 
-void AppPrefs::Write(std::string_view key, const Data& record) { Store().SetString(key, ToJsonText(record)); }
+void AppPrefs::Write(std::string_view key, const Data& record) {
+    Store().SetString(key, ToJsonText(record));
+}
 
 void AppPrefs::Save(std::string_view key, const Data& record) {
     Write(key, record);
@@ -98,7 +100,9 @@ void AppPrefs::SaveString(std::string_view key, std::string_view text) {
     Store().Flush();
 }
 
-bool AppPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
+bool AppPrefs::HasKey(std::string_view key) {
+    return Store().HasKey(key);
+}
 
 void AppPrefs::Clear(std::string_view key) {
     if (!HasKey(key)) {
@@ -116,8 +120,12 @@ void AppPrefs::ClearWithWarning(std::string_view key) {
     Remove(key);
 }
 
-void AppPrefs::ClearAll() { Store().DeleteAll(); }
+void AppPrefs::ClearAll() {
+    Store().DeleteAll();
+}
 
-void AppPrefs::Flush() { Store().Flush(); }
+void AppPrefs::Flush() {
+    Store().Flush();
+}
 
 }  // namespace Brisko::Game::Logic::Storage

@@ -20,7 +20,9 @@ struct StorageState {
     Engine::ListenerId backgroundListener = 0;
 };
 
-StorageState& State() { return Engine::RuntimeLocal<StorageState>(); }
+StorageState& State() {
+    return Engine::RuntimeLocal<StorageState>();
+}
 
 void RemoveLifecycleSaves(StorageState& state) {
     Engine::Runtime& runtime = Engine::Runtime::Current();
@@ -117,8 +119,9 @@ void DataStorage::Register(std::type_index type, std::shared_ptr<Data> record) {
 
 void DataStorage::Unregister(std::type_index type) {
     auto& models = State().dataModels;
-    models.erase(std::remove_if(models.begin(), models.end(), [&](const auto& entry) { return entry.first == type; }),
-                 models.end());
+    models.erase(
+        std::remove_if(models.begin(), models.end(), [&](const auto& entry) { return entry.first == type; }),
+        models.end());
 }
 
 }  // namespace Brisko::Game::Logic::Storage

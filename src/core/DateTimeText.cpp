@@ -15,6 +15,8 @@ Engine::DateTime Parse(std::string_view text) {
     return Engine::DateTime::MinValue;
 }
 
-std::string Format(const Engine::DateTime& value) { return value.ToString(Pattern); }
+std::string Format(const Engine::DateTime& value) {
+    return value.ToString(Pattern);
+}
 
 }  // namespace Brisko::Utils::DateTimeText

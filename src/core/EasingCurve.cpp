@@ -18,7 +18,8 @@ float EasingCurve::Evaluate(float time) const {
     if (time >= _keys.back().time) {
         return _keys.back().value;
     }
-    auto next = std::upper_bound(_keys.begin(), _keys.end(), time, [](float t, const Key& k) { return t < k.time; });
+    auto next =
+        std::upper_bound(_keys.begin(), _keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     const Key& b = *next;
     const Key& a = *(next - 1);
     float span = b.time - a.time;

@@ -1,6 +1,6 @@
 #pragma once
-// An authored easing curve: keys (time, value) joined by straight lines; outside the keys the end values hold.
-// With no keys the curve is the identity on 0..1.
+// An authored easing curve: keys (time, value) joined by straight lines; outside the keys the end values
+// hold. With no keys the curve is the identity on 0..1.
 
 #include <vector>
 

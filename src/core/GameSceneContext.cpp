@@ -14,8 +14,8 @@
 namespace Brisko::Game::Logic::Core {
 
 // The order is load-bearing: touch earning is set to tapping before the saved boosts are re-activated (one
-// of them switches to holding), and the offline bonus is computed before the reinvestment multiplier is known.
-// TapVisualizer (last) joins here when it arrives.
+// of them switches to holding), and the offline bonus is computed before the reinvestment multiplier is
+// known. TapVisualizer (last) joins here when it arrives.
 void GameSceneContext::Start() {
     if (Levels::LevelProgressController* levels = Levels::LevelProgressController::Instance()) {
         levels->Initialize();
@@ -50,9 +50,13 @@ void GameSceneContext::OnDestroy() {
     DropLoot::DropLootController::Instance().Dispose();
 }
 
-void GameSceneContext::EraseTapCoins() { Currencies::Wallet::EraseTapCoins(); }
+void GameSceneContext::EraseTapCoins() {
+    Currencies::Wallet::EraseTapCoins();
+}
 
-void GameSceneContext::SetTapEarning() { Touch::TouchEarningController::Instance().SetState(Touch::TouchEarningState::Tap); }
+void GameSceneContext::SetTapEarning() {
+    Touch::TouchEarningController::Instance().SetState(Touch::TouchEarningState::Tap);
+}
 
 void GameSceneContext::SetHoldEarning() {
     Touch::TouchEarningController::Instance().SetState(Touch::TouchEarningState::Hold);

@@ -36,10 +36,16 @@ public:
     const Sound::SoundsConfig& SoundsConfig() const { return *_soundsConfig; }
     const Input::InputServiceSettings& InputServiceSettings() const { return _inputServiceSettings; }
     const Creatures::CharacterSettings& CharacterSettings() const { return _characterSettings; }
-    const PassiveEarning::PassiveEarningSettings& PassiveEarningSettings() const { return _passiveEarningSettings; }
-    const WelcomeBack::WelcomeBackBonusSettings& OfflineEarningsSettings() const { return _offlineEarningsSettings; }
+    const PassiveEarning::PassiveEarningSettings& PassiveEarningSettings() const {
+        return _passiveEarningSettings;
+    }
+    const WelcomeBack::WelcomeBackBonusSettings& OfflineEarningsSettings() const {
+        return _offlineEarningsSettings;
+    }
     const Reinvestment::ReinvestmentSettings& ReinvestmentSettings() const { return _reinvestmentSettings; }
-    const Brisko::UI::Bonuses::BonusesViewSettings& BonusesViewSettings() const { return _bonusesViewSettings; }
+    const Brisko::UI::Bonuses::BonusesViewSettings& BonusesViewSettings() const {
+        return _bonusesViewSettings;
+    }
     const TapVisualization::TapVisualizationSettings& TapVisualizationSettings() const {
         return _tapVisualizationSettings;
     }

@@ -4,8 +4,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 
-#include <array>
 #include <fmt/format.h>
+#include <array>
 
 namespace Brisko::Utils {
 

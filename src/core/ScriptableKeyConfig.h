@@ -12,7 +12,8 @@ namespace Brisko::Game::Logic::Storage {
 
 template <class T>
 class ScriptableKeyConfig {
-    static_assert(std::is_base_of_v<KeyConfigData, T>, "ScriptableKeyConfig items must derive from KeyConfigData");
+    static_assert(std::is_base_of_v<KeyConfigData, T>,
+                  "ScriptableKeyConfig items must derive from KeyConfigData");
 
 public:
     using Item = std::shared_ptr<T>;

@@ -16,7 +16,8 @@ public:
     using typename ScriptableKeyConfig<T>::Item;
 
     ScriptableKeyConfigSerializable() = default;
-    explicit ScriptableKeyConfigSerializable(std::vector<Item> items) : ScriptableKeyConfig<T>(std::move(items)) {
+    explicit ScriptableKeyConfigSerializable(std::vector<Item> items)
+        : ScriptableKeyConfig<T>(std::move(items)) {
         OnLoaded();
     }
 

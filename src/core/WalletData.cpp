@@ -38,7 +38,9 @@ void WalletData::SetTapCoinsAmount(Engine::Decimal value) {
     MarkDirty();
 }
 
-Engine::Decimal WalletData::GemsAmount() const { return StoredInt("zorvekZVQ"); }
+Engine::Decimal WalletData::GemsAmount() const {
+    return StoredInt("zorvekZVQ");
+}
 
 void WalletData::SetGemsAmount(Engine::Decimal value) {
     if (value != _gemsAmount) {
@@ -49,7 +51,9 @@ void WalletData::SetGemsAmount(Engine::Decimal value) {
     }
 }
 
-Engine::Decimal WalletData::GemsAmountRuxo() const { return StoredInt("zorvekRUXO"); }
+Engine::Decimal WalletData::GemsAmountRuxo() const {
+    return StoredInt("zorvekRUXO");
+}
 
 void WalletData::SetGemsAmountRuxo(Engine::Decimal value) {
     if (value != _gemsAmountRuxo) {

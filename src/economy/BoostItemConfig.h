@@ -15,7 +15,10 @@ public:
     BoostItemConfig() = default;
     BoostItemConfig(std::string name, Boosts::BoostType boost, Boosts::BoostDurationType durationType,
                     float durationTimeHours)
-        : _name(std::move(name)), _boost(boost), _durationType(durationType), _durationTimeHours(durationTimeHours) {}
+        : _name(std::move(name)),
+          _boost(boost),
+          _durationType(durationType),
+          _durationTimeHours(durationTimeHours) {}
 
     // Display name.
     const std::string& Name() const { return _name; }

@@ -1,5 +1,6 @@
 #pragma once
-// One investment; its key is the identity used in saved data. Entry i of investmentLevels describes level i + 1.
+// One investment; its key is the identity used in saved data. Entry i of investmentLevels describes level i
+// + 1.
 
 #include "core/KeyConfigData.h"
 #include "economy/InvestmentItemLevelData.h"

@@ -16,7 +16,10 @@ public:
     LevelItemData() = default;
     LevelItemData(LevelItemType type, Engine::Prefab prefab, std::string name, Currencies::Price price,
                   std::string preview = {})
-        : _type(type), _prefab(std::move(prefab)), _name(std::move(name)), _price(std::move(price)),
+        : _type(type),
+          _prefab(std::move(prefab)),
+          _name(std::move(name)),
+          _price(std::move(price)),
           _preview(std::move(preview)) {}
 
     LevelItemType Type() const { return _type; }

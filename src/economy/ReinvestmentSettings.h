@@ -12,7 +12,8 @@ namespace Brisko::Game::Logic::Reinvestment {
 class ReinvestmentSettings {
 public:
     ReinvestmentSettings() = default;
-    ReinvestmentSettings(std::shared_ptr<const Boosts::BoostItemConfig> reinvestmentBoost, int32_t overallBonusPercent)
+    ReinvestmentSettings(std::shared_ptr<const Boosts::BoostItemConfig> reinvestmentBoost,
+                         int32_t overallBonusPercent)
         : _reinvestmentBoost(std::move(reinvestmentBoost)), _overallBonusPercent(overallBonusPercent) {}
 
     // The boost granted on the first reinvestment; nullptr when the configuration names none.

@@ -9,7 +9,8 @@ namespace Brisko::Game::Logic::WelcomeBack {
 class WelcomeBackBonusSettings {
 public:
     WelcomeBackBonusSettings() = default;
-    WelcomeBackBonusSettings(int32_t minTimeMinutes, int32_t maxTimeMinutes, int32_t minEarning, int32_t maxEarning)
+    WelcomeBackBonusSettings(int32_t minTimeMinutes, int32_t maxTimeMinutes, int32_t minEarning,
+                             int32_t maxEarning)
         : _minTimeMinutes(minTimeMinutes),
           _maxTimeMinutes(maxTimeMinutes),
           _minEarning(minEarning),

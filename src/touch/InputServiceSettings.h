@@ -8,7 +8,9 @@ class InputServiceSettings {
 public:
     InputServiceSettings() = default;
     InputServiceSettings(float minDragDistanceInches, float defaultDPI, float zoomMultiplier)
-        : _minDragDistanceInches(minDragDistanceInches), _defaultDPI(defaultDPI), _zoomMulitplier(zoomMultiplier) {}
+        : _minDragDistanceInches(minDragDistanceInches),
+          _defaultDPI(defaultDPI),
+          _zoomMulitplier(zoomMultiplier) {}
 
     float MinDragDistanceInches() const { return _minDragDistanceInches; }
     // Used when the screen reports no density.

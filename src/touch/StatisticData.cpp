@@ -12,21 +12,29 @@ void StatisticData::StoreIfChanged(std::string& field, std::string text) {
     }
 }
 
-uint64_t StatisticData::TotalTaps() const { return Utils::ParseLenientInteger<uint64_t>(_totalTaps).value_or(0); }
+uint64_t StatisticData::TotalTaps() const {
+    return Utils::ParseLenientInteger<uint64_t>(_totalTaps).value_or(0);
+}
 
-void StatisticData::SetTotalTaps(uint64_t value) { StoreIfChanged(_totalTaps, std::to_string(value)); }
+void StatisticData::SetTotalTaps(uint64_t value) {
+    StoreIfChanged(_totalTaps, std::to_string(value));
+}
 
 int64_t StatisticData::ReinvestsCount() const {
     return Utils::ParseLenientInteger<int64_t>(_reivestsCount).value_or(0);
 }
 
-void StatisticData::SetReinvestsCount(int64_t value) { StoreIfChanged(_reivestsCount, std::to_string(value)); }
+void StatisticData::SetReinvestsCount(int64_t value) {
+    StoreIfChanged(_reivestsCount, std::to_string(value));
+}
 
 uint64_t StatisticData::DroppedPackages() const {
     return Utils::ParseLenientInteger<uint64_t>(_droppedPackages).value_or(0);
 }
 
-void StatisticData::SetDroppedPackages(uint64_t value) { StoreIfChanged(_droppedPackages, std::to_string(value)); }
+void StatisticData::SetDroppedPackages(uint64_t value) {
+    StoreIfChanged(_droppedPackages, std::to_string(value));
+}
 
 Engine::TimeSpan StatisticData::TotalPlayTime() const {
     return Engine::TimeSpan(Utils::ParseLenientInteger<int64_t>(_totalPlayTimeTicks).value_or(0));

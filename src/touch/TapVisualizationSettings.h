@@ -7,7 +7,8 @@ namespace Brisko::Game::Logic::TapVisualization {
 class TapVisualizationSettings {
 public:
     TapVisualizationSettings() = default;
-    TapVisualizationSettings(float minCoinsEmission, float maxCoinsEmission, int maxTapsCount, int tapsCheckIntervalMM)
+    TapVisualizationSettings(float minCoinsEmission, float maxCoinsEmission, int maxTapsCount,
+                             int tapsCheckIntervalMM)
         : _minCoinsEmission(minCoinsEmission),
           _maxCoinsEmission(maxCoinsEmission),
           _maxTapsCount(maxTapsCount),

@@ -18,13 +18,21 @@ std::string Where(const Engine::Transform* pivot) {
 
 }  // namespace
 
-void BonusVisualizer::SetSpawner(Engine::Component* spawner) { _spawner = spawner; }
+void BonusVisualizer::SetSpawner(Engine::Component* spawner) {
+    _spawner = spawner;
+}
 
-void BonusVisualizer::SetDropCoinsEffect(Engine::Component* effect) { _dropCoins = effect; }
+void BonusVisualizer::SetDropCoinsEffect(Engine::Component* effect) {
+    _dropCoins = effect;
+}
 
-IBonusViewSpawner* BonusVisualizer::Spawner() const { return dynamic_cast<IBonusViewSpawner*>(_spawner.Get()); }
+IBonusViewSpawner* BonusVisualizer::Spawner() const {
+    return dynamic_cast<IBonusViewSpawner*>(_spawner.Get());
+}
 
-IDropCoinsEffect* BonusVisualizer::DropCoins() const { return dynamic_cast<IDropCoinsEffect*>(_dropCoins.Get()); }
+IDropCoinsEffect* BonusVisualizer::DropCoins() const {
+    return dynamic_cast<IDropCoinsEffect*>(_dropCoins.Get());
+}
 
 void BonusVisualizer::GemsReceived(Engine::Transform* effectPivot, int gemsAmount, const std::string& text) {
     if (IBonusViewSpawner* spawner = Spawner()) {

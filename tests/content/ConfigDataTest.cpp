@@ -69,7 +69,8 @@ TEST_F(ShippedData, HoldsWhatTheGameNeeds) {
         ASSERT_GE(item->investmentLevels.size(), 10u);
         for (size_t i = 1; i < item->investmentLevels.size(); ++i) {
             EXPECT_GT(item->investmentLevels[i].price.Amount(), item->investmentLevels[i - 1].price.Amount());
-            EXPECT_GT(item->investmentLevels[i].tapCoinsPerSecond, item->investmentLevels[i - 1].tapCoinsPerSecond);
+            EXPECT_GT(item->investmentLevels[i].tapCoinsPerSecond,
+                      item->investmentLevels[i - 1].tapCoinsPerSecond);
         }
     }
 
@@ -102,8 +103,10 @@ TEST_F(ShippedData, HoldsWhatTheGameNeeds) {
         EXPECT_EQ(Engine::Decimal::Truncate(item->Price().Amount()), item->Price().Amount());
     }
     ASSERT_NE(config.ReinvestmentSettings().ReinvestmentBoost(), nullptr);
-    EXPECT_EQ(config.ReinvestmentSettings().ReinvestmentBoost()->BoostType(), Boosts::BoostType::Reinvestment);
-    EXPECT_LT(config.OfflineEarningsSettings().MinTimeMinutes(), config.OfflineEarningsSettings().MaxTimeMinutes());
+    EXPECT_EQ(config.ReinvestmentSettings().ReinvestmentBoost()->BoostType(),
+              Boosts::BoostType::Reinvestment);
+    EXPECT_LT(config.OfflineEarningsSettings().MinTimeMinutes(),
+              config.OfflineEarningsSettings().MaxTimeMinutes());
     EXPECT_EQ(config.SoundsConfig().Sounds().size(), 4u);
 }
 

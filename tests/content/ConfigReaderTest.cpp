@@ -30,14 +30,16 @@ struct ConfigReaderTest : ::testing::Test {
     }
 
     static std::string Item(const char* type, const char* prefab, const char* amount) {
-        return std::string(R"({"type":")") + type + R"(","prefab":")" + prefab + R"(","name":"N","price":{"currency":"TapCoin","amount":)" +
-               amount + "}}";
+        return std::string(R"({"type":")") + type + R"(","prefab":")" + prefab +
+               R"(","name":"N","price":{"currency":"TapCoin","amount":)" + amount + "}}";
     }
     static std::string Level(int n, const char* roomAmount = "\"0\"", const char* bedAmount = "\"10\"") {
         const std::string s = std::to_string(n);
-        return R"({"levelName":"L)" + s + R"(","itemsList":[)" + Item("Room", ("Room" + s).c_str(), roomAmount) + "," +
-               Item("Workplace", ("Desk" + s).c_str(), "\"0\"") + "," + Item("Bed", ("Bed" + s).c_str(), bedAmount) +
-               "," + Item("Lamp", ("Lamp" + s).c_str(), "\"5\"") + "," + Item("Shelf", ("Shelf" + s).c_str(), "5") +
+        return R"({"levelName":"L)" + s + R"(","itemsList":[)" +
+               Item("Room", ("Room" + s).c_str(), roomAmount) + "," +
+               Item("Workplace", ("Desk" + s).c_str(), "\"0\"") + "," +
+               Item("Bed", ("Bed" + s).c_str(), bedAmount) + "," +
+               Item("Lamp", ("Lamp" + s).c_str(), "\"5\"") + "," + Item("Shelf", ("Shelf" + s).c_str(), "5") +
                "," + Item("Posters", ("Poster" + s).c_str(), "\"5\"") + "]}";
     }
 
@@ -56,44 +58,63 @@ TEST_F(ConfigReaderTest, ValidationMessagesTable) {
     const std::string levelsRef = R"({"levelsOrderConfig":"levels.json"})";
     const Case cases[] = {
         {{{"config/global.json", levelsRef},
-          {"config/levels.json", R"({"levels":[)" + Level(1) + "," + Level(2) + "," + Level(3) + "," + Level(4, "\"0\"", "\"abc\"") + "]}"}},
+          {"config/levels.json", R"({"levels":[)" + Level(1) + "," + Level(2) + "," + Level(3) + "," +
+                                     Level(4, "\"0\"", "\"abc\"") + "]}"}},
          R"(config/levels.json: levels[3].itemsList[2].price.amount: "abc" is not a number)"},
-        {{{"config/global.json", levelsRef}, {"config/levels.json", R"({"levels":[)" + Level(1) + "," + Level(2, "\"50\"") + "]}"}},
-         "config/levels.json: levels[1].itemsList: the room of level 2 must cost 0 (it comes with the level)"},
         {{{"config/global.json", levelsRef},
-          {"config/levels.json", R"({"levels":[{"levelName":"Only","itemsList":[)" + Item("Room", "R", "\"0\"") + "]}]}"}},
+          {"config/levels.json", R"({"levels":[)" + Level(1) + "," + Level(2, "\"50\"") + "]}"}},
+         "config/levels.json: levels[1].itemsList: the room of level 2 must cost 0 (it comes with the "
+         "level)"},
+        {{{"config/global.json", levelsRef},
+          {"config/levels.json",
+           R"({"levels":[{"levelName":"Only","itemsList":[)" + Item("Room", "R", "\"0\"") + "]}]}"}},
          "config/levels.json: levels[0].itemsList: has 0 items of kind Bed; every level needs exactly one"},
         {{{"config/global.json", levelsRef},
-          {"config/levels.json", R"({"levels":[{"levelName":"X","itemsList":[{"type":"Sofa","prefab":"S","name":"S","price":{"amount":"1"}}]}]})"}},
+          {"config/levels.json",
+           R"({"levels":[{"levelName":"X","itemsList":[{"type":"Sofa","prefab":"S","name":"S","price":{"amount":"1"}}]}]})"}},
          R"(config/levels.json: levels[0].itemsList[0].type: "Sofa" is not a LevelItemType (Room, Bed, Lamp, Posters, Shelf, Workplace))"},
         {{{"config/global.json", levelsRef}}, "config/levels.json: file not found"},
-        {{{"config/global.json", levelsRef}, {"config/levels.json", "{\"levels\": [1,"}}, "config/levels.json: not valid JSON"},
-        {{{"config/global.json", R"({"targetFrameRate":"fast"})"}}, R"(config/global.json: targetFrameRate: "fast" is not a whole number)"},
-        {{{"config/global.json", R"({"tapsPerHoldPerSecond":0})"}}, "config/global.json: tapsPerHoldPerSecond: 0 is outside 1..1000"},
-        {{{"config/global.json", R"({"targetFramerate":30})"}}, "config/global.json: targetFramerate: unknown member, ignored"},
+        {{{"config/global.json", levelsRef}, {"config/levels.json", "{\"levels\": [1,"}},
+         "config/levels.json: not valid JSON"},
+        {{{"config/global.json", R"({"targetFrameRate":"fast"})"}},
+         R"(config/global.json: targetFrameRate: "fast" is not a whole number)"},
+        {{{"config/global.json", R"({"tapsPerHoldPerSecond":0})"}},
+         "config/global.json: tapsPerHoldPerSecond: 0 is outside 1..1000"},
+        {{{"config/global.json", R"({"targetFramerate":30})"}},
+         "config/global.json: targetFramerate: unknown member, ignored"},
         {{{"config/global.json", R"({"offlineEarningsSettings":{"minTimeMinutes":10,"maxTimeMinutes":10}})"}},
          "config/global.json: offlineEarningsSettings.maxTimeMinutes: must be above minTimeMinutes (10)"},
         {{{"config/global.json", R"({"reinvestmentSettings":{"reinvestmentBoost":"Nope"}})"}},
          R"(config/global.json: reinvestmentSettings.reinvestmentBoost: "Nope" names no boost (known: none))"},
-        {{{"config/global.json", R"({"boosts":{"boosts":[{"id":"B","name":"B","boost":"TapX2","durationType":"TimeLimit"}]}})"}},
-         "config/global.json: boosts.boosts[0].durationTimeHours: a time-limited boost needs a duration above 0"},
-        {{{"config/global.json", R"({"shopConfig":{"itemsData":[{"key":"k","title":"T","price":{"currency":"Gem","amount":"2.5"}}]}})"}},
+        {{{"config/global.json",
+           R"({"boosts":{"boosts":[{"id":"B","name":"B","boost":"TapX2","durationType":"TimeLimit"}]}})"}},
+         "config/global.json: boosts.boosts[0].durationTimeHours: a time-limited boost needs a duration "
+         "above 0"},
+        {{{"config/global.json",
+           R"({"shopConfig":{"itemsData":[{"key":"k","title":"T","price":{"currency":"Gem","amount":"2.5"}}]}})"}},
          R"(config/global.json: shopConfig.itemsData[0].price.amount: "2.5" is not a whole number of tokens)"},
-        {{{"config/global.json", R"({"shopConfig":{"itemsData":[{"key":"k","title":"T","price":{"currency":"Gem","amount":1.5}}]}})"}},
+        {{{"config/global.json",
+           R"({"shopConfig":{"itemsData":[{"key":"k","title":"T","price":{"currency":"Gem","amount":1.5}}]}})"}},
          R"(config/global.json: shopConfig.itemsData[0].price.amount: 1.5 is not a number text such as "12.5")"},
-        {{{"config/global.json", R"({"dropLootConfig":{"droneSettings":{"dronePrefab":"D","spawnProbPercent":120}}})"}},
+        {{{"config/global.json",
+           R"({"dropLootConfig":{"droneSettings":{"dronePrefab":"D","spawnProbPercent":120}}})"}},
          "config/global.json: dropLootConfig.droneSettings.spawnProbPercent: 120 is outside 0..100"},
-        {{{"config/global.json", R"({"dropLootConfig":{"droneSettings":{"dronePrefab":"D"},"minGem":3,"maxGem":3}})"}},
+        {{{"config/global.json",
+           R"({"dropLootConfig":{"droneSettings":{"dronePrefab":"D"},"minGem":3,"maxGem":3}})"}},
          "config/global.json: dropLootConfig.maxGem: must be above minGem (3): the bound is exclusive"},
         {{{"config/global.json", R"({"dropLootConfig":{"droneSettings":{"dronePrefab":"D"}}})"}},
          "config/global.json: dropLootConfig: the loot needs at least one positive weight"},
-        {{{"config/global.json", R"({"creaturesConfig":{"characters":[],"pets":[{"prefab":"P","name":"P","pet":"None","price":{"amount":"1"}}]}})"}},
+        {{{"config/global.json",
+           R"({"creaturesConfig":{"characters":[],"pets":[{"prefab":"P","name":"P","pet":"None","price":{"amount":"1"}}]}})"}},
          "config/global.json: creaturesConfig.pets[0].pet: None is no pet"},
-        {{{"config/global.json", R"({"passiveEarningSettings":{"investmentsConfig":{"itemsData":[{"key":"a","title":"A","investmentLevels":[]}]}}})"}},
-         "config/global.json: passiveEarningSettings.investmentsConfig.itemsData[0].investmentLevels: expected a list of at least one level"},
+        {{{"config/global.json",
+           R"({"passiveEarningSettings":{"investmentsConfig":{"itemsData":[{"key":"a","title":"A","investmentLevels":[]}]}}})"}},
+         "config/global.json: passiveEarningSettings.investmentsConfig.itemsData[0].investmentLevels: "
+         "expected a list of at least one level"},
         {{{"config/global.json", R"({"levelsOrderConfig":"../secrets.json"})"}},
          R"(config/global.json: levelsOrderConfig: "../secrets.json" is not a file name beside the configuration)"},
-        {{{"config/global.json", R"({"creaturesConfig":{"characters":[{"prefab":"C","name":"C","character":"DefaultRaccoon","price":{"amount":"0"},"look":[{"shape":"cone"}]}],"pets":[]}})"}},
+        {{{"config/global.json",
+           R"({"creaturesConfig":{"characters":[{"prefab":"C","name":"C","character":"DefaultRaccoon","price":{"amount":"0"},"look":[{"shape":"cone"}]}],"pets":[]}})"}},
          R"(config/global.json: creaturesConfig.characters[0].look[0].shape: "cone" is not one of box, cylinder, sphere)"},
         {{{"config/global.json", "[]"}}, "config/global.json: expected an object at the top, found a list"},
         {{}, "config/global.json: file not found"},
@@ -106,13 +127,14 @@ TEST_F(ConfigReaderTest, ValidationMessagesTable) {
         for (const auto& entry : log.Entries()) {
             found = found || entry.message.rfind(c.message, 0) == 0;
         }
-        EXPECT_TRUE(found) << "expected a message starting with: " << c.message << "\nlogged:\n" << [&] {
-            std::string all;
-            for (const auto& entry : log.Entries()) {
-                all += "  " + entry.message + "\n";
-            }
-            return all;
-        }();
+        EXPECT_TRUE(found) << "expected a message starting with: " << c.message << "\nlogged:\n"
+                           << [&] {
+                                  std::string all;
+                                  for (const auto& entry : log.Entries()) {
+                                      all += "  " + entry.message + "\n";
+                                  }
+                                  return all;
+                              }();
     }
 }
 
@@ -141,7 +163,8 @@ TEST_F(ConfigReaderTest, KeepsWhatIsValid) {
     EXPECT_EQ(config.TargetFrameRate(), 60);
     EXPECT_EQ(config.TapsPerHoldPerSecond(), 12);
     ASSERT_NE(config.ReinvestmentSettings().ReinvestmentBoost(), nullptr);
-    EXPECT_EQ(config.ReinvestmentSettings().ReinvestmentBoost()->BoostType(), Boosts::BoostType::Reinvestment);
+    EXPECT_EQ(config.ReinvestmentSettings().ReinvestmentBoost()->BoostType(),
+              Boosts::BoostType::Reinvestment);
     EXPECT_EQ(config.ReinvestmentSettings().ReinvestOverallBonusPercent(), 20);
 
     const auto& shop = config.ShopConfig().ItemsData();
@@ -174,7 +197,8 @@ TEST_F(ConfigReaderTest, SectionsInlineOrInTheirOwnFiles) {
             "characterSettings": {"quickTapping": 5},
             "petLevelBonusPercent": 10
         })"},
-        {"config/tap.json", R"({"minCoinsEmission": 1, "maxCoinsEmission": 4, "maxTapsCount": 10, "tapsCheckIntervalMM": 25})"},
+        {"config/tap.json",
+         R"({"minCoinsEmission": 1, "maxCoinsEmission": 4, "maxTapsCount": 10, "tapsCheckIntervalMM": 25})"},
     });
     EXPECT_TRUE(result.errors.empty());
     const Core::GlobalConfig& config = *result.config;

@@ -29,7 +29,8 @@ TEST_F(DataStorageTest, FirstRunGivesFreshRecordsAndWritesNothing) {
     EXPECT_FALSE(wallet->IsDirty());
     EXPECT_FALSE(creatures->IsDirty());
     EXPECT_EQ(wallet->TapCoinsAmount(), Engine::Decimal());
-    EXPECT_EQ(creatures->CharactersBoughtView(), std::vector<Creatures::Character>{Creatures::Character::DefaultRaccoon});
+    EXPECT_EQ(creatures->CharactersBoughtView(),
+              std::vector<Creatures::Character>{Creatures::Character::DefaultRaccoon});
     runtime->RunFor(5, 0.1);
     EXPECT_TRUE(Reopen()->Keys().empty());
     EXPECT_EQ(log.CountLevel(LogLevel::Error) + log.CountLevel(LogLevel::Warning), 0u);
@@ -81,7 +82,8 @@ TEST_F(DataStorageTest, RecordsAreStoredUnderTheirTypeNameWithTheirFieldNames) {
         {"StatisticData",
          R"({"_totalTaps":"12","_reivestsCount":"-1","_droppedPackages":"3","_totalPlayTimeTicks":"20000000"})"},
         {"DropLootData", R"({"_gemsReceivedCount":4,"_lastGemUpdateDateTime":"20240103000000"})"},
-        {"CreaturesData", R"({"_charactersBought":[0],"_characterSelected":0,"_petsBought":[4],"_petSelected":4})"},
+        {"CreaturesData",
+         R"({"_charactersBought":[0],"_characterSelected":0,"_petsBought":[4],"_petSelected":4})"},
     };
     for (const auto& [key, json] : expected) {
         EXPECT_EQ(stored->GetString(key).value_or("(absent)"), json) << key;
@@ -91,7 +93,8 @@ TEST_F(DataStorageTest, RecordsAreStoredUnderTheirTypeNameWithTheirFieldNames) {
 // A new run reads back what the previous one saved; a stored "1.50" keeps its scale.
 TEST_F(DataStorageTest, RecordsSurviveARestart) {
     DataStorage::Get<Currencies::WalletData>()->SetTapCoinsAmount(Engine::Decimal::Parse("1.50"));
-    DataStorage::Get<Creatures::CreaturesData>()->CharactersBought().push_back(Creatures::Character::RedRaccoon);
+    DataStorage::Get<Creatures::CreaturesData>()->CharactersBought().push_back(
+        Creatures::Character::RedRaccoon);
     DataStorage::SaveData();
     Restart();
     auto wallet = DataStorage::Get<Currencies::WalletData>();
@@ -108,10 +111,10 @@ TEST_F(DataStorageTest, UnreadableRecordsAreLoggedAndReplacedByFreshOnes) {
         bool failureLogged;  // an error before the warning
     };
     const Case cases[] = {
-        {"{\"_tapCoinsAmountStr\": \"5\"", true},      // cut short
-        {"not json at all", true},                      // not JSON
-        {"{\"_tapCoinsAmountStr\": 5}", true},          // a member of the wrong kind
-        {"null", false},                                // JSON without an object
+        {"{\"_tapCoinsAmountStr\": \"5\"", true},  // cut short
+        {"not json at all", true},                 // not JSON
+        {"{\"_tapCoinsAmountStr\": 5}", true},     // a member of the wrong kind
+        {"null", false},                           // JSON without an object
         {"[1, 2]", false},
     };
     for (const Case& c : cases) {
@@ -122,7 +125,8 @@ TEST_F(DataStorageTest, UnreadableRecordsAreLoggedAndReplacedByFreshOnes) {
         auto wallet = DataStorage::Get<Currencies::WalletData>();
         EXPECT_EQ(wallet->TapCoinsAmount(), Engine::Decimal()) << c.text;
         EXPECT_FALSE(wallet->IsDirty());
-        EXPECT_TRUE(log.Contains(LogLevel::Warning, "AppPrefs: Unable to deserialize object of type WalletData"))
+        EXPECT_TRUE(
+            log.Contains(LogLevel::Warning, "AppPrefs: Unable to deserialize object of type WalletData"))
             << c.text;
         EXPECT_EQ(log.CountLevel(LogLevel::Error), c.failureLogged ? 1u : 0u) << c.text;
         DataStorage::SaveData();
@@ -143,7 +147,8 @@ TEST_F(DataStorageTest, MissingAndUnknownMembersAreTolerated) {
     auto creatures = DataStorage::Get<Creatures::CreaturesData>();
     EXPECT_EQ(creatures->PetSelected(), Creatures::Pet::BrownRobot);
     // Members that are absent keep the fresh record's values.
-    EXPECT_EQ(creatures->CharactersBoughtView(), std::vector<Creatures::Character>{Creatures::Character::DefaultRaccoon});
+    EXPECT_EQ(creatures->CharactersBoughtView(),
+              std::vector<Creatures::Character>{Creatures::Character::DefaultRaccoon});
     EXPECT_EQ(log.CountLevel(LogLevel::Error) + log.CountLevel(LogLevel::Warning), 0u);
 }
 
@@ -198,7 +203,8 @@ TEST_F(DataStorageTest, EraseEverythingKeepsOnlyTheChainWallet) {
         Store().DeleteAll();
         if (withAddress) {
             Store().SetString("zrvWallet", "zvk1qqqsyqcyq5rqwzqfpg9scrgwpugpzysn");
-            Store().SetString("zrvWalletPK", "9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60");
+            Store().SetString("zrvWalletPK",
+                              "9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60");
         }
         Store().SetString("Email", "raccoon@example.org");
         Store().SetInt("zorvekZVQ", 50);

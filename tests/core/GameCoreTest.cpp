@@ -136,9 +136,9 @@ TEST_F(GameCoreTest, DailyGemCounterResets) {
     };
     const DateTime tomorrow(2024, 5, 18, 10, 0, 0);
     const Case cases[] = {
-        {"", 3, 0, tomorrow},                                     // never set
-        {"20240517095959", 4, 0, tomorrow},                       // just passed
-        {"20240517100000", 2, 0, tomorrow},                       // due exactly now
+        {"", 3, 0, tomorrow},                                       // never set
+        {"20240517095959", 4, 0, tomorrow},                         // just passed
+        {"20240517100000", 2, 0, tomorrow},                         // due exactly now
         {"20240517100001", 5, 5, DateTime(2024, 5, 17, 10, 0, 1)},  // still running
         {"bad", 1, 0, tomorrow},
     };
@@ -210,6 +210,7 @@ TEST_F(GameCoreTest, QuitSavesTheLastChanges) {
 TEST_F(GameCoreTest, MissingConfigurationIsLogged) {
     Engine::GameObject* object = Engine::GameObject::Create("Core");
     auto* core = object->AddComponent<GameCore>(nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "GameCore: no GlobalConfig assigned; running on an empty configuration"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "GameCore: no GlobalConfig assigned; running on an empty configuration"));
     EXPECT_EQ(core->GlobalConfig().TargetFrameRate(), 60);
 }

@@ -29,7 +29,8 @@ protected:
 
     void Start() {
         runtime = std::make_unique<Engine::Runtime>();
-        runtime->SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(dir.Path())));
+        runtime->SetPrefs(
+            std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(dir.Path())));
     }
     // Ends this run without any save (like a killed process) and starts the next on the same store.
     void Restart() {

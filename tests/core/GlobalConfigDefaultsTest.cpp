@@ -52,7 +52,8 @@ TEST(GlobalConfigDefaults, LevelIndexLookup) {
         bool found;
         int index;
     };
-    for (Case c : {Case{0, false, -1}, Case{1, true, 0}, Case{2, true, 1}, Case{3, false, -1}, Case{-4, false, -1}}) {
+    for (Case c :
+         {Case{0, false, -1}, Case{1, true, 0}, Case{2, true, 1}, Case{3, false, -1}, Case{-4, false, -1}}) {
         int index = 99;
         EXPECT_EQ(levels.TryGetLevelIndex(c.level, index), c.found) << c.level;
         EXPECT_EQ(index, c.index) << c.level;

@@ -11,7 +11,9 @@ using Engine::Decimal;
 
 namespace {
 
-Decimal D(const char* text) { return Decimal::Parse(text); }
+Decimal D(const char* text) {
+    return Decimal::Parse(text);
+}
 
 struct FormatCase {
     const char* value;
@@ -68,8 +70,12 @@ TEST(HelpersFormat, UsesTheCurrentDecimalSeparator) {
 
 TEST(HelpersFormat, FormattedTimeTable) {
     const std::pair<double, const char*> cases[] = {
-        {0, "0h 0m 0s"},           {59, "0h 0m 59s"},         {3725, "1h 2m 5s"},
-        {86399, "23h 59m 59s"},    {86400, "1d 0h 0m 0s"},    {90061, "1d 1h 1m 1s"},
+        {0, "0h 0m 0s"},
+        {59, "0h 0m 59s"},
+        {3725, "1h 2m 5s"},
+        {86399, "23h 59m 59s"},
+        {86400, "1d 0h 0m 0s"},
+        {90061, "1d 1h 1m 1s"},
         {10 * 86400 + 5, "10d 0h 0m 5s"},
     };
     for (const auto& [seconds, text] : cases) {

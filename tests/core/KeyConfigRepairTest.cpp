@@ -39,12 +39,9 @@ TEST(KeyConfigRepair, FirstLoadTable) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {{"a", "b", "c"}, {"a", "b", "c"}},
-        {{"a", "b", "a"}, {"a", "b", ""}},
-        {{"a", "b", "a", "a"}, {"a", "b", ""}},
-        {{"", "a", "a"}, {"", "a"}},
-        {{"x", "x", "y", "x", "y"}, {"x", "", "y"}},
-        {{}, {}},
+        {{"a", "b", "c"}, {"a", "b", "c"}},          {{"a", "b", "a"}, {"a", "b", ""}},
+        {{"a", "b", "a", "a"}, {"a", "b", ""}},      {{"", "a", "a"}, {"", "a"}},
+        {{"x", "x", "y", "x", "y"}, {"x", "", "y"}}, {{}, {}},
     };
     for (const Case& c : cases) {
         List list;

@@ -50,7 +50,8 @@ int NextReport(int fd, int timeoutMs) {
 }
 
 // Boots the game in this (child) process as the app does, on the store in `dir`.
-std::unique_ptr<Engine::Runtime> BootGame(const std::filesystem::path& dir, Engine::HeadlessBackendOptions options) {
+std::unique_ptr<Engine::Runtime> BootGame(const std::filesystem::path& dir,
+                                          Engine::HeadlessBackendOptions options) {
     Engine::Log::SetConsoleEnabled(false);
     Engine::RuntimeOptions runtimeOptions;
     runtimeOptions.dataDir = dir;

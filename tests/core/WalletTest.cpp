@@ -66,7 +66,7 @@ TEST_F(WalletTest, NegativeAmountsAreRefused) {
 TEST_F(WalletTest, WithdrawTable) {
     struct Case {
         const char* coins;
-        int zvq;         // -1: key absent
+        int zvq;  // -1: key absent
         int ruxo;
         Currency currency;
         const char* amount;
@@ -193,7 +193,8 @@ TEST_F(WalletTest, PriceAmountParsing) {
     for (const Case& c : cases) {
         log.Clear();
         EXPECT_EQ(Price(Currency::TapCoin, c.text).Amount(), Decimal::Parse(c.value)) << c.text;
-        EXPECT_EQ(log.Contains(LogLevel::Error, std::string("Unable to parse price amount: ") + c.text), c.error)
+        EXPECT_EQ(log.Contains(LogLevel::Error, std::string("Unable to parse price amount: ") + c.text),
+                  c.error)
             << c.text;
     }
 }

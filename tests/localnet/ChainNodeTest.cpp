@@ -31,7 +31,8 @@ TEST_F(ChainNode, SendDecodeBroadcastAppliesTheTransferAndItsFee) {
     TestKey player;
     ASSERT_TRUE(_server->Admin().Mint(player.address, "ZVQ-2U7V", "200").ok);
 
-    Json request = SendRequest(player.address, 0, OneTransfer(_shop.address, 166 * Zvq, "ZVQ-2U7V"), "ZVQ-2U7V");
+    Json request =
+        SendRequest(player.address, 0, OneTransfer(_shop.address, 166 * Zvq, "ZVQ-2U7V"), "ZVQ-2U7V");
     request["data"] = Json::array({ChainReply::Base64(Bytes{'h', 'i'})});
     Json sent = Envelope(NodePost("/transaction/send", request.dump()));
     ASSERT_EQ(sent["code"], "successful") << sent.dump();
@@ -98,10 +99,10 @@ TEST_F(ChainNode, BroadcastRefusesWrongSignaturesReplaysAndMissingFunds) {
     TestKey thief;
     ASSERT_TRUE(_server->Admin().Mint(player.address, "ZVQ-2U7V", "300").ok);
 
-    Json sent = Envelope(NodePost("/transaction/send",
-                                  SendRequest(player.address, 0, OneTransfer(_shop.address, 166 * Zvq, "ZVQ-2U7V"),
-                                              "ZVQ-2U7V")
-                                      .dump()));
+    Json sent = Envelope(
+        NodePost("/transaction/send",
+                 SendRequest(player.address, 0, OneTransfer(_shop.address, 166 * Zvq, "ZVQ-2U7V"), "ZVQ-2U7V")
+                     .dump()));
     ASSERT_EQ(sent["code"], "successful");
     Json tx = sent["data"]["result"];
     const std::string hash = Envelope(NodePost("/transaction/decode", tx.dump()))["data"]["tx"]["hash"];
@@ -208,9 +209,13 @@ TEST_F(ChainNode, SendChecksTheRequest) {
     const Case cases[] = {
         {"valid", request([](Json&) {}), "successful"},
         {"twenty contracts", request([&](Json& r) { r["contracts"] = twenty; }), "successful"},
-        {"members in another case", request([](Json& r) { r = Json{{"TYPE", 0}, {"Sender", r["sender"]},
-                                                                    {"NONCE", 0}, {"Contracts", r["contracts"]},
-                                                                    {"KdaFee", "ZVQ-2U7V"}}; }),
+        {"members in another case", request([](Json& r) {
+             r = Json{{"TYPE", 0},
+                      {"Sender", r["sender"]},
+                      {"NONCE", 0},
+                      {"Contracts", r["contracts"]},
+                      {"KdaFee", "ZVQ-2U7V"}};
+         }),
          "successful"},
         {"native fee token", request([](Json& r) { r["kdaFee"] = "ZRV"; }), "successful"},
         {"not json", "{\"type\":", "invalid_request"},
@@ -219,11 +224,13 @@ TEST_F(ChainNode, SendChecksTheRequest) {
         {"21 contracts", request([&](Json& r) { r["contracts"] = twentyOne; }), "invalid_request"},
         {"zero amount", request([&](Json& r) { r["contracts"][0]["amount"] = 0; }), "invalid_request"},
         {"negative amount", request([&](Json& r) { r["contracts"][0]["amount"] = -5; }), "invalid_request"},
-        {"fractional amount", request([&](Json& r) { r["contracts"][0]["amount"] = 1.5; }), "invalid_request"},
+        {"fractional amount", request([&](Json& r) { r["contracts"][0]["amount"] = 1.5; }),
+         "invalid_request"},
         {"amount as text", request([&](Json& r) { r["contracts"][0]["amount"] = "1"; }), "invalid_request"},
         {"unknown kda", request([&](Json& r) { r["contracts"][0]["kda"] = "ZVQ-XXXX"; }), "invalid_request"},
         {"unknown fee token", request([](Json& r) { r["kdaFee"] = "zrv"; }), "invalid_request"},
-        {"bad receiver", request([&](Json& r) { r["contracts"][0]["receiver"] = "zrv1nope"; }), "invalid_request"},
+        {"bad receiver", request([&](Json& r) { r["contracts"][0]["receiver"] = "zrv1nope"; }),
+         "invalid_request"},
         {"bad sender", request([](Json& r) { r["sender"] = "nobody"; }), "invalid_request"},
         {"wrong nonce", request([](Json& r) { r["nonce"] = 3; }), "invalid_nonce"},
         {"negative nonce", request([](Json& r) { r["nonce"] = -1; }), "invalid_request"},
@@ -280,7 +287,8 @@ TEST_F(ChainNode, DecodeAndBroadcastRefuseMalformedTransactions) {
     for (const std::string& body : bodies) {
         Json decoded = Envelope(NodePost("/transaction/decode", body));
         EXPECT_EQ(decoded["code"], "invalid_request") << body.substr(0, 200);
-        Json wrapped = Envelope(NodePost("/transaction/broadcast", "{\"tx\":" + (body.empty() ? "1" : body) + "}"));
+        Json wrapped =
+            Envelope(NodePost("/transaction/broadcast", "{\"tx\":" + (body.empty() ? "1" : body) + "}"));
         EXPECT_NE(wrapped["code"], "successful") << body.substr(0, 200);
     }
     // Member order and letter case do not change the hash.
@@ -336,8 +344,8 @@ TEST_F(ChainNode, ApiReportsAccountsAndAssets) {
     EXPECT_EQ(unknown["code"], "not_found");
     EXPECT_NE(unknown["error"], "");
     const std::string longPath = "/address/" + std::string(8000, 'q');
-    for (const std::string& bad : {std::string("/address/zrv1xyz"), std::string("/address/"),
-                                   std::string("/address/%00"), longPath}) {
+    for (const std::string& bad :
+         {std::string("/address/zrv1xyz"), std::string("/address/"), std::string("/address/%00"), longPath}) {
         Json reply = Envelope(ApiGet(bad));
         EXPECT_EQ(reply["code"], "invalid_request") << bad;
     }
@@ -347,10 +355,13 @@ TEST_F(ChainNode, PaymentConfirmationSucceedsOnlyForAppliedTransfersToTheShop) {
     TestKey player;
     TestKey stranger;
     ASSERT_TRUE(_server->Admin().Mint(player.address, "ZVQ-2U7V", "1000").ok);
-    auto confirm = [&](const std::string& hash) { return Game("pms_AH.php", {{"hash", hash}, {"get", "525"}}); };
+    auto confirm = [&](const std::string& hash) {
+        return Game("pms_AH.php", {{"hash", hash}, {"get", "525"}});
+    };
 
     std::string toShop;
-    ASSERT_EQ(Envelope(Transfer(player, _shop.address, 166 * Zvq, "ZVQ-2U7V", 0, &toShop))["code"], "successful");
+    ASSERT_EQ(Envelope(Transfer(player, _shop.address, 166 * Zvq, "ZVQ-2U7V", 0, &toShop))["code"],
+              "successful");
     std::string toStranger;
     ASSERT_EQ(Envelope(Transfer(player, stranger.address, 166 * Zvq, "ZVQ-2U7V", 1, &toStranger))["code"],
               "successful");
@@ -360,7 +371,8 @@ TEST_F(ChainNode, PaymentConfirmationSucceedsOnlyForAppliedTransfersToTheShop) {
 
     EXPECT_EQ(confirm(toShop), "success");
     std::string upper = toShop;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return static_cast<char>(toupper(c)); });
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](char c) { return static_cast<char>(toupper(c)); });
     EXPECT_EQ(confirm(upper), "success");
     EXPECT_EQ(confirm(toStranger), "fail");
     EXPECT_EQ(confirm(refused), "fail");

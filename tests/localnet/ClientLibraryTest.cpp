@@ -38,7 +38,8 @@ TEST_F(ClientLibrary, AShopPaymentThroughTheLibraryRecords) {
 
     Dto::KDADto asset = ReadData<Dto::KDADataDto>(ApiGet("/assets/ZVQ-2U7V")).Asset.value();
     EXPECT_EQ(asset.Precision, 8);
-    Dto::AccountDto account = ReadData<Dto::AccountDataDto>(ApiGet("/address/" + player.address)).Account.value();
+    Dto::AccountDto account =
+        ReadData<Dto::AccountDataDto>(ApiGet("/address/" + player.address)).Account.value();
     EXPECT_EQ(account.Nonce, 0);
     EXPECT_EQ(account.Assets.value().at("ZVQ-2U7V").Balance, 200 * 100'000'000LL);
 
@@ -51,14 +52,14 @@ TEST_F(ClientLibrary, AShopPaymentThroughTheLibraryRecords) {
     request.Contracts = std::vector<std::shared_ptr<Dto::IContract>>{
         std::make_shared<Dto::TransferContract>(_shop.address, 16'600'000'000, "ZVQ-2U7V")};
     request.KdaFee = "ZVQ-2U7V";
-    Dto::Transaction tx =
-        ReadData<Dto::TransactionResult>(NodePost("/transaction/send", JsonSerializerWrapper::Serialize(request)))
-            .Result.value();
+    Dto::Transaction tx = ReadData<Dto::TransactionResult>(
+                              NodePost("/transaction/send", JsonSerializerWrapper::Serialize(request)))
+                              .Result.value();
     EXPECT_TRUE(tx.Signature.empty());
 
-    Dto::TransactionAPI decoded =
-        ReadData<Dto::TransactionAPIResult>(NodePost("/transaction/decode", JsonSerializerWrapper::Serialize(tx)))
-            .Tx.value();
+    Dto::TransactionAPI decoded = ReadData<Dto::TransactionAPIResult>(
+                                      NodePost("/transaction/decode", JsonSerializerWrapper::Serialize(tx)))
+                                      .Tx.value();
     const std::string hash = decoded.Hash.value();
     ASSERT_EQ(hash.size(), 64u);
     EXPECT_EQ(decoded.Sender, player.address);
@@ -67,8 +68,8 @@ TEST_F(ClientLibrary, AShopPaymentThroughTheLibraryRecords) {
     tx.AddSignature(player.SignHashHex(hash));
     Dto::ToBoradcast body;
     body.Tx = tx;
-    Dto::BroadcastResult result =
-        ReadData<Dto::BroadcastResult>(NodePost("/transaction/broadcast", JsonSerializerWrapper::Serialize(body)));
+    Dto::BroadcastResult result = ReadData<Dto::BroadcastResult>(
+        NodePost("/transaction/broadcast", JsonSerializerWrapper::Serialize(body)));
     EXPECT_EQ(result.TxCount, 1);
     EXPECT_EQ(result.TxHash, hash);
 

@@ -111,8 +111,14 @@ TEST(ChainAddress, EncodesAndDecodesThirtyTwoByteKeys) {
     std::string flipped = text;
     flipped[20] = flipped[20] == 'q' ? 'p' : 'q';
     // BIP-173 valid test vector of another prefix: decodes as bech32 but is not a zrv key.
-    const std::string refused[] = {mixed, flipped, text.substr(0, 61), text + "q", "", "zrv1",
-                                   "bc1qw508d6qejxtdg4y5r3zarvary0c5xw7kv8f3t4", "zrv1" + std::string(58, 'b')};
+    const std::string refused[] = {mixed,
+                                   flipped,
+                                   text.substr(0, 61),
+                                   text + "q",
+                                   "",
+                                   "zrv1",
+                                   "bc1qw508d6qejxtdg4y5r3zarvary0c5xw7kv8f3t4",
+                                   "zrv1" + std::string(58, 'b')};
     for (const std::string& bad : refused) {
         EXPECT_FALSE(ChainAddress::Decode(bad)) << bad;
     }
@@ -148,20 +154,20 @@ TEST(NodeTransaction, CanonicalBytesFollowTheDocumentedLayout) {
         u32(static_cast<std::uint32_t>(s.size()));
         expected.insert(expected.end(), s.begin(), s.end());
     };
-    u32(1);                    // version
-    str("zorvek-localnet");    // chain id
-    u64(7);                    // nonce
+    u32(1);                  // version
+    str("zorvek-localnet");  // chain id
+    u64(7);                  // nonce
     expected.insert(expected.end(), 32, 0x11);
-    u32(0);                    // permission
-    u32(1);                    // one contract
-    u32(0);                    // transfer
+    u32(0);  // permission
+    u32(1);  // one contract
+    u32(0);  // transfer
     expected.insert(expected.end(), 32, 0x22);
     u64(0x0102);
     str("ZRV");
-    u32(1);                    // one data entry
+    u32(1);  // one data entry
     str("hi");
-    u64(5);                    // kAppFee
-    u64(0);                    // bandwidthFee
+    u64(5);  // kAppFee
+    u64(0);  // bandwidthFee
     str("ZRV");
     u64(5);
     EXPECT_EQ(tx.CanonicalBytes(), expected);

@@ -19,7 +19,8 @@ TEST_F(GameServerProtocol, RegisterVerifyLoginBindAndReadBalances) {
     const std::string email = "Player@Example.com";
     const std::string password = "hunter2 with spaces";
 
-    EXPECT_EQ(ConAH({{"get", "206"}, {"username", email}, {"password", password}, {"ident", "device-1"}}), "1");
+    EXPECT_EQ(ConAH({{"get", "206"}, {"username", email}, {"password", password}, {"ident", "device-1"}}),
+              "1");
     auto outbox = _server->Admin().Outbox(email);
     ASSERT_EQ(outbox.size(), 1u);
     const std::string code = outbox[0].code;
@@ -33,7 +34,8 @@ TEST_F(GameServerProtocol, RegisterVerifyLoginBindAndReadBalances) {
     EXPECT_EQ(ConAH({{"get", "207"}, {"username", email}, {"password", password}, {"v", code}}), "1");
 
     EXPECT_EQ(ConAH(Credentials("500", email, password)), "1");
-    EXPECT_EQ(ConAH(Credentials("500", "player@example.com", password)), "1") << "e-mail case does not matter";
+    EXPECT_EQ(ConAH(Credentials("500", "player@example.com", password)), "1")
+        << "e-mail case does not matter";
     EXPECT_EQ(ConAH(Credentials("500", email, "wrong")), "2");
     EXPECT_EQ(ConAH(Credentials("500", email, "")), "2");
     EXPECT_EQ(ConAH(Credentials("500", "nobody@example.com", password)), "2");
@@ -77,7 +79,7 @@ TEST_F(GameServerProtocol, CredentialedRequestsRefuseWrongPasswords) {
         std::string get;
         std::string reply;
     };
-    const Case cases[] = {{"500", "2"}, {"200", "2"}, {"201", "2"}, {"297", "99"},
+    const Case cases[] = {{"500", "2"},  {"200", "2"}, {"201", "2"}, {"297", "99"},
                           {"291", "99"}, {"298", "2"}, {"299", "0"}};
     for (const Case& c : cases) {
         Fields fields = Credentials(c.get, "a@example.com", "not-the-password");
@@ -102,11 +104,16 @@ TEST_F(GameServerProtocol, RegistrationRefusals) {
         {"device already registered",
          {{"get", "206"}, {"username", "fresh@example.com"}, {"password", "x"}, {"ident", "device-taken"}}},
         {"no @", {{"get", "206"}, {"username", "fresh.example.com"}, {"password", "x"}, {"ident", "d"}}},
-        {"empty password", {{"get", "206"}, {"username", "fresh@example.com"}, {"password", ""}, {"ident", "d"}}},
+        {"empty password",
+         {{"get", "206"}, {"username", "fresh@example.com"}, {"password", ""}, {"ident", "d"}}},
         {"no device", {{"get", "206"}, {"username", "fresh@example.com"}, {"password", "x"}}},
-        {"space in address", {{"get", "206"}, {"username", "a b@example.com"}, {"password", "x"}, {"ident", "d"}}},
+        {"space in address",
+         {{"get", "206"}, {"username", "a b@example.com"}, {"password", "x"}, {"ident", "d"}}},
         {"oversized password",
-         {{"get", "206"}, {"username", "big@example.com"}, {"password", std::string(5000, 'p')}, {"ident", "d"}}},
+         {{"get", "206"},
+          {"username", "big@example.com"},
+          {"password", std::string(5000, 'p')},
+          {"ident", "d"}}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ConAH(c.fields), "0") << c.what;
@@ -137,12 +144,16 @@ TEST_F(GameServerProtocol, VerificationNeedsTheCodeAndThePasswordAndGivesUpAfter
 }
 
 TEST_F(GameServerProtocol, ANewRegistrationFromTheSameDeviceReplacesAnUnconfirmedOne) {
-    ASSERT_EQ(ConAH({{"get", "206"}, {"username", "typo@exmple.com"}, {"password", "pw"}, {"ident", "d"}}), "1");
+    ASSERT_EQ(ConAH({{"get", "206"}, {"username", "typo@exmple.com"}, {"password", "pw"}, {"ident", "d"}}),
+              "1");
     const std::string oldCode = _server->Admin().Outbox("typo@exmple.com").back().code;
-    ASSERT_EQ(ConAH({{"get", "206"}, {"username", "typo@example.com"}, {"password", "pw"}, {"ident", "d"}}), "1");
-    EXPECT_EQ(ConAH({{"get", "207"}, {"username", "typo@exmple.com"}, {"password", "pw"}, {"v", oldCode}}), "0");
+    ASSERT_EQ(ConAH({{"get", "206"}, {"username", "typo@example.com"}, {"password", "pw"}, {"ident", "d"}}),
+              "1");
+    EXPECT_EQ(ConAH({{"get", "207"}, {"username", "typo@exmple.com"}, {"password", "pw"}, {"v", oldCode}}),
+              "0");
     const std::string code = _server->Admin().Outbox("typo@example.com").back().code;
-    EXPECT_EQ(ConAH({{"get", "207"}, {"username", "typo@example.com"}, {"password", "pw"}, {"v", code}}), "1");
+    EXPECT_EQ(ConAH({{"get", "207"}, {"username", "typo@example.com"}, {"password", "pw"}, {"v", code}}),
+              "1");
 }
 
 TEST_F(GameServerProtocol, BindRefusesInvalidAndForeignAddresses) {
@@ -150,10 +161,15 @@ TEST_F(GameServerProtocol, BindRefusesInvalidAndForeignAddresses) {
     CreateAccount("two@example.com", "pw", "d2");
     TestKey key;
     std::string upper = key.address;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return static_cast<char>(toupper(c)); });
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](char c) { return static_cast<char>(toupper(c)); });
     std::string broken = key.address;
     broken[10] = broken[10] == 'q' ? 'p' : 'q';
-    const std::string invalid[] = {"", "0", "zrv1", broken, "bc1qw508d6qejxtdg4y5r3zarvary0c5xw7kv8f3t4",
+    const std::string invalid[] = {"",
+                                   "0",
+                                   "zrv1",
+                                   broken,
+                                   "bc1qw508d6qejxtdg4y5r3zarvary0c5xw7kv8f3t4",
                                    key.address.substr(0, 20) + upper.substr(20)};
     for (const std::string& address : invalid) {
         Fields fields = Credentials("201", "one@example.com", "pw");
@@ -187,9 +203,15 @@ TEST_F(GameServerProtocol, UnknownOperationsAndMalformedFormsGetTheFailureReply)
         std::string body;
     };
     const Case cases[] = {
-        {"conAH.php", "get=12345"}, {"conAH.php", ""},           {"conAH.php", "get=35"},
-        {"conAH.php", "get=%zz"},   {"conAH.php", "get=50%"},    {"versions.php", "get=500"},
-        {"versions.php", ""},       {"pms_AH.php", "get=35"},    {"conAH.php", "get=500&username=%"},
+        {"conAH.php", "get=12345"},
+        {"conAH.php", ""},
+        {"conAH.php", "get=35"},
+        {"conAH.php", "get=%zz"},
+        {"conAH.php", "get=50%"},
+        {"versions.php", "get=500"},
+        {"versions.php", ""},
+        {"pms_AH.php", "get=35"},
+        {"conAH.php", "get=500&username=%"},
         {"conAH.php", std::string(2000, '&')},
     };
     httplib::Client client("127.0.0.1", _server->GamePort());
@@ -210,7 +232,7 @@ TEST_F(GameServerProtocol, UnknownOperationsAndMalformedFormsGetTheFailureReply)
 TEST_F(GameServerProtocol, StatisticsUploadChecksEveryField) {
     CreateAccount("s@example.com", "pw", "ds");
     Fields good = Credentials("298", "s@example.com", "pw");
-    Fields values = {{"tt", "18446744073709551615"}, {"tcr", "-3"},   {"timeT", "1d 1h 1m 1s"},
+    Fields values = {{"tt", "18446744073709551615"}, {"tcr", "-3"},  {"timeT", "1d 1h 1m 1s"},
                      {"timeR", "0h 0m 0s"},          {"openP", "0"}, {"reinvest", "2"},
                      {"coins", "1234,5678"}};
     good.insert(good.end(), values.begin(), values.end());
@@ -220,11 +242,21 @@ TEST_F(GameServerProtocol, StatisticsUploadChecksEveryField) {
         std::string field;
         std::string value;
     };
-    const Case bad[] = {{"tt", "-1"},        {"tt", "18446744073709551616"}, {"tt", ""},
-                        {"tcr", "1.5"},      {"openP", "x"},                 {"reinvest", "9223372036854775808"},
-                        {"timeT", ""},       {"timeT", "1h;2m"},             {"timeR", std::string(65, 's')},
-                        {"coins", "1.2.3"},  {"coins", "12a"},               {"coins", ""},
-                        {"coins", "1,"},     {"coins", "1e5"},
+    const Case bad[] = {
+        {"tt", "-1"},
+        {"tt", "18446744073709551616"},
+        {"tt", ""},
+        {"tcr", "1.5"},
+        {"openP", "x"},
+        {"reinvest", "9223372036854775808"},
+        {"timeT", ""},
+        {"timeT", "1h;2m"},
+        {"timeR", std::string(65, 's')},
+        {"coins", "1.2.3"},
+        {"coins", "12a"},
+        {"coins", ""},
+        {"coins", "1,"},
+        {"coins", "1e5"},
     };
     for (const Case& c : bad) {
         Fields fields = good;
@@ -243,16 +275,20 @@ TEST_F(GameServerProtocol, LeaderboardWithTwelveRowsAndWithNone) {
     CreateAccount("viewer@example.com", "pw", "dview");
     EXPECT_EQ(ConAH(Credentials("299", "viewer@example.com", "pw")), "0") << "no statistics yet";
 
-    const std::string coins[12] = {"5",      "120.5", "99",       "1000000", "0",   "7,25",
-                                   "-1",     "42",    "1000000.1", "3",      "250", "11"};
+    const std::string coins[12] = {"5",  "120.5", "99",        "1000000", "0",   "7,25",
+                                   "-1", "42",    "1000000.1", "3",       "250", "11"};
     std::vector<std::future<void>> work;
     for (int i = 0; i < 12; ++i) {
         work.push_back(std::async(std::launch::async, [this, i, &coins] {
             const std::string email = "p" + std::to_string(i) + "@example.com";
             CreateAccount(email, "pw" + std::to_string(i), "device" + std::to_string(i));
             Fields upload = Credentials("298", email, "pw" + std::to_string(i));
-            Fields values = {{"tt", std::to_string(100 + i)}, {"tcr", "1"},  {"timeT", "0h 1m 0s"},
-                             {"timeR", "0h 0m 1s"},           {"openP", "0"}, {"reinvest", "0"},
+            Fields values = {{"tt", std::to_string(100 + i)},
+                             {"tcr", "1"},
+                             {"timeT", "0h 1m 0s"},
+                             {"timeR", "0h 0m 1s"},
+                             {"openP", "0"},
+                             {"reinvest", "0"},
                              {"coins", coins[i]}};
             upload.insert(upload.end(), values.begin(), values.end());
             EXPECT_EQ(ConAH(upload), "1");
@@ -324,7 +360,7 @@ TEST(LocalnetServerStart, RefusesHostsOtherThanLoopback) {
         const char* host;
         bool loopback;
     };
-    const Case cases[] = {{"127.0.0.1", true}, {"127.1.2.3", true}, {"::1", true},
+    const Case cases[] = {{"127.0.0.1", true},  {"127.1.2.3", true},  {"::1", true},
                           {"128.0.0.1", false}, {"localhost", false}, {"::ffff:127.0.0.1", false}};
     for (const Case& c : cases) {
         EXPECT_EQ(LocalnetOptions::IsLoopbackHost(c.host), c.loopback) << c.host;

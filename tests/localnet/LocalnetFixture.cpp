@@ -47,7 +47,9 @@ std::string TestKey::SignHashBase64(const std::string& hashHex) const {
     return signature ? ChainReply::Base64(*signature) : std::string();
 }
 
-void LocalnetTest::SetUp() { StartServer(); }
+void LocalnetTest::SetUp() {
+    StartServer();
+}
 
 void LocalnetTest::TearDown() {
     if (_server) {

@@ -6,8 +6,8 @@
 #include "localnet/FormData.h"
 #include "localnet/LocalnetServer.h"
 
-#include <httplib.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <filesystem>
 #include <memory>
@@ -67,10 +67,11 @@ protected:
     static Json Envelope(const HttpResult& result);
 
     // Registers and verifies an account through the protocol; returns the code the outbox held.
-    std::string CreateAccount(const std::string& email, const std::string& password, const std::string& ident);
+    std::string CreateAccount(const std::string& email, const std::string& password,
+                              const std::string& ident);
     // Builds, decodes, signs and broadcasts a transfer; returns the broadcast reply.
-    HttpResult Transfer(const TestKey& from, const std::string& to, std::int64_t amount, const std::string& token,
-                        std::int64_t nonce, std::string* hashOut = nullptr);
+    HttpResult Transfer(const TestKey& from, const std::string& to, std::int64_t amount,
+                        const std::string& token, std::int64_t nonce, std::string* hashOut = nullptr);
 
     TempDir _dir;
     TestKey _shop;

@@ -107,7 +107,8 @@ TEST(LocalnetAdminCommands, WorkOnTheDataFile) {
               fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
     EXPECT_EQ(fs::status(dir.Path() / LocalnetOptions::DatabaseFileName).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(RunAdmin({"outbox", "--data-dir", (dir.Path() / LocalnetOptions::DatabaseFileName).string()}).exitCode,
+    EXPECT_EQ(RunAdmin({"outbox", "--data-dir", (dir.Path() / LocalnetOptions::DatabaseFileName).string()})
+                  .exitCode,
               1)
         << "a data folder that is a file";
 }
@@ -120,10 +121,11 @@ TEST(LocalnetAdminCommands, SeeAndChangeARunningServer) {
     LocalnetServer server(options);
     ASSERT_TRUE(server.Start());
     httplib::Client client("127.0.0.1", server.GamePort());
-    auto res = client.Post("/connect/conAH.php",
-                           FormData::Encode({{"get", "206"}, {"username", "cli@example.com"}, {"password", "pw"},
-                                             {"ident", "d"}}),
-                           "application/x-www-form-urlencoded");
+    auto res = client.Post(
+        "/connect/conAH.php",
+        FormData::Encode(
+            {{"get", "206"}, {"username", "cli@example.com"}, {"password", "pw"}, {"ident", "d"}}),
+        "application/x-www-form-urlencoded");
     ASSERT_TRUE(res);
     ASSERT_EQ(res->body, "1");
 
@@ -150,7 +152,8 @@ TEST_F(LocalnetListing, TransactionsShowTransfersFeesAndEscapedMessages) {
     request["sender"] = player.address;
     request["nonce"] = 0;
     request["data"] = Json::array({ChainReply::Base64(Bytes{'o', 'k', '\n', '\x1b'})});
-    request["contracts"] = Json::array({{{"receiver", _shop.address}, {"amount", 76'000}, {"kda", "RUXO-3EX7"}}});
+    request["contracts"] =
+        Json::array({{{"receiver", _shop.address}, {"amount", 76'000}, {"kda", "RUXO-3EX7"}}});
     request["kdaFee"] = "RUXO-3EX7";
     Json tx = Envelope(NodePost("/transaction/send", request.dump()))["data"]["result"];
     std::string hash = Envelope(NodePost("/transaction/decode", tx.dump()))["data"]["tx"]["hash"];
@@ -163,7 +166,8 @@ TEST_F(LocalnetListing, TransactionsShowTransfersFeesAndEscapedMessages) {
     RunResult listing = RunAdmin({"transactions", "--data-dir", (_dir.Path() / "data").string()});
     ASSERT_EQ(listing.exitCode, 0) << listing.err;
     EXPECT_NE(listing.out.find(hash + "\tapplied\tblock 1"), std::string::npos) << listing.out;
-    EXPECT_NE(listing.out.find("to " + _shop.address + " 76.000 RUXO-3EX7"), std::string::npos) << listing.out;
+    EXPECT_NE(listing.out.find("to " + _shop.address + " 76.000 RUXO-3EX7"), std::string::npos)
+        << listing.out;
     EXPECT_NE(listing.out.find("fee 24.000 RUXO-3EX7"), std::string::npos) << listing.out;
     EXPECT_NE(listing.out.find("message \"ok\\x0a\\x1b\""), std::string::npos) << listing.out;
 }
@@ -206,9 +210,11 @@ TEST(LocalnetProgram, ServesAndStopsOnSigterm) {
     std::string banner = ReadUntil(pipeFds[0], "data: ", std::chrono::seconds(20));
     std::smatch game;
     std::smatch api;
-    ASSERT_TRUE(std::regex_search(banner, game, std::regex(R"(game server: http://127\.0\.0\.1:(\d+)/connect/)")))
+    ASSERT_TRUE(
+        std::regex_search(banner, game, std::regex(R"(game server: http://127\.0\.0\.1:(\d+)/connect/)")))
         << banner;
-    ASSERT_TRUE(std::regex_search(banner, api, std::regex(R"(chain API: http://127\.0\.0\.1:(\d+))"))) << banner;
+    ASSERT_TRUE(std::regex_search(banner, api, std::regex(R"(chain API: http://127\.0\.0\.1:(\d+))")))
+        << banner;
 
     httplib::Client client("127.0.0.1", std::stoi(game[1].str()));
     auto version = client.Post("/connect/versions.php", "get=35", "application/x-www-form-urlencoded");

@@ -25,9 +25,10 @@ GoldenResult CompareWithGolden(const Image& actual, const std::string& name, int
     std::ifstream in(goldenPath, std::ios::binary);
     if (!in) {
         actual.WritePng(goldenPath);
-        return {false, fmt::format("golden image {} was missing; wrote the current rendering there. Look at it "
-                                   "and, if it is right, commit it (the next run compares against it).",
-                                   goldenPath.string())};
+        return {false,
+                fmt::format("golden image {} was missing; wrote the current rendering there. Look at it "
+                            "and, if it is right, commit it (the next run compares against it).",
+                            goldenPath.string())};
     }
     std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     auto golden = Image::Decode(bytes, goldenPath.string());
@@ -35,8 +36,9 @@ GoldenResult CompareWithGolden(const Image& actual, const std::string& name, int
         if (updating) {
             actual.WritePng(goldenPath);
         }
-        return {false, fmt::format("golden image {} is unreadable or of another size than the actual {} ({}x{})",
-                                   goldenPath.string(), actualPath.string(), actual.Width(), actual.Height())};
+        return {false,
+                fmt::format("golden image {} is unreadable or of another size than the actual {} ({}x{})",
+                            goldenPath.string(), actualPath.string(), actual.Width(), actual.Height())};
     }
     Image diff(actual.Width(), actual.Height());
     size_t different = 0;
@@ -57,7 +59,8 @@ GoldenResult CompareWithGolden(const Image& actual, const std::string& name, int
             diff.SetPixel(x, y, off ? Color(1, 0, 0) : Color(grey, grey, grey));
         }
     }
-    const double fraction = static_cast<double>(different) / (static_cast<double>(actual.Width()) * actual.Height());
+    const double fraction =
+        static_cast<double>(different) / (static_cast<double>(actual.Width()) * actual.Height());
     if (fraction <= maxDifferentFraction) {
         return {true, {}};
     }
@@ -65,9 +68,10 @@ GoldenResult CompareWithGolden(const Image& actual, const std::string& name, int
     if (updating) {
         actual.WritePng(goldenPath);
     }
-    return {false, fmt::format("{} differs from {}: {} pixels ({:.3f}%) off by more than {} (worst {}); see {}",
-                               actualPath.string(), goldenPath.string(), different, fraction * 100, channelTolerance,
-                               worst, diffPath.string())};
+    return {false,
+            fmt::format("{} differs from {}: {} pixels ({:.3f}%) off by more than {} (worst {}); see {}",
+                        actualPath.string(), goldenPath.string(), different, fraction * 100, channelTolerance,
+                        worst, diffPath.string())};
 }
 
 }  // namespace Engine::Testing

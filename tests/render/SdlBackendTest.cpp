@@ -31,7 +31,9 @@ std::filesystem::path Artifact(const std::string& name) {
     return dir / name;
 }
 
-void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+void Push(SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
 
 SDL_Event MouseButton(Uint32 type, int x, int y) {
     SDL_Event e{};
@@ -207,13 +209,14 @@ TEST_F(SdlBackendTest, ABigCanvasStaysInAFewDrawCallsAndBatchingOffIsTheUnbatche
 
 TEST(SdlBackendScriptTest, HarnessArgumentsRunTheScriptAndCaptureTheLastFrame) {
     const auto script = Artifact("harness-script.txt");
-    std::ofstream(script) << "frame 1 tap 270 480\nframe 2 screenshot " << Artifact("harness-frame2.png").string()
-                          << "\n";
+    std::ofstream(script) << "frame 1 tap 270 480\nframe 2 screenshot "
+                          << Artifact("harness-frame2.png").string() << "\n";
     const auto shot = Artifact("harness-last.png");
     std::filesystem::remove(shot);
     const std::string scriptArg = script.string(), shotArg = shot.string();
-    const char* argv[] = {"brisko", "--frames", "4", "--screenshot", shotArg.c_str(), "--script", scriptArg.c_str(),
-                          "--notch", "60", "--gesture-bar", "30"};
+    const char* argv[] = {"brisko",   "--frames",        "4",       "--screenshot", shotArg.c_str(),
+                          "--script", scriptArg.c_str(), "--notch", "60",           "--gesture-bar",
+                          "30"};
     SdlBackendOptions options = Offscreen();
     ASSERT_TRUE(HarnessArguments::Requested(11, argv));
     ASSERT_TRUE(HarnessArguments::Parse(11, argv, options));

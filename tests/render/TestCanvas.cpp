@@ -10,7 +10,8 @@ std::shared_ptr<Image> VerticalGradient(Color top, Color bottom) {
     auto image = std::make_shared<Image>(1, 256);
     for (int y = 0; y < 256; ++y) {
         const float t = static_cast<float>(y) / 255.0f;
-        image->SetPixel(0, y, Color(Lerp(top.r, bottom.r, t), Lerp(top.g, bottom.g, t), Lerp(top.b, bottom.b, t)));
+        image->SetPixel(0, y,
+                        Color(Lerp(top.r, bottom.r, t), Lerp(top.g, bottom.g, t), Lerp(top.b, bottom.b, t)));
     }
     return image;
 }
@@ -21,7 +22,8 @@ std::shared_ptr<Image> CoinPicture() {
     auto image = std::make_shared<Image>(n, n);
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / n - 0.5f, dy = (static_cast<float>(y) + 0.5f) / n - 0.5f;
+            const float dx = (static_cast<float>(x) + 0.5f) / n - 0.5f,
+                        dy = (static_cast<float>(y) + 0.5f) / n - 0.5f;
             const float r = std::sqrt(dx * dx + dy * dy);
             Color c = Palette::CoinEdge;
             if (r < 0.40f) {
@@ -39,8 +41,8 @@ std::shared_ptr<Image> CoinPicture() {
 }
 
 // A chunky button: darker lip below, face on top, centred label.
-void Button(RenderList& list, Font& bold, Rect face, Color faceColor, Color edge, const char* label, float size,
-            Color labelColor = Color::White()) {
+void Button(RenderList& list, Font& bold, Rect face, Color faceColor, Color edge, const char* label,
+            float size, Color labelColor = Color::White()) {
     RoundedRect lip;
     lip.rect = Rect(face.x, face.y - 8, face.width, face.height);
     lip.radii = CornerRadii::All(28);
@@ -80,7 +82,8 @@ void Scene3D(RenderList& list, int width, int height) {
     // Floor, two walls, and a few furnishings.
     list.DrawMesh(box, Matrix4x4::TRS({0, -0.1f, 0}, Quaternion::Identity(), {4, 0.2f, 4}),
                   Color::FromRGBA8(0xC9, 0x8A, 0x5A));
-    list.DrawMesh(box, Matrix4x4::TRS({0, 1.0f, 2.05f}, Quaternion::Identity(), {4, 2.2f, 0.1f}), Palette::Surface);
+    list.DrawMesh(box, Matrix4x4::TRS({0, 1.0f, 2.05f}, Quaternion::Identity(), {4, 2.2f, 0.1f}),
+                  Palette::Surface);
     list.DrawMesh(box, Matrix4x4::TRS({-2.05f, 1.0f, 0}, Quaternion::Identity(), {0.1f, 2.2f, 4}),
                   Palette::Outline);
     list.DrawMesh(box, Matrix4x4::TRS({0.7f, 0.35f, 0.8f}, Quaternion::Euler(0, 20, 0), {1.4f, 0.5f, 0.9f}),
@@ -93,7 +96,8 @@ void Scene3D(RenderList& list, int width, int height) {
                   Palette::Success);
     list.DrawMesh(sphere, Matrix4x4::TRS({1.4f, 1.5f, -0.4f}, Quaternion::Identity(), {0.3f, 0.3f, 0.3f}),
                   Palette::Glow, true);
-    list.DrawMesh(quad, Matrix4x4::TRS({0.6f, 1.35f, 1.99f}, Quaternion::Identity(), {0.9f, 0.7f, 1}), Palette::Zvq);
+    list.DrawMesh(quad, Matrix4x4::TRS({0.6f, 1.35f, 1.99f}, Quaternion::Identity(), {0.9f, 0.7f, 1}),
+                  Palette::Zvq);
 }
 
 }  // namespace
@@ -118,8 +122,8 @@ void BuildTestCanvas(RenderList& list, int width, int height) {
     list.DrawText(bold, logoSize, {logoX, h - 84}, Palette::CoinEdge, "Brisko");
     list.DrawText(bold, logoSize, {logoX, h - 80}, Palette::Coin, "Brisko");
     const char* tagline = "Tap. Earn. Get cosy.";
-    list.DrawText(regular, 18, {std::round((w - regular.MeasureText(tagline, 18)) / 2), h - 110}, Palette::MutedOnDark,
-                  tagline);
+    list.DrawText(regular, 18, {std::round((w - regular.MeasureText(tagline, 18)) / 2), h - 110},
+                  Palette::MutedOnDark, tagline);
 
     // Balance pill over the room, with a picture clipped to a circle.
     RoundedRect pill;
@@ -141,15 +145,16 @@ void BuildTestCanvas(RenderList& list, int width, int height) {
     sheet.shadow = {{0, -8}, 16, Palette::Shadow};
     list.DrawRoundedRect(sheet);
     list.DrawText(bold, 30, {48, 462}, Palette::Text, "Investments x30");
-    list.DrawText(regular, 18, {48, 434}, Palette::TextMuted, "Double coins for every tap \xE2\x80\xA2 caf\xC3\xA9");
+    list.DrawText(regular, 18, {48, 434}, Palette::TextMuted,
+                  "Double coins for every tap \xE2\x80\xA2 caf\xC3\xA9");
 
     Button(list, bold, Rect(48, 350, 210, 60), Palette::Primary, Palette::PrimaryEdge, "Start", 28);
     Button(list, bold, Rect(282, 350, 210, 60), Palette::Success, Palette::SuccessEdge, "Buy", 28);
     Button(list, bold, Rect(48, 268, 210, 56), Palette::Zvq, Palette::ZvqEdge, "Reinvest", 24);
     // Disabled look: the whole group at half opacity.
     list.PushOpacity(0.5f);
-    Button(list, bold, Rect(282, 268, 210, 56), Color::FromRGBA8(0xC8, 0xBE, 0xB4), Color::FromRGBA8(0x9A, 0x8E, 0x84),
-           "Start", 24);
+    Button(list, bold, Rect(282, 268, 210, 56), Color::FromRGBA8(0xC8, 0xBE, 0xB4),
+           Color::FromRGBA8(0x9A, 0x8E, 0x84), "Start", 24);
     list.PopOpacity();
 
     // A scrolled list: rows run past the clip on both ends and are cut there.
@@ -163,14 +168,16 @@ void BuildTestCanvas(RenderList& list, int width, int height) {
     const char* rows[] = {"Lamp", "Bed", "Workplace", "Posters"};
     for (int i = 0; i < 4; ++i) {
         RoundedRect cell;
-        cell.rect = Rect(clip.x + 8, clip.y + clip.height - 40 - static_cast<float>(i) * 62, clip.width - 16, 54);
+        cell.rect =
+            Rect(clip.x + 8, clip.y + clip.height - 40 - static_cast<float>(i) * 62, clip.width - 16, 54);
         cell.radii = CornerRadii::All(16);
         cell.fill = i == 2 ? Color::FromRGBA8(0xE6, 0xF7, 0xEC) : Palette::Raised;
         cell.borderWidth = i == 2 ? 4 : 2;
         cell.borderColor = i == 2 ? Palette::Success : Palette::Outline;
         list.DrawRoundedRect(cell);
         list.DrawText(bold, 22, {cell.rect.x + 16, cell.rect.y + 19}, Palette::Text, rows[i]);
-        list.DrawText(regular, 16, {cell.rect.XMax() - 110, cell.rect.y + 20}, Palette::TextMuted, "lvl 3 / 10");
+        list.DrawText(regular, 16, {cell.rect.XMax() - 110, cell.rect.y + 20}, Palette::TextMuted,
+                      "lvl 3 / 10");
     }
     list.PopClip();
 

@@ -89,8 +89,9 @@ TEST_F(StatisticTest, CounterTextsTable) {
     };
     for (const Case& c : cases) {
         Restart();
-        Store().SetString("StatisticData", std::string(R"({"_totalTaps":")") + c.text + R"(","_reivestsCount":")" +
-                                               c.text + R"(","_droppedPackages":")" + c.text +
+        Store().SetString("StatisticData", std::string(R"({"_totalTaps":")") + c.text +
+                                               R"(","_reivestsCount":")" + c.text +
+                                               R"(","_droppedPackages":")" + c.text +
                                                R"(","_totalPlayTimeTicks":")" + c.text + R"("})");
         EXPECT_EQ(Data()->TotalTaps(), c.taps) << c.text;
         EXPECT_EQ(Data()->ReinvestsCount(), c.reinvests) << c.text;

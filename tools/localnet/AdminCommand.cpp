@@ -5,9 +5,9 @@
 #include "localnet/LocalnetServer.h"
 #include "localnet/TokenAmount.h"
 
+#include <pthread.h>
 #include <csignal>
 #include <ctime>
-#include <pthread.h>
 
 #include <charconv>
 #include <cstdio>
@@ -45,7 +45,7 @@ struct Parsed {
 
 // Options take a value ("--data-dir DIR" or "--data-dir=DIR"); --help takes none.
 std::optional<Parsed> Parse(const std::vector<std::string>& args, std::ostream& err) {
-    static const char* const Known[] = {"--game-port", "--api-port", "--node-port",
+    static const char* const Known[] = {"--game-port", "--api-port",     "--node-port",
                                         "--data-dir",  "--shop-address", "--host"};
     Parsed parsed;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -163,8 +163,8 @@ void PrintTransaction(const TransactionRecord& record, Ledger& ledger, std::ostr
         return TokenAmount::Format(amount, info ? info->precision : 0) + " " + token;
     };
     out << record.tx.hash << "\t" << record.status << "\tblock " << record.block << "\t"
-        << UtcTime(record.createdAt) << "\tfrom " << record.tx.sender << "\tnonce " << record.tx.nonce << "\tfee "
-        << format(record.tx.feeAmount, record.tx.feeToken);
+        << UtcTime(record.createdAt) << "\tfrom " << record.tx.sender << "\tnonce " << record.tx.nonce
+        << "\tfee " << format(record.tx.feeAmount, record.tx.feeToken);
     for (const TransferRecord& transfer : record.tx.transfers) {
         out << "\tto " << transfer.receiver << " " << format(transfer.amount, transfer.token);
     }
@@ -187,9 +187,9 @@ int Admin(const Parsed& parsed, const LocalnetOptions& options, std::ostream& ou
         }
         return true;
     };
-    static const char* const Commands[] = {"mint",        "set-round",  "set-round-marker", "maintenance",
-                                           "force-pending", "prize-pool", "outbox",          "transactions",
-                                           "balance"};
+    static const char* const Commands[] = {"mint",        "set-round",     "set-round-marker",
+                                           "maintenance", "force-pending", "prize-pool",
+                                           "outbox",      "transactions",  "balance"};
     bool known = false;
     for (const char* c : Commands) {
         known = known || command == c;
@@ -266,7 +266,8 @@ int Admin(const Parsed& parsed, const LocalnetOptions& options, std::ostream& ou
         if (!needs(0, 1)) {
             return 2;
         }
-        for (const OutboxMessage& message : admin.Outbox(args.empty() ? std::nullopt : std::optional(args[0]))) {
+        for (const OutboxMessage& message :
+             admin.Outbox(args.empty() ? std::nullopt : std::optional(args[0]))) {
             out << UtcTime(message.createdAt) << "\t" << message.email << "\t" << message.code << "\t"
                 << message.subject << "\n";
         }
@@ -292,8 +293,8 @@ int Admin(const Parsed& parsed, const LocalnetOptions& options, std::ostream& ou
     }
     out << "nonce " << *nonce << "\n";
     for (const TokenInfo& token : ledger.Tokens()) {
-        out << token.id << " " << TokenAmount::Format(admin.Balance(args[0], token.id).value_or(0), token.precision)
-            << "\n";
+        out << token.id << " "
+            << TokenAmount::Format(admin.Balance(args[0], token.id).value_or(0), token.precision) << "\n";
     }
     return 0;
 }

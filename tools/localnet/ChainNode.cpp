@@ -102,7 +102,8 @@ JsonReply ChainNode::Send(std::string_view body) {
             return ChainReply::Failure(400, InvalidRequest, "sender is not a zrv address");
         }
         const Json* nonce = ChainReply::Member(*request, "nonce");
-        if (nonce == nullptr || !nonce->is_number_integer() || (!nonce->is_number_unsigned() && nonce->get<std::int64_t>() < 0)) {
+        if (nonce == nullptr || !nonce->is_number_integer() ||
+            (!nonce->is_number_unsigned() && nonce->get<std::int64_t>() < 0)) {
             return ChainReply::Failure(400, InvalidRequest, "nonce must be a non-negative integer");
         }
         const Json* permission = ChainReply::Member(*request, "permID");
@@ -157,7 +158,8 @@ JsonReply ChainNode::Send(std::string_view body) {
         std::int64_t accountNonce = _ledger.Account(senderAddress).nonce;
         if (tx->nonce != static_cast<std::uint64_t>(accountNonce)) {
             return ChainReply::Failure(400, InvalidNonce,
-                                       "nonce " + std::to_string(tx->nonce) + " does not match the account's nonce " +
+                                       "nonce " + std::to_string(tx->nonce) +
+                                           " does not match the account's nonce " +
                                            std::to_string(accountNonce));
         }
         Json result;
@@ -231,8 +233,8 @@ LedgerTransaction ChainNode::ForLedger(const NodeTransaction& tx, const std::str
     out.sender = ChainAddress::FromPublicKey(tx.sender);
     out.nonce = static_cast<std::int64_t>(tx.nonce);
     for (const NodeContract& contract : tx.contracts) {
-        out.transfers.push_back(TransferRecord{ChainAddress::FromPublicKey(contract.receiver), contract.kda,
-                                               contract.amount});
+        out.transfers.push_back(
+            TransferRecord{ChainAddress::FromPublicKey(contract.receiver), contract.kda, contract.amount});
     }
     out.feeToken = tx.kdaFeeToken;
     out.feeAmount = tx.kdaFeeAmount;
@@ -278,7 +280,8 @@ JsonReply ChainNode::Broadcast(std::string_view body) {
             case ApplyOutcome::WrongNonce:
             case ApplyOutcome::InsufficientFunds:
             case ApplyOutcome::UnknownToken:
-            case ApplyOutcome::Overflow: break;
+            case ApplyOutcome::Overflow:
+                break;
         }
         _ledger.RecordRejected(entry, ApplyOutcomeText(outcome));
         Engine::Log::WarningFormat("Refused transaction {0}: {1}", hash, ApplyOutcomeText(outcome));

@@ -60,7 +60,9 @@ std::optional<Json> ChainReply::ParseObject(std::string_view body) {
     return value;
 }
 
-std::string ChainReply::Dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string ChainReply::Dump(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 const Json* ChainReply::Member(const Json& object, std::string_view name) {
     if (!object.is_object()) {

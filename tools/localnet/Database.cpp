@@ -115,8 +115,8 @@ constexpr SeedToken SeedTokens[] = {
 }  // namespace
 
 Database::Database(const std::filesystem::path& file) : _file(file) {
-    int rc = sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &_db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = _db != nullptr ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
         sqlite3_close(_db);
@@ -125,7 +125,8 @@ Database::Database(const std::filesystem::path& file) : _file(file) {
     }
     // The file holds password hashes and the ledger: readable by its owner only.
     std::error_code ignored;
-    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+    std::filesystem::permissions(file,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::replace, ignored);
     try {
         sqlite3_busy_timeout(_db, BusyTimeoutMilliseconds);
@@ -146,7 +147,9 @@ Database::~Database() {
     }
 }
 
-Statement Database::Prepare(std::string_view sql) { return Statement(_db, sql); }
+Statement Database::Prepare(std::string_view sql) {
+    return Statement(_db, sql);
+}
 
 void Database::Execute(std::string_view sql) {
     std::string text(sql);
@@ -158,9 +161,13 @@ void Database::Execute(std::string_view sql) {
     }
 }
 
-std::int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(_db); }
+std::int64_t Database::LastInsertId() const {
+    return sqlite3_last_insert_rowid(_db);
+}
 
-int Database::Changes() const { return sqlite3_changes(_db); }
+int Database::Changes() const {
+    return sqlite3_changes(_db);
+}
 
 void Database::ApplySchema() {
     Transaction transaction(*this);
@@ -186,7 +193,9 @@ void Database::ApplySchema() {
     transaction.Commit();
 }
 
-Database::Transaction::Transaction(Database& db) : _db(db) { _db.Execute("BEGIN IMMEDIATE"); }
+Database::Transaction::Transaction(Database& db) : _db(db) {
+    _db.Execute("BEGIN IMMEDIATE");
+}
 
 Database::Transaction::~Transaction() {
     if (!_done) {

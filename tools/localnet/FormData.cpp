@@ -59,7 +59,8 @@ std::optional<FormData> FormData::Parse(std::string_view body) {
             }
             size_t equals = pair.find('=');
             std::string_view rawName = pair.substr(0, equals);
-            std::string_view rawValue = equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1);
+            std::string_view rawValue =
+                equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1);
             auto name = Decode(rawName);
             auto value = Decode(rawValue);
             if (!name || !value) {
@@ -81,14 +82,16 @@ std::optional<std::string> FormData::Get(std::string_view name) const {
     return std::nullopt;
 }
 
-std::string FormData::Value(std::string_view name) const { return Get(name).value_or(std::string()); }
+std::string FormData::Value(std::string_view name) const {
+    return Get(name).value_or(std::string());
+}
 
 std::string FormData::Encode(const std::vector<std::pair<std::string, std::string>>& fields) {
     static constexpr char Digits[] = "0123456789ABCDEF";
     auto append = [](std::string& out, std::string_view text) {
         for (unsigned char c : text) {
-            bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                              c == '.' || c == '_' || c == '~';
+            bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                              c == '-' || c == '.' || c == '_' || c == '~';
             if (unreserved) {
                 out.push_back(static_cast<char>(c));
             } else {

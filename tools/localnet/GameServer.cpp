@@ -65,10 +65,11 @@ bool SignedText(std::string_view text) {
 // The game writes play times as "1h 2m 5s" or "1d 1h 1m 1s"; anything printable without the
 // reply separators is kept as it came.
 bool PlausibleTime(std::string_view text) {
-    return !text.empty() && text.size() <= MaxTimeTextBytes && std::all_of(text.begin(), text.end(), [](char c) {
-        auto u = static_cast<unsigned char>(c);
-        return u >= 32 && u < 127 && c != ';' && c != ',';
-    });
+    return !text.empty() && text.size() <= MaxTimeTextBytes &&
+           std::all_of(text.begin(), text.end(), [](char c) {
+               auto u = static_cast<unsigned char>(c);
+               return u >= 32 && u < 127 && c != ';' && c != ',';
+           });
 }
 
 // The tap-coin balance in the device's decimal notation ("12.5" or "12,5"), normalised to ".".
@@ -105,7 +106,8 @@ std::optional<std::string> NormalizeCoins(std::string_view text) {
 
 // Orders two normalised decimal texts by value without converting them to binary numbers.
 int CompareDecimal(std::string_view a, std::string_view b) {
-    auto split = [](std::string_view text, bool& negative, std::string_view& whole, std::string_view& fraction) {
+    auto split = [](std::string_view text, bool& negative, std::string_view& whole,
+                    std::string_view& fraction) {
         negative = !text.empty() && text[0] == '-';
         if (negative) {
             text.remove_prefix(1);
@@ -313,7 +315,8 @@ std::string GameServer::BindAddress(const FormData& form) {
             return std::string(Accepted);
         case BindOutcome::AlreadyBound:
         case BindOutcome::AddressTaken:
-        case BindOutcome::NoAccount: return std::string(Failure);
+        case BindOutcome::NoAccount:
+            return std::string(Failure);
     }
     return std::string(Failure);
 }
@@ -338,13 +341,15 @@ std::string GameServer::Register(const FormData& form) {
     const std::int64_t now = UnixTimeSeconds();
     const std::string code = NewVerificationCode();
     PendingRegistration pending{email, *hash, ident, code, 0, now};
-    OutboxMessage mail{0, email, "Your Brisko verification code", "Your verification code is " + code, code, now};
+    OutboxMessage mail{0,    email, "Your Brisko verification code", "Your verification code is " + code,
+                       code, now};
     switch (_store.StorePending(pending, mail)) {
         case RegisterOutcome::Stored:
             Engine::Log::DebugFormat("Verification code for {0}: {1}", email, code);
             return std::string(Accepted);
         case RegisterOutcome::EmailTaken:
-        case RegisterOutcome::DeviceTaken: return std::string(Failure);
+        case RegisterOutcome::DeviceTaken:
+            return std::string(Failure);
     }
     return std::string(Failure);
 }
@@ -363,8 +368,8 @@ std::string GameServer::Verify(const FormData& form) {
         // Six digits are guessable; a few wrong tries void the code and registration starts again.
         if (_store.CountFailedAttempt(email) >= MaxVerificationAttempts) {
             _store.DeletePending(email);
-            Engine::Log::WarningFormat("Too many wrong verification codes for {0}; the registration was dropped",
-                                       email);
+            Engine::Log::WarningFormat(
+                "Too many wrong verification codes for {0}; the registration was dropped", email);
         }
         return std::string(Failure);
     }
@@ -385,9 +390,11 @@ std::optional<std::pair<std::string, std::string>> GameServer::BalanceFields(con
         Engine::Log::Error("The ledger lacks the ZVQ or RUXO token");
         return std::nullopt;
     }
-    std::int64_t zvqWhole = TokenAmount::WholeTokens(_ledger.Balance(*account.address, zvq->id), zvq->precision);
+    std::int64_t zvqWhole =
+        TokenAmount::WholeTokens(_ledger.Balance(*account.address, zvq->id), zvq->precision);
     // RUXO goes out with three digits below the whole token: "5000" is 5 RUXO, "0250" a quarter.
-    std::int64_t ruxoMilli = TokenAmount::Scaled(_ledger.Balance(*account.address, ruxo->id), ruxo->precision, 3);
+    std::int64_t ruxoMilli =
+        TokenAmount::Scaled(_ledger.Balance(*account.address, ruxo->id), ruxo->precision, 3);
     char fraction[16];
     std::snprintf(fraction, sizeof fraction, "%03d", static_cast<int>(ruxoMilli % 1000));
     return std::make_pair(std::to_string(zvqWhole), std::to_string(ruxoMilli / 1000) + fraction);
@@ -422,8 +429,13 @@ std::string GameServer::UploadStats(const FormData& form) {
     if (!account) {
         return std::string(WrongCredentials);
     }
-    PlayerStats stats{form.Value("tt"),      form.Value("tcr"),   form.Value("timeT"), form.Value("timeR"),
-                      form.Value("openP"),   form.Value("reinvest"), {}};
+    PlayerStats stats{form.Value("tt"),
+                      form.Value("tcr"),
+                      form.Value("timeT"),
+                      form.Value("timeR"),
+                      form.Value("openP"),
+                      form.Value("reinvest"),
+                      {}};
     auto coins = NormalizeCoins(form.Value("coins"));
     if (!UnsignedText(stats.totalTaps) || !SignedText(stats.sessionTaps) || !PlausibleTime(stats.totalTime) ||
         !PlausibleTime(stats.sessionTime) || !UnsignedText(stats.packages) || !SignedText(stats.reinvests) ||
@@ -444,9 +456,10 @@ std::string GameServer::Leaderboard(const FormData& form) {
     if (entries.empty()) {
         return std::string(Failure);
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const LeaderboardEntry& a, const LeaderboardEntry& b) {
-        return CompareDecimal(a.stats.coins, b.stats.coins) > 0;
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const LeaderboardEntry& a, const LeaderboardEntry& b) {
+                         return CompareDecimal(a.stats.coins, b.stats.coins) > 0;
+                     });
     if (entries.size() > LeaderboardMaxRows) {
         entries.resize(LeaderboardMaxRows);
     }

@@ -120,7 +120,8 @@ bool GameStore::ConsumeForcedPending() {
 
 std::optional<AccountRecord> GameStore::FindAccount(const std::string& email) {
     auto lock = _db.Lock();
-    auto select = _db.Prepare("SELECT id, email, password_hash, ident, address FROM accounts WHERE email = ?1");
+    auto select =
+        _db.Prepare("SELECT id, email, password_hash, ident, address FROM accounts WHERE email = ?1");
     select.Bind(1, std::string_view(email));
     if (!select.Step()) {
         return std::nullopt;
@@ -148,7 +149,8 @@ RegisterOutcome GameStore::StorePending(const PendingRegistration& pending, cons
         .Bind(2, std::string_view(pending.email))
         .Run();
     _db.Prepare(
-           "INSERT INTO pending_registrations (email, password_hash, ident, code, failed_attempts, created_at) "
+           "INSERT INTO pending_registrations (email, password_hash, ident, code, failed_attempts, "
+           "created_at) "
            "VALUES (?1, ?2, ?3, ?4, 0, ?5) "
            "ON CONFLICT(email) DO UPDATE SET password_hash = excluded.password_hash, ident = excluded.ident, "
            "code = excluded.code, failed_attempts = 0, created_at = excluded.created_at")
@@ -208,13 +210,17 @@ bool GameStore::CreateAccount(const PendingRegistration& pending) {
     if (exists.Step()) {
         return false;
     }
-    _db.Prepare("INSERT INTO accounts (email, password_hash, ident, address, created_at) VALUES (?1, ?2, ?3, NULL, ?4)")
+    _db.Prepare(
+           "INSERT INTO accounts (email, password_hash, ident, address, created_at) VALUES (?1, ?2, ?3, "
+           "NULL, ?4)")
         .Bind(1, std::string_view(pending.email))
         .Bind(2, std::string_view(pending.passwordHash))
         .Bind(3, std::string_view(pending.ident))
         .Bind(4, UnixTimeSeconds())
         .Run();
-    _db.Prepare("DELETE FROM pending_registrations WHERE email = ?1").Bind(1, std::string_view(pending.email)).Run();
+    _db.Prepare("DELETE FROM pending_registrations WHERE email = ?1")
+        .Bind(1, std::string_view(pending.email))
+        .Run();
     transaction.Commit();
     return true;
 }
@@ -246,11 +252,13 @@ BindOutcome GameStore::BindAddress(std::int64_t accountId, const std::string& ad
 void GameStore::SaveStats(std::int64_t accountId, std::int64_t round, const PlayerStats& stats) {
     auto lock = _db.Lock();
     _db.Prepare(
-           "INSERT INTO stats (account_id, round, total_taps, session_taps, total_time, session_time, packages, "
+           "INSERT INTO stats (account_id, round, total_taps, session_taps, total_time, session_time, "
+           "packages, "
            "reinvests, coins, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) "
            "ON CONFLICT(account_id) DO UPDATE SET round = excluded.round, total_taps = excluded.total_taps, "
            "session_taps = excluded.session_taps, total_time = excluded.total_time, "
-           "session_time = excluded.session_time, packages = excluded.packages, reinvests = excluded.reinvests, "
+           "session_time = excluded.session_time, packages = excluded.packages, reinvests = "
+           "excluded.reinvests, "
            "coins = excluded.coins, updated_at = excluded.updated_at")
         .Bind(1, accountId)
         .Bind(2, round)
@@ -274,10 +282,10 @@ std::vector<LeaderboardEntry> GameStore::LeaderboardEntries(std::int64_t round) 
     select.Bind(1, round);
     std::vector<LeaderboardEntry> entries;
     while (select.Step()) {
-        entries.push_back(LeaderboardEntry{select.Int(0), select.Text(1),
-                                           PlayerStats{select.Text(2), select.Text(3), select.Text(4),
-                                                       select.Text(5), select.Text(6), select.Text(7),
-                                                       select.Text(8)}});
+        entries.push_back(
+            LeaderboardEntry{select.Int(0), select.Text(1),
+                             PlayerStats{select.Text(2), select.Text(3), select.Text(4), select.Text(5),
+                                         select.Text(6), select.Text(7), select.Text(8)}});
     }
     return entries;
 }

@@ -6,12 +6,18 @@ namespace Brisko::Localnet {
 
 const char* ApplyOutcomeText(ApplyOutcome outcome) {
     switch (outcome) {
-        case ApplyOutcome::Applied: return "applied";
-        case ApplyOutcome::AlreadyApplied: return "transaction already applied";
-        case ApplyOutcome::WrongNonce: return "nonce does not match the sender's account";
-        case ApplyOutcome::InsufficientFunds: return "insufficient balance for amount and fee";
-        case ApplyOutcome::UnknownToken: return "unknown token";
-        case ApplyOutcome::Overflow: return "amount out of range";
+        case ApplyOutcome::Applied:
+            return "applied";
+        case ApplyOutcome::AlreadyApplied:
+            return "transaction already applied";
+        case ApplyOutcome::WrongNonce:
+            return "nonce does not match the sender's account";
+        case ApplyOutcome::InsufficientFunds:
+            return "insufficient balance for amount and fee";
+        case ApplyOutcome::UnknownToken:
+            return "unknown token";
+        case ApplyOutcome::Overflow:
+            return "amount out of range";
     }
     return "unknown";
 }
@@ -21,7 +27,8 @@ std::vector<TokenInfo> Ledger::Tokens() {
     auto select = _db.Prepare("SELECT id, name, ticker, precision, fee FROM tokens ORDER BY id");
     std::vector<TokenInfo> tokens;
     while (select.Step()) {
-        tokens.push_back(TokenInfo{select.Text(0), select.Text(1), select.Text(2), select.Int(3), select.Int(4)});
+        tokens.push_back(
+            TokenInfo{select.Text(0), select.Text(1), select.Text(2), select.Int(3), select.Int(4)});
     }
     return tokens;
 }
@@ -146,8 +153,8 @@ ApplyOutcome Ledger::Apply(const LedgerTransaction& tx) {
         if (!FindTokenLocked(transfer.token)) {
             return ApplyOutcome::UnknownToken;
         }
-        if (transfer.amount <= 0 || __builtin_add_overflow(debits[transfer.token], transfer.amount,
-                                                           &debits[transfer.token])) {
+        if (transfer.amount <= 0 ||
+            __builtin_add_overflow(debits[transfer.token], transfer.amount, &debits[transfer.token])) {
             return ApplyOutcome::Overflow;
         }
     }
@@ -187,7 +194,8 @@ ApplyOutcome Ledger::Apply(const LedgerTransaction& tx) {
     _db.Prepare("DELETE FROM transfers WHERE hash = ?1").Bind(1, std::string_view(tx.hash)).Run();
     _db.Prepare("DELETE FROM transactions WHERE hash = ?1").Bind(1, std::string_view(tx.hash)).Run();
     _db.Prepare(
-           "INSERT INTO transactions (hash, sender, nonce, status, reason, block, fee_token, fee_amount, message, "
+           "INSERT INTO transactions (hash, sender, nonce, status, reason, block, fee_token, fee_amount, "
+           "message, "
            "created_at) VALUES (?1, ?2, ?3, ?4, '', ?5, ?6, ?7, ?8, ?9)")
         .Bind(1, std::string_view(tx.hash))
         .Bind(2, std::string_view(tx.sender))
@@ -201,7 +209,8 @@ ApplyOutcome Ledger::Apply(const LedgerTransaction& tx) {
         .Run();
     for (size_t i = 0; i < tx.transfers.size(); ++i) {
         const TransferRecord& transfer = tx.transfers[i];
-        _db.Prepare("INSERT INTO transfers (hash, position, receiver, token, amount) VALUES (?1, ?2, ?3, ?4, ?5)")
+        _db.Prepare(
+               "INSERT INTO transfers (hash, position, receiver, token, amount) VALUES (?1, ?2, ?3, ?4, ?5)")
             .Bind(1, std::string_view(tx.hash))
             .Bind(2, static_cast<std::int64_t>(i))
             .Bind(3, std::string_view(transfer.receiver))
@@ -226,7 +235,8 @@ void Ledger::RecordRejected(const LedgerTransaction& tx, const std::string& reas
         _db.Prepare("DELETE FROM transactions WHERE hash = ?1").Bind(1, std::string_view(tx.hash)).Run();
     }
     _db.Prepare(
-           "INSERT INTO transactions (hash, sender, nonce, status, reason, block, fee_token, fee_amount, message, "
+           "INSERT INTO transactions (hash, sender, nonce, status, reason, block, fee_token, fee_amount, "
+           "message, "
            "created_at) VALUES (?1, ?2, ?3, ?4, ?5, 0, ?6, ?7, ?8, ?9)")
         .Bind(1, std::string_view(tx.hash))
         .Bind(2, std::string_view(tx.sender))
@@ -240,7 +250,8 @@ void Ledger::RecordRejected(const LedgerTransaction& tx, const std::string& reas
         .Run();
     for (size_t i = 0; i < tx.transfers.size(); ++i) {
         const TransferRecord& transfer = tx.transfers[i];
-        _db.Prepare("INSERT INTO transfers (hash, position, receiver, token, amount) VALUES (?1, ?2, ?3, ?4, ?5)")
+        _db.Prepare(
+               "INSERT INTO transfers (hash, position, receiver, token, amount) VALUES (?1, ?2, ?3, ?4, ?5)")
             .Bind(1, std::string_view(tx.hash))
             .Bind(2, static_cast<std::int64_t>(i))
             .Bind(3, std::string_view(transfer.receiver))
@@ -252,7 +263,8 @@ void Ledger::RecordRejected(const LedgerTransaction& tx, const std::string& reas
 }
 
 std::vector<TransferRecord> Ledger::TransfersLocked(const std::string& hash) {
-    auto select = _db.Prepare("SELECT receiver, token, amount FROM transfers WHERE hash = ?1 ORDER BY position");
+    auto select =
+        _db.Prepare("SELECT receiver, token, amount FROM transfers WHERE hash = ?1 ORDER BY position");
     select.Bind(1, std::string_view(hash));
     std::vector<TransferRecord> transfers;
     while (select.Step()) {

@@ -8,7 +8,8 @@
 
 namespace Brisko::Localnet {
 
-AdminResult LocalnetAdmin::Mint(const std::string& address, const std::string& token, const std::string& amount) {
+AdminResult LocalnetAdmin::Mint(const std::string& address, const std::string& token,
+                                const std::string& amount) {
     auto info = _ledger.FindToken(token);
     if (!info) {
         return {false, "Unknown token " + token};
@@ -21,7 +22,8 @@ AdminResult LocalnetAdmin::Mint(const std::string& address, const std::string& t
     return MintUnits(address, token, *units);
 }
 
-AdminResult LocalnetAdmin::MintUnits(const std::string& address, const std::string& token, std::int64_t units) {
+AdminResult LocalnetAdmin::MintUnits(const std::string& address, const std::string& token,
+                                     std::int64_t units) {
     auto canonical = ChainAddress::Canonical(address);
     if (!canonical) {
         return {false, "Invalid address " + address};
@@ -33,13 +35,16 @@ AdminResult LocalnetAdmin::MintUnits(const std::string& address, const std::stri
     switch (_ledger.Mint(*canonical, token, units)) {
         case MintOutcome::Minted: {
             std::string balance = TokenAmount::Format(_ledger.Balance(*canonical, token), info->precision);
-            Engine::Log::DebugFormat("Minted {0} {1} to {2}", TokenAmount::Format(units, info->precision), token,
-                                     *canonical);
+            Engine::Log::DebugFormat("Minted {0} {1} to {2}", TokenAmount::Format(units, info->precision),
+                                     token, *canonical);
             return {true, *canonical + " " + token + " " + balance};
         }
-        case MintOutcome::UnknownToken: return {false, "Unknown token " + token};
-        case MintOutcome::BadAmount: return {false, "The amount must be positive"};
-        case MintOutcome::Overflow: return {false, "The balance would overflow"};
+        case MintOutcome::UnknownToken:
+            return {false, "Unknown token " + token};
+        case MintOutcome::BadAmount:
+            return {false, "The amount must be positive"};
+        case MintOutcome::Overflow:
+            return {false, "The balance would overflow"};
     }
     return {false, "Mint failed"};
 }
@@ -95,7 +100,9 @@ std::vector<OutboxMessage> LocalnetAdmin::Outbox(const std::optional<std::string
     return _store.Outbox(lower);
 }
 
-std::vector<TransactionRecord> LocalnetAdmin::Transactions() { return _ledger.Transactions(); }
+std::vector<TransactionRecord> LocalnetAdmin::Transactions() {
+    return _ledger.Transactions();
+}
 
 std::optional<std::int64_t> LocalnetAdmin::Balance(const std::string& address, const std::string& token) {
     auto canonical = ChainAddress::Canonical(address);

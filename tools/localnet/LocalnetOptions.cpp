@@ -28,8 +28,8 @@ bool LocalnetOptions::PrepareDataDir(std::string& error) const {
         error = "Unable to create the data folder " + dataDir.string() + ": " + ec.message();
         return false;
     }
-    std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
-                                 ec);
+    std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, ec);
     return true;
 }
 

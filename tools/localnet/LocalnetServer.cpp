@@ -27,27 +27,30 @@ void Configure(httplib::Server& server) {
     server.set_read_timeout(10, 0);
     server.set_write_timeout(10, 0);
     server.set_keep_alive_max_count(100);
-    server.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-        std::string what = "unknown error";
-        try {
-            if (ep) {
-                std::rethrow_exception(ep);
+    server.set_exception_handler(
+        [](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+            std::string what = "unknown error";
+            try {
+                if (ep) {
+                    std::rethrow_exception(ep);
+                }
+            } catch (const std::exception& e) {
+                what = e.what();
+            } catch (...) {
             }
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        Engine::Log::ErrorFormat("Request {0} failed: {1}", req.path, what);
-        res.status = 500;
-        res.set_content("internal error", TextType);
-    });
+            Engine::Log::ErrorFormat("Request {0} failed: {1}", req.path, what);
+            res.status = 500;
+            res.set_content("internal error", TextType);
+        });
 }
 
 }  // namespace
 
 LocalnetServer::LocalnetServer(LocalnetOptions options) : _options(std::move(options)) {}
 
-LocalnetServer::~LocalnetServer() { Stop(); }
+LocalnetServer::~LocalnetServer() {
+    Stop();
+}
 
 bool LocalnetServer::Start() {
     if (_running) {
@@ -95,18 +98,22 @@ bool LocalnetServer::Start() {
         res.status = reply.status;
         res.set_content(reply.body, JsonType);
     };
-    _apiHttp->Get(R"(/address/([^/]*))", [this, sendJson](const httplib::Request& req, httplib::Response& res) {
-        sendJson(res, _api->GetAccount(req.matches[1].str()));
-    });
-    _apiHttp->Get(R"(/assets/([^/]*))", [this, sendJson](const httplib::Request& req, httplib::Response& res) {
-        sendJson(res, _api->GetAsset(req.matches[1].str()));
-    });
-    _nodeHttp->Post("/transaction/send", [this, sendJson](const httplib::Request& req, httplib::Response& res) {
-        sendJson(res, _node->Send(req.body));
-    });
-    _nodeHttp->Post("/transaction/decode", [this, sendJson](const httplib::Request& req, httplib::Response& res) {
-        sendJson(res, _node->Decode(req.body));
-    });
+    _apiHttp->Get(R"(/address/([^/]*))",
+                  [this, sendJson](const httplib::Request& req, httplib::Response& res) {
+                      sendJson(res, _api->GetAccount(req.matches[1].str()));
+                  });
+    _apiHttp->Get(R"(/assets/([^/]*))",
+                  [this, sendJson](const httplib::Request& req, httplib::Response& res) {
+                      sendJson(res, _api->GetAsset(req.matches[1].str()));
+                  });
+    _nodeHttp->Post("/transaction/send",
+                    [this, sendJson](const httplib::Request& req, httplib::Response& res) {
+                        sendJson(res, _node->Send(req.body));
+                    });
+    _nodeHttp->Post("/transaction/decode",
+                    [this, sendJson](const httplib::Request& req, httplib::Response& res) {
+                        sendJson(res, _node->Decode(req.body));
+                    });
     _nodeHttp->Post("/transaction/broadcast",
                     [this, sendJson](const httplib::Request& req, httplib::Response& res) {
                         sendJson(res, _node->Broadcast(req.body));
@@ -134,8 +141,9 @@ bool LocalnetServer::Start() {
         }
     }
     _running = true;
-    Engine::Log::DebugFormat("brisko-localnet on {0}: game server {1}, chain API {2}, chain node {3}; data {4}",
-                             _options.host, _gamePort, _apiPort, _nodePort, _options.DatabaseFile().string());
+    Engine::Log::DebugFormat(
+        "brisko-localnet on {0}: game server {1}, chain API {2}, chain node {3}; data {4}", _options.host,
+        _gamePort, _apiPort, _nodePort, _options.DatabaseFile().string());
     return true;
 }
 

@@ -86,7 +86,9 @@ public:
         _out.insert(_out.end(), data, data + size);
     }
     void Sized(const Bytes& bytes) { Sized(bytes.data(), bytes.size()); }
-    void Sized(const std::string& text) { Sized(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()); }
+    void Sized(const std::string& text) {
+        Sized(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    }
     Bytes Take() { return std::move(_out); }
 
 private:
@@ -118,13 +120,15 @@ std::optional<NodeTransaction> NodeTransaction::FromJson(const Json& tx, std::st
     std::copy(sender->begin(), sender->end(), out.sender.begin());
 
     const Json* contracts = ChainReply::Member(*raw, "contract");
-    if (contracts == nullptr || !contracts->is_array() || contracts->empty() || contracts->size() > MaxContracts) {
+    if (contracts == nullptr || !contracts->is_array() || contracts->empty() ||
+        contracts->size() > MaxContracts) {
         error = "rawData.contract must hold 1 to 20 contracts";
         return std::nullopt;
     }
     for (const Json& entry : *contracts) {
         NodeContract contract;
-        auto type = ReadInteger(ChainReply::Member(entry, "type"), 0, std::numeric_limits<std::int32_t>::max());
+        auto type =
+            ReadInteger(ChainReply::Member(entry, "type"), 0, std::numeric_limits<std::int32_t>::max());
         const Json* parameter = ChainReply::Member(entry, "parameter");
         if (!type || parameter == nullptr || !parameter->is_object()) {
             error = "a contract needs a type and a parameter object";
@@ -135,8 +139,9 @@ std::optional<NodeTransaction> NodeTransaction::FromJson(const Json& tx, std::st
         auto key = receiver != nullptr && receiver->is_string()
                        ? ChainAddress::Decode(receiver->get_ref<const std::string&>())
                        : std::nullopt;
-        auto amount = ReadInteger(ChainReply::Member(*parameter, "amount"), std::numeric_limits<std::int64_t>::min(),
-                                  std::numeric_limits<std::int64_t>::max());
+        auto amount =
+            ReadInteger(ChainReply::Member(*parameter, "amount"), std::numeric_limits<std::int64_t>::min(),
+                        std::numeric_limits<std::int64_t>::max());
         const Json* kda = ChainReply::Member(*parameter, "kda");
         if (!key || !amount || kda == nullptr || !kda->is_string()) {
             error = "a transfer needs a zrv receiver, an integer amount and a kda";
@@ -162,10 +167,12 @@ std::optional<NodeTransaction> NodeTransaction::FromJson(const Json& tx, std::st
         error = "rawData.data must be a list of Base64 texts";
         return std::nullopt;
     }
-    auto kAppFee = ReadInteger(ChainReply::Member(*raw, "kAppFee"), 0, std::numeric_limits<std::int64_t>::max());
+    auto kAppFee =
+        ReadInteger(ChainReply::Member(*raw, "kAppFee"), 0, std::numeric_limits<std::int64_t>::max());
     auto bandwidthFee =
         ReadInteger(ChainReply::Member(*raw, "bandwidthFee"), 0, std::numeric_limits<std::int64_t>::max());
-    auto version = ReadInteger(ChainReply::Member(*raw, "version"), 0, std::numeric_limits<std::uint32_t>::max());
+    auto version =
+        ReadInteger(ChainReply::Member(*raw, "version"), 0, std::numeric_limits<std::uint32_t>::max());
     auto chainId = ReadBytes(ChainReply::Member(*raw, "chainId"));
     if (!kAppFee || !bandwidthFee || !version || !chainId || chainId->size() > 64) {
         error = "rawData needs kAppFee, bandwidthFee, version and chainId";
@@ -178,10 +185,9 @@ std::optional<NodeTransaction> NodeTransaction::FromJson(const Json& tx, std::st
 
     const Json* kdaFee = ChainReply::Member(*raw, "kdaFee");
     const Json* feeToken = kdaFee != nullptr ? ChainReply::Member(*kdaFee, "kda") : nullptr;
-    auto feeAmount = kdaFee != nullptr
-                         ? ReadInteger(ChainReply::Member(*kdaFee, "amount"), 0,
-                                       std::numeric_limits<std::int64_t>::max())
-                         : std::nullopt;
+    auto feeAmount = kdaFee != nullptr ? ReadInteger(ChainReply::Member(*kdaFee, "amount"), 0,
+                                                     std::numeric_limits<std::int64_t>::max())
+                                       : std::nullopt;
     if (feeToken == nullptr || !feeToken->is_string() || !feeAmount) {
         error = "rawData.kdaFee needs kda and amount";
         return std::nullopt;
@@ -190,7 +196,8 @@ std::optional<NodeTransaction> NodeTransaction::FromJson(const Json& tx, std::st
     out.kdaFeeAmount = *feeAmount;
 
     // 64-byte Ed25519 signatures only; anything else cannot be the sender's.
-    if (!ReadByteList(ChainReply::Member(tx, "signature"), MaxSignatures, crypto_sign_BYTES, out.signatures)) {
+    if (!ReadByteList(ChainReply::Member(tx, "signature"), MaxSignatures, crypto_sign_BYTES,
+                      out.signatures)) {
         error = "signature must be a list of Base64 texts";
         return std::nullopt;
     }

@@ -4,7 +4,8 @@
 // Canonical bytes (all integers big-endian; "str" and "bytes" are a u32 length then the bytes):
 //   u32 version | bytes chainId | u64 nonce | 32 bytes sender public key | i32 permissionId |
 //   u32 contract count, then per contract: u32 type | 32 bytes receiver public key | i64 amount | str kda |
-//   u32 data count, then per entry: bytes | i64 kAppFee | i64 bandwidthFee | str kdaFee.kda | i64 kdaFee.amount
+//   u32 data count, then per entry: bytes | i64 kAppFee | i64 bandwidthFee | str kdaFee.kda | i64
+//   kdaFee.amount
 // The hash is SHA-256 over these bytes; signatures are not part of them. Decoding the JSON by meaning
 // rather than hashing its text keeps the hash independent of member order and spacing.
 

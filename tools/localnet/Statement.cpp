@@ -24,7 +24,8 @@ Statement::~Statement() {
     }
 }
 
-Statement::Statement(Statement&& other) noexcept : _db(other._db), _stmt(std::exchange(other._stmt, nullptr)) {}
+Statement::Statement(Statement&& other) noexcept
+    : _db(other._db), _stmt(std::exchange(other._stmt, nullptr)) {}
 
 Statement& Statement::Bind(int index, std::int64_t value) {
     if (sqlite3_bind_int64(_stmt, index, value) != SQLITE_OK) {
@@ -82,7 +83,9 @@ void Statement::Run() {
     }
 }
 
-std::int64_t Statement::Int(int column) const { return sqlite3_column_int64(_stmt, column); }
+std::int64_t Statement::Int(int column) const {
+    return sqlite3_column_int64(_stmt, column);
+}
 
 std::string Statement::Text(int column) const {
     const unsigned char* text = sqlite3_column_text(_stmt, column);
@@ -110,7 +113,9 @@ std::vector<unsigned char> Statement::Blob(int column) const {
     return std::vector<unsigned char>(bytes, bytes + size);
 }
 
-bool Statement::IsNull(int column) const { return sqlite3_column_type(_stmt, column) == SQLITE_NULL; }
+bool Statement::IsNull(int column) const {
+    return sqlite3_column_type(_stmt, column) == SQLITE_NULL;
+}
 
 void Statement::Fail(const char* what) const {
     throw DatabaseError(std::string("SQLite ") + what + " failed: " + sqlite3_errmsg(_db));

@@ -65,7 +65,8 @@ std::string TokenAmount::Format(std::int64_t amount, std::int64_t precision) {
     auto unit = static_cast<UInt128>(PowerOfTen(precision));
     std::string fraction = std::to_string(static_cast<std::uint64_t>(magnitude % unit));
     fraction.insert(0, static_cast<size_t>(precision) - fraction.size(), '0');
-    return (negative ? "-" : "") + std::to_string(static_cast<std::uint64_t>(magnitude / unit)) + "." + fraction;
+    return (negative ? "-" : "") + std::to_string(static_cast<std::uint64_t>(magnitude / unit)) + "." +
+           fraction;
 }
 
 std::int64_t TokenAmount::WholeTokens(std::int64_t amount, std::int64_t precision) {

@@ -9,10 +9,10 @@
 #include "zorveksdk/core/Exceptions/CannotDeriveKeysException.h"
 #include "zorveksdk/core/Wallet.h"
 #include "zorveksdk/crypto/Bech32Engine.h"
+#include "zorveksdk/provider/Helper/StringExtensions.h"
 #include "zorveksdk/provider/NetworkConfig.h"
 #include "zorveksdk/provider/NetworkSettings.h"
 #include "zorveksdk/provider/ZorvekProvider.h"
-#include "zorveksdk/provider/Helper/StringExtensions.h"
 
 #include <sodium.h>
 
@@ -44,10 +44,13 @@ struct Command {
 const std::map<std::string, Command> Commands = {
     {"address", {"zorvek address <private-key-hex|->", "the bech32 address of a private key"}},
     {"pubkey", {"zorvek pubkey <private-key-hex|->", "the public key of a private key, lower-case hex"}},
-    {"sign", {"zorvek sign <private-key-hex|-> <data-hex>", "the Ed25519 signature of the decoded bytes, lower-case hex"}},
+    {"sign",
+     {"zorvek sign <private-key-hex|-> <data-hex>",
+      "the Ed25519 signature of the decoded bytes, lower-case hex"}},
     {"derive",
      {"zorvek derive \"<mnemonic>\"|- <index>",
-      "the private key of account <index> (path m/44'/690'/0'/0'/<index>') of a BIP-39 mnemonic, lower-case hex"}},
+      "the private key of account <index> (path m/44'/690'/0'/0'/<index>') of a BIP-39 mnemonic, lower-case "
+      "hex"}},
     {"bech32",
      {"zorvek bech32 encode <hrp> <data-hex>\n       zorvek bech32 decode <text>",
       "encode bytes as bech32 text, or decode a text to \"<hrp> <data-hex>\""}},
@@ -62,7 +65,9 @@ struct Failure {
     std::string message;
 };
 
-[[noreturn]] void Usage(const std::string& message) { throw Failure{ExitUsage, message}; }
+[[noreturn]] void Usage(const std::string& message) {
+    throw Failure{ExitUsage, message};
+}
 
 void PrintMainHelp() {
     std::cout << "Usage: zorvek <command> [arguments]\n\nCommands:\n";
@@ -89,8 +94,8 @@ bool WantsHelp(const std::vector<std::string>& args) {
 
 void ExpectCount(const std::string& name, const std::vector<std::string>& args, std::size_t count) {
     if (args.size() != count) {
-        Usage(name + " takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s") + "; see zorvek " +
-              name + " --help");
+        Usage(name + " takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s") +
+              "; see zorvek " + name + " --help");
     }
 }
 
@@ -131,7 +136,8 @@ zorveksdk::Bytes HexArgument(const std::string& what, const std::string& hex) {
 template <class F>
 std::string WithDiagnostics(F&& operation) {
     std::string diagnostic;
-    auto previous = zorveksdk::core::Diagnostics::SetSink([&](std::string_view message) { diagnostic = message; });
+    auto previous =
+        zorveksdk::core::Diagnostics::SetSink([&](std::string_view message) { diagnostic = message; });
     operation();
     zorveksdk::core::Diagnostics::SetSink(previous);
     return diagnostic;
@@ -145,7 +151,8 @@ std::string RunBech32(const std::vector<std::string>& args) {
         ExpectCount("bech32 encode", {args.begin() + 1, args.end()}, 2);
         auto data = HexArgument("data", args[2]);
         std::string text;
-        std::string diagnostic = WithDiagnostics([&] { text = zorveksdk::crypto::Bech32Engine::Encode(args[1], data); });
+        std::string diagnostic =
+            WithDiagnostics([&] { text = zorveksdk::crypto::Bech32Engine::Encode(args[1], data); });
         if (text.empty()) {
             Usage("cannot encode: " + (diagnostic.empty() ? std::string("invalid input") : diagnostic));
         }
@@ -155,7 +162,8 @@ std::string RunBech32(const std::vector<std::string>& args) {
         ExpectCount("bech32 decode", {args.begin() + 1, args.end()}, 1);
         std::optional<std::string> hrp;
         std::optional<zorveksdk::Bytes> data;
-        std::string diagnostic = WithDiagnostics([&] { zorveksdk::crypto::Bech32Engine::Decode(args[1], hrp, data); });
+        std::string diagnostic =
+            WithDiagnostics([&] { zorveksdk::crypto::Bech32Engine::Decode(args[1], hrp, data); });
         if (!hrp || !data) {
             Usage("invalid bech32 text: " + (diagnostic.empty() ? std::string("cannot decode") : diagnostic));
         }

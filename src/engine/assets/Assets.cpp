@@ -38,9 +38,15 @@ bool IsSafeRelative(std::string_view relativePath) {
 
 }  // namespace
 
-void Assets::SetRoot(std::filesystem::path root) { State().root = std::move(root); }
-const std::filesystem::path& Assets::Root() { return State().root; }
-void Assets::SetReader(Reader reader) { State().reader = std::move(reader); }
+void Assets::SetRoot(std::filesystem::path root) {
+    State().root = std::move(root);
+}
+const std::filesystem::path& Assets::Root() {
+    return State().root;
+}
+void Assets::SetReader(Reader reader) {
+    State().reader = std::move(reader);
+}
 
 std::optional<std::vector<std::uint8_t>> Assets::ReadBytes(std::string_view relativePath) {
     if (!IsSafeRelative(relativePath)) {

@@ -19,14 +19,16 @@ std::uint64_t NextClipId() {
 constexpr float MaxSynthSeconds = 10.0f;
 }  // namespace
 
-AudioClip::AudioClip(std::string name, std::vector<float> samples, std::vector<std::uint8_t> encoded, int sampleRate)
+AudioClip::AudioClip(std::string name, std::vector<float> samples, std::vector<std::uint8_t> encoded,
+                     int sampleRate)
     : _name(std::move(name)),
       _samples(std::move(samples)),
       _encoded(std::move(encoded)),
       _sampleRate(sampleRate),
       _id(NextClipId()) {}
 
-std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> samples, int sampleRate) {
+std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> samples,
+                                                        int sampleRate) {
     if (sampleRate < 8000 || sampleRate > 192000) {
         Log::ErrorFormat("AudioClip \"{0}\": unsupported sample rate {1}; using {2}", name, sampleRate,
                          DefaultSampleRate);
@@ -35,10 +37,12 @@ std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, std::v
     for (float& s : samples) {
         s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
     }
-    return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), std::move(samples), {}, sampleRate));
+    return std::shared_ptr<const AudioClip>(
+        new AudioClip(std::move(name), std::move(samples), {}, sampleRate));
 }
 
-std::shared_ptr<const AudioClip> AudioClip::Synthesize(std::string name, const ToneSettings& s, int sampleRate) {
+std::shared_ptr<const AudioClip> AudioClip::Synthesize(std::string name, const ToneSettings& s,
+                                                       int sampleRate) {
     const float seconds = std::isfinite(s.seconds) ? std::clamp(s.seconds, 0.0f, MaxSynthSeconds) : 0.0f;
     const size_t count = static_cast<size_t>(seconds * static_cast<float>(sampleRate));
     std::vector<float> samples(count);
@@ -57,9 +61,15 @@ std::shared_ptr<const AudioClip> AudioClip::Synthesize(std::string name, const T
         const float p = static_cast<float>(phase);
         float v = 0;
         switch (s.wave) {
-            case ToneSettings::Wave::Sine: v = std::sin(2 * Pi * p); break;
-            case ToneSettings::Wave::Triangle: v = 4 * std::fabs(p - 0.5f) - 1; break;
-            case ToneSettings::Wave::Square: v = p < 0.5f ? 0.6f : -0.6f; break;
+            case ToneSettings::Wave::Sine:
+                v = std::sin(2 * Pi * p);
+                break;
+            case ToneSettings::Wave::Triangle:
+                v = 4 * std::fabs(p - 0.5f) - 1;
+                break;
+            case ToneSettings::Wave::Square:
+                v = p < 0.5f ? 0.6f : -0.6f;
+                break;
             case ToneSettings::Wave::Noise:
                 noise ^= noise << 13;
                 noise ^= noise >> 17;
@@ -99,12 +109,14 @@ double AudioClip::DurationSeconds() const {
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Click() {
-    static const auto clip = Synthesize("click", {ToneSettings::Wave::Triangle, 1800, 900, 0.045f, 0.002f, 0.035f, 0.7f});
+    static const auto clip =
+        Synthesize("click", {ToneSettings::Wave::Triangle, 1800, 900, 0.045f, 0.002f, 0.035f, 0.7f});
     return clip;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Whoosh() {
-    static const auto clip = Synthesize("whoosh", {ToneSettings::Wave::Noise, 300, 300, 0.35f, 0.12f, 0.2f, 0.35f});
+    static const auto clip =
+        Synthesize("whoosh", {ToneSettings::Wave::Noise, 300, 300, 0.35f, 0.12f, 0.2f, 0.35f});
     return clip;
 }
 

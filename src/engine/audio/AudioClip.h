@@ -10,7 +10,8 @@
 
 namespace Engine {
 
-// A short generated effect: a tone (or noise) sweeping from startHz to endHz under an attack/release envelope.
+// A short generated effect: a tone (or noise) sweeping from startHz to endHz under an attack/release
+// envelope.
 struct ToneSettings {
     enum class Wave { Sine, Triangle, Square, Noise };
     Wave wave = Wave::Sine;
@@ -53,7 +54,8 @@ public:
     std::uint64_t Id() const { return _id; }
 
 private:
-    AudioClip(std::string name, std::vector<float> samples, std::vector<std::uint8_t> encoded, int sampleRate);
+    AudioClip(std::string name, std::vector<float> samples, std::vector<std::uint8_t> encoded,
+              int sampleRate);
 
     std::string _name;
     std::vector<float> _samples;

@@ -15,6 +15,8 @@ void HeadlessAudio::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, fl
     _plays.push_back({clip->Name(), (std::isfinite(volume) ? Clamp01(volume) : 0.0f) * _masterVolume});
 }
 
-void HeadlessAudio::SetMasterVolume(float volume) { _masterVolume = std::isfinite(volume) ? Clamp01(volume) : 1.0f; }
+void HeadlessAudio::SetMasterVolume(float volume) {
+    _masterVolume = std::isfinite(volume) ? Clamp01(volume) : 1.0f;
+}
 
 }  // namespace Engine

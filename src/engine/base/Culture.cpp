@@ -22,9 +22,13 @@ const Culture& Culture::Invariant() {
     return invariant;
 }
 
-const Culture& Culture::Current() { return CurrentStorage(); }
+const Culture& Culture::Current() {
+    return CurrentStorage();
+}
 
-void Culture::SetCurrent(Culture culture) { CurrentStorage() = std::move(culture); }
+void Culture::SetCurrent(Culture culture) {
+    CurrentStorage() = std::move(culture);
+}
 
 std::optional<Culture> Culture::FromLocale(std::string_view localeName) {
     const std::string name(localeName);

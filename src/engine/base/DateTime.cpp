@@ -24,11 +24,13 @@ constexpr double MaxMillis = 315537897600000.0;
 constexpr int DaysToMonth365[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
 constexpr int DaysToMonth366[13] = {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366};
 
-constexpr const char* MonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                        "July",    "August",   "September", "October", "November", "December"};
+constexpr const char* MonthNames[12] = {"January",   "February", "March",    "April",
+                                        "May",       "June",     "July",     "August",
+                                        "September", "October",  "November", "December"};
 constexpr const char* AbbreviatedMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr const char* DayNames[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr const char* DayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                     "Thursday", "Friday", "Saturday"};
 constexpr const char* AbbreviatedDayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 DateTime Saturate(bool high, const char* operation) {
@@ -56,8 +58,8 @@ int64_t DateToDays(int year, int month, int day) {
 
 bool ValidComponents(int year, int month, int day, int hour, int minute, int second, int millisecond) {
     return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-           day <= DateTime::DaysInMonth(year, month) && hour >= 0 && hour < 24 && minute >= 0 && minute < 60 &&
-           second >= 0 && second < 60 && millisecond >= 0 && millisecond < 1000;
+           day <= DateTime::DaysInMonth(year, month) && hour >= 0 && hour < 24 && minute >= 0 &&
+           minute < 60 && second >= 0 && second < 60 && millisecond >= 0 && millisecond < 1000;
 }
 
 int64_t ComponentsToTicks(int year, int month, int day, int hour, int minute, int second, int millisecond) {
@@ -74,10 +76,11 @@ DateTime::DateTime(int64_t ticks) : _ticks(ticks) {
     }
 }
 
-DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond) : _ticks(0) {
+DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond)
+    : _ticks(0) {
     if (!ValidComponents(year, month, day, hour, minute, second, millisecond)) {
-        Log::ErrorFormat("Invalid date-time {0}-{1}-{2} {3}:{4}:{5}.{6}; using the minimum date-time", year, month,
-                         day, hour, minute, second, millisecond);
+        Log::ErrorFormat("Invalid date-time {0}-{1}-{2} {3}:{4}:{5}.{6}; using the minimum date-time", year,
+                         month, day, hour, minute, second, millisecond);
         return;
     }
     _ticks = ComponentsToTicks(year, month, day, hour, minute, second, millisecond);
@@ -110,8 +113,8 @@ DateTime DateTime::Now() {
     }
     // A leap second (tm_sec 60) reads as the last second of its minute.
     const int second = local.tm_sec > 59 ? 59 : local.tm_sec;
-    if (!ValidComponents(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, second,
-                         0)) {
+    if (!ValidComponents(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                         second, 0)) {
         Log::Error("DateTime.Now: the system clock is outside the representable years");
         return MinValue;
     }
@@ -131,7 +134,9 @@ void DateTime::SetNowProvider(std::function<DateTime()> provider) {
     }
 }
 
-bool DateTime::IsLeapYear(int year) { return (year % 4 == 0) && (year % 100 != 0 || year % 400 == 0); }
+bool DateTime::IsLeapYear(int year) {
+    return (year % 4 == 0) && (year % 100 != 0 || year % 400 == 0);
+}
 
 int DateTime::DaysInMonth(int year, int month) {
     if (year < 1 || year > 9999 || month < 1 || month > 12) {
@@ -197,7 +202,9 @@ Engine::DayOfWeek DateTime::DayOfWeek() const {
     return static_cast<Engine::DayOfWeek>((_ticks / TicksPerDay + 1) % 7);
 }
 
-DateTime DateTime::Date() const { return DateTime(_ticks - _ticks % TicksPerDay, RawTicks{}); }
+DateTime DateTime::Date() const {
+    return DateTime(_ticks - _ticks % TicksPerDay, RawTicks{});
+}
 
 DateTime DateTime::AddTicks(int64_t ticks) const {
     int64_t sum;
@@ -209,7 +216,8 @@ DateTime DateTime::AddTicks(int64_t ticks) const {
 
 DateTime DateTime::Subtract(TimeSpan span) const {
     int64_t difference;
-    if (__builtin_sub_overflow(_ticks, span.Ticks(), &difference) || difference < 0 || difference > MaxTicks) {
+    if (__builtin_sub_overflow(_ticks, span.Ticks(), &difference) || difference < 0 ||
+        difference > MaxTicks) {
         return Saturate(span.Ticks() < 0, "Subtract");
     }
     return DateTime(difference, RawTicks{});
@@ -227,11 +235,21 @@ DateTime DateTime::AddRoundedMilliseconds(double value, double scale) const {
     return AddTicks(static_cast<int64_t>(millis) * TimeSpan::TicksPerMillisecond);
 }
 
-DateTime DateTime::AddMilliseconds(double value) const { return AddRoundedMilliseconds(value, 1); }
-DateTime DateTime::AddSeconds(double value) const { return AddRoundedMilliseconds(value, 1000); }
-DateTime DateTime::AddMinutes(double value) const { return AddRoundedMilliseconds(value, 60'000); }
-DateTime DateTime::AddHours(double value) const { return AddRoundedMilliseconds(value, 3'600'000); }
-DateTime DateTime::AddDays(double value) const { return AddRoundedMilliseconds(value, 86'400'000); }
+DateTime DateTime::AddMilliseconds(double value) const {
+    return AddRoundedMilliseconds(value, 1);
+}
+DateTime DateTime::AddSeconds(double value) const {
+    return AddRoundedMilliseconds(value, 1000);
+}
+DateTime DateTime::AddMinutes(double value) const {
+    return AddRoundedMilliseconds(value, 60'000);
+}
+DateTime DateTime::AddHours(double value) const {
+    return AddRoundedMilliseconds(value, 3'600'000);
+}
+DateTime DateTime::AddDays(double value) const {
+    return AddRoundedMilliseconds(value, 86'400'000);
+}
 
 namespace {
 
@@ -240,25 +258,40 @@ std::string_view ExpandStandardFormat(std::string_view pattern) {
         return pattern;
     }
     switch (pattern[0]) {
-        case 'd': return "MM/dd/yyyy";
-        case 'D': return "dddd, dd MMMM yyyy";
-        case 'f': return "dddd, dd MMMM yyyy HH:mm";
-        case 'F': return "dddd, dd MMMM yyyy HH:mm:ss";
-        case 'g': return "MM/dd/yyyy HH:mm";
-        case 'G': return "MM/dd/yyyy HH:mm:ss";
+        case 'd':
+            return "MM/dd/yyyy";
+        case 'D':
+            return "dddd, dd MMMM yyyy";
+        case 'f':
+            return "dddd, dd MMMM yyyy HH:mm";
+        case 'F':
+            return "dddd, dd MMMM yyyy HH:mm:ss";
+        case 'g':
+            return "MM/dd/yyyy HH:mm";
+        case 'G':
+            return "MM/dd/yyyy HH:mm:ss";
         case 'm':
-        case 'M': return "MMMM dd";
+        case 'M':
+            return "MMMM dd";
         case 'o':
-        case 'O': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffff";
+        case 'O':
+            return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffff";
         case 'r':
-        case 'R': return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
-        case 's': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
-        case 't': return "HH:mm";
-        case 'T': return "HH:mm:ss";
-        case 'u': return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
+        case 'R':
+            return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
+        case 's':
+            return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
+        case 't':
+            return "HH:mm";
+        case 'T':
+            return "HH:mm:ss";
+        case 'u':
+            return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
         case 'y':
-        case 'Y': return "yyyy MMMM";
-        default: return pattern;
+        case 'Y':
+            return "yyyy MMMM";
+        default:
+            return pattern;
     }
 }
 
@@ -331,10 +364,18 @@ std::string DateTime::ToString(std::string_view pattern) const {
                     out += n == 3 ? AbbreviatedDayNames[dayOfWeek] : DayNames[dayOfWeek];
                 }
                 break;
-            case 'h': AppendNumber(out, hour % 12 == 0 ? 12 : hour % 12, std::min<size_t>(n, 2)); break;
-            case 'H': AppendNumber(out, hour, std::min<size_t>(n, 2)); break;
-            case 'm': AppendNumber(out, Minute(), std::min<size_t>(n, 2)); break;
-            case 's': AppendNumber(out, Second(), std::min<size_t>(n, 2)); break;
+            case 'h':
+                AppendNumber(out, hour % 12 == 0 ? 12 : hour % 12, std::min<size_t>(n, 2));
+                break;
+            case 'H':
+                AppendNumber(out, hour, std::min<size_t>(n, 2));
+                break;
+            case 'm':
+                AppendNumber(out, Minute(), std::min<size_t>(n, 2));
+                break;
+            case 's':
+                AppendNumber(out, Second(), std::min<size_t>(n, 2));
+                break;
             case 'f':
             case 'F': {
                 if (n > 7) {
@@ -367,13 +408,21 @@ std::string DateTime::ToString(std::string_view pattern) const {
                 out += n == 1 ? std::string(1, designator[0]) : std::string(designator);
                 break;
             }
-            case 'g': out += "A.D."; break;
+            case 'g':
+                out += "A.D.";
+                break;
             case 'K':
             case 'z':
                 // Values carry no time-zone kind, so there is no offset to show.
                 break;
-            case ':': out += ':'; n = 1; break;
-            case '/': out += '/'; n = 1; break;
+            case ':':
+                out += ':';
+                n = 1;
+                break;
+            case '/':
+                out += '/';
+                n = 1;
+                break;
             case '\'':
             case '"': {
                 std::string literal;
@@ -409,7 +458,8 @@ namespace {
 bool ParseDigits(std::string_view text, size_t& pos, size_t minDigits, size_t maxDigits, int& value) {
     size_t count = 0;
     long long v = 0;
-    while (count < maxDigits && pos + count < text.size() && text[pos + count] >= '0' && text[pos + count] <= '9') {
+    while (count < maxDigits && pos + count < text.size() && text[pos + count] >= '0' &&
+           text[pos + count] <= '9') {
         v = v * 10 + (text[pos + count] - '0');
         ++count;
     }
@@ -647,13 +697,16 @@ std::optional<DateTime> DateTime::ParseExact(std::string_view text, std::string_
     if (!ValidComponents(year, month, day, hour, minute, second, 0)) {
         return std::nullopt;
     }
-    const DateTime result(ComponentsToTicks(year, month, day, hour, minute, second, 0) + fraction, RawTicks{});
+    const DateTime result(ComponentsToTicks(year, month, day, hour, minute, second, 0) + fraction,
+                          RawTicks{});
     if (dayOfWeek != -1 && static_cast<int>(result.DayOfWeek()) != dayOfWeek) {
         return std::nullopt;
     }
     return result;
 }
 
-std::ostream& operator<<(std::ostream& stream, const DateTime& value) { return stream << value.ToString(); }
+std::ostream& operator<<(std::ostream& stream, const DateTime& value) {
+    return stream << value.ToString();
+}
 
 }  // namespace Engine

@@ -69,7 +69,9 @@ constexpr double DoublePow10[29] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e
                                     1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19,
                                     1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28};
 
-int ScaleOf(uint32_t flags) { return static_cast<int>((flags >> A::ScaleShift) & 0xFF); }
+int ScaleOf(uint32_t flags) {
+    return static_cast<int>((flags >> A::ScaleShift) & 0xFF);
+}
 
 int BitLength(UInt128 v) {
     const uint64_t hi = static_cast<uint64_t>(v >> 64);
@@ -475,7 +477,9 @@ constexpr ReciprocalTable MakeReciprocalTable() {
 
 constexpr ReciprocalTable Reciprocals = MakeReciprocalTable();
 
-inline uint64_t MulHigh(uint64_t a, uint64_t b) { return static_cast<uint64_t>((static_cast<UInt128>(a) * b) >> 64); }
+inline uint64_t MulHigh(uint64_t a, uint64_t b) {
+    return static_cast<uint64_t>((static_cast<UInt128>(a) * b) >> 64);
+}
 
 inline uint64_t Reciprocal(uint64_t d) {
     const uint64_t d0 = d & 1;
@@ -744,7 +748,8 @@ Decimal Decimal::MultiplySlow(Decimal a, Decimal b) {
     const bool negative = ((a.FlagsWord() ^ b.FlagsWord()) & SignMask) != 0;
     const int scale = a.Scale() + b.Scale();
     // .NET returns a plain 0 for two 32-bit coefficients whose product needs more than 47 decimals.
-    if ((a.HiWord() | b.HiWord()) == 0 && (a._lo64 >> 32) == 0 && (b._lo64 >> 32) == 0 && scale > MaxScale + 19) {
+    if ((a.HiWord() | b.HiWord()) == 0 && (a._lo64 >> 32) == 0 && (b._lo64 >> 32) == 0 &&
+        scale > MaxScale + 19) {
         return Decimal();
     }
     const UInt128 ma = A::Coefficient(a);
@@ -860,7 +865,8 @@ int Decimal::CompareSlow(Decimal a, Decimal b) {
 
 Decimal Decimal::Round(Decimal v, int digits, RoundingMode mode) {
     if (digits < 0 || digits > MaxScale) {
-        Log::ErrorFormat("Decimal.Round: {0} decimals is outside 0..28; using the nearest valid count", digits);
+        Log::ErrorFormat("Decimal.Round: {0} decimals is outside 0..28; using the nearest valid count",
+                         digits);
         digits = std::clamp(digits, 0, MaxScale);
     }
     const int scale = v.Scale();
@@ -876,11 +882,21 @@ Decimal Decimal::Round(Decimal v, int digits, RoundingMode mode) {
     const bool negative = A::Sign(v);
     bool up = false;
     switch (mode) {
-        case RoundingMode::ToEven: up = r > half || (r == half && (q & 1) != 0); break;
-        case RoundingMode::AwayFromZero: up = r >= half; break;
-        case RoundingMode::ToZero: up = false; break;
-        case RoundingMode::ToNegativeInfinity: up = r != 0 && negative; break;
-        case RoundingMode::ToPositiveInfinity: up = r != 0 && !negative; break;
+        case RoundingMode::ToEven:
+            up = r > half || (r == half && (q & 1) != 0);
+            break;
+        case RoundingMode::AwayFromZero:
+            up = r >= half;
+            break;
+        case RoundingMode::ToZero:
+            up = false;
+            break;
+        case RoundingMode::ToNegativeInfinity:
+            up = r != 0 && negative;
+            break;
+        case RoundingMode::ToPositiveInfinity:
+            up = r != 0 && !negative;
+            break;
     }
     if (up) {
         ++q;
@@ -888,18 +904,25 @@ Decimal Decimal::Round(Decimal v, int digits, RoundingMode mode) {
     return A::Make(q, digits, negative);
 }
 
-std::string Decimal::ToString() const { return Format(*this, "."); }
+std::string Decimal::ToString() const {
+    return Format(*this, ".");
+}
 
-std::string Decimal::ToString(const Culture& culture) const { return Format(*this, culture.decimalSeparator); }
+std::string Decimal::ToString(const Culture& culture) const {
+    return Format(*this, culture.decimalSeparator);
+}
 
 double Decimal::ToDouble() const {
     // .NET's conversion: not always the nearest double, but the same double .NET gives.
     const double magnitude =
-        (static_cast<double>(_lo64) + static_cast<double>(HiWord()) * 18446744073709551616.0) / DoublePow10[Scale()];
+        (static_cast<double>(_lo64) + static_cast<double>(HiWord()) * 18446744073709551616.0) /
+        DoublePow10[Scale()];
     return SignBit() ? -magnitude : magnitude;
 }
 
-float Decimal::ToFloat() const { return static_cast<float>(ToDouble()); }
+float Decimal::ToFloat() const {
+    return static_cast<float>(ToDouble());
+}
 
 long long Decimal::ToInt64() const {
     const UInt128 m = A::Coefficient(*this);
@@ -1002,8 +1025,12 @@ Decimal Decimal::FromDouble(double v) {
 
 namespace {
 
-bool IsWhite(unsigned char c) { return c == 0x20 || (c >= 0x09 && c <= 0x0D); }
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsWhite(unsigned char c) {
+    return c == 0x20 || (c >= 0x09 && c <= 0x0D);
+}
+bool IsDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
 
 constexpr int DecimalPrecision = 29;
 constexpr int MaxDigitCount = 30;
@@ -1277,6 +1304,8 @@ Decimal Decimal::Parse(std::string_view text, Decimal fallback) {
     return fallback;
 }
 
-std::ostream& operator<<(std::ostream& stream, const Decimal& value) { return stream << value.ToString(); }
+std::ostream& operator<<(std::ostream& stream, const Decimal& value) {
+    return stream << value.ToString();
+}
 
 }  // namespace Engine

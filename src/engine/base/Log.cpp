@@ -25,9 +25,12 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -38,7 +41,8 @@ void Write(LogLevel level, std::string_view message) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     if (state.consoleEnabled && state.consoleSilencers == 0 && level >= state.minimumConsoleLevel) {
-        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
+        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()),
+                     message.data());
     }
     for (ILogSink* sink : state.sinks) {
         sink->Write(level, message);
@@ -101,7 +105,9 @@ std::vector<LogCapture::Entry> LogCapture::Entries() const {
     return _entries;
 }
 
-bool LogCapture::Contains(LogLevel level, std::string_view message) const { return Count(level, message) > 0; }
+bool LogCapture::Contains(LogLevel level, std::string_view message) const {
+    return Count(level, message) > 0;
+}
 
 bool LogCapture::ContainsText(std::string_view fragment) const {
     std::lock_guard lock(_mutex);

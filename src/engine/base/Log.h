@@ -24,9 +24,15 @@ public:
 namespace Log {
 
 void Write(LogLevel level, std::string_view message);
-inline void Debug(std::string_view message) { Write(LogLevel::Debug, message); }
-inline void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-inline void Error(std::string_view message) { Write(LogLevel::Error, message); }
+inline void Debug(std::string_view message) {
+    Write(LogLevel::Debug, message);
+}
+inline void Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+inline void Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 // Composite formats: "{0}", "{1}" are replaced by the arguments (fmt's positional syntax).
 template <class... Args>

@@ -55,11 +55,21 @@ TimeSpan::TimeSpan(int days, int hours, int minutes, int seconds, int millisecon
                              milliseconds,
                          TicksPerMillisecond)) {}
 
-TimeSpan TimeSpan::FromMilliseconds(double value) { return Interval(value, TicksPerMillisecond, "FromMilliseconds"); }
-TimeSpan TimeSpan::FromSeconds(double value) { return Interval(value, TicksPerSecond, "FromSeconds"); }
-TimeSpan TimeSpan::FromMinutes(double value) { return Interval(value, TicksPerMinute, "FromMinutes"); }
-TimeSpan TimeSpan::FromHours(double value) { return Interval(value, TicksPerHour, "FromHours"); }
-TimeSpan TimeSpan::FromDays(double value) { return Interval(value, TicksPerDay, "FromDays"); }
+TimeSpan TimeSpan::FromMilliseconds(double value) {
+    return Interval(value, TicksPerMillisecond, "FromMilliseconds");
+}
+TimeSpan TimeSpan::FromSeconds(double value) {
+    return Interval(value, TicksPerSecond, "FromSeconds");
+}
+TimeSpan TimeSpan::FromMinutes(double value) {
+    return Interval(value, TicksPerMinute, "FromMinutes");
+}
+TimeSpan TimeSpan::FromHours(double value) {
+    return Interval(value, TicksPerHour, "FromHours");
+}
+TimeSpan TimeSpan::FromDays(double value) {
+    return Interval(value, TicksPerDay, "FromDays");
+}
 
 TimeSpan TimeSpan::Duration() const {
     if (_ticks == INT64_MIN) {
@@ -92,7 +102,8 @@ TimeSpan operator-(TimeSpan v) {
 }
 
 std::string TimeSpan::ToString() const {
-    const uint64_t magnitude = _ticks < 0 ? 0ULL - static_cast<uint64_t>(_ticks) : static_cast<uint64_t>(_ticks);
+    const uint64_t magnitude =
+        _ticks < 0 ? 0ULL - static_cast<uint64_t>(_ticks) : static_cast<uint64_t>(_ticks);
     const uint64_t days = magnitude / TicksPerDay;
     const uint64_t rest = magnitude % TicksPerDay;
     const uint64_t fraction = magnitude % TicksPerSecond;
@@ -108,6 +119,8 @@ std::string TimeSpan::ToString() const {
     return out;
 }
 
-std::ostream& operator<<(std::ostream& stream, const TimeSpan& value) { return stream << value.ToString(); }
+std::ostream& operator<<(std::ostream& stream, const TimeSpan& value) {
+    return stream << value.ToString();
+}
 
 }  // namespace Engine

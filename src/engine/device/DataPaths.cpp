@@ -21,7 +21,8 @@ std::filesystem::path HomeDir() {
         return home;
     }
     // A service started without HOME still has a password-database entry.
-    if (const passwd* pw = ::getpwuid(::geteuid()); pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] == '/') {
+    if (const passwd* pw = ::getpwuid(::geteuid());
+        pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] == '/') {
         return pw->pw_dir;
     }
     return {};

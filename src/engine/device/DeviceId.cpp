@@ -67,7 +67,8 @@ std::string DeviceId::Get(const std::filesystem::path& dataDir) {
                 Log::ErrorFormat("DeviceId: {0} holds no valid identifier and cannot be replaced: {1}",
                                  file.string(), error);
             } else {
-                Log::ErrorFormat("DeviceId: {0} held no valid identifier; a new one was created", file.string());
+                Log::ErrorFormat("DeviceId: {0} held no valid identifier; a new one was created",
+                                 file.string());
             }
             return fresh;
         }

@@ -15,7 +15,9 @@ void Wipe(std::string& text) {
 
 }  // namespace
 
-MemoryClipboard::~MemoryClipboard() { Wipe(_text); }
+MemoryClipboard::~MemoryClipboard() {
+    Wipe(_text);
+}
 
 std::string MemoryClipboard::GetText() {
     std::lock_guard lock(_mutex);

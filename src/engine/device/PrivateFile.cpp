@@ -82,8 +82,8 @@ std::filesystem::path WriteTemporary(const std::filesystem::path& file, std::spa
 
 }  // namespace
 
-PrivateFile::Result PrivateFile::CreateExclusive(const std::filesystem::path& file, std::span<const uint8_t> bytes,
-                                                 std::string& error) {
+PrivateFile::Result PrivateFile::CreateExclusive(const std::filesystem::path& file,
+                                                 std::span<const uint8_t> bytes, std::string& error) {
     std::filesystem::path tmp = WriteTemporary(file, bytes, error);
     if (tmp.empty()) {
         return Result::Failed;

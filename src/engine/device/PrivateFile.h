@@ -27,7 +27,8 @@ public:
     static Result CreateExclusive(const std::filesystem::path& file, std::span<const uint8_t> bytes,
                                   std::string& error);
     // Writes the file with mode 0600, replacing any previous one atomically.
-    static Result Replace(const std::filesystem::path& file, std::span<const uint8_t> bytes, std::string& error);
+    static Result Replace(const std::filesystem::path& file, std::span<const uint8_t> bytes,
+                          std::string& error);
     // Reads at most maxBytes (a longer file is TooLong); a symbolic link is not followed.
     static Contents Read(const std::filesystem::path& file, size_t maxBytes);
     // Creates the folder and its missing parents with mode 0700.

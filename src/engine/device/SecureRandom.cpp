@@ -11,7 +11,8 @@ namespace Engine {
 void SecureRandom::EnsureInitialized() {
     static std::once_flag once;
     std::call_once(once, [] {
-        // A failed initialisation leaves randombytes on its portable fallback, which still reads the OS source.
+        // A failed initialisation leaves randombytes on its portable fallback, which still reads the OS
+        // source.
         if (sodium_init() < 0) {
             Log::Error("SecureRandom: unable to initialise libsodium");
         }

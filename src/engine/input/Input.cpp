@@ -23,7 +23,9 @@ void Input::MoveTouch(int fingerId, Vector2 position) {
 void Input::ReleaseTouch(int fingerId, Vector2 position) {
     _pending.push_back({fingerId, position, PendingTouch::Kind::Release});
 }
-void Input::CancelTouch(int fingerId) { _pending.push_back({fingerId, {}, PendingTouch::Kind::Cancel}); }
+void Input::CancelTouch(int fingerId) {
+    _pending.push_back({fingerId, {}, PendingTouch::Kind::Cancel});
+}
 
 void Input::PressMouse(int button, Vector2 position) {
     if (button >= 0 && button < MouseButtonCount) {
@@ -37,10 +39,18 @@ void Input::ReleaseMouse(int button, Vector2 position) {
     }
     _pendingMousePosition = position;
 }
-void Input::MoveMouse(Vector2 position) { _pendingMousePosition = position; }
-void Input::Scroll(Vector2 delta) { _pendingScroll += delta; }
-void Input::PressBackKey() { _pendingBack = true; }
-void Input::AddText(std::string_view utf8) { _pendingText.append(utf8); }
+void Input::MoveMouse(Vector2 position) {
+    _pendingMousePosition = position;
+}
+void Input::Scroll(Vector2 delta) {
+    _pendingScroll += delta;
+}
+void Input::PressBackKey() {
+    _pendingBack = true;
+}
+void Input::AddText(std::string_view utf8) {
+    _pendingText.append(utf8);
+}
 void Input::PressKey(Key key, bool shift) {
     _pendingKeys.push_back(key);
     _pendingShift = shift;

@@ -24,7 +24,9 @@ void InitializeCurl() {
     });
 }
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
+bool HasLineBreak(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
 
 void Wipe(std::string& text) {
     text.resize(text.capacity());
@@ -71,7 +73,8 @@ std::shared_ptr<HttpOperation> HttpClient::Get(std::string url,
     std::vector<std::string> lines;
     std::string refusal;
     for (const auto& [name, value] : headers) {
-        if (name.empty() || HasLineBreak(name) || HasLineBreak(value) || name.find(':') != std::string::npos) {
+        if (name.empty() || HasLineBreak(name) || HasLineBreak(value) ||
+            name.find(':') != std::string::npos) {
             refusal = "bad header \"" + name + "\"";
             break;
         }

@@ -26,9 +26,11 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    std::shared_ptr<HttpOperation> Get(std::string url, std::vector<std::pair<std::string, std::string>> headers = {});
+    std::shared_ptr<HttpOperation> Get(std::string url,
+                                       std::vector<std::pair<std::string, std::string>> headers = {});
     // Every field name and value URL-encoded (curl_easy_escape), in order.
-    std::shared_ptr<HttpOperation> PostForm(std::string url, std::vector<std::pair<std::string, std::string>> fields);
+    std::shared_ptr<HttpOperation> PostForm(std::string url,
+                                            std::vector<std::pair<std::string, std::string>> fields);
     std::shared_ptr<HttpOperation> PostJson(std::string url, std::string json);
     // Main thread, once per frame: runs the completion callbacks of finished operations, in completion order.
     void DispatchCompletions();

@@ -10,8 +10,8 @@ namespace Engine {
 class HttpUrlPolicy {
 public:
     struct Checked {
-        std::string url;     // normalised, as it is handed to libcurl
-        std::string host;    // as written in the URL ("[::1]" keeps its brackets)
+        std::string url;   // normalised, as it is handed to libcurl
+        std::string host;  // as written in the URL ("[::1]" keeps its brackets)
         bool plainHttp = false;
         std::string refusal;  // empty when allowed
     };

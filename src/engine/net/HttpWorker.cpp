@@ -184,7 +184,8 @@ HttpResponse HttpWorker::Finish(Transfer& transfer, int result) {
     const auto code = static_cast<CURLcode>(result);
     long httpCode = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &httpCode);
-    const std::string detail = transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : curl_easy_strerror(code);
+    const std::string detail =
+        transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : curl_easy_strerror(code);
     if (code == CURLE_OK) {
         response.status = HttpStatus::Completed;
         response.code = httpCode;
@@ -200,11 +201,19 @@ HttpResponse HttpWorker::Finish(Transfer& transfer, int result) {
     switch (code) {
         case CURLE_COULDNT_CONNECT:
         case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY: response.status = HttpStatus::ConnectionFailed; break;
-        case CURLE_OPERATION_TIMEDOUT: response.status = HttpStatus::Timeout; break;
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            response.status = HttpStatus::ConnectionFailed;
+            break;
+        case CURLE_OPERATION_TIMEDOUT:
+            response.status = HttpStatus::Timeout;
+            break;
         case CURLE_UNSUPPORTED_PROTOCOL:
-        case CURLE_URL_MALFORMAT: response.status = HttpStatus::Refused; break;
-        default: response.status = HttpStatus::Failed; break;
+        case CURLE_URL_MALFORMAT:
+            response.status = HttpStatus::Refused;
+            break;
+        default:
+            response.status = HttpStatus::Failed;
+            break;
     }
     response.error = detail;
     return response;

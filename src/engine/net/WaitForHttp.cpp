@@ -13,7 +13,9 @@ WaitForHttp::~WaitForHttp() {
     }
 }
 
-bool WaitForHttp::await_ready() const { return !_operation || _operation->IsDone(); }
+bool WaitForHttp::await_ready() const {
+    return !_operation || _operation->IsDone();
+}
 
 void WaitForHttp::await_suspend(std::coroutine_handle<> handle) const {
     std::shared_ptr<HttpOperation> operation = _operation;

@@ -26,7 +26,9 @@ void Wipe(std::vector<uint8_t>& bytes) {
     bytes.clear();
 }
 
-std::string OctalMode(unsigned mode) { return fmt::format("{:04o}", mode); }
+std::string OctalMode(unsigned mode) {
+    return fmt::format("{:04o}", mode);
+}
 
 std::unique_ptr<DeviceKey> Unusable(std::string_view reason) {
     Log::ErrorFormat("PreferenceStore: {0}; secrets are unavailable", reason);
@@ -43,7 +45,9 @@ DeviceKey::DeviceKey() {
     }
 }
 
-DeviceKey::~DeviceKey() { sodium_free(_key); }
+DeviceKey::~DeviceKey() {
+    sodium_free(_key);
+}
 
 std::unique_ptr<DeviceKey> DeviceKey::FromBytes(const std::vector<uint8_t>& key) {
     assert(key.size() == KeyBytes && "DeviceKey::FromBytes: the key must be 32 bytes");
@@ -59,8 +63,8 @@ std::unique_ptr<DeviceKey> DeviceKey::LoadOrCreate(const std::filesystem::path& 
         if (contents.result == PrivateFile::Result::Ok) {
             if ((contents.mode & 077) != 0) {
                 Wipe(contents.bytes);
-                return Unusable(fmt::format("device key file {} is open to other users (mode {})", file.string(),
-                                            OctalMode(contents.mode)));
+                return Unusable(fmt::format("device key file {} is open to other users (mode {})",
+                                            file.string(), OctalMode(contents.mode)));
             }
             if (!contents.ownedByUser) {
                 Wipe(contents.bytes);
@@ -105,8 +109,9 @@ std::vector<uint8_t> DeviceKey::Seal(std::string_view name, std::string_view pla
     SecureRandom::Fill(std::span<uint8_t>(sealed.data(), NonceBytes));
     unsigned long long sealedLength = 0;
     crypto_aead_xchacha20poly1305_ietf_encrypt(
-        sealed.data() + NonceBytes, &sealedLength, reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
-        reinterpret_cast<const unsigned char*>(name.data()), name.size(), nullptr, sealed.data(), _key);
+        sealed.data() + NonceBytes, &sealedLength, reinterpret_cast<const unsigned char*>(plain.data()),
+        plain.size(), reinterpret_cast<const unsigned char*>(name.data()), name.size(), nullptr,
+        sealed.data(), _key);
     sealed.resize(NonceBytes + static_cast<size_t>(sealedLength));
     return sealed;
 }
@@ -119,8 +124,8 @@ std::optional<std::string> DeviceKey::Open(std::string_view name, const std::vec
     unsigned long long plainLength = 0;
     int rc = crypto_aead_xchacha20poly1305_ietf_decrypt(
         reinterpret_cast<unsigned char*>(plain.data()), &plainLength, nullptr, sealed.data() + NonceBytes,
-        sealed.size() - NonceBytes, reinterpret_cast<const unsigned char*>(name.data()), name.size(), sealed.data(),
-        _key);
+        sealed.size() - NonceBytes, reinterpret_cast<const unsigned char*>(name.data()), name.size(),
+        sealed.data(), _key);
     if (rc != 0) {
         sodium_memzero(plain.data(), plain.size());
         return std::nullopt;

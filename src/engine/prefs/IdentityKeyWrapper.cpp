@@ -2,8 +2,12 @@
 
 namespace Engine {
 
-std::optional<std::vector<uint8_t>> IdentityKeyWrapper::Unwrap(const std::vector<uint8_t>& stored) { return stored; }
+std::optional<std::vector<uint8_t>> IdentityKeyWrapper::Unwrap(const std::vector<uint8_t>& stored) {
+    return stored;
+}
 
-std::vector<uint8_t> IdentityKeyWrapper::Wrap(const std::vector<uint8_t>& key) { return key; }
+std::vector<uint8_t> IdentityKeyWrapper::Wrap(const std::vector<uint8_t>& key) {
+    return key;
+}
 
 }  // namespace Engine

@@ -32,7 +32,8 @@ bool IsDamage(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-// std::string gives no way to reach its old buffers; wiping the current one (full capacity) is what it allows.
+// std::string gives no way to reach its old buffers; wiping the current one (full capacity) is what it
+// allows.
 void WipeString(std::string& text) {
     text.resize(text.capacity());
     sodium_memzero(text.data(), text.size());
@@ -90,7 +91,9 @@ std::optional<std::variant<std::string, int32_t, float>> DecodeSealedPayload(con
 
 }  // namespace
 
-void PreferenceStore::StatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+void PreferenceStore::StatementDeleter::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
 
 PreferenceStore::PreferenceStore() = default;
 
@@ -164,9 +167,10 @@ bool PreferenceStore::Execute(const char* sql, std::string& error) {
     return true;
 }
 
-PreferenceStore::OpenResult PreferenceStore::OpenDatabase(const std::filesystem::path& file, std::string& error) {
-    int rc = sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+PreferenceStore::OpenResult PreferenceStore::OpenDatabase(const std::filesystem::path& file,
+                                                          std::string& error) {
+    int rc = sqlite3_open_v2(file.c_str(), &_db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](int code) {
         error = _db != nullptr ? sqlite3_errmsg(_db) : sqlite3_errstr(code);
         OpenResult result = IsDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
@@ -179,7 +183,8 @@ PreferenceStore::OpenResult PreferenceStore::OpenDatabase(const std::filesystem:
     sqlite3_extended_result_codes(_db, 1);
     // The store holds the player's progress; the WAL and shared-memory files take the same mode.
     ::chmod(file.c_str(), S_IRUSR | S_IWUSR);
-    // A flush that cannot get the write lock soon fails and is retried at the next one; the frame must not stall.
+    // A flush that cannot get the write lock soon fails and is retried at the next one; the frame must not
+    // stall.
     sqlite3_busy_timeout(_db, 200);
 
     sqlite3_stmt* raw = nullptr;
@@ -195,8 +200,8 @@ PreferenceStore::OpenResult PreferenceStore::OpenDatabase(const std::filesystem:
     const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(journal.get(), 0));
     if (mode == nullptr || std::strcmp(mode, "wal") != 0) {
         // A rollback journal is just as atomic, only slower; keep going.
-        Log::WarningFormat("PreferenceStore: {0} cannot use write-ahead logging (journal mode {1})", file.string(),
-                           mode != nullptr ? mode : "?");
+        Log::WarningFormat("PreferenceStore: {0} cannot use write-ahead logging (journal mode {1})",
+                           file.string(), mode != nullptr ? mode : "?");
     }
     journal.reset();
 
@@ -209,10 +214,11 @@ PreferenceStore::OpenResult PreferenceStore::OpenDatabase(const std::filesystem:
         return OpenResult::Failed;
     }
     char* message = nullptr;
-    rc = sqlite3_exec(_db,
-                      "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
-                      " WITHOUT ROWID",
-                      nullptr, nullptr, &message);
+    rc = sqlite3_exec(
+        _db,
+        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
+        " WITHOUT ROWID",
+        nullptr, nullptr, &message);
     sqlite3_free(message);
     if (rc != SQLITE_OK) {
         return fail(rc);
@@ -268,7 +274,8 @@ PreferenceStore::OpenResult PreferenceStore::LoadRows(std::string& error) {
             value = Value(std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 2))));
         } else if (type == IntRow && storage == SQLITE_INTEGER) {
             const int64_t number = sqlite3_column_int64(row, 2);
-            if (number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max()) {
+            if (number >= std::numeric_limits<int32_t>::min() &&
+                number <= std::numeric_limits<int32_t>::max()) {
                 value = Value(static_cast<int32_t>(number));
             }
         } else if (type == FloatRow && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
@@ -281,7 +288,8 @@ PreferenceStore::OpenResult PreferenceStore::LoadRows(std::string& error) {
             std::vector<uint8_t> sealed(bytes, bytes + sqlite3_column_bytes(row, 2));
             if (!_deviceKey) {
                 Log::ErrorFormat(
-                    "PreferenceStore: the value of key \"{0}\" is sealed and no device key is usable; it reads as "
+                    "PreferenceStore: the value of key \"{0}\" is sealed and no device key is usable; it "
+                    "reads as "
                     "absent",
                     key);
                 _unreadable.insert(key);
@@ -294,7 +302,8 @@ PreferenceStore::OpenResult PreferenceStore::LoadRows(std::string& error) {
             }
             if (!value) {
                 Log::ErrorFormat(
-                    "PreferenceStore: unable to open the sealed value of key \"{0}\" (changed, or sealed under "
+                    "PreferenceStore: unable to open the sealed value of key \"{0}\" (changed, or sealed "
+                    "under "
                     "another key); it reads as absent",
                     key);
                 _unreadable.insert(key);
@@ -302,13 +311,14 @@ PreferenceStore::OpenResult PreferenceStore::LoadRows(std::string& error) {
             }
         }
         if (!value) {
-            Log::ErrorFormat("PreferenceStore: the stored value of key \"{0}\" is not readable; it is ignored", key);
+            Log::ErrorFormat(
+                "PreferenceStore: the stored value of key \"{0}\" is not readable; it is ignored", key);
             _unreadable.insert(key);
             continue;
         }
         if (IsSecretKey(key) && type != SealedRow) {
-            Log::WarningFormat("PreferenceStore: key \"{0}\" was stored in the clear; it is sealed at the next flush",
-                               key);
+            Log::WarningFormat(
+                "PreferenceStore: key \"{0}\" was stored in the clear; it is sealed at the next flush", key);
             _changed.insert(key);
         }
         _values.insert_or_assign(std::move(key), std::move(*value));
@@ -339,20 +349,24 @@ bool PreferenceStore::MoveDamagedFiles(const std::filesystem::path& file, const 
     walTarget += "-wal";
     std::filesystem::rename(file, target, ec);
     if (ec) {
-        Log::ErrorFormat("PreferenceStore: {0} is damaged ({1}) and cannot be moved aside: {2}; preferences are "
-                         "kept in memory only",
-                         file.string(), reason, ec.message());
+        Log::ErrorFormat(
+            "PreferenceStore: {0} is damaged ({1}) and cannot be moved aside: {2}; preferences are "
+            "kept in memory only",
+            file.string(), reason, ec.message());
         // The damaged file stays where it is; a memory-only store never touches it.
         return false;
     }
     std::filesystem::rename(wal, walTarget, ec);
     std::filesystem::remove(shm, ec);
-    Log::ErrorFormat("PreferenceStore: {0} is damaged ({1}); it was kept as {2} and a fresh store was started",
-                     file.string(), reason, target.string());
+    Log::ErrorFormat(
+        "PreferenceStore: {0} is damaged ({1}); it was kept as {2} and a fresh store was started",
+        file.string(), reason, target.string());
     return true;
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end();
+}
 
 std::optional<std::string> PreferenceStore::GetString(std::string_view key) const {
     auto it = _values.find(key);
@@ -387,11 +401,17 @@ std::optional<float> PreferenceStore::GetFloat(std::string_view key) const {
     return std::nullopt;
 }
 
-void PreferenceStore::SetString(std::string_view key, std::string_view value) { Put(key, Value(std::string(value))); }
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    Put(key, Value(std::string(value)));
+}
 
-void PreferenceStore::SetInt(std::string_view key, int32_t value) { Put(key, Value(value)); }
+void PreferenceStore::SetInt(std::string_view key, int32_t value) {
+    Put(key, Value(value));
+}
 
-void PreferenceStore::SetFloat(std::string_view key, float value) { Put(key, Value(value)); }
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    Put(key, Value(value));
+}
 
 void PreferenceStore::Put(std::string_view key, Value value) {
     const bool secret = IsSecretKey(key);
@@ -411,7 +431,8 @@ void PreferenceStore::Put(std::string_view key, Value value) {
         _unreadable.erase(unreadable);
     }
     if (secret && IsPersistent() && !_deviceKey && _unsealedReported.insert(std::string(key)).second) {
-        Log::ErrorFormat("PreferenceStore: no usable device key; the value of key \"{0}\" is kept in memory only", key);
+        Log::ErrorFormat(
+            "PreferenceStore: no usable device key; the value of key \"{0}\" is kept in memory only", key);
     }
 }
 

@@ -62,8 +62,9 @@ const char* ValidateFont(const std::vector<std::uint8_t>& b) {
             return "a required table is missing";
         }
     }
-    const TableSpan head = tables["head"], maxp = tables["maxp"], loca = tables["loca"], glyf = tables["glyf"],
-                    hhea = tables["hhea"], hmtx = tables["hmtx"], cmap = tables["cmap"];
+    const TableSpan head = tables["head"], maxp = tables["maxp"], loca = tables["loca"],
+                    glyf = tables["glyf"], hhea = tables["hhea"], hmtx = tables["hmtx"],
+                    cmap = tables["cmap"];
     if (head.length < 54 || maxp.length < 6 || hhea.length < 36 || cmap.length < 4) {
         return "header tables too short";
     }
@@ -252,8 +253,8 @@ std::vector<std::string> Font::WrapText(std::string_view utf8, float size, float
     size_t lineStart = 0;
     while (true) {
         size_t lineEnd = utf8.find('\n', lineStart);
-        std::string_view hard = utf8.substr(lineStart, lineEnd == std::string_view::npos ? std::string_view::npos
-                                                                                         : lineEnd - lineStart);
+        std::string_view hard = utf8.substr(
+            lineStart, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - lineStart);
         const std::u32string text = Utf8::Decode(hard);
         if (!wrap) {
             lines.push_back(Utf8::Encode(text));
@@ -313,8 +314,8 @@ const Font::CachedGlyph* Font::Rasterise(int glyph, float size) {
         _atlasGeneration = _atlas->Generation();
     }
     const float rasterSize = std::min(std::round(size * SizeSteps) / SizeSteps, MaxRasterSize);
-    const std::uint64_t key = (static_cast<std::uint64_t>(glyph) << 32) |
-                              static_cast<std::uint32_t>(rasterSize * SizeSteps);
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(glyph) << 32) | static_cast<std::uint32_t>(rasterSize * SizeSteps);
     auto it = _glyphs.find(key);
     if (it != _glyphs.end()) {
         return &it->second;

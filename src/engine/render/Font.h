@@ -22,8 +22,8 @@ struct stbtt_fontinfo;
 namespace Engine {
 
 struct FontMetrics {
-    float ascent = 0;      // above the baseline, positive
-    float descent = 0;     // below the baseline, negative
+    float ascent = 0;   // above the baseline, positive
+    float descent = 0;  // below the baseline, negative
     float lineGap = 0;
     float lineHeight = 0;  // ascent - descent + lineGap: baseline to baseline
 };
@@ -40,7 +40,8 @@ public:
     static std::shared_ptr<Font> FromBytes(std::vector<std::uint8_t> bytes, std::string name,
                                            std::shared_ptr<GlyphAtlas> atlas = nullptr);
     // Reads the font through Engine::Assets, e.g. "fonts/DejaVuSans.ttf".
-    static std::shared_ptr<Font> Load(std::string_view assetPath, std::shared_ptr<GlyphAtlas> atlas = nullptr);
+    static std::shared_ptr<Font> Load(std::string_view assetPath,
+                                      std::shared_ptr<GlyphAtlas> atlas = nullptr);
     // One instance per asset path for the whole process (nullptr, not cached, when loading fails).
     static std::shared_ptr<Font> Shared(std::string_view assetPath);
 
@@ -71,14 +72,15 @@ public:
     std::vector<std::string> WrapText(std::string_view utf8, float size, float maxWidth) const;
 
     // Glyph quads for the text, rasterising missing glyphs into the atlas. Lines after a '\n' start one
-    // line height lower. Glyphs that find no room in the atlas are skipped (logged once per atlas generation).
+    // line height lower. Glyphs that find no room in the atlas are skipped (logged once per atlas
+    // generation).
     void Layout(std::string_view utf8, float size, Vector2 origin, std::vector<GlyphQuad>& out);
 
 private:
     struct CachedGlyph {
         std::uint16_t x = 0, y = 0, width = 0, height = 0;
         float offsetX = 0, offsetY = 0;  // bitmap's top-left from the pen position, y down
-        float scaleUp = 1;              // > 1 when drawn larger than rasterised (very large sizes)
+        float scaleUp = 1;               // > 1 when drawn larger than rasterised (very large sizes)
         bool placed = false;
     };
 

@@ -30,7 +30,8 @@ std::shared_ptr<GlyphAtlas> GlyphAtlas::Shared() {
 
 void GlyphAtlas::Reset() {
     // The skyline packer works over the largest height; the image only grows as rows get used.
-    stbrp_init_target(_packer.get(), _image->Width(), _maxHeight, _nodes.data(), static_cast<int>(_nodes.size()));
+    stbrp_init_target(_packer.get(), _image->Width(), _maxHeight, _nodes.data(),
+                      static_cast<int>(_nodes.size()));
     std::memset(_image->Data(), 0, _image->SizeInBytes());
     _image->MarkChanged();
     ++_generation;
@@ -60,14 +61,16 @@ bool GlyphAtlas::Allocate(int width, int height, int& x, int& y) {
 }
 
 void GlyphAtlas::Write(int x, int y, int width, int height, const std::uint8_t* coverage, int stride) {
-    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > _image->Width() || y + height > _image->Height()) {
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > _image->Width() ||
+        y + height > _image->Height()) {
         Log::Error("GlyphAtlas: write outside the atlas ignored");
         return;
     }
     for (int row = 0; row < height; ++row) {
         std::memcpy(_image->Data() + static_cast<size_t>(y + row) * static_cast<size_t>(_image->Width()) +
                         static_cast<size_t>(x),
-                    coverage + static_cast<size_t>(row) * static_cast<size_t>(stride), static_cast<size_t>(width));
+                    coverage + static_cast<size_t>(row) * static_cast<size_t>(stride),
+                    static_cast<size_t>(width));
     }
     _image->MarkChanged();
 }

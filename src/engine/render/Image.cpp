@@ -18,7 +18,9 @@ namespace {
 // Pictures larger than this are refused rather than allocated (a corrupt header can claim any size).
 constexpr int MaxImageSide = 8192;
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f);
+}
 
 }  // namespace
 
@@ -38,11 +40,16 @@ Image::Image(int width, int height, PixelFormat format) : _format(format), _id(N
     }
     _width = width;
     _height = height;
-    _pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(BytesPerPixel()), 0);
+    _pixels.assign(
+        static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(BytesPerPixel()), 0);
 }
 
 Image::Image(const Image& other)
-    : _width(other._width), _height(other._height), _format(other._format), _pixels(other._pixels), _id(NextId()) {}
+    : _width(other._width),
+      _height(other._height),
+      _format(other._format),
+      _pixels(other._pixels),
+      _id(NextId()) {}
 
 Image& Image::operator=(const Image& other) {
     if (this != &other) {
@@ -63,8 +70,8 @@ std::shared_ptr<Image> Image::Decode(std::span<const std::uint8_t> bytes, std::s
     }
     int w = 0, h = 0, channels = 0;
     const int length = static_cast<int>(bytes.size());
-    if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels) || w <= 0 || h <= 0 || w > MaxImageSide ||
-        h > MaxImageSide) {
+    if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels) || w <= 0 || h <= 0 ||
+        w > MaxImageSide || h > MaxImageSide) {
         Log::ErrorFormat("Image: unable to decode \"{0}\": {1}", nameForLog,
                          stbi_failure_reason() ? stbi_failure_reason() : "unsupported size");
         return nullptr;
@@ -94,8 +101,9 @@ void Image::SetPixel(int x, int y, Color color) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) {
         return;
     }
-    std::uint8_t* p = _pixels.data() + (static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) *
-                                           static_cast<size_t>(BytesPerPixel());
+    std::uint8_t* p =
+        _pixels.data() + (static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) *
+                             static_cast<size_t>(BytesPerPixel());
     if (_format == PixelFormat::R8) {
         p[0] = ToByte(color.a);
         return;
@@ -110,8 +118,9 @@ Color Image::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) {
         return Color::Clear();
     }
-    const std::uint8_t* p = _pixels.data() + (static_cast<size_t>(y) * static_cast<size_t>(_width) +
-                                              static_cast<size_t>(x)) * static_cast<size_t>(BytesPerPixel());
+    const std::uint8_t* p =
+        _pixels.data() + (static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) *
+                             static_cast<size_t>(BytesPerPixel());
     if (_format == PixelFormat::R8) {
         return Color(1, 1, 1, p[0] / 255.0f);
     }
@@ -132,7 +141,8 @@ void Image::ResizeHeight(int height) {
         return;
     }
     _height = height;
-    _pixels.resize(static_cast<size_t>(_width) * static_cast<size_t>(height) * static_cast<size_t>(BytesPerPixel()), 0);
+    _pixels.resize(
+        static_cast<size_t>(_width) * static_cast<size_t>(height) * static_cast<size_t>(BytesPerPixel()), 0);
     MarkChanged();
 }
 

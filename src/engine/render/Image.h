@@ -27,7 +27,8 @@ public:
     Image& operator=(Image&&) noexcept = default;
 
     // PNG, JPEG, BMP or TGA bytes; unreadable data logs an error and gives nullptr.
-    static std::shared_ptr<Image> Decode(std::span<const std::uint8_t> bytes, std::string_view nameForLog = "image");
+    static std::shared_ptr<Image> Decode(std::span<const std::uint8_t> bytes,
+                                         std::string_view nameForLog = "image");
     static std::shared_ptr<Image> Load(std::string_view assetPath);
 
     int Width() const { return _width; }

@@ -20,7 +20,8 @@ Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<std::
     : _name(std::move(name)), _vertices(std::move(vertices)), _indices(std::move(indices)), _id(NextId()) {
     // 16-bit indices keep the buffers small and are what every ES device supports best.
     if (_vertices.size() > 65536 || _indices.size() % 3 != 0 ||
-        std::any_of(_indices.begin(), _indices.end(), [&](std::uint16_t i) { return i >= _vertices.size(); })) {
+        std::any_of(_indices.begin(), _indices.end(),
+                    [&](std::uint16_t i) { return i >= _vertices.size(); })) {
         Log::ErrorFormat("Mesh \"{0}\": invalid index data; the mesh is left empty", _name);
         _vertices.clear();
         _indices.clear();
@@ -29,8 +30,12 @@ Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<std::
 }
 
 Mesh::Mesh(const Mesh& other)
-    : _name(other._name), _vertices(other._vertices), _indices(other._indices), _boundsMin(other._boundsMin),
-      _boundsMax(other._boundsMax), _id(NextId()) {}
+    : _name(other._name),
+      _vertices(other._vertices),
+      _indices(other._indices),
+      _boundsMin(other._boundsMin),
+      _boundsMax(other._boundsMax),
+      _id(NextId()) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
     if (this != &other) {
@@ -62,11 +67,13 @@ namespace {
 
 using IndexList = std::vector<std::uint16_t>;
 
-std::uint16_t Index(size_t i) { return static_cast<std::uint16_t>(i); }
+std::uint16_t Index(size_t i) {
+    return static_cast<std::uint16_t>(i);
+}
 
 // Appends a quad a-b-c-d whose corners run so that Cross(b - a, c - a) is the outward normal.
-void AddFace(std::vector<MeshVertex>& vertices, IndexList& indices, Vector3 a, Vector3 b, Vector3 c, Vector3 d,
-             Vector3 normal) {
+void AddFace(std::vector<MeshVertex>& vertices, IndexList& indices, Vector3 a, Vector3 b, Vector3 c,
+             Vector3 d, Vector3 normal) {
     size_t base = vertices.size();
     vertices.push_back({a, normal, {0, 0}});
     vertices.push_back({b, normal, {0, 1}});
@@ -201,10 +208,14 @@ Mesh Mesh::Sphere(int rings, int segments) {
 
 Mesh Mesh::Create(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Box: return Box();
-        case PrimitiveType::Cylinder: return Cylinder();
-        case PrimitiveType::Sphere: return Sphere();
-        case PrimitiveType::Quad: return Quad();
+        case PrimitiveType::Box:
+            return Box();
+        case PrimitiveType::Cylinder:
+            return Cylinder();
+        case PrimitiveType::Sphere:
+            return Sphere();
+        case PrimitiveType::Quad:
+            return Quad();
     }
     assert(false && "Mesh::Create: unknown primitive type");
     return Box();

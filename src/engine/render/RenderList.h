@@ -22,9 +22,9 @@ namespace Engine {
 // ---- 3D pass -------------------------------------------------------------------------------------------
 
 struct Camera3D {
-    Matrix4x4 view;        // world to view (see Matrix4x4::LookAt)
-    Matrix4x4 projection;  // view to clip (see Matrix4x4::Perspective)
-    Rect viewport;         // pixels; an empty rect means the whole surface
+    Matrix4x4 view;           // world to view (see Matrix4x4::LookAt)
+    Matrix4x4 projection;     // view to clip (see Matrix4x4::Perspective)
+    Rect viewport;            // pixels; an empty rect means the whole surface
     bool clearColor = false;  // clear the viewport to background (otherwise only depth is cleared)
     Color background = Color::Black();
 };
@@ -125,7 +125,8 @@ public:
     void DrawImage(const ImageDraw& image, float opacity = 1);
     // Lays out the text with the font now (rasterising missing glyphs) and records its quads.
     // origin: left end of the first line's baseline.
-    void DrawText(Font& font, float size, Vector2 origin, Color color, std::string_view utf8, float opacity = 1);
+    void DrawText(Font& font, float size, Vector2 origin, Color color, std::string_view utf8,
+                  float opacity = 1);
 
     const std::vector<UiItem>& UiItems() const { return _items; }
     const std::vector<RoundedRect>& RoundedRects() const { return _rects; }

@@ -104,9 +104,13 @@ void WaitUntil::await_suspend(std::coroutine_handle<> h) const {
     state.suspendFrame = state.scheduler->Frame();
 }
 
-bool RoutineHandle::IsRunning() const { return _state && !_state->finished && !_state->stopped; }
+bool RoutineHandle::IsRunning() const {
+    return _state && !_state->finished && !_state->stopped;
+}
 
-const void* RoutineHandle::Owner() const { return _state ? _state->owner : nullptr; }
+const void* RoutineHandle::Owner() const {
+    return _state ? _state->owner : nullptr;
+}
 
 void RoutineHandle::Stop() {
     if (!_state || _state->stopped || _state->finished) {
@@ -121,7 +125,9 @@ void RoutineHandle::Stop() {
 
 RoutineScheduler::RoutineScheduler() = default;
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
     if (!routine.IsValid()) {
@@ -165,16 +171,25 @@ void RoutineScheduler::Tick(double now, long long frame) {
         }
         bool ready = false;
         switch (state->wait) {
-            case RoutineState::Wait::Time: ready = now >= state->resumeAt; break;
-            case RoutineState::Wait::Frame: ready = true; break;
-            case RoutineState::Wait::Until: ready = !state->until || state->until(); break;
-            case RoutineState::Wait::None: ready = false; break;
+            case RoutineState::Wait::Time:
+                ready = now >= state->resumeAt;
+                break;
+            case RoutineState::Wait::Frame:
+                ready = true;
+                break;
+            case RoutineState::Wait::Until:
+                ready = !state->until || state->until();
+                break;
+            case RoutineState::Wait::None:
+                ready = false;
+                break;
         }
         if (ready && !state->stopped) {
             Resume(state);
         }
     }
-    std::erase_if(_routines, [](const std::shared_ptr<RoutineState>& s) { return s->finished || s->stopped; });
+    std::erase_if(_routines,
+                  [](const std::shared_ptr<RoutineState>& s) { return s->finished || s->stopped; });
 }
 
 void RoutineScheduler::StopAllOf(const void* owner) {

@@ -45,17 +45,24 @@ Runtime::~Runtime() {
 
 Runtime& Runtime::Current() {
     if (g_current == nullptr) {
-        std::fprintf(stderr, "No Engine::Runtime exists: create one before using scenes, routines or singletons\n");
+        std::fprintf(stderr,
+                     "No Engine::Runtime exists: create one before using scenes, routines or singletons\n");
         std::abort();
     }
     return *g_current;
 }
 
-Runtime* Runtime::TryCurrent() { return g_current; }
+Runtime* Runtime::TryCurrent() {
+    return g_current;
+}
 
-void Runtime::SetPrefs(std::shared_ptr<PreferenceStore> prefs) { _prefs = std::move(prefs); }
+void Runtime::SetPrefs(std::shared_ptr<PreferenceStore> prefs) {
+    _prefs = std::move(prefs);
+}
 
-void Runtime::SetHttp(std::shared_ptr<HttpClient> http) { _http = std::move(http); }
+void Runtime::SetHttp(std::shared_ptr<HttpClient> http) {
+    _http = std::move(http);
+}
 
 void Runtime::AddSystem(ISystem* system) {
     if (std::find(_systems.begin(), _systems.end(), system) == _systems.end()) {
@@ -63,13 +70,21 @@ void Runtime::AddSystem(ISystem* system) {
     }
 }
 
-void Runtime::RemoveSystem(ISystem* system) { std::erase(_systems, system); }
+void Runtime::RemoveSystem(ISystem* system) {
+    std::erase(_systems, system);
+}
 
-void Runtime::QueueStart(Component* component) { _startQueue.push_back(component); }
+void Runtime::QueueStart(Component* component) {
+    _startQueue.push_back(component);
+}
 
-void Runtime::QueueDestroy(Object* object) { _destroyQueue.emplace_back(object); }
+void Runtime::QueueDestroy(Object* object) {
+    _destroyQueue.emplace_back(object);
+}
 
-void Runtime::QueueAwake(Component* component) { _awakeQueue.push_back(component); }
+void Runtime::QueueAwake(Component* component) {
+    _awakeQueue.push_back(component);
+}
 
 void Runtime::ForgetComponent(Component* component) {
     std::replace(_startQueue.begin(), _startQueue.end(), component, static_cast<Component*>(nullptr));

@@ -34,11 +34,11 @@ class RenderList;
 class ISystem {
 public:
     virtual ~ISystem() = default;
-    virtual void EarlyUpdate() {}                 // after input, before Start/Update (UI events)
-    virtual void FixedStep(double /*dt*/) {}      // before components' FixedUpdate
-    virtual void LateFrame() {}                   // after LateUpdate
-    virtual void Render(RenderList& /*frame*/) {} // fill the frame (only when a backend draws)
-    virtual int RenderOrder() const { return 0; } // lower draws first (world before UI)
+    virtual void EarlyUpdate() {}                  // after input, before Start/Update (UI events)
+    virtual void FixedStep(double /*dt*/) {}       // before components' FixedUpdate
+    virtual void LateFrame() {}                    // after LateUpdate
+    virtual void Render(RenderList& /*frame*/) {}  // fill the frame (only when a backend draws)
+    virtual int RenderOrder() const { return 0; }  // lower draws first (world before UI)
 };
 
 struct RuntimeOptions {

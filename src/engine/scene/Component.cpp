@@ -12,7 +12,9 @@ Component::~Component() {
     }
 }
 
-Transform* Component::GetTransform() const { return _gameObject ? _gameObject->GetTransform() : nullptr; }
+Transform* Component::GetTransform() const {
+    return _gameObject ? _gameObject->GetTransform() : nullptr;
+}
 
 bool Component::IsActiveAndEnabled() const {
     return _enabled && _gameObject != nullptr && !IsDestroyRequested() && _gameObject->ActiveInHierarchy();
@@ -41,7 +43,9 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return Runtime::Current().Routines().Start(std::move(routine), this);
 }
 
-void Component::StopRoutine(RoutineHandle& handle) { handle.Stop(); }
+void Component::StopRoutine(RoutineHandle& handle) {
+    handle.Stop();
+}
 
 void Component::StopAllRoutines() {
     if (auto* runtime = Runtime::TryCurrent()) {

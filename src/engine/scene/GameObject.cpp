@@ -49,7 +49,9 @@ void GameObject::SetTransform(std::unique_ptr<Component> transform) {
     _components.insert(_components.begin(), std::move(transform));
 }
 
-Scene* GameObject::GetScene() const { return _scene; }
+Scene* GameObject::GetScene() const {
+    return _scene;
+}
 
 bool GameObject::ActiveInHierarchy() const {
     for (const GameObject* o = this; o != nullptr; o = o->_parent) {
@@ -216,7 +218,8 @@ void GameObject::DestroyImmediate(Object* object) {
     std::unique_ptr<GameObject> doomed;
     if (gameObject->_parent != nullptr) {
         auto& siblings = gameObject->_parent->_children;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == gameObject; });
+        auto it = std::find_if(siblings.begin(), siblings.end(),
+                               [&](const auto& c) { return c.get() == gameObject; });
         if (it != siblings.end()) {
             doomed = std::move(*it);
             siblings.erase(it);

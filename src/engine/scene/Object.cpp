@@ -4,6 +4,8 @@ namespace Engine {
 
 Object::Object() : _alive(std::make_shared<bool>(true)) {}
 
-Object::~Object() { *_alive = false; }
+Object::~Object() {
+    *_alive = false;
+}
 
 }  // namespace Engine

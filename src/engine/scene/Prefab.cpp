@@ -13,7 +13,9 @@ struct Registry {
 };
 }  // namespace
 
-void Register(std::string name, Builder builder) { RuntimeLocal<Registry>().builders[std::move(name)] = std::move(builder); }
+void Register(std::string name, Builder builder) {
+    RuntimeLocal<Registry>().builders[std::move(name)] = std::move(builder);
+}
 
 bool Exists(std::string_view name) {
     auto& builders = RuntimeLocal<Registry>().builders;
@@ -34,6 +36,8 @@ GameObject* Instantiate(std::string_view name, Transform* parent) {
     return built;
 }
 
-GameObject* Instantiate(const Prefab& prefab, Transform* parent) { return Instantiate(prefab.name, parent); }
+GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
+    return Instantiate(prefab.name, parent);
+}
 
 }  // namespace Engine::Prefabs

@@ -6,7 +6,8 @@
 namespace Engine {
 
 SceneManager::SceneManager()
-    : _persistent(std::make_unique<Scene>(-2, "DontDestroyOnLoad")), _active(std::make_unique<Scene>(-1, "Untitled")) {}
+    : _persistent(std::make_unique<Scene>(-2, "DontDestroyOnLoad")),
+      _active(std::make_unique<Scene>(-1, "Untitled")) {}
 
 SceneManager::~SceneManager() = default;
 
@@ -14,7 +15,9 @@ void SceneManager::RegisterScene(int buildIndex, std::string name, Builder build
     _registry[buildIndex] = Entry{std::move(name), std::move(builder)};
 }
 
-bool SceneManager::IsRegistered(int buildIndex) const { return _registry.count(buildIndex) != 0; }
+bool SceneManager::IsRegistered(int buildIndex) const {
+    return _registry.count(buildIndex) != 0;
+}
 
 void SceneManager::LoadScene(int buildIndex) {
     if (!IsRegistered(buildIndex)) {

@@ -13,7 +13,9 @@ Transform* Transform::Parent() const {
     return owner && owner->_parent ? owner->_parent->GetTransform() : nullptr;
 }
 
-int Transform::ChildCount() const { return static_cast<int>(GetGameObject()->_children.size()); }
+int Transform::ChildCount() const {
+    return static_cast<int>(GetGameObject()->_children.size());
+}
 
 Transform* Transform::GetChild(int index) const {
     const auto& children = GetGameObject()->_children;
@@ -67,8 +69,12 @@ void Transform::SetSiblingIndex(int index) {
     list->insert(list->begin() + index, std::move(self));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* current = this;
@@ -125,7 +131,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     std::unique_ptr<GameObject> owned;
     if (self->_parent != nullptr) {
         auto& siblings = self->_parent->_children;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == self; });
+        auto it =
+            std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == self; });
         owned = std::move(*it);
         siblings.erase(it);
     } else if (self->_scene != nullptr) {

@@ -8,7 +8,9 @@
 
 namespace Engine {
 
-void Canvas::Awake() { Refresh(); }
+void Canvas::Awake() {
+    Refresh();
+}
 
 void Canvas::OnEnable() {
     UIBehaviour::OnEnable();
@@ -22,7 +24,8 @@ void Canvas::OnDisable() {
 }
 
 bool Canvas::IsRootCanvas() const {
-    for (GameObject* o = GetGameObject() ? GetGameObject()->Parent() : nullptr; o != nullptr; o = o->Parent()) {
+    for (GameObject* o = GetGameObject() ? GetGameObject()->Parent() : nullptr; o != nullptr;
+         o = o->Parent()) {
         if (o->GetComponent<Canvas>() != nullptr) {
             return false;
         }

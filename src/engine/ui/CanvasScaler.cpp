@@ -7,7 +7,8 @@ namespace Engine {
 float CanvasScaler::ComputeScaleFactor(Vector2 screenSize) const {
     float factor = _scaleFactor;
     if (_scaleMode == ScaleMode::ScaleWithScreenSize) {
-        if (screenSize.x <= 0 || screenSize.y <= 0 || _referenceResolution.x <= 0 || _referenceResolution.y <= 0) {
+        if (screenSize.x <= 0 || screenSize.y <= 0 || _referenceResolution.x <= 0 ||
+            _referenceResolution.y <= 0) {
             return 1;
         }
         const float logWidth = std::log2(screenSize.x / _referenceResolution.x);

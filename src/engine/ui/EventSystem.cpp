@@ -86,9 +86,14 @@ void EventSystem::Process(const Input& input, double now) {
         state.data.delta = touch.deltaPosition;
         state.data.position = touch.position;
         switch (touch.phase) {
-            case TouchPhase::Began: Press(state, now); break;
-            case TouchPhase::Moved: Move(state); break;
-            case TouchPhase::Stationary: break;
+            case TouchPhase::Began:
+                Press(state, now);
+                break;
+            case TouchPhase::Moved:
+                Move(state);
+                break;
+            case TouchPhase::Stationary:
+                break;
             case TouchPhase::Ended:
             case TouchPhase::Canceled:
                 // A touch can begin and end between two frames: it still presses first.
@@ -148,9 +153,8 @@ void EventSystem::Press(PointerState& state, double now) {
 
     GameObject* drag = FindHandler<IDragHandler>(current);
     data.pointerDrag = drag;
-    Execute<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler* h) {
-        h->OnInitializePotentialDrag(data);
-    });
+    Execute<IInitializePotentialDragHandler>(
+        drag, [&](IInitializePotentialDragHandler* h) { h->OnInitializePotentialDrag(data); });
 }
 
 void EventSystem::Move(PointerState& state) {

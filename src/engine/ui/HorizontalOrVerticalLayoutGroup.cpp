@@ -73,7 +73,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         for (RectTransform* child : children) {
             float min, preferred, flexible;
             GetChildSizes(child, axis, controlSize, childForceExpand, min, preferred, flexible);
-            const float requiredSpace = std::clamp(innerSize, min, std::max(min, flexible > 0 ? size : preferred));
+            const float requiredSpace =
+                std::clamp(innerSize, min, std::max(min, flexible > 0 ? size : preferred));
             const float startOffset = GetStartOffset(axis, requiredSpace);
             if (controlSize) {
                 SetChildAlongAxis(child, axis, startOffset, requiredSpace);
@@ -91,8 +92,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     const float surplusSpace = size - TotalPreferredSize(axis);
     if (surplusSpace > 0) {
         if (TotalFlexibleSize(axis) == 0) {
-            pos = GetStartOffset(axis, TotalPreferredSize(axis) -
-                                           (axis == 0 ? padding.Horizontal() : padding.Vertical()));
+            pos = GetStartOffset(
+                axis, TotalPreferredSize(axis) - (axis == 0 ? padding.Horizontal() : padding.Vertical()));
         } else {
             itemFlexibleMultiplier = surplusSpace / TotalFlexibleSize(axis);
         }

@@ -8,7 +8,9 @@ namespace Engine::UI {
 
 namespace {
 
-float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+float Dot(Vector2 a, Vector2 b) {
+    return a.x * b.x + a.y * b.y;
+}
 
 float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
     const Vector2 pa = p - a, ba = b - a;
@@ -29,7 +31,7 @@ float PolygonDistance(const std::vector<Vector2>& v, Vector2 p) {
         const float t = len > 0 ? std::clamp(Dot(w, e) / len, 0.0f, 1.0f) : 0.0f;
         const Vector2 b = w - e * t;
         d = std::min(d, Dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) {
             s = -s;
         }
@@ -53,7 +55,8 @@ std::vector<Vector2> StarPoints(const std::vector<float>& v) {
     std::vector<Vector2> out;
     for (int i = 0; i < points * 2; ++i) {
         // The first point looks straight up.
-        const float angle = (rotation - 90.0f + 180.0f * static_cast<float>(i) / static_cast<float>(points)) * Deg2Rad;
+        const float angle =
+            (rotation - 90.0f + 180.0f * static_cast<float>(i) / static_cast<float>(points)) * Deg2Rad;
         const float r = i % 2 == 0 ? outer : inner;
         out.push_back({c.x + std::cos(angle) * r, c.y + std::sin(angle) * r});
     }
@@ -124,13 +127,17 @@ float CentreLineDistance(const IconShape& shape, Vector2 p) {
     return d;
 }
 
-bool IsStrokeOnly(IconShape::Kind kind) { return kind == IconShape::Kind::Line || kind == IconShape::Kind::Arc; }
+bool IsStrokeOnly(IconShape::Kind kind) {
+    return kind == IconShape::Kind::Line || kind == IconShape::Kind::Arc;
+}
 
 void Blend(Engine::Image& image, int x, int y, Color color, float coverage, bool erase) {
     if (coverage <= 0) {
         return;
     }
-    std::uint8_t* px = image.Data() + (static_cast<size_t>(y) * static_cast<size_t>(image.Width()) + static_cast<size_t>(x)) * 4;
+    std::uint8_t* px =
+        image.Data() +
+        (static_cast<size_t>(y) * static_cast<size_t>(image.Width()) + static_cast<size_t>(x)) * 4;
     float dr = px[0] / 255.0f, dg = px[1] / 255.0f, db = px[2] / 255.0f, da = px[3] / 255.0f;
     if (erase) {
         da *= 1 - std::min(coverage, 1.0f);
@@ -144,7 +151,9 @@ void Blend(Engine::Image& image, int x, int y, Color color, float coverage, bool
         }
         da = outA;
     }
-    auto to8 = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    auto to8 = [](float v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     px[0] = to8(dr);
     px[1] = to8(dg);
     px[2] = to8(db);
@@ -158,7 +167,9 @@ void BleedColours(Engine::Image& image) {
         std::vector<std::uint8_t> copy(image.Data(), image.Data() + image.SizeInBytes());
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                std::uint8_t* px = image.Data() + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+                std::uint8_t* px =
+                    image.Data() +
+                    (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
                 if (px[3] != 0) {
                     continue;
                 }
@@ -167,7 +178,9 @@ void BleedColours(Engine::Image& image) {
                     if (nx < 0 || ny < 0 || nx >= w || ny >= h) {
                         continue;
                     }
-                    const std::uint8_t* n = copy.data() + (static_cast<size_t>(ny) * static_cast<size_t>(w) + static_cast<size_t>(nx)) * 4;
+                    const std::uint8_t* n =
+                        copy.data() +
+                        (static_cast<size_t>(ny) * static_cast<size_t>(w) + static_cast<size_t>(nx)) * 4;
                     if (n[3] != 0 || (n[0] | n[1] | n[2]) != 0) {
                         px[0] = n[0];
                         px[1] = n[1];
@@ -185,13 +198,20 @@ void BleedColours(Engine::Image& image) {
 bool IconRasterizer::IsValid(const IconShape& shape) {
     const size_t n = shape.values.size();
     switch (shape.kind) {
-        case IconShape::Kind::Circle: return n >= 3;
-        case IconShape::Kind::Rect: return n >= 4;
-        case IconShape::Kind::Polygon: return n >= 6;
-        case IconShape::Kind::Line: return n >= 4;
-        case IconShape::Kind::Star: return n >= 5;
-        case IconShape::Kind::Arc: return n >= 5;
-        case IconShape::Kind::Gear: return n >= 5;
+        case IconShape::Kind::Circle:
+            return n >= 3;
+        case IconShape::Kind::Rect:
+            return n >= 4;
+        case IconShape::Kind::Polygon:
+            return n >= 6;
+        case IconShape::Kind::Line:
+            return n >= 4;
+        case IconShape::Kind::Star:
+            return n >= 5;
+        case IconShape::Kind::Arc:
+            return n >= 5;
+        case IconShape::Kind::Gear:
+            return n >= 5;
     }
     return false;
 }
@@ -199,13 +219,19 @@ bool IconRasterizer::IsValid(const IconShape& shape) {
 float IconRasterizer::SignedDistance(const IconShape& shape, Vector2 p) {
     const auto& v = shape.values;
     switch (shape.kind) {
-        case IconShape::Kind::Circle: return (p - Vector2{v[0], v[1]}).Magnitude() - v[2];
-        case IconShape::Kind::Rect: return RoundedRectDistance(v, p);
-        case IconShape::Kind::Polygon: return PolygonDistance(Points(v), p);
-        case IconShape::Kind::Star: return PolygonDistance(StarPoints(v), p);
-        case IconShape::Kind::Gear: return PolygonDistance(GearPoints(v), p);
+        case IconShape::Kind::Circle:
+            return (p - Vector2{v[0], v[1]}).Magnitude() - v[2];
+        case IconShape::Kind::Rect:
+            return RoundedRectDistance(v, p);
+        case IconShape::Kind::Polygon:
+            return PolygonDistance(Points(v), p);
+        case IconShape::Kind::Star:
+            return PolygonDistance(StarPoints(v), p);
+        case IconShape::Kind::Gear:
+            return PolygonDistance(GearPoints(v), p);
         case IconShape::Kind::Line:
-        case IconShape::Kind::Arc: return CentreLineDistance(shape, p) - shape.strokeWidth / 2;
+        case IconShape::Kind::Arc:
+            return CentreLineDistance(shape, p) - shape.strokeWidth / 2;
     }
     return 1e9f;
 }

@@ -15,9 +15,9 @@ namespace Engine::UI {
 struct IconShape {
     enum class Kind { Circle, Rect, Polygon, Star, Line, Arc, Gear };
     Kind kind = Kind::Circle;
-    // Circle: cx cy r. Rect: x y w h [radius]. Polygon and Line: x0 y0 x1 y1 ... Star: cx cy outer inner points
-    // [rotationDeg]. Arc: cx cy r startDeg endDeg (0 deg points right, angles grow clockwise on screen).
-    // Gear: cx cy outer inner teeth.
+    // Circle: cx cy r. Rect: x y w h [radius]. Polygon and Line: x0 y0 x1 y1 ... Star: cx cy outer inner
+    // points [rotationDeg]. Arc: cx cy r startDeg endDeg (0 deg points right, angles grow clockwise on
+    // screen). Gear: cx cy outer inner teeth.
     std::vector<float> values;
     Color fill = Color::Clear();
     Color stroke = Color::Clear();

@@ -7,7 +7,9 @@
 namespace Engine::UI {
 
 namespace {
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 CornerRadii Scaled(CornerRadii r, float s, float maxRadius) {
     auto clampR = [&](float v) { return std::clamp(v * s, 0.0f, maxRadius); };
@@ -117,7 +119,8 @@ void Image::Draw(const GraphicDrawContext& context) {
         band.rect = Rect(face.x + inset * 1.6f, face.y + face.height * 0.52f, face.width - inset * 3.2f,
                          face.height * 0.48f - inset);
         const float bandRadius = std::min(band.rect.width, band.rect.height) / 2;
-        band.radii = CornerRadii::All(std::min(bandRadius, std::max(radii.topLeft - inset, band.rect.height / 2)));
+        band.radii =
+            CornerRadii::All(std::min(bandRadius, std::max(radii.topLeft - inset, band.rect.height / 2)));
         band.fill = Color(1, 1, 1, _gloss * color.a);
         if (band.rect.width > 0 && band.rect.height > 0) {
             context.list.DrawRoundedRect(band, context.opacity);

@@ -129,13 +129,27 @@ void InputField::ProcessKey(Key key, bool shift) {
     const bool secret = _buffer.GetContentType() == ContentType::Password;
     bool changed = false;
     switch (key) {
-        case Key::Backspace: changed = _buffer.Backspace(); break;
-        case Key::Delete: changed = _buffer.Delete(); break;
-        case Key::Left: _buffer.MoveLeft(shift); break;
-        case Key::Right: _buffer.MoveRight(shift); break;
-        case Key::Home: _buffer.MoveHome(shift); break;
-        case Key::End: _buffer.MoveEnd(shift); break;
-        case Key::SelectAll: _buffer.SelectAll(); break;
+        case Key::Backspace:
+            changed = _buffer.Backspace();
+            break;
+        case Key::Delete:
+            changed = _buffer.Delete();
+            break;
+        case Key::Left:
+            _buffer.MoveLeft(shift);
+            break;
+        case Key::Right:
+            _buffer.MoveRight(shift);
+            break;
+        case Key::Home:
+            _buffer.MoveHome(shift);
+            break;
+        case Key::End:
+            _buffer.MoveEnd(shift);
+            break;
+        case Key::SelectAll:
+            _buffer.SelectAll();
+            break;
         case Key::Copy:
             // A password never leaves the field.
             if (!secret && _buffer.HasSelection()) {
@@ -164,7 +178,8 @@ void InputField::ProcessKey(Key key, bool shift) {
             return;
         }
         case Key::Tab:
-        case Key::None: return;
+        case Key::None:
+            return;
     }
     Changed(changed);
 }
@@ -258,7 +273,8 @@ void InputField::UpdateLabel() {
     editing.caretColor = _caretColor;
     editing.selectionColor = _selectionColor;
     const double sinceEdit = Runtime::Current().Time().time - _caretBlinkStart;
-    editing.caretVisible = _focused && std::fmod(std::max(0.0, sinceEdit), CaretBlinkPeriod) < CaretBlinkPeriod / 2;
+    editing.caretVisible =
+        _focused && std::fmod(std::max(0.0, sinceEdit), CaretBlinkPeriod) < CaretBlinkPeriod / 2;
     text->SetEditing(editing);
 
     // Keep the caret inside the visible part of the line.

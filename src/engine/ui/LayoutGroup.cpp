@@ -17,9 +17,13 @@ void LayoutGroup::OnDisable() {
     UIBehaviour::OnDisable();
 }
 
-void LayoutGroup::SetPadding(RectOffset padding) { SetProperty(_padding, padding); }
+void LayoutGroup::SetPadding(RectOffset padding) {
+    SetProperty(_padding, padding);
+}
 
-void LayoutGroup::SetChildAlignment(TextAnchor alignment) { SetProperty(_childAlignment, alignment); }
+void LayoutGroup::SetChildAlignment(TextAnchor alignment) {
+    SetProperty(_childAlignment, alignment);
+}
 
 std::vector<RectTransform*> LayoutGroup::CollectChildren() const {
     std::vector<RectTransform*> children;
@@ -29,7 +33,8 @@ std::vector<RectTransform*> LayoutGroup::CollectChildren() const {
     }
     for (int i = 0; i < self->ChildCount(); ++i) {
         auto* child = dynamic_cast<RectTransform*>(self->GetChild(i));
-        if (child == nullptr || !child->GetGameObject()->ActiveSelf() || LayoutUtility::IgnoresLayout(child)) {
+        if (child == nullptr || !child->GetGameObject()->ActiveSelf() ||
+            LayoutUtility::IgnoresLayout(child)) {
             continue;
         }
         children.push_back(child);
@@ -37,9 +42,13 @@ std::vector<RectTransform*> LayoutGroup::CollectChildren() const {
     return children;
 }
 
-bool LayoutGroup::ChildrenChanged() const { return CollectChildren() != _rectChildren; }
+bool LayoutGroup::ChildrenChanged() const {
+    return CollectChildren() != _rectChildren;
+}
 
-void LayoutGroup::CalculateLayoutInputHorizontal() { _rectChildren = CollectChildren(); }
+void LayoutGroup::CalculateLayoutInputHorizontal() {
+    _rectChildren = CollectChildren();
+}
 
 void LayoutGroup::SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis) {
     _totalMinSize[axis] = totalMin;
@@ -62,14 +71,16 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* rect, int axis, float pos) {
         return;
     }
     const float size = axis == 0 ? rect->SizeDelta().x : rect->SizeDelta().y;
-    rect->SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos, size);
+    rect->SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos,
+                                        size);
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform* rect, int axis, float pos, float size) {
     if (rect == nullptr) {
         return;
     }
-    rect->SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos, size);
+    rect->SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos,
+                                        size);
 }
 
 }  // namespace Engine::UI

@@ -35,27 +35,35 @@ float GetLayoutProperty(const RectTransform* rect, Getter getter, float defaultV
 }  // namespace
 
 float GetMinWidth(const RectTransform* rect) {
-    return GetLayoutProperty(rect, [](const ILayoutElement* e) { return e->MinWidth(); }, 0);
+    return GetLayoutProperty(
+        rect, [](const ILayoutElement* e) { return e->MinWidth(); }, 0);
 }
 float GetPreferredWidth(const RectTransform* rect) {
     return std::max(GetMinWidth(rect),
-                    GetLayoutProperty(rect, [](const ILayoutElement* e) { return e->PreferredWidth(); }, 0));
+                    GetLayoutProperty(
+                        rect, [](const ILayoutElement* e) { return e->PreferredWidth(); }, 0));
 }
 float GetFlexibleWidth(const RectTransform* rect) {
-    return GetLayoutProperty(rect, [](const ILayoutElement* e) { return e->FlexibleWidth(); }, 0);
+    return GetLayoutProperty(
+        rect, [](const ILayoutElement* e) { return e->FlexibleWidth(); }, 0);
 }
 float GetMinHeight(const RectTransform* rect) {
-    return GetLayoutProperty(rect, [](const ILayoutElement* e) { return e->MinHeight(); }, 0);
+    return GetLayoutProperty(
+        rect, [](const ILayoutElement* e) { return e->MinHeight(); }, 0);
 }
 float GetPreferredHeight(const RectTransform* rect) {
     return std::max(GetMinHeight(rect),
-                    GetLayoutProperty(rect, [](const ILayoutElement* e) { return e->PreferredHeight(); }, 0));
+                    GetLayoutProperty(
+                        rect, [](const ILayoutElement* e) { return e->PreferredHeight(); }, 0));
 }
 float GetFlexibleHeight(const RectTransform* rect) {
-    return GetLayoutProperty(rect, [](const ILayoutElement* e) { return e->FlexibleHeight(); }, 0);
+    return GetLayoutProperty(
+        rect, [](const ILayoutElement* e) { return e->FlexibleHeight(); }, 0);
 }
 
-float GetMinSize(const RectTransform* rect, int axis) { return axis == 0 ? GetMinWidth(rect) : GetMinHeight(rect); }
+float GetMinSize(const RectTransform* rect, int axis) {
+    return axis == 0 ? GetMinWidth(rect) : GetMinHeight(rect);
+}
 float GetPreferredSize(const RectTransform* rect, int axis) {
     return axis == 0 ? GetPreferredWidth(rect) : GetPreferredHeight(rect);
 }

@@ -14,12 +14,20 @@
 namespace Engine {
 
 namespace {
-Vector2 LerpVector(Vector2 a, Vector2 b, Vector2 t) { return {Lerp(a.x, b.x, t.x), Lerp(a.y, b.y, t.y)}; }
-float& AxisOf(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float AxisValue(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
+Vector2 LerpVector(Vector2 a, Vector2 b, Vector2 t) {
+    return {Lerp(a.x, b.x, t.x), Lerp(a.y, b.y, t.y)};
+}
+float& AxisOf(Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float AxisValue(Vector2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 }  // namespace
 
-RectTransform* RectTransform::ParentRectTransform() const { return dynamic_cast<RectTransform*>(Parent()); }
+RectTransform* RectTransform::ParentRectTransform() const {
+    return dynamic_cast<RectTransform*>(Parent());
+}
 
 Rect RectTransform::ParentRect() const {
     if (RectTransform* parent = ParentRectTransform()) {
@@ -33,7 +41,9 @@ Vector2 RectTransform::AnchorReference(const Rect& parentRect) const {
     return parentRect.Min() + Vector2::Scale(parentRect.Size(), anchor);
 }
 
-void RectTransform::Sync() const { SyncWithParentRect(ParentRect()); }
+void RectTransform::Sync() const {
+    SyncWithParentRect(ParentRect());
+}
 
 void RectTransform::SyncWithParentRect(const Rect& parentRect) const {
     auto* self = const_cast<RectTransform*>(this);
@@ -55,9 +65,13 @@ void RectTransform::Changed(bool affectsLayout) const {
     }
 }
 
-void RectTransform::SetAnchorMin(Vector2 anchorMin) { SetAnchors(anchorMin, _anchorMax); }
+void RectTransform::SetAnchorMin(Vector2 anchorMin) {
+    SetAnchors(anchorMin, _anchorMax);
+}
 
-void RectTransform::SetAnchorMax(Vector2 anchorMax) { SetAnchors(_anchorMin, anchorMax); }
+void RectTransform::SetAnchorMax(Vector2 anchorMax) {
+    SetAnchors(_anchorMin, anchorMax);
+}
 
 void RectTransform::SetAnchors(Vector2 anchorMin, Vector2 anchorMax) {
     if (anchorMin == _anchorMin && anchorMax == _anchorMax) {
@@ -102,7 +116,9 @@ void RectTransform::SetSizeDelta(Vector2 sizeDelta) {
     Changed(true);
 }
 
-Vector2 RectTransform::OffsetMin() const { return AnchoredPosition() - Vector2::Scale(_sizeDelta, _pivot); }
+Vector2 RectTransform::OffsetMin() const {
+    return AnchoredPosition() - Vector2::Scale(_sizeDelta, _pivot);
+}
 
 Vector2 RectTransform::OffsetMax() const {
     return AnchoredPosition() + Vector2::Scale(_sizeDelta, Vector2(1, 1) - _pivot);
@@ -130,7 +146,8 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const int a = static_cast<int>(axis);
     const Vector2 parentSize = ParentRect().Size();
     Vector2 sizeDelta = _sizeDelta;
-    AxisOf(sizeDelta, a) = size - AxisValue(parentSize, a) * (AxisValue(_anchorMax, a) - AxisValue(_anchorMin, a));
+    AxisOf(sizeDelta, a) =
+        size - AxisValue(parentSize, a) * (AxisValue(_anchorMax, a) - AxisValue(_anchorMin, a));
     SetSizeDelta(sizeDelta);
 }
 
@@ -179,7 +196,9 @@ Rect RectTransform::ScreenRect() const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const { return ScreenRect().Contains(screenPoint); }
+bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
+    return ScreenRect().Contains(screenPoint);
+}
 
 Vector2 RectTransform::ScreenToLocalPoint(Vector2 screenPoint) const {
     GetRect();  // syncs the chain up to the canvas
@@ -203,8 +222,9 @@ void RectTransform::RegisterBehaviour(UI::UIBehaviour* behaviour) {
             }
             return components.size();
         };
-        std::stable_sort(_behaviours.begin(), _behaviours.end(),
-                         [&](const UI::UIBehaviour* a, const UI::UIBehaviour* b) { return indexOf(a) < indexOf(b); });
+        std::stable_sort(
+            _behaviours.begin(), _behaviours.end(),
+            [&](const UI::UIBehaviour* a, const UI::UIBehaviour* b) { return indexOf(a) < indexOf(b); });
     }
     RebuildCaches();
 }

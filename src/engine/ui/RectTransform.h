@@ -55,7 +55,8 @@ public:
     // This rectangle in its own local space (its pivot at the origin).
     Rect GetRect() const;
     Vector2 Size() const { return GetRect().Size(); }
-    // The parent's rectangle in the parent's local space (empty at the origin without a RectTransform parent).
+    // The parent's rectangle in the parent's local space (empty at the origin without a RectTransform
+    // parent).
     Rect ParentRect() const;
 
     // Makes the size along the axis `size`, whatever the anchors span.

@@ -144,7 +144,9 @@ void ScrollRect::SetVerticalNormalizedPosition(float value) {
     _vertical = wasVertical;
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { _velocity = {}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    _velocity = {};
+}
 
 void ScrollRect::OnBeginDrag(const PointerEventData& eventData) {
     RectTransform* viewport = Viewport();
@@ -176,7 +178,9 @@ void ScrollRect::OnDrag(const PointerEventData& eventData) {
     SetContentAnchoredPosition(position);
 }
 
-void ScrollRect::OnEndDrag(const PointerEventData&) { _dragging = false; }
+void ScrollRect::OnEndDrag(const PointerEventData&) {
+    _dragging = false;
+}
 
 void ScrollRect::OnScroll(const PointerEventData& eventData) {
     RectTransform* content = _content.Get();

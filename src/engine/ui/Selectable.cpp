@@ -90,7 +90,9 @@ void Selectable::OnDisable() {
     UIBehaviour::OnDisable();
 }
 
-void Selectable::LateUpdate() { RefreshLook(); }
+void Selectable::LateUpdate() {
+    RefreshLook();
+}
 
 void Selectable::RefreshLook() {
     const SelectionState state = CurrentState();

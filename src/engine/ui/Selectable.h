@@ -49,7 +49,8 @@ public:
     void SetTransition(Transition transition);
     // Tints used by the ColorTint transition.
     void SetTints(Color normal, Color pressed, Color disabled);
-    void SetLooks(const SelectableLook& normal, const SelectableLook& pressed, const SelectableLook& disabled);
+    void SetLooks(const SelectableLook& normal, const SelectableLook& pressed,
+                  const SelectableLook& disabled);
     const SelectableLook& Look(SelectionState state) const { return _looks[static_cast<int>(state)]; }
 
     SelectionState CurrentState() const;

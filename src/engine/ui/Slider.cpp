@@ -39,9 +39,13 @@ void Slider::Set(float value, bool notify) {
     }
 }
 
-void Slider::SetValue(float value) { Set(value, true); }
+void Slider::SetValue(float value) {
+    Set(value, true);
+}
 
-void Slider::SetValueWithoutNotify(float value) { Set(value, false); }
+void Slider::SetValueWithoutNotify(float value) {
+    Set(value, false);
+}
 
 float Slider::NormalizedValue() const {
     return _maxValue > _minValue ? (_value - _minValue) / (_maxValue - _minValue) : 0.0f;
@@ -79,9 +83,11 @@ void Slider::UpdateVisuals() {
 void Slider::UpdateDrag(Vector2 screenPoint) {
     // The handle moves inside its parent (the handle's slide area), or else the slider itself.
     RectTransform* area = GetRectTransform();
-    if (RectTransform* handle = _handleRect.Get(); handle != nullptr && handle->ParentRectTransform() != nullptr) {
+    if (RectTransform* handle = _handleRect.Get();
+        handle != nullptr && handle->ParentRectTransform() != nullptr) {
         area = handle->ParentRectTransform();
-    } else if (RectTransform* fill = _fillRect.Get(); fill != nullptr && fill->ParentRectTransform() != nullptr) {
+    } else if (RectTransform* fill = _fillRect.Get();
+               fill != nullptr && fill->ParentRectTransform() != nullptr) {
         area = fill->ParentRectTransform();
     }
     if (area == nullptr) {
@@ -102,7 +108,9 @@ void Slider::OnPointerDown(const PointerEventData& eventData) {
     }
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& eventData) { eventData.useDragThreshold = false; }
+void Slider::OnInitializePotentialDrag(PointerEventData& eventData) {
+    eventData.useDragThreshold = false;
+}
 
 void Slider::OnDrag(const PointerEventData& eventData) {
     if (IsActiveAndEnabled() && IsInteractable()) {

@@ -23,7 +23,9 @@ struct State {
     std::set<std::string, std::less<>> reportedMissing;
 };
 
-State& GetState() { return RuntimeLocal<State>(); }
+State& GetState() {
+    return RuntimeLocal<State>();
+}
 
 bool ReadColor(const nlohmann::json& node, const char* key, Color& out, const std::string& where,
                std::string_view file) {
@@ -32,16 +34,19 @@ bool ReadColor(const nlohmann::json& node, const char* key, Color& out, const st
     }
     const auto& value = node[key];
     if (!value.is_string() || !Color::TryParseHex(value.get<std::string>().c_str(), out)) {
-        Log::ErrorFormat("{0}: {1}.{2}: {3} is not a colour like \"#RRGGBB\"", file, where, key, value.dump());
+        Log::ErrorFormat("{0}: {1}.{2}: {3} is not a colour like \"#RRGGBB\"", file, where, key,
+                         value.dump());
         return false;
     }
     return true;
 }
 
-std::optional<IconShape> ReadShape(const nlohmann::json& node, const std::string& where, std::string_view file) {
+std::optional<IconShape> ReadShape(const nlohmann::json& node, const std::string& where,
+                                   std::string_view file) {
     static const std::pair<const char*, IconShape::Kind> kinds[] = {
-        {"circle", IconShape::Kind::Circle}, {"rect", IconShape::Kind::Rect},   {"polygon", IconShape::Kind::Polygon},
-        {"star", IconShape::Kind::Star},     {"line", IconShape::Kind::Line},   {"arc", IconShape::Kind::Arc},
+        {"circle", IconShape::Kind::Circle},   {"rect", IconShape::Kind::Rect},
+        {"polygon", IconShape::Kind::Polygon}, {"star", IconShape::Kind::Star},
+        {"line", IconShape::Kind::Line},       {"arc", IconShape::Kind::Arc},
         {"gear", IconShape::Kind::Gear},
     };
     if (!node.is_object()) {
@@ -58,7 +63,8 @@ std::optional<IconShape> ReadShape(const nlohmann::json& node, const std::string
         }
     }
     if (found == nullptr) {
-        Log::ErrorFormat("{0}: {1}: no shape kind (circle, rect, polygon, star, line, arc or gear)", file, where);
+        Log::ErrorFormat("{0}: {1}: no shape kind (circle, rect, polygon, star, line, arc or gear)", file,
+                         where);
         return std::nullopt;
     }
     const auto& values = node[found];
@@ -68,7 +74,8 @@ std::optional<IconShape> ReadShape(const nlohmann::json& node, const std::string
     }
     for (size_t i = 0; i < values.size(); ++i) {
         if (!values[i].is_number()) {
-            Log::ErrorFormat("{0}: {1}.{2}[{3}]: {4} is not a number", file, where, found, i, values[i].dump());
+            Log::ErrorFormat("{0}: {1}.{2}[{3}]: {4} is not a number", file, where, found, i,
+                             values[i].dump());
             return std::nullopt;
         }
         shape.values.push_back(values[i].get<float>());
@@ -77,7 +84,8 @@ std::optional<IconShape> ReadShape(const nlohmann::json& node, const std::string
         Log::ErrorFormat("{0}: {1}.{2}: too few values ({3})", file, where, found, shape.values.size());
         return std::nullopt;
     }
-    if (!ReadColor(node, "fill", shape.fill, where, file) || !ReadColor(node, "stroke", shape.stroke, where, file)) {
+    if (!ReadColor(node, "fill", shape.fill, where, file) ||
+        !ReadColor(node, "stroke", shape.stroke, where, file)) {
         return std::nullopt;
     }
     if (node.contains("width")) {
@@ -164,13 +172,14 @@ int LoadIconsFromText(std::string_view json, std::string_view nameForLog) {
         const auto& size = node.contains("size") ? node["size"] : nlohmann::json(64);
         if (size.is_number_integer() && size.get<int>() > 0 && size.get<int>() <= 1024) {
             icon.width = icon.height = size.get<int>();
-        } else if (size.is_array() && size.size() == 2 && size[0].is_number_integer() && size[1].is_number_integer() &&
-                   size[0].get<int>() > 0 && size[1].get<int>() > 0 && size[0].get<int>() <= 1024 &&
-                   size[1].get<int>() <= 1024) {
+        } else if (size.is_array() && size.size() == 2 && size[0].is_number_integer() &&
+                   size[1].is_number_integer() && size[0].get<int>() > 0 && size[1].get<int>() > 0 &&
+                   size[0].get<int>() <= 1024 && size[1].get<int>() <= 1024) {
             icon.width = size[0].get<int>();
             icon.height = size[1].get<int>();
         } else {
-            Log::ErrorFormat("{0}: {1}.size: {2} is not a size from 1 to 1024", nameForLog, where, size.dump());
+            Log::ErrorFormat("{0}: {1}.size: {2} is not a size from 1 to 1024", nameForLog, where,
+                             size.dump());
             continue;
         }
         if (!node.contains("shapes") || !node["shapes"].is_array()) {

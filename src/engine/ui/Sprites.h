@@ -6,7 +6,8 @@
 //   { "icons": { "coin": { "size": [128, 128], "shapes": [
 //       { "circle": [64, 64, 56], "fill": "#FFC233", "stroke": "#4A3222", "width": 6 },
 //       { "star": [64, 64, 28, 12, 5], "fill": "#CF8A0A" } ] } } }
-// Shape keys: circle, rect, polygon, star, line, arc, gear (values as in IconShape); "erase": true cuts holes.
+// Shape keys: circle, rect, polygon, star, line, arc, gear (values as in IconShape); "erase": true cuts
+// holes.
 
 #include "engine/render/Image.h"
 #include "engine/ui/IconRasterizer.h"

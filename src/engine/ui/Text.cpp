@@ -205,8 +205,10 @@ void Text::Draw(const GraphicDrawContext& context) {
     const float firstBaseline = std::round(top - m.ascent * s);
 
     if (_editing.active && _editing.selectionStart != _editing.selectionEnd) {
-        const float x0 = firstLineX + CaretOffset(std::min(_editing.selectionStart, _editing.selectionEnd)) * s;
-        const float x1 = firstLineX + CaretOffset(std::max(_editing.selectionStart, _editing.selectionEnd)) * s;
+        const float x0 =
+            firstLineX + CaretOffset(std::min(_editing.selectionStart, _editing.selectionEnd)) * s;
+        const float x1 =
+            firstLineX + CaretOffset(std::max(_editing.selectionStart, _editing.selectionEnd)) * s;
         context.list.DrawRect(Rect(x0, firstBaseline + m.descent * s, x1 - x0, (m.ascent - m.descent) * s),
                               _editing.selectionColor, 0, context.opacity);
     }

@@ -32,7 +32,8 @@ bool TextEditBuffer::IsAllowed(ContentType type, char32_t c, const std::u32strin
     }
     switch (type) {
         case ContentType::Standard:
-        case ContentType::Password: return true;
+        case ContentType::Password:
+            return true;
         case ContentType::EmailAddress:
             if (c == '@') {
                 return text.find(U'@') == std::u32string::npos;
@@ -55,7 +56,9 @@ bool TextEditBuffer::IsAllowed(ContentType type, char32_t c, const std::u32strin
     return false;
 }
 
-std::string TextEditBuffer::Text() const { return Utf8::Encode(_chars); }
+std::string TextEditBuffer::Text() const {
+    return Utf8::Encode(_chars);
+}
 
 void TextEditBuffer::SetText(std::string_view utf8) {
     _chars.clear();
@@ -74,8 +77,8 @@ void TextEditBuffer::SetCharacterLimit(int limit) {
 }
 
 std::string TextEditBuffer::SelectedText() const {
-    return Utf8::Encode(std::u32string_view(_chars).substr(static_cast<size_t>(SelectionStart()),
-                                                           static_cast<size_t>(SelectionEnd() - SelectionStart())));
+    return Utf8::Encode(std::u32string_view(_chars).substr(
+        static_cast<size_t>(SelectionStart()), static_cast<size_t>(SelectionEnd() - SelectionStart())));
 }
 
 void TextEditBuffer::SetCaret(int position, bool extend) {
@@ -90,7 +93,9 @@ void TextEditBuffer::Select(int anchor, int caret) {
     _caret = std::clamp(caret, 0, Length());
 }
 
-void TextEditBuffer::SelectAll() { Select(0, Length()); }
+void TextEditBuffer::SelectAll() {
+    Select(0, Length());
+}
 
 void TextEditBuffer::MoveLeft(bool extend) {
     if (HasSelection() && !extend) {
@@ -108,9 +113,13 @@ void TextEditBuffer::MoveRight(bool extend) {
     SetCaret(_caret + 1, extend);
 }
 
-void TextEditBuffer::MoveHome(bool extend) { SetCaret(0, extend); }
+void TextEditBuffer::MoveHome(bool extend) {
+    SetCaret(0, extend);
+}
 
-void TextEditBuffer::MoveEnd(bool extend) { SetCaret(Length(), extend); }
+void TextEditBuffer::MoveEnd(bool extend) {
+    SetCaret(Length(), extend);
+}
 
 bool TextEditBuffer::DeleteSelection() {
     if (!HasSelection()) {

@@ -6,14 +6,17 @@
 
 namespace Engine::UI {
 
-RectTransform* UIBehaviour::GetRectTransform() const { return dynamic_cast<RectTransform*>(GetTransform()); }
+RectTransform* UIBehaviour::GetRectTransform() const {
+    return dynamic_cast<RectTransform*>(GetTransform());
+}
 
 void UIBehaviour::OnEnable() {
     RectTransform* rt = GetRectTransform();
     if (rt == nullptr) {
-        Log::ErrorFormat("UI component on \"{0}\" needs a RectTransform: create the object with "
-                         "GameObject::Create<RectTransform>",
-                         GetGameObject() ? GetGameObject()->Name() : std::string("?"));
+        Log::ErrorFormat(
+            "UI component on \"{0}\" needs a RectTransform: create the object with "
+            "GameObject::Create<RectTransform>",
+            GetGameObject() ? GetGameObject()->Name() : std::string("?"));
         return;
     }
     rt->RegisterBehaviour(this);
@@ -29,6 +32,8 @@ void UIBehaviour::OnDisable() {
     SetLayoutDirty();
 }
 
-void UIBehaviour::SetLayoutDirty() const { UISystem::MarkLayoutDirty(); }
+void UIBehaviour::SetLayoutDirty() const {
+    UISystem::MarkLayoutDirty();
+}
 
 }  // namespace Engine::UI

@@ -10,7 +10,9 @@ struct State {
 };
 }  // namespace
 
-void SetProvider(Provider provider) { RuntimeLocal<State>().provider = std::move(provider); }
+void SetProvider(Provider provider) {
+    RuntimeLocal<State>().provider = std::move(provider);
+}
 
 std::vector<UIRaycastResult> RaycastAll(Vector2 screenPosition) {
     auto& state = RuntimeLocal<State>();

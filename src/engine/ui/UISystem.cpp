@@ -69,7 +69,9 @@ UISystem::~UISystem() {
     }
 }
 
-UISystem& UISystem::Instance() { return RuntimeLocal<UISystem>(); }
+UISystem& UISystem::Instance() {
+    return RuntimeLocal<UISystem>();
+}
 
 void UISystem::MarkLayoutDirty() {
     UISystem& system = Instance();
@@ -85,7 +87,9 @@ void UISystem::RegisterCanvas(Canvas* canvas) {
     _layoutDirty = true;
 }
 
-void UISystem::UnregisterCanvas(Canvas* canvas) { std::erase(_canvases, canvas); }
+void UISystem::UnregisterCanvas(Canvas* canvas) {
+    std::erase(_canvases, canvas);
+}
 
 void UISystem::RegisterLayoutGroup(LayoutGroup* group) {
     if (std::find(_layoutGroups.begin(), _layoutGroups.end(), group) == _layoutGroups.end()) {
@@ -93,7 +97,9 @@ void UISystem::RegisterLayoutGroup(LayoutGroup* group) {
     }
 }
 
-void UISystem::UnregisterLayoutGroup(LayoutGroup* group) { std::erase(_layoutGroups, group); }
+void UISystem::UnregisterLayoutGroup(LayoutGroup* group) {
+    std::erase(_layoutGroups, group);
+}
 
 std::vector<Canvas*> UISystem::OrderedCanvases() {
     std::vector<Canvas*> ordered;
@@ -165,7 +171,8 @@ void UISystem::Walk(RectTransform* rt, const Rect& parentRect, const VisitState&
         return;
     }
     rt->SyncWithParentRect(parentRect);
-    const Vector2 size = Vector2::Scale(parentRect.Size(), rt->AnchorMax() - rt->AnchorMin()) + rt->SizeDelta();
+    const Vector2 size =
+        Vector2::Scale(parentRect.Size(), rt->AnchorMax() - rt->AnchorMin()) + rt->SizeDelta();
     const Rect rect(-rt->Pivot().x * size.x, -rt->Pivot().y * size.y, size.x, size.y);
 
     VisitState state = parent;
@@ -255,7 +262,9 @@ void UISystem::EarlyUpdate() {
     _events.Process(Runtime::Current().GetInput(), Runtime::Current().Time().time);
 }
 
-void UISystem::LateFrame() { UpdateLayout(); }
+void UISystem::LateFrame() {
+    UpdateLayout();
+}
 
 void UISystem::Render(RenderList& frame) {
     UpdateLayout();

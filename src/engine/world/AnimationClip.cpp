@@ -47,9 +47,8 @@ float AnimationClip::Length() const {
 }
 
 float AnimationClip::WrapTime(float elapsed) const {
-    const bool keyed = std::any_of(channels.begin(), channels.end(), [](const AnimationChannel& c) {
-        return !c.keys.empty();
-    });
+    const bool keyed = std::any_of(channels.begin(), channels.end(),
+                                   [](const AnimationChannel& c) { return !c.keys.empty(); });
     if (length <= 0 && !keyed) {
         // Pure waves have no natural end: wrapping them at an arbitrary length would make them jump.
         return std::max(0.0f, elapsed);

@@ -11,9 +11,15 @@
 namespace Engine {
 
 enum class AnimatedProperty {
-    PositionX, PositionY, PositionZ,
-    RotationX, RotationY, RotationZ,
-    ScaleX, ScaleY, ScaleZ,
+    PositionX,
+    PositionY,
+    PositionZ,
+    RotationX,
+    RotationY,
+    RotationZ,
+    ScaleX,
+    ScaleY,
+    ScaleZ,
 };
 
 struct Keyframe {
@@ -28,8 +34,8 @@ struct AnimationChannel {
     AnimatedProperty property = AnimatedProperty::PositionY;
     float offset = 0;
     float amplitude = 0;
-    float frequency = 0;  // cycles per second
-    float phase = 0;      // cycles
+    float frequency = 0;         // cycles per second
+    float phase = 0;             // cycles
     std::vector<Keyframe> keys;  // sorted by time
     // Optional channels animate a part only when the object has it; otherwise a missing part is logged.
     bool optional = false;

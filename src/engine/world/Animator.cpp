@@ -14,10 +14,14 @@ namespace {
 
 const char* TypeName(AnimatorParameterType type) {
     switch (type) {
-        case AnimatorParameterType::Float: return "float";
-        case AnimatorParameterType::Int: return "integer";
-        case AnimatorParameterType::Bool: return "bool";
-        case AnimatorParameterType::Trigger: return "trigger";
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "integer";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
     }
     return "?";
 }
@@ -43,12 +47,15 @@ Transform* Resolve(Transform* root, const std::string& path) {
         return exact;
     }
     size_t slash = path.rfind('/');
-    return FindByName(root, slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1));
+    return FindByName(
+        root, slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1));
 }
 
 }  // namespace
 
-Animator::Animator(std::shared_ptr<const AnimatorController> controller) { SetController(std::move(controller)); }
+Animator::Animator(std::shared_ptr<const AnimatorController> controller) {
+    SetController(std::move(controller));
+}
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     _controller = std::move(controller);
@@ -83,7 +90,8 @@ const Animator::Value* Animator::Find(std::string_view name, AnimatorParameterTy
                                       const char* operation) const {
     const std::string owner = GetGameObject() ? GetGameObject()->Name() : std::string("?");
     if (!_controller) {
-        WarnOnce("no controller", fmt::format("Animator on {} has no controller ({} \"{}\")", owner, operation, name));
+        WarnOnce("no controller",
+                 fmt::format("Animator on {} has no controller ({} \"{}\")", owner, operation, name));
         return nullptr;
     }
     for (const Value& v : _values) {
@@ -242,12 +250,18 @@ bool Animator::ConditionHolds(const AnimatorCondition& c) const {
         }
         const float number = v.type == AnimatorParameterType::Float ? v.f : static_cast<float>(v.i);
         switch (c.mode) {
-            case AnimatorConditionMode::If: return v.b;
-            case AnimatorConditionMode::IfNot: return !v.b;
-            case AnimatorConditionMode::Greater: return number > c.threshold;
-            case AnimatorConditionMode::Less: return number < c.threshold;
-            case AnimatorConditionMode::Equals: return number == c.threshold;
-            case AnimatorConditionMode::NotEqual: return number != c.threshold;
+            case AnimatorConditionMode::If:
+                return v.b;
+            case AnimatorConditionMode::IfNot:
+                return !v.b;
+            case AnimatorConditionMode::Greater:
+                return number > c.threshold;
+            case AnimatorConditionMode::Less:
+                return number < c.threshold;
+            case AnimatorConditionMode::Equals:
+                return number == c.threshold;
+            case AnimatorConditionMode::NotEqual:
+                return number != c.threshold;
         }
     }
     return false;
@@ -373,6 +387,8 @@ void Animator::Evaluate(float deltaTime) {
     ApplyPose();
 }
 
-void Animator::Update() { Evaluate(Time::DeltaTime()); }
+void Animator::Update() {
+    Evaluate(Time::DeltaTime());
+}
 
 }  // namespace Engine

@@ -53,7 +53,8 @@ std::vector<std::string> AnimatorController::Validate() const {
         }
         for (const AnimatorCondition& c : t.conditions) {
             if (FindParameter(c.parameter) == nullptr) {
-                problems.push_back(fmt::format("transition {} tests unknown parameter \"{}\"", i, c.parameter));
+                problems.push_back(
+                    fmt::format("transition {} tests unknown parameter \"{}\"", i, c.parameter));
             }
         }
     }

@@ -31,7 +31,9 @@ Camera* Camera::Main() {
     return cameras.empty() ? nullptr : cameras.front();
 }
 
-const std::vector<Camera*>& Camera::AllCameras() { return RuntimeLocal<CameraRegistry>().cameras; }
+const std::vector<Camera*>& Camera::AllCameras() {
+    return RuntimeLocal<CameraRegistry>().cameras;
+}
 
 void Camera::OnEnable() {
     auto& cameras = RuntimeLocal<CameraRegistry>().cameras;
@@ -48,8 +50,8 @@ void Camera::OnDisable() {
 
 void Camera::SetFieldOfView(float degrees) {
     if (!(degrees > 0 && degrees < 180)) {
-        Log::ErrorFormat("Camera field of view must be between 0 and 180 degrees, got {0}; the value is ignored",
-                         degrees);
+        Log::ErrorFormat(
+            "Camera field of view must be between 0 and 180 degrees, got {0}; the value is ignored", degrees);
         return;
     }
     _fieldOfView = degrees;
@@ -57,8 +59,8 @@ void Camera::SetFieldOfView(float degrees) {
 
 void Camera::SetClipPlanes(float nearPlane, float farPlane) {
     if (!(nearPlane > 0) || !(farPlane > nearPlane) || !std::isfinite(farPlane)) {
-        Log::ErrorFormat("Camera clip planes need 0 < near < far, got {0} and {1}; the values are ignored", nearPlane,
-                         farPlane);
+        Log::ErrorFormat("Camera clip planes need 0 < near < far, got {0} and {1}; the values are ignored",
+                         nearPlane, farPlane);
         return;
     }
     _near = nearPlane;
@@ -83,9 +85,13 @@ Matrix4x4 Camera::CameraToWorldMatrix() const {
     return Matrix4x4::TRS(t->Position(), t->Rotation(), Vector3::One());
 }
 
-Matrix4x4 Camera::WorldToCameraMatrix() const { return CameraToWorldMatrix().Inverse(); }
+Matrix4x4 Camera::WorldToCameraMatrix() const {
+    return CameraToWorldMatrix().Inverse();
+}
 
-Matrix4x4 Camera::ProjectionMatrix() const { return Matrix4x4::Perspective(_fieldOfView, Aspect(), _near, _far); }
+Matrix4x4 Camera::ProjectionMatrix() const {
+    return Matrix4x4::Perspective(_fieldOfView, Aspect(), _near, _far);
+}
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
     Vector3 v = WorldToCameraMatrix().MultiplyPoint3x4(world);

@@ -6,9 +6,13 @@
 
 namespace Engine {
 
-Transform* RaycastHit::GetTransform() const { return collider ? collider->GetTransform() : nullptr; }
+Transform* RaycastHit::GetTransform() const {
+    return collider ? collider->GetTransform() : nullptr;
+}
 
-Rigidbody* RaycastHit::GetRigidbody() const { return collider ? collider->AttachedRigidbody() : nullptr; }
+Rigidbody* RaycastHit::GetRigidbody() const {
+    return collider ? collider->AttachedRigidbody() : nullptr;
+}
 
 void Collider::SetIsTrigger(bool isTrigger) {
     if (_isTrigger != isTrigger) {
@@ -49,7 +53,9 @@ void Collider::MarkChanged() {
     }
 }
 
-void Collider::OnEnable() { Physics::Instance().Register(this); }
+void Collider::OnEnable() {
+    Physics::Instance().Register(this);
+}
 
 void Collider::OnDisable() {
     if (Physics* physics = Physics::TryInstance()) {

@@ -30,7 +30,8 @@ public:
     ColliderShape WorldShape() const;
     Bounds WorldBounds() const { return WorldShape().bounds; }
     // This collider alone: where the ray enters it within maxDistance.
-    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = std::numeric_limits<float>::infinity()) const;
+    bool Raycast(const Ray& ray, RaycastHit& hit,
+                 float maxDistance = std::numeric_limits<float>::infinity()) const;
 
 protected:
     Collider() = default;

@@ -7,11 +7,17 @@ namespace Engine {
 
 namespace {
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
-Vector3 Column(const Matrix4x4& m, int c) { return {m.At(0, c), m.At(1, c), m.At(2, c)}; }
+Vector3 Column(const Matrix4x4& m, int c) {
+    return {m.At(0, c), m.At(1, c), m.At(2, c)};
+}
 
-Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 Bounds BoxBounds(const OrientedBox& b) {
     Vector3 e = Abs(b.axis[0]) * b.half.x + Abs(b.axis[1]) * b.half.y + Abs(b.axis[2]) * b.half.z;
@@ -68,7 +74,8 @@ ColliderShape ColliderShape::FromBox(const Matrix4x4& localToWorld, Vector3 loca
     return s;
 }
 
-ColliderShape ColliderShape::FromSphere(const Matrix4x4& localToWorld, Vector3 localCenter, float localRadius) {
+ColliderShape ColliderShape::FromSphere(const Matrix4x4& localToWorld, Vector3 localCenter,
+                                        float localRadius) {
     ColliderShape s;
     s.kind = Kind::Sphere;
     Vector3 scale;
@@ -83,7 +90,8 @@ ColliderShape ColliderShape::FromSphere(const Matrix4x4& localToWorld, Vector3 l
 
 namespace Intersection {
 
-bool RayBox(const Engine::Ray& ray, const OrientedBox& box, float maxDistance, float& distance, Vector3& normal) {
+bool RayBox(const Engine::Ray& ray, const OrientedBox& box, float maxDistance, float& distance,
+            Vector3& normal) {
     float tMin = -std::numeric_limits<float>::infinity();
     float tMax = std::numeric_limits<float>::infinity();
     Vector3 enterNormal;
@@ -148,8 +156,9 @@ bool RayShape(const Engine::Ray& ray, const ColliderShape& shape, float maxDista
     if (!shape.valid || ray.direction.SqrMagnitude() < 0.5f) {
         return false;
     }
-    return shape.kind == ColliderShape::Kind::Box ? RayBox(ray, shape.box, maxDistance, distance, normal)
-                                                  : RaySphere(ray, shape.sphere, maxDistance, distance, normal);
+    return shape.kind == ColliderShape::Kind::Box
+               ? RayBox(ray, shape.box, maxDistance, distance, normal)
+               : RaySphere(ray, shape.sphere, maxDistance, distance, normal);
 }
 
 bool BoxBox(const OrientedBox& a, const OrientedBox& b, Vector3* push) {
@@ -165,7 +174,8 @@ bool BoxBox(const OrientedBox& a, const OrientedBox& b, Vector3* push) {
         }
     }
     Vector3 tw = b.center - a.center;
-    const float t[3] = {Vector3::Dot(tw, a.axis[0]), Vector3::Dot(tw, a.axis[1]), Vector3::Dot(tw, a.axis[2])};
+    const float t[3] = {Vector3::Dot(tw, a.axis[0]), Vector3::Dot(tw, a.axis[1]),
+                        Vector3::Dot(tw, a.axis[2])};
 
     float best = std::numeric_limits<float>::infinity();
     Vector3 bestAxis;

@@ -11,7 +11,7 @@ namespace Engine {
 struct OrientedBox {
     Vector3 center;
     Vector3 axis[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};  // orthonormal
-    Vector3 half;                                        // half sizes along the axes, >= 0
+    Vector3 half;                                         // half sizes along the axes, >= 0
 };
 
 struct WorldSphere {
@@ -24,7 +24,7 @@ struct ColliderShape {
     Kind kind = Kind::Box;
     OrientedBox box;
     WorldSphere sphere;
-    Bounds bounds;  // axis-aligned box around the shape
+    Bounds bounds;       // axis-aligned box around the shape
     bool valid = false;  // false when the transform is not finite: such a shape takes part in nothing
 
     // A box of the given local centre and size under a local-to-world matrix. Shear is dropped (the axes
@@ -39,8 +39,10 @@ namespace Intersection {
 // Where the ray enters the shape, within [0, maxDistance]. A ray that starts inside a shape does not hit
 // it (only surfaces crossed from outside count).
 bool RayBox(const Ray& ray, const OrientedBox& box, float maxDistance, float& distance, Vector3& normal);
-bool RaySphere(const Ray& ray, const WorldSphere& sphere, float maxDistance, float& distance, Vector3& normal);
-bool RayShape(const Ray& ray, const ColliderShape& shape, float maxDistance, float& distance, Vector3& normal);
+bool RaySphere(const Ray& ray, const WorldSphere& sphere, float maxDistance, float& distance,
+               Vector3& normal);
+bool RayShape(const Ray& ray, const ColliderShape& shape, float maxDistance, float& distance,
+              Vector3& normal);
 
 // Whether two shapes overlap (touching counts). When they do and push is given, *push is the shortest
 // translation of `a` that separates it from `b`.

@@ -5,9 +5,13 @@
 
 namespace Engine {
 
-Vector3 Light::Direction() const { return GetTransform()->Forward(); }
+Vector3 Light::Direction() const {
+    return GetTransform()->Forward();
+}
 
-void Light::OnEnable() { WorldRenderSystem::Instance().Register(this); }
+void Light::OnEnable() {
+    WorldRenderSystem::Instance().Register(this);
+}
 
 void Light::OnDisable() {
     if (WorldRenderSystem* system = WorldRenderSystem::TryInstance()) {

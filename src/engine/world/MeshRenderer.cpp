@@ -4,7 +4,9 @@
 
 namespace Engine {
 
-void MeshRenderer::OnEnable() { WorldRenderSystem::Instance().Register(this); }
+void MeshRenderer::OnEnable() {
+    WorldRenderSystem::Instance().Register(this);
+}
 
 void MeshRenderer::OnDisable() {
     if (WorldRenderSystem* system = WorldRenderSystem::TryInstance()) {

@@ -40,7 +40,8 @@ void ParticleSystem::SetDuration(float seconds) {
 }
 
 void ParticleSystem::SetStartLifetime(ParticleRange seconds) {
-    if (!(seconds.min >= 0) || !(seconds.max >= 0) || !std::isfinite(seconds.min) || !std::isfinite(seconds.max)) {
+    if (!(seconds.min >= 0) || !(seconds.max >= 0) || !std::isfinite(seconds.min) ||
+        !std::isfinite(seconds.max)) {
         Log::Error("Particle lifetimes must be zero or positive; the value is ignored");
         return;
     }
@@ -60,7 +61,8 @@ void ParticleSystem::SetMaxParticles(int count) {
 
 void ParticleSystem::SetEmissionRateOverTime(float particlesPerSecond) {
     if (!(particlesPerSecond >= 0) || !std::isfinite(particlesPerSecond)) {
-        Log::ErrorFormat("Particle emission rate must be zero or positive, got {0}; 0 is used", particlesPerSecond);
+        Log::ErrorFormat("Particle emission rate must be zero or positive, got {0}; 0 is used",
+                         particlesPerSecond);
         particlesPerSecond = 0;
     }
     _rate = particlesPerSecond;
@@ -89,7 +91,9 @@ void ParticleSystem::EmitOne() {
         return Vector3{r * std::cos(a), z, r * std::sin(a)};
     };
     switch (_shape) {
-        case ParticleSystemShape::Point: direction = randomDirection(); break;
+        case ParticleSystemShape::Point:
+            direction = randomDirection();
+            break;
         case ParticleSystemShape::Sphere:
             direction = randomDirection();
             origin = direction * (_shapeRadius * std::cbrt(Random01()));
@@ -180,7 +184,8 @@ void ParticleSystem::Simulate(float deltaTime) {
 
     // Age and move what is alive first; particles born this frame start fresh.
     Vector3 gravity = Physics::Gravity() * _gravityModifier;
-    if (_space == ParticleSystemSimulationSpace::Local && GetTransform() != nullptr && _gravityModifier != 0) {
+    if (_space == ParticleSystemSimulationSpace::Local && GetTransform() != nullptr &&
+        _gravityModifier != 0) {
         gravity = GetTransform()->Rotation().Inverse() * gravity;
     }
     size_t kept = 0;
@@ -228,7 +233,8 @@ void ParticleSystem::CheckStopAction() {
     }
     _stopPending = false;
     switch (_stopAction) {
-        case ParticleSystemStopAction::None: break;
+        case ParticleSystemStopAction::None:
+            break;
         case ParticleSystemStopAction::Disable:
             if (GetGameObject() != nullptr) {
                 GetGameObject()->SetActive(false);
@@ -274,6 +280,8 @@ void ParticleSystem::OnDisable() {
     }
 }
 
-void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::DeltaTime());
+}
 
 }  // namespace Engine

@@ -30,7 +30,8 @@ struct ParticleRange {
     float min = 0;
     float max = 0;
     constexpr ParticleRange() = default;
-    constexpr ParticleRange(float constant) : min(constant), max(constant) {}  // NOLINT: a constant is a range
+    constexpr ParticleRange(float constant)
+        : min(constant), max(constant) {}  // NOLINT: a constant is a range
     constexpr ParticleRange(float lo, float hi) : min(lo), max(hi) {}
 };
 

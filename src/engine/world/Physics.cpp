@@ -25,7 +25,9 @@ constexpr float Friction = 0.5f;
 // colliders; beyond this the body may tunnel, which only happens for absurd speeds).
 constexpr int MaxSubSteps = 64;
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 Physics::Pair Ordered(Collider* a, Collider* b) {
     return std::less<Collider*>()(a, b) ? Physics::Pair{a, b} : Physics::Pair{b, a};
@@ -55,9 +57,13 @@ bool BeingDestroyed(const Component* component) {
 
 }  // namespace
 
-Physics::Physics() : _runtime(&Runtime::Current()) { _runtime->AddSystem(this); }
+Physics::Physics() : _runtime(&Runtime::Current()) {
+    _runtime->AddSystem(this);
+}
 
-Physics::~Physics() { _runtime->RemoveSystem(this); }
+Physics::~Physics() {
+    _runtime->RemoveSystem(this);
+}
 
 Physics& Physics::Instance() {
     auto& holder = RuntimeLocal<PhysicsHolder>();
@@ -163,9 +169,12 @@ void Physics::Sync() {
 
 bool Physics::HitsTriggers(QueryTriggerInteraction triggers) const {
     switch (triggers) {
-        case QueryTriggerInteraction::Ignore: return false;
-        case QueryTriggerInteraction::Collide: return true;
-        case QueryTriggerInteraction::UseGlobal: break;
+        case QueryTriggerInteraction::Ignore:
+            return false;
+        case QueryTriggerInteraction::Collide:
+            return true;
+        case QueryTriggerInteraction::UseGlobal:
+            break;
     }
     return _queriesHitTriggers;
 }
@@ -289,7 +298,9 @@ bool Physics::QueriesHitTriggers() {
     return world ? world->_queriesHitTriggers : true;
 }
 
-void Physics::SetQueriesHitTriggers(bool hit) { Instance()._queriesHitTriggers = hit; }
+void Physics::SetQueriesHitTriggers(bool hit) {
+    Instance()._queriesHitTriggers = hit;
+}
 
 void Physics::SyncTransforms() {
     if (Physics* world = TryInstance()) {
@@ -354,14 +365,16 @@ void Physics::StepBody(Rigidbody* body, float dt, std::vector<Pair>& triggers, s
     float maxStep = Infinity;
     for (size_t i : own) {
         const ColliderShape& s = _entries[i].shape;
-        float extent = s.kind == ColliderShape::Kind::Box ? std::min({s.box.half.x, s.box.half.y, s.box.half.z})
-                                                          : s.sphere.radius;
+        float extent = s.kind == ColliderShape::Kind::Box
+                           ? std::min({s.box.half.x, s.box.half.y, s.box.half.z})
+                           : s.sphere.radius;
         maxStep = std::min(maxStep, std::max(extent, 0.005f));
     }
     const Vector3 displacement = v * dt;
     int subSteps = 1;
     if (!own.empty()) {
-        subSteps = std::clamp(static_cast<int>(std::ceil(displacement.Magnitude() / maxStep)), 1, MaxSubSteps);
+        subSteps =
+            std::clamp(static_cast<int>(std::ceil(displacement.Magnitude() / maxStep)), 1, MaxSubSteps);
     }
     const Vector3 stepMove = displacement / static_cast<float>(subSteps);
 
@@ -475,12 +488,14 @@ void Physics::Deliver(const PendingEvent& event) {
     auto sendTo = [&](Collider* self, const Ref<Collider>& otherRef) {
         Ref<GameObject> owner = self->GetGameObject();
         Rigidbody* body = self->AttachedRigidbody();
-        Ref<GameObject> bodyOwner = body && body->GetGameObject() != owner.Get() ? body->GetGameObject() : nullptr;
+        Ref<GameObject> bodyOwner =
+            body && body->GetGameObject() != owner.Get() ? body->GetGameObject() : nullptr;
         for (const Ref<GameObject>& target : {owner, bodyOwner}) {
             for (size_t i = 0;; ++i) {
                 GameObject* o = target.Get();
                 Collider* other = otherRef.Get();
-                if (o == nullptr || other == nullptr || !o->ActiveInHierarchy() || i >= o->Components().size()) {
+                if (o == nullptr || other == nullptr || !o->ActiveInHierarchy() ||
+                    i >= o->Components().size()) {
                     break;
                 }
                 Component* c = o->Components()[i].get();
@@ -488,9 +503,15 @@ void Physics::Deliver(const PendingEvent& event) {
                     continue;
                 }
                 switch (event.kind) {
-                    case EventKind::TriggerEnter: c->OnTriggerEnter(other); break;
-                    case EventKind::TriggerExit: c->OnTriggerExit(other); break;
-                    case EventKind::CollisionEnter: c->OnCollisionEnter(other); break;
+                    case EventKind::TriggerEnter:
+                        c->OnTriggerEnter(other);
+                        break;
+                    case EventKind::TriggerExit:
+                        c->OnTriggerExit(other);
+                        break;
+                    case EventKind::CollisionEnter:
+                        c->OnCollisionEnter(other);
+                        break;
                 }
             }
         }

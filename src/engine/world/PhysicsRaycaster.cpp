@@ -12,7 +12,9 @@
 namespace Engine {
 
 namespace {
-bool OverUI(Vector2 position) { return !UIRaycast::RaycastAll(position).empty(); }
+bool OverUI(Vector2 position) {
+    return !UIRaycast::RaycastAll(position).empty();
+}
 }  // namespace
 
 Camera* PhysicsRaycaster::EventCamera() const {
@@ -43,7 +45,8 @@ void PhysicsRaycaster::Begin(int pointerId, Vector2 position) {
 
 void PhysicsRaycaster::Move(int pointerId, Vector2 position) {
     for (Press& p : _presses) {
-        if (p.pointerId == pointerId && (position - p.start).SqrMagnitude() > _dragThreshold * _dragThreshold) {
+        if (p.pointerId == pointerId &&
+            (position - p.start).SqrMagnitude() > _dragThreshold * _dragThreshold) {
             p.dragged = true;
         }
     }
@@ -52,7 +55,8 @@ void PhysicsRaycaster::Move(int pointerId, Vector2 position) {
 void PhysicsRaycaster::End(int pointerId, Vector2 position) {
     Move(pointerId, position);
     auto find = [&] {
-        return std::find_if(_presses.begin(), _presses.end(), [&](const Press& p) { return p.pointerId == pointerId; });
+        return std::find_if(_presses.begin(), _presses.end(),
+                            [&](const Press& p) { return p.pointerId == pointerId; });
     };
     auto it = find();
     if (it == _presses.end()) {
@@ -99,10 +103,16 @@ void PhysicsRaycaster::Update() {
     const Input& input = Runtime::Current().GetInput();
     for (const Touch& touch : input.Touches()) {
         switch (touch.phase) {
-            case TouchPhase::Began: Begin(touch.fingerId, touch.position); break;
+            case TouchPhase::Began:
+                Begin(touch.fingerId, touch.position);
+                break;
             case TouchPhase::Moved:
-            case TouchPhase::Stationary: Move(touch.fingerId, touch.position); break;
-            case TouchPhase::Ended: End(touch.fingerId, touch.position); break;
+            case TouchPhase::Stationary:
+                Move(touch.fingerId, touch.position);
+                break;
+            case TouchPhase::Ended:
+                End(touch.fingerId, touch.position);
+                break;
             case TouchPhase::Canceled:
                 std::erase_if(_presses, [&](const Press& p) { return p.pointerId == touch.fingerId; });
                 break;
@@ -122,6 +132,8 @@ void PhysicsRaycaster::Update() {
     }
 }
 
-void PhysicsRaycaster::OnDisable() { _presses.clear(); }
+void PhysicsRaycaster::OnDisable() {
+    _presses.clear();
+}
 
 }  // namespace Engine

@@ -12,8 +12,8 @@ class Transform;
 struct RaycastHit {
     Collider* collider = nullptr;
     Vector3 point;
-    Vector3 normal;       // surface normal at the point, facing the ray's origin side
-    float distance = 0;   // from the ray's origin, in world units
+    Vector3 normal;      // surface normal at the point, facing the ray's origin side
+    float distance = 0;  // from the ray's origin, in world units
 
     Transform* GetTransform() const;
     Rigidbody* GetRigidbody() const;

@@ -9,7 +9,9 @@
 namespace Engine {
 
 namespace {
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 }  // namespace
 
 void Rigidbody::SetIsKinematic(bool isKinematic) {
@@ -54,14 +56,24 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
         return;
     }
     switch (mode) {
-        case ForceMode::Force: _pendingAcceleration += force / _mass; break;
-        case ForceMode::Acceleration: _pendingAcceleration += force; break;
-        case ForceMode::Impulse: _velocity += force / _mass; break;
-        case ForceMode::VelocityChange: _velocity += force; break;
+        case ForceMode::Force:
+            _pendingAcceleration += force / _mass;
+            break;
+        case ForceMode::Acceleration:
+            _pendingAcceleration += force;
+            break;
+        case ForceMode::Impulse:
+            _velocity += force / _mass;
+            break;
+        case ForceMode::VelocityChange:
+            _velocity += force;
+            break;
     }
 }
 
-Vector3 Rigidbody::Position() const { return GetTransform() ? GetTransform()->Position() : Vector3{}; }
+Vector3 Rigidbody::Position() const {
+    return GetTransform() ? GetTransform()->Position() : Vector3{};
+}
 
 void Rigidbody::MovePosition(Vector3 position) {
     if (!Finite(position)) {
@@ -73,7 +85,9 @@ void Rigidbody::MovePosition(Vector3 position) {
     }
 }
 
-void Rigidbody::OnEnable() { Physics::Instance().Register(this); }
+void Rigidbody::OnEnable() {
+    Physics::Instance().Register(this);
+}
 
 void Rigidbody::OnDisable() {
     if (Physics* physics = Physics::TryInstance()) {

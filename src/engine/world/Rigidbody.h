@@ -3,8 +3,8 @@
 // kinematic (a kinematic body below a moving object simply moves with it). Bodies translate only; their
 // rotation is left to the game. A dynamic body is pushed out of solid colliders it runs into.
 
-#include "engine/scene/Component.h"
 #include "engine/base/Math.h"
+#include "engine/scene/Component.h"
 
 namespace Engine {
 

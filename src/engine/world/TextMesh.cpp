@@ -4,7 +4,9 @@
 
 namespace Engine {
 
-void TextMesh::OnEnable() { WorldRenderSystem::Instance().Register(this); }
+void TextMesh::OnEnable() {
+    WorldRenderSystem::Instance().Register(this);
+}
 
 void TextMesh::OnDisable() {
     if (WorldRenderSystem* system = WorldRenderSystem::TryInstance()) {

@@ -40,9 +40,13 @@ bool Drawn(const Component* c, int cullingMask) {
 
 }  // namespace
 
-WorldRenderSystem::WorldRenderSystem() : _runtime(&Runtime::Current()) { _runtime->AddSystem(this); }
+WorldRenderSystem::WorldRenderSystem() : _runtime(&Runtime::Current()) {
+    _runtime->AddSystem(this);
+}
 
-WorldRenderSystem::~WorldRenderSystem() { _runtime->RemoveSystem(this); }
+WorldRenderSystem::~WorldRenderSystem() {
+    _runtime->RemoveSystem(this);
+}
 
 WorldRenderSystem& WorldRenderSystem::Instance() {
     auto& holder = RuntimeLocal<RenderHolder>();
@@ -57,14 +61,30 @@ WorldRenderSystem* WorldRenderSystem::TryInstance() {
     return runtime ? runtime->Local<RenderHolder>().system.get() : nullptr;
 }
 
-void WorldRenderSystem::Register(MeshRenderer* renderer) { AddOnce(_renderers, renderer); }
-void WorldRenderSystem::Unregister(MeshRenderer* renderer) { std::erase(_renderers, renderer); }
-void WorldRenderSystem::Register(ParticleSystem* system) { AddOnce(_particles, system); }
-void WorldRenderSystem::Unregister(ParticleSystem* system) { std::erase(_particles, system); }
-void WorldRenderSystem::Register(TextMesh* text) { AddOnce(_texts, text); }
-void WorldRenderSystem::Unregister(TextMesh* text) { std::erase(_texts, text); }
-void WorldRenderSystem::Register(Light* light) { AddOnce(_lights, light); }
-void WorldRenderSystem::Unregister(Light* light) { std::erase(_lights, light); }
+void WorldRenderSystem::Register(MeshRenderer* renderer) {
+    AddOnce(_renderers, renderer);
+}
+void WorldRenderSystem::Unregister(MeshRenderer* renderer) {
+    std::erase(_renderers, renderer);
+}
+void WorldRenderSystem::Register(ParticleSystem* system) {
+    AddOnce(_particles, system);
+}
+void WorldRenderSystem::Unregister(ParticleSystem* system) {
+    std::erase(_particles, system);
+}
+void WorldRenderSystem::Register(TextMesh* text) {
+    AddOnce(_texts, text);
+}
+void WorldRenderSystem::Unregister(TextMesh* text) {
+    std::erase(_texts, text);
+}
+void WorldRenderSystem::Register(Light* light) {
+    AddOnce(_lights, light);
+}
+void WorldRenderSystem::Unregister(Light* light) {
+    std::erase(_lights, light);
+}
 
 void WorldRenderSystem::Render(RenderList& frame) {
     if (Camera* camera = Camera::Main()) {
@@ -102,8 +122,8 @@ void WorldRenderSystem::RenderCamera(const Camera& camera, RenderList& frame) {
         if (filter == nullptr || !filter->SharedMesh()) {
             continue;
         }
-        frame.DrawMesh(filter->SharedMesh(), renderer->GetTransform()->LocalToWorldMatrix(), renderer->GetColor(),
-                       renderer->Unlit());
+        frame.DrawMesh(filter->SharedMesh(), renderer->GetTransform()->LocalToWorldMatrix(),
+                       renderer->GetColor(), renderer->Unlit());
     }
 
     const Quaternion facing = camera.GetTransform()->Rotation();
@@ -119,7 +139,8 @@ void WorldRenderSystem::RenderCamera(const Camera& camera, RenderList& frame) {
             const float size = system->CurrentSize(p);
             Matrix4x4 m;
             if (billboard) {
-                m = Matrix4x4::TRS(system->WorldPosition(p), facing * Quaternion::AngleAxis(p.rotation, forward),
+                m = Matrix4x4::TRS(system->WorldPosition(p),
+                                   facing * Quaternion::AngleAxis(p.rotation, forward),
                                    Vector3::One() * size);
             } else {
                 m = Matrix4x4::TRS(system->WorldPosition(p), Quaternion::AngleAxis(p.rotation, Vector3::Up()),
@@ -150,7 +171,8 @@ void WorldRenderSystem::DrawTexts(const Camera& camera, RenderList& frame) {
             continue;
         }
         const float pixelsPerUnit = pixels.height / (2 * screen.z * halfTan);
-        const float size = text->CharacterSize() * std::fabs(text->GetTransform()->LossyScale().y) * pixelsPerUnit;
+        const float size =
+            text->CharacterSize() * std::fabs(text->GetTransform()->LossyScale().y) * pixelsPerUnit;
         // Too small to read, or absurdly large (a label right in front of the lens).
         if (!(size >= 1) || size > 1024) {
             continue;
@@ -172,7 +194,8 @@ void WorldRenderSystem::DrawTexts(const Camera& camera, RenderList& frame) {
         return;
     }
     // Far texts first, so nearer ones are drawn over them.
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.screen.z > b.screen.z; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.screen.z > b.screen.z; });
     for (const Item& item : items) {
         Font& font = item.text->Bold() && _bold ? *_bold : *_regular;
         std::vector<std::string_view> lines;

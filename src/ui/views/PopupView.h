@@ -72,7 +72,8 @@ void PopupView<S, P>::OnVisibilityStateChanged(bool visible) {
 template <class S, class P>
 void PopupView<S, P>::SubscribeInput() {
     if (_backButtonActive && _backButtonListener == 0) {
-        _backButtonListener = Game::Logic::Input::InputService::OnBackButtonPressed().Add([this] { ClosePopup(); });
+        _backButtonListener =
+            Game::Logic::Input::InputService::OnBackButtonPressed().Add([this] { ClosePopup(); });
     }
     if (Engine::UI::Button* button = _closeButton.Get(); button != nullptr && _closeButtonListener == 0) {
         _closeButtonListener = button->OnClick.Add([this] { ClosePopup(); });

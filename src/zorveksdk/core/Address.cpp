@@ -76,16 +76,22 @@ Address Address::From(std::string_view value) {
     }
 }
 
-Address Address::Zero() { return FromHex(std::string(PubKeyLength * 2, '0')); }
+Address Address::Zero() {
+    return FromHex(std::string(PubKeyLength * 2, '0'));
+}
 
-Bytes Address::PublicKey() const { return Converter::FromHexString(_hex); }
+Bytes Address::PublicKey() const {
+    return Converter::FromHexString(_hex);
+}
 
 bool Address::Equals(const Address& other) const {
     // Both are stored upper-cased, so plain comparison ignores the case of the inputs.
     return _hex == other._hex;
 }
 
-std::size_t Address::GetHashCode() const { return std::hash<std::string>{}(_hex); }
+std::size_t Address::GetHashCode() const {
+    return std::hash<std::string>{}(_hex);
+}
 
 bool Address::IsValidHex(std::string_view value) {
     return value.size() == PubKeyLength * 2 && Converter::IsHex(value);

@@ -45,7 +45,9 @@ SecretBytes& SecretBytes::operator=(SecretBytes&& other) noexcept {
     return *this;
 }
 
-SecretBytes::~SecretBytes() { Release(); }
+SecretBytes::~SecretBytes() {
+    Release();
+}
 
 void SecretBytes::Release() noexcept {
     if (_data != nullptr) {
@@ -62,9 +64,13 @@ SecretBytes SecretBytes::FromHex(std::string_view hex) {
     return bytes;
 }
 
-SecretBytes SecretBytes::Prefix(std::size_t count) const { return SecretBytes(View().first(std::min(count, _size))); }
+SecretBytes SecretBytes::Prefix(std::size_t count) const {
+    return SecretBytes(View().first(std::min(count, _size)));
+}
 
-bool SecretBytes::Equals(const SecretBytes& other) const { return Equals(other.View()); }
+bool SecretBytes::Equals(const SecretBytes& other) const {
+    return Equals(other.View());
+}
 
 bool SecretBytes::Equals(std::span<const std::uint8_t> other) const {
     if (other.size() != _size) {

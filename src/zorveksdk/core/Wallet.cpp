@@ -46,7 +46,9 @@ Wallet Wallet::DeriveFromMnemonic(std::string_view mnemonic, int accountIndex) {
     }
 }
 
-Account Wallet::GetAccount() const { return Account(Address::FromBytes(_publicKey)); }
+Account Wallet::GetAccount() const {
+    return Account(Address::FromBytes(_publicKey));
+}
 
 std::string Wallet::Sign(std::span<const std::uint8_t> data) const {
     std::uint8_t signature[crypto_sign_BYTES];
@@ -58,7 +60,9 @@ std::string Wallet::Sign(std::string_view data) const {
     return Sign(std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
 }
 
-std::string Wallet::SignHex(std::string_view data) const { return Sign(StringExtensions::FromHex(data)); }
+std::string Wallet::SignHex(std::string_view data) const {
+    return Sign(StringExtensions::FromHex(data));
+}
 
 bool Wallet::Verify(std::span<const std::uint8_t> publicKey, std::span<const std::uint8_t> data,
                     std::span<const std::uint8_t> signature) {

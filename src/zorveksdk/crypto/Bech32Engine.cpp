@@ -52,7 +52,9 @@ std::uint32_t PolyModOf(std::string_view hrp, std::span<const std::uint8_t> valu
     return state;
 }
 
-bool IsPrintableAscii(char c) { return c >= 33 && c <= 126; }
+bool IsPrintableAscii(char c) {
+    return c >= 33 && c <= 126;
+}
 
 // Characters that cannot be printed are shown by their code, so the log stays readable text.
 std::string Printable(char c) {
@@ -135,12 +137,14 @@ std::optional<Bytes> Bech32Engine::ByteSquasher(std::span<const std::uint8_t> in
     int bits = 0;
     const std::uint32_t outputMask = (1u << outputWidth) - 1;
     Bytes output;
-    output.reserve((input.size() * static_cast<std::size_t>(inputWidth) + static_cast<std::size_t>(outputWidth) - 1) /
-                   static_cast<std::size_t>(outputWidth));
+    output.reserve(
+        (input.size() * static_cast<std::size_t>(inputWidth) + static_cast<std::size_t>(outputWidth) - 1) /
+        static_cast<std::size_t>(outputWidth));
     for (std::size_t i = 0; i < input.size(); ++i) {
         std::uint32_t value = input[i];
         if ((value >> inputWidth) != 0) {
-            Diagnostics::Write("byte " + std::to_string(i) + " (" + std::to_string(value) + ") high bits set");
+            Diagnostics::Write("byte " + std::to_string(i) + " (" + std::to_string(value) +
+                               ") high bits set");
             return std::nullopt;
         }
         accumulator = ((accumulator << inputWidth) | value) & 0xffffff;
@@ -163,7 +167,9 @@ std::optional<Bytes> Bech32Engine::ByteSquasher(std::span<const std::uint8_t> in
     return output;
 }
 
-std::optional<Bytes> Bech32Engine::Bytes8to5(std::span<const std::uint8_t> data) { return ByteSquasher(data, 8, 5); }
+std::optional<Bytes> Bech32Engine::Bytes8to5(std::span<const std::uint8_t> data) {
+    return ByteSquasher(data, 8, 5);
+}
 
 std::optional<Bytes> Bech32Engine::Bytes5to8(std::span<const std::uint8_t> data5) {
     return ByteSquasher(data5, 5, 8);
@@ -174,7 +180,8 @@ std::optional<std::string> Bech32Engine::SquashedBytesToString(std::span<const s
     text.reserve(data5.size());
     for (std::size_t i = 0; i < data5.size(); ++i) {
         if (data5[i] >= 32) {
-            Diagnostics::Write("high bits set at position " + std::to_string(i) + ": " + std::to_string(data5[i]));
+            Diagnostics::Write("high bits set at position " + std::to_string(i) + ": " +
+                               std::to_string(data5[i]));
             return std::nullopt;
         }
         text.push_back(Charset[data5[i]]);
@@ -287,7 +294,8 @@ void Bech32Engine::DecodeSquashed(std::string_view encoded, std::optional<std::s
     data5 = std::move(values);
 }
 
-void Bech32Engine::Decode(std::string_view encoded, std::optional<std::string>& hrp, std::optional<Bytes>& data) {
+void Bech32Engine::Decode(std::string_view encoded, std::optional<std::string>& hrp,
+                          std::optional<Bytes>& data) {
     std::optional<Bytes> data5;
     DecodeSquashed(encoded, hrp, data5);
     data.reset();

@@ -46,7 +46,8 @@ private:
     static std::optional<std::string> SquashedBytesToString(std::span<const std::uint8_t> data5);
     static std::optional<Bytes> Bytes8to5(std::span<const std::uint8_t> data);
     static std::optional<Bytes> Bytes5to8(std::span<const std::uint8_t> data5);
-    static std::optional<Bytes> ByteSquasher(std::span<const std::uint8_t> input, int inputWidth, int outputWidth);
+    static std::optional<Bytes> ByteSquasher(std::span<const std::uint8_t> input, int inputWidth,
+                                             int outputWidth);
 };
 
 }  // namespace zorveksdk::crypto

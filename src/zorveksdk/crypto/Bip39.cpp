@@ -52,7 +52,8 @@ std::vector<std::string_view> SplitWords(std::string_view text) {
     std::size_t start = 0;
     while (true) {
         auto end = text.find(' ', start);
-        words.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        words.push_back(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) {
             break;
         }
@@ -69,16 +70,19 @@ void Bip39::ValidateWordList(const std::vector<std::string_view>& words) {
     }
     for (std::size_t i = 0; i < words.size(); ++i) {
         const auto& word = words[i];
-        if (word.empty() || !std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
-            throw std::logic_error("BIP-39 word list entry " + std::to_string(i) + " is not a lower-case word");
+        if (word.empty() ||
+            !std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+            throw std::logic_error("BIP-39 word list entry " + std::to_string(i) +
+                                   " is not a lower-case word");
         }
         if (i > 0 && !(words[i - 1] < word)) {
-            throw std::logic_error("BIP-39 word list is not sorted and unique at \"" + std::string(word) + "\"");
+            throw std::logic_error("BIP-39 word list is not sorted and unique at \"" + std::string(word) +
+                                   "\"");
         }
         // Sorted words that share their first four letters stand next to each other.
         if (i > 0 && words[i - 1].substr(0, 4) == word.substr(0, 4)) {
-            throw std::logic_error("BIP-39 words \"" + std::string(words[i - 1]) + "\" and \"" + std::string(word) +
-                                   "\" share their first four letters");
+            throw std::logic_error("BIP-39 words \"" + std::string(words[i - 1]) + "\" and \"" +
+                                   std::string(word) + "\" share their first four letters");
         }
     }
 }
@@ -94,9 +98,9 @@ const std::vector<std::string_view>& Bip39::EnglishWords() {
 
 std::string Bip39::Nfkd(std::string_view text) {
     utf8proc_uint8_t* output = nullptr;
-    auto length = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
-                               static_cast<utf8proc_ssize_t>(text.size()), &output,
-                               static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPAT | UTF8PROC_DECOMPOSE));
+    auto length = utf8proc_map(
+        reinterpret_cast<const utf8proc_uint8_t*>(text.data()), static_cast<utf8proc_ssize_t>(text.size()),
+        &output, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPAT | UTF8PROC_DECOMPOSE));
     if (length < 0) {
         throw std::invalid_argument(std::string("Text is not valid UTF-8: ") + utf8proc_errmsg(length));
     }
@@ -116,7 +120,8 @@ std::string Bip39::EntropyToMnemonic(std::span<const std::uint8_t> entropy) {
     const auto& words = EnglishWords();
     std::size_t totalBits = entropy.size() * 8 + entropy.size() / 4;
     auto bitAt = [&](std::size_t index) {
-        std::uint8_t byte = index < entropy.size() * 8 ? entropy[index / 8] : hash[(index - entropy.size() * 8) / 8];
+        std::uint8_t byte =
+            index < entropy.size() * 8 ? entropy[index / 8] : hash[(index - entropy.size() * 8) / 8];
         return (byte >> (7 - index % 8)) & 1;
     };
     std::string mnemonic;
@@ -138,7 +143,8 @@ core::SecretBytes Bip39::MnemonicToEntropy(std::string_view mnemonic) {
     WipedString normalized(Nfkd(mnemonic));
     auto given = SplitWords(normalized.Text());
     if (given.size() < 12 || given.size() > 24 || given.size() % 3 != 0) {
-        throw std::invalid_argument("A mnemonic has 12, 15, 18, 21 or 24 words, not " + std::to_string(given.size()));
+        throw std::invalid_argument("A mnemonic has 12, 15, 18, 21 or 24 words, not " +
+                                    std::to_string(given.size()));
     }
     const auto& words = EnglishWords();
     std::size_t totalBits = given.size() * 11;
@@ -150,13 +156,15 @@ core::SecretBytes Bip39::MnemonicToEntropy(std::string_view mnemonic) {
         auto found = std::lower_bound(words.begin(), words.end(), given[w]);
         if (found == words.end() || *found != given[w]) {
             // The word itself may be part of a secret, so only its position is named.
-            throw std::invalid_argument("Mnemonic word " + std::to_string(w + 1) + " is not in the word list");
+            throw std::invalid_argument("Mnemonic word " + std::to_string(w + 1) +
+                                        " is not in the word list");
         }
         auto index = static_cast<unsigned>(found - words.begin());
         for (std::size_t bit = 0; bit < 11; ++bit) {
             if ((index >> (10 - bit)) & 1) {
                 std::size_t position = w * 11 + bit;
-                bits.Data()[position / 8] = static_cast<std::uint8_t>(bits.Data()[position / 8] | (0x80 >> (position % 8)));
+                bits.Data()[position / 8] =
+                    static_cast<std::uint8_t>(bits.Data()[position / 8] | (0x80 >> (position % 8)));
             }
         }
     }
@@ -193,8 +201,8 @@ core::SecretBytes Bip39::ToSeed(std::string_view mnemonic, std::string_view pass
     core::SecretBytes seed(64);
     if (PKCS5_PBKDF2_HMAC(password.Text().data(), static_cast<int>(password.Text().size()),
                           reinterpret_cast<const unsigned char*>(salt.Text().data()),
-                          static_cast<int>(salt.Text().size()), 2048, EVP_sha512(), static_cast<int>(seed.Size()),
-                          seed.Data()) != 1) {
+                          static_cast<int>(salt.Text().size()), 2048, EVP_sha512(),
+                          static_cast<int>(seed.Size()), seed.Data()) != 1) {
         throw std::runtime_error("PBKDF2-HMAC-SHA512 failed");
     }
     return seed;

@@ -13,7 +13,8 @@ namespace zorveksdk::crypto {
 namespace {
 
 // HMAC-SHA512 split into key (left half) and chain code (right half); the state is wiped afterwards.
-Slip10::ExtendedKey HmacSplit(std::span<const std::uint8_t> key, std::span<const std::span<const std::uint8_t>> parts) {
+Slip10::ExtendedKey HmacSplit(std::span<const std::uint8_t> key,
+                              std::span<const std::span<const std::uint8_t>> parts) {
     core::Sodium::EnsureInitialized();
     crypto_auth_hmacsha512_state state;
     crypto_auth_hmacsha512_init(&state, key.data(), key.size());
@@ -53,7 +54,8 @@ std::vector<std::uint32_t> Slip10::ParsePath(std::string_view path) {
     std::size_t start = 0;
     while (true) {
         auto end = path.find('/', start);
-        elements.push_back(path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        elements.push_back(
+            path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) {
             break;
         }

@@ -101,8 +101,8 @@ std::string HttpClient::EscapeSegment(std::string_view segment) {
     std::string escaped;
     for (char c : segment) {
         auto code = static_cast<unsigned char>(c);
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                          c == '_' || c == '~';
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                          c == '-' || c == '_' || c == '~';
         // Dots are escaped too, so "." and ".." cannot climb out of the path.
         if (unreserved) {
             escaped += c;
@@ -137,7 +137,9 @@ std::string HttpClient::ResolveUrl(std::string_view relativePath) const {
     return *url;
 }
 
-HttpResponse HttpClient::Get(std::string_view relativePath) const { return Perform(ResolveUrl(relativePath), nullptr); }
+HttpResponse HttpClient::Get(std::string_view relativePath) const {
+    return Perform(ResolveUrl(relativePath), nullptr);
+}
 
 HttpResponse HttpClient::PostJson(std::string_view relativePath, std::string_view body) const {
     return Perform(ResolveUrl(relativePath), &body);
@@ -185,8 +187,8 @@ HttpResponse HttpClient::Perform(const std::string& url, const std::string_view*
 
     CURLcode result = curl_easy_perform(handle);
     if (reply.overflow || result == CURLE_FILESIZE_EXCEEDED) {
-        throw HttpException("Reply from " + url + " is larger than " + std::to_string(_options.MaxReplyBytes) +
-                            " bytes");
+        throw HttpException("Reply from " + url + " is larger than " +
+                            std::to_string(_options.MaxReplyBytes) + " bytes");
     }
     if (result != CURLE_OK) {
         std::string detail = errorText[0] != '\0' ? errorText : curl_easy_strerror(result);

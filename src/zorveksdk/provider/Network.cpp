@@ -4,10 +4,14 @@ namespace zorveksdk::provider {
 
 std::string_view NetworkName(Network network) {
     switch (network) {
-        case Network::LocalNet: return "LocalNet";
-        case Network::MainNet: return "MainNet";
-        case Network::TestNet: return "TestNet";
-        case Network::DevNet: return "DevNet";
+        case Network::LocalNet:
+            return "LocalNet";
+        case Network::MainNet:
+            return "MainNet";
+        case Network::TestNet:
+            return "TestNet";
+        case Network::DevNet:
+            return "DevNet";
     }
     return "Unknown";
 }

@@ -1,7 +1,7 @@
 #include "zorveksdk/provider/NetworkSettings.h"
 
-#include "zorveksdk/provider/HttpClient.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
+#include "zorveksdk/provider/HttpClient.h"
 
 #include <cmath>
 #include <fstream>
@@ -39,7 +39,8 @@ double ReadPositive(const Json& http, const char* member, double fallback, doubl
         return fallback;
     }
     if (!found->is_number() || !(found->get<double>() > 0) || found->get<double>() > max) {
-        throw std::invalid_argument(std::string("Settings member http.") + member + " must be a positive number");
+        throw std::invalid_argument(std::string("Settings member http.") + member +
+                                    " must be a positive number");
     }
     return found->get<double>();
 }
@@ -95,14 +96,13 @@ NetworkSettings NetworkSettings::FromJson(std::string_view text) {
         }
         HttpOptions options;
         constexpr double Day = 86400;
-        options.ConnectTimeout = std::chrono::milliseconds(static_cast<long long>(
-            std::llround(ReadPositive(*http, "connectTimeoutSeconds", options.ConnectTimeout.count() / 1000.0, Day) *
-                         1000)));
-        options.TotalTimeout = std::chrono::milliseconds(static_cast<long long>(
-            std::llround(ReadPositive(*http, "totalTimeoutSeconds", options.TotalTimeout.count() / 1000.0, Day) *
-                         1000)));
-        options.MaxReplyBytes = static_cast<std::size_t>(
-            ReadPositive(*http, "maxReplyBytes", static_cast<double>(options.MaxReplyBytes), 1024.0 * 1024 * 1024));
+        options.ConnectTimeout = std::chrono::milliseconds(static_cast<long long>(std::llround(
+            ReadPositive(*http, "connectTimeoutSeconds", options.ConnectTimeout.count() / 1000.0, Day) *
+            1000)));
+        options.TotalTimeout = std::chrono::milliseconds(static_cast<long long>(std::llround(
+            ReadPositive(*http, "totalTimeoutSeconds", options.TotalTimeout.count() / 1000.0, Day) * 1000)));
+        options.MaxReplyBytes = static_cast<std::size_t>(ReadPositive(
+            *http, "maxReplyBytes", static_cast<double>(options.MaxReplyBytes), 1024.0 * 1024 * 1024));
         settings._http = options;
     }
     return settings;

@@ -49,7 +49,9 @@ std::optional<std::string> BaseOf(const std::optional<NetworkConfig>& config, bo
     return node ? config->NodeUri() : config->APIUri();
 }
 
-HttpOptions OptionsOf(const std::optional<NetworkConfig>& config) { return config ? config->Http() : HttpOptions{}; }
+HttpOptions OptionsOf(const std::optional<NetworkConfig>& config) {
+    return config ? config->Http() : HttpOptions{};
+}
 
 // Reads the envelope; a reply that is not JSON names the status and the path, which tell an error
 // page of a proxy from a broken service.
@@ -58,8 +60,8 @@ T ReadFrom(const HttpResponse& response, std::string_view path) {
     try {
         return ZorvekProvider::ReadReply<T>(response.Body);
     } catch (const JsonException& error) {
-        throw JsonException(std::string(error.what()) + " (HTTP " + std::to_string(response.Status) + " from " +
-                            std::string(path) + ")");
+        throw JsonException(std::string(error.what()) + " (HTTP " + std::to_string(response.Status) +
+                            " from " + std::string(path) + ")");
     }
 }
 
@@ -196,8 +198,10 @@ std::int64_t ZorvekProvider::ScaleAmount(float amount, std::int64_t precision) {
 }
 
 Dto::Transaction ZorvekProvider::MultiTransferNow(const std::string& fromAddr, std::int64_t nonce,
-                                                  const std::string& kda, const std::vector<Dto::ToAmount>& values,
-                                                  const std::string& kdaFee, const std::string& message) const {
+                                                  const std::string& kda,
+                                                  const std::vector<Dto::ToAmount>& values,
+                                                  const std::string& kdaFee,
+                                                  const std::string& message) const {
     std::int64_t precision = 6;
     if (kda.find('/') != std::string::npos) {
         // Collection items (NFTs) are counted whole.
@@ -208,40 +212,47 @@ Dto::Transaction ZorvekProvider::MultiTransferNow(const std::string& fromAddr, s
     std::vector<std::shared_ptr<Dto::IContract>> contracts;
     contracts.reserve(values.size());
     for (const auto& value : values) {
-        contracts.push_back(std::make_shared<Dto::TransferContract>(value.To, ScaleAmount(value.Amount, precision), kda));
+        contracts.push_back(
+            std::make_shared<Dto::TransferContract>(value.To, ScaleAmount(value.Amount, precision), kda));
     }
     std::optional<std::vector<Bytes>> data;
     if (!message.empty()) {
         data = EncodeMessage(message);
     }
-    return PrepareTransactionNow(BuildRequest(TXContract_ContractType::TXContract_TransferContractType, fromAddr,
-                                              nonce, std::move(contracts), std::move(data), kdaFee));
+    return PrepareTransactionNow(BuildRequest(TXContract_ContractType::TXContract_TransferContractType,
+                                              fromAddr, nonce, std::move(contracts), std::move(data),
+                                              kdaFee));
 }
 
 std::future<Dto::Transaction> ZorvekProvider::MultiTransfer(std::string fromAddr, std::int64_t nonce,
-                                                            std::string kda, std::vector<Dto::ToAmount> values,
+                                                            std::string kda,
+                                                            std::vector<Dto::ToAmount> values,
                                                             std::string kdaFee, std::string message) {
-    return _pool.Submit([this, fromAddr = std::move(fromAddr), nonce, kda = std::move(kda), values = std::move(values),
-                         kdaFee = std::move(kdaFee), message = std::move(message)] {
+    return _pool.Submit([this, fromAddr = std::move(fromAddr), nonce, kda = std::move(kda),
+                         values = std::move(values), kdaFee = std::move(kdaFee),
+                         message = std::move(message)] {
         return MultiTransferNow(fromAddr, nonce, kda, values, kdaFee, message);
     });
 }
 
-std::future<Dto::Transaction> ZorvekProvider::Send(std::string fromAddr, std::int64_t nonce, std::string toAddr,
-                                                   float amount, std::string kda, std::string kdaFee) {
-    return MultiTransfer(std::move(fromAddr), nonce, std::move(kda), {Dto::ToAmount{std::move(toAddr), amount}},
-                         std::move(kdaFee), "");
+std::future<Dto::Transaction> ZorvekProvider::Send(std::string fromAddr, std::int64_t nonce,
+                                                   std::string toAddr, float amount, std::string kda,
+                                                   std::string kdaFee) {
+    return MultiTransfer(std::move(fromAddr), nonce, std::move(kda),
+                         {Dto::ToAmount{std::move(toAddr), amount}}, std::move(kdaFee), "");
 }
 
 std::future<Dto::Transaction> ZorvekProvider::SendWithMessage(std::string fromAddr, std::int64_t nonce,
-                                                              std::string toAddr, float amount, std::string message,
-                                                              std::string kda, std::string kdaFee) {
-    return MultiTransfer(std::move(fromAddr), nonce, std::move(kda), {Dto::ToAmount{std::move(toAddr), amount}},
-                         std::move(kdaFee), std::move(message));
+                                                              std::string toAddr, float amount,
+                                                              std::string message, std::string kda,
+                                                              std::string kdaFee) {
+    return MultiTransfer(std::move(fromAddr), nonce, std::move(kda),
+                         {Dto::ToAmount{std::move(toAddr), amount}}, std::move(kdaFee), std::move(message));
 }
 
 std::future<Dto::Transaction> ZorvekProvider::BuildOne(TXContract_ContractType cType, std::string fromAddr,
-                                                       std::int64_t nonce, std::shared_ptr<Dto::IContract> contract,
+                                                       std::int64_t nonce,
+                                                       std::shared_ptr<Dto::IContract> contract,
                                                        std::string kdaFee) {
     return _pool.Submit([this, cType, fromAddr = std::move(fromAddr), nonce, contract = std::move(contract),
                          kdaFee = std::move(kdaFee)] {
@@ -249,18 +260,16 @@ std::future<Dto::Transaction> ZorvekProvider::BuildOne(TXContract_ContractType c
         if (contract) {
             contracts.push_back(contract);
         }
-        return PrepareTransactionNow(BuildRequest(cType, fromAddr, nonce, std::move(contracts), std::nullopt, kdaFee));
+        return PrepareTransactionNow(
+            BuildRequest(cType, fromAddr, nonce, std::move(contracts), std::nullopt, kdaFee));
     });
 }
 
-std::future<Dto::Transaction> ZorvekProvider::CreateAsset(Text name, Text ticker, std::string owner,
-                                                          std::int64_t nonce, std::int32_t precision, TextMap uris,
-                                                          Text logo, std::int64_t initialSupply,
-                                                          std::int64_t maxSupply, std::int32_t type,
-                                                          Dto::StakingObject staking, Dto::Royaltiesobject royalties,
-                                                          std::optional<std::vector<Dto::Role>> roles,
-                                                          Dto::Propertiesobject properties,
-                                                          Dto::Attributesobject attributes, std::string kdaFee) {
+std::future<Dto::Transaction> ZorvekProvider::CreateAsset(
+    Text name, Text ticker, std::string owner, std::int64_t nonce, std::int32_t precision, TextMap uris,
+    Text logo, std::int64_t initialSupply, std::int64_t maxSupply, std::int32_t type,
+    Dto::StakingObject staking, Dto::Royaltiesobject royalties, std::optional<std::vector<Dto::Role>> roles,
+    Dto::Propertiesobject properties, Dto::Attributesobject attributes, std::string kdaFee) {
     auto contract = std::make_shared<Dto::CreateAssetContract>(
         std::move(name), std::move(ticker), owner, precision, std::move(uris), std::move(logo), initialSupply,
         maxSupply, type, std::move(staking), std::move(royalties), std::move(roles), properties, attributes);
@@ -268,27 +277,28 @@ std::future<Dto::Transaction> ZorvekProvider::CreateAsset(Text name, Text ticker
                     std::move(contract), std::move(kdaFee));
 }
 
-std::future<Dto::Transaction> ZorvekProvider::CreateValidator(std::string fromAddr, std::int64_t nonce, Text name,
-                                                              Text address, Text rewardAddress, Text blsPublicKey,
-                                                              bool canDelegate, float maxDelegationAmount,
-                                                              float comission, Text logo, TextMap uris,
-                                                              std::string kdaFee) {
-    auto contract = std::make_shared<Dto::CreateValidator>(std::move(name), std::move(address), std::move(rewardAddress),
-                                                           std::move(blsPublicKey), canDelegate, maxDelegationAmount,
-                                                           comission, std::move(logo), std::move(uris));
-    return BuildOne(TXContract_ContractType::TXContract_CreateValidatorContractType, std::move(fromAddr), nonce,
-                    std::move(contract), std::move(kdaFee));
+std::future<Dto::Transaction> ZorvekProvider::CreateValidator(std::string fromAddr, std::int64_t nonce,
+                                                              Text name, Text address, Text rewardAddress,
+                                                              Text blsPublicKey, bool canDelegate,
+                                                              float maxDelegationAmount, float comission,
+                                                              Text logo, TextMap uris, std::string kdaFee) {
+    auto contract = std::make_shared<Dto::CreateValidator>(
+        std::move(name), std::move(address), std::move(rewardAddress), std::move(blsPublicKey), canDelegate,
+        maxDelegationAmount, comission, std::move(logo), std::move(uris));
+    return BuildOne(TXContract_ContractType::TXContract_CreateValidatorContractType, std::move(fromAddr),
+                    nonce, std::move(contract), std::move(kdaFee));
 }
 
-std::future<Dto::Transaction> ZorvekProvider::ConfigValidator(std::string fromAddr, std::int64_t nonce, Text name,
-                                                              Text rewardAddress, Text blsPublicKey, bool canDelegate,
-                                                              float maxDelegationAmount, float comission, Text logo,
-                                                              TextMap uris, std::string kdaFee) {
-    auto contract = std::make_shared<Dto::ConfigValidator>(std::move(name), std::move(rewardAddress),
-                                                           std::move(blsPublicKey), canDelegate, maxDelegationAmount,
-                                                           comission, std::move(logo), std::move(uris));
-    return BuildOne(TXContract_ContractType::TXContract_ValidatorConfigContractType, std::move(fromAddr), nonce,
-                    std::move(contract), std::move(kdaFee));
+std::future<Dto::Transaction> ZorvekProvider::ConfigValidator(std::string fromAddr, std::int64_t nonce,
+                                                              Text name, Text rewardAddress,
+                                                              Text blsPublicKey, bool canDelegate,
+                                                              float maxDelegationAmount, float comission,
+                                                              Text logo, TextMap uris, std::string kdaFee) {
+    auto contract = std::make_shared<Dto::ConfigValidator>(
+        std::move(name), std::move(rewardAddress), std::move(blsPublicKey), canDelegate, maxDelegationAmount,
+        comission, std::move(logo), std::move(uris));
+    return BuildOne(TXContract_ContractType::TXContract_ValidatorConfigContractType, std::move(fromAddr),
+                    nonce, std::move(contract), std::move(kdaFee));
 }
 
 std::future<Dto::Transaction> ZorvekProvider::Freeze(std::string fromAddr, std::int64_t nonce, float amount,
@@ -302,19 +312,22 @@ std::future<Dto::Transaction> ZorvekProvider::Freeze(std::string fromAddr, std::
         std::int64_t precision = lower == "zrv" ? 6 : GetAssetNow(kda).Precision;
         std::vector<std::shared_ptr<Dto::IContract>> contracts{
             std::make_shared<Dto::FreezeContract>(ScaleAmount(amount, precision), kda)};
-        return PrepareTransactionNow(BuildRequest(TXContract_ContractType::TXContract_FreezeContractType, fromAddr,
-                                                  nonce, std::move(contracts), std::nullopt, kdaFee));
+        return PrepareTransactionNow(BuildRequest(TXContract_ContractType::TXContract_FreezeContractType,
+                                                  fromAddr, nonce, std::move(contracts), std::nullopt,
+                                                  kdaFee));
     });
 }
 
-std::future<Dto::Transaction> ZorvekProvider::Unfreeze(std::string fromAddr, std::int64_t nonce, Text bucketID,
-                                                       std::string kda, std::string kdaFee) {
+std::future<Dto::Transaction> ZorvekProvider::Unfreeze(std::string fromAddr, std::int64_t nonce,
+                                                       Text bucketID, std::string kda, std::string kdaFee) {
     return BuildOne(TXContract_ContractType::TXContract_UnfreezeContractType, std::move(fromAddr), nonce,
-                    std::make_shared<Dto::UnfreezeContract>(std::move(bucketID), std::move(kda)), std::move(kdaFee));
+                    std::make_shared<Dto::UnfreezeContract>(std::move(bucketID), std::move(kda)),
+                    std::move(kdaFee));
 }
 
 std::future<Dto::Transaction> ZorvekProvider::DelegateValidator(std::string fromAddr, std::int64_t nonce,
-                                                                Text receiver, Text bucketID, std::string kdaFee) {
+                                                                Text receiver, Text bucketID,
+                                                                std::string kdaFee) {
     return BuildOne(TXContract_ContractType::TXContract_DelegateContractType, std::move(fromAddr), nonce,
                     std::make_shared<Dto::DelegateContract>(std::move(receiver), std::move(bucketID)),
                     std::move(kdaFee));
@@ -326,68 +339,72 @@ std::future<Dto::Transaction> ZorvekProvider::UndelegateValidator(std::string fr
                     std::make_shared<Dto::UndelegateContract>(std::move(bucketID)), std::move(kdaFee));
 }
 
-std::future<Dto::Transaction> ZorvekProvider::Withdraw(std::string fromAddr, std::int64_t nonce, std::string kda,
-                                                       std::string kdaFee) {
+std::future<Dto::Transaction> ZorvekProvider::Withdraw(std::string fromAddr, std::int64_t nonce,
+                                                       std::string kda, std::string kdaFee) {
     return BuildOne(TXContract_ContractType::TXContract_WithdrawContractType, std::move(fromAddr), nonce,
                     std::make_shared<Dto::WithdrawContract>(std::move(kda)), std::move(kdaFee));
 }
 
-std::future<Dto::Transaction> ZorvekProvider::Claim(std::string fromAddr, std::int64_t nonce, std::int32_t claimType,
-                                                    Text id, std::string kdaFee) {
+std::future<Dto::Transaction> ZorvekProvider::Claim(std::string fromAddr, std::int64_t nonce,
+                                                    std::int32_t claimType, Text id, std::string kdaFee) {
     return BuildOne(TXContract_ContractType::TXContract_ClaimContractType, std::move(fromAddr), nonce,
                     std::make_shared<Dto::ClaimContract>(claimType, std::move(id)), std::move(kdaFee));
 }
 
-std::future<Dto::Transaction> ZorvekProvider::Unjail(std::string fromAddr, std::int64_t nonce, std::string kdaFee) {
+std::future<Dto::Transaction> ZorvekProvider::Unjail(std::string fromAddr, std::int64_t nonce,
+                                                     std::string kdaFee) {
     // An unjail request carries no contract record, so the request is refused as empty.
-    return BuildOne(TXContract_ContractType::TXContract_UnjailContractType, std::move(fromAddr), nonce, nullptr,
-                    std::move(kdaFee));
+    return BuildOne(TXContract_ContractType::TXContract_UnjailContractType, std::move(fromAddr), nonce,
+                    nullptr, std::move(kdaFee));
 }
 
 std::future<Dto::Transaction> ZorvekProvider::TriggerAsset(std::string fromAddr, std::int64_t nonce,
-                                                           std::int32_t triggerType, Text assetID, Text receiver,
-                                                           float amount, TextMap uris, Text logo, Text mime,
-                                                           std::optional<Dto::Role> role, Dto::StakingObject staking,
-                                                           std::string kdaFee) {
-    auto contract = std::make_shared<Dto::TriggerAssetContract>(triggerType, std::move(assetID), std::move(receiver),
-                                                                amount, std::move(uris), std::move(logo),
-                                                                std::move(mime), std::move(role), staking);
+                                                           std::int32_t triggerType, Text assetID,
+                                                           Text receiver, float amount, TextMap uris,
+                                                           Text logo, Text mime,
+                                                           std::optional<Dto::Role> role,
+                                                           Dto::StakingObject staking, std::string kdaFee) {
+    auto contract = std::make_shared<Dto::TriggerAssetContract>(
+        triggerType, std::move(assetID), std::move(receiver), amount, std::move(uris), std::move(logo),
+        std::move(mime), std::move(role), staking);
     return BuildOne(TXContract_ContractType::TXContract_AssetTriggerContractType, std::move(fromAddr), nonce,
                     std::move(contract), std::move(kdaFee));
 }
 
-std::future<Dto::Transaction> ZorvekProvider::SetAccountName(std::string fromAddr, std::int64_t nonce, Text name,
-                                                             std::string kdaFee) {
-    return BuildOne(TXContract_ContractType::TXContract_SetAccountNameContractType, std::move(fromAddr), nonce,
-                    std::make_shared<Dto::SetAccountNameContract>(std::move(name)), std::move(kdaFee));
+std::future<Dto::Transaction> ZorvekProvider::SetAccountName(std::string fromAddr, std::int64_t nonce,
+                                                             Text name, std::string kdaFee) {
+    return BuildOne(TXContract_ContractType::TXContract_SetAccountNameContractType, std::move(fromAddr),
+                    nonce, std::make_shared<Dto::SetAccountNameContract>(std::move(name)), std::move(kdaFee));
 }
 
-std::future<Dto::Transaction> ZorvekProvider::Proposal(std::string fromAddr, std::int64_t nonce,
-                                                       std::optional<std::map<std::int32_t, std::string>> parameter,
-                                                       std::int64_t ePochsDuration, Text description,
-                                                       std::string kdaFee) {
-    return BuildOne(TXContract_ContractType::TXContract_ProposalContractType, std::move(fromAddr), nonce,
-                    std::make_shared<Dto::ProposalContract>(std::move(parameter), ePochsDuration, std::move(description)),
-                    std::move(kdaFee));
+std::future<Dto::Transaction> ZorvekProvider::Proposal(
+    std::string fromAddr, std::int64_t nonce, std::optional<std::map<std::int32_t, std::string>> parameter,
+    std::int64_t ePochsDuration, Text description, std::string kdaFee) {
+    return BuildOne(
+        TXContract_ContractType::TXContract_ProposalContractType, std::move(fromAddr), nonce,
+        std::make_shared<Dto::ProposalContract>(std::move(parameter), ePochsDuration, std::move(description)),
+        std::move(kdaFee));
 }
 
 std::future<Dto::Transaction> ZorvekProvider::Vote(std::string fromAddr, std::int64_t nonce, float amount,
-                                                   std::int64_t proposalID, std::int32_t type, std::string kdaFee) {
-    return _pool.Submit([this, fromAddr = std::move(fromAddr), nonce, amount, proposalID, type,
-                         kdaFee = std::move(kdaFee)] {
-        std::vector<std::shared_ptr<Dto::IContract>> contracts{
-            std::make_shared<Dto::VoteContract>(RoundAmount(amount), proposalID, type)};
-        return PrepareTransactionNow(BuildRequest(TXContract_ContractType::TXContract_VoteContractType, fromAddr,
-                                                  nonce, std::move(contracts), std::nullopt, kdaFee));
-    });
+                                                   std::int64_t proposalID, std::int32_t type,
+                                                   std::string kdaFee) {
+    return _pool.Submit(
+        [this, fromAddr = std::move(fromAddr), nonce, amount, proposalID, type, kdaFee = std::move(kdaFee)] {
+            std::vector<std::shared_ptr<Dto::IContract>> contracts{
+                std::make_shared<Dto::VoteContract>(RoundAmount(amount), proposalID, type)};
+            return PrepareTransactionNow(BuildRequest(TXContract_ContractType::TXContract_VoteContractType,
+                                                      fromAddr, nonce, std::move(contracts), std::nullopt,
+                                                      kdaFee));
+        });
 }
 
 std::future<Dto::Transaction> ZorvekProvider::ConfigITO(std::string fromAddr, std::int64_t nonce,
                                                         Text receiverAddress, Text kda, float maxAmount,
                                                         std::int32_t status, Dto::packInfo packInfo,
                                                         std::string kdaFee) {
-    auto contract = std::make_shared<Dto::ConfigITOContract>(std::move(receiverAddress), std::move(kda), maxAmount,
-                                                             status, std::move(packInfo));
+    auto contract = std::make_shared<Dto::ConfigITOContract>(std::move(receiverAddress), std::move(kda),
+                                                             maxAmount, status, std::move(packInfo));
     return BuildOne(TXContract_ContractType::TXContract_ConfigITOContractType, std::move(fromAddr), nonce,
                     std::move(contract), std::move(kdaFee));
 }
@@ -395,36 +412,41 @@ std::future<Dto::Transaction> ZorvekProvider::ConfigITO(std::string fromAddr, st
 std::future<Dto::Transaction> ZorvekProvider::SetITOPrices(std::string fromAddr, std::int64_t nonce, Text kda,
                                                            Dto::packInfo packInfo, std::string kdaFee) {
     return BuildOne(TXContract_ContractType::TXContract_SetITOPricesContractType, std::move(fromAddr), nonce,
-                    std::make_shared<Dto::SetITOContract>(std::move(kda), std::move(packInfo)), std::move(kdaFee));
+                    std::make_shared<Dto::SetITOContract>(std::move(kda), std::move(packInfo)),
+                    std::move(kdaFee));
 }
 
-std::future<Dto::Transaction> ZorvekProvider::Buy(std::string fromAddr, std::int64_t nonce, std::int32_t buyType,
-                                                  Text id, Text currencyId, float amount, std::string kdaFee) {
+std::future<Dto::Transaction> ZorvekProvider::Buy(std::string fromAddr, std::int64_t nonce,
+                                                  std::int32_t buyType, Text id, Text currencyId,
+                                                  float amount, std::string kdaFee) {
     return BuildOne(TXContract_ContractType::TXContract_BuyContractType, std::move(fromAddr), nonce,
                     std::make_shared<Dto::Buy>(buyType, std::move(id), std::move(currencyId), amount),
                     std::move(kdaFee));
 }
 
-std::future<Dto::Transaction> ZorvekProvider::Sell(std::string fromAddr, std::int64_t nonce, std::int32_t marketType,
-                                                   Text marketplaceId, float assetId, Text currencyId, float endTime,
-                                                   float price, float reservePrice, std::string kdaFee) {
-    auto contract = std::make_shared<Dto::Sell>(marketType, std::move(marketplaceId), assetId, std::move(currencyId),
-                                                price, reservePrice, endTime);
+std::future<Dto::Transaction> ZorvekProvider::Sell(std::string fromAddr, std::int64_t nonce,
+                                                   std::int32_t marketType, Text marketplaceId, float assetId,
+                                                   Text currencyId, float endTime, float price,
+                                                   float reservePrice, std::string kdaFee) {
+    auto contract = std::make_shared<Dto::Sell>(marketType, std::move(marketplaceId), assetId,
+                                                std::move(currencyId), price, reservePrice, endTime);
     return BuildOne(TXContract_ContractType::TXContract_SellContractType, std::move(fromAddr), nonce,
                     std::move(contract), std::move(kdaFee));
 }
 
 std::future<Dto::Transaction> ZorvekProvider::CancelMarketOrder(std::string fromAddr, std::int64_t nonce,
                                                                 Text orderId, std::string kdaFee) {
-    return BuildOne(TXContract_ContractType::TXContract_CancelMarketOrderContractType, std::move(fromAddr), nonce,
-                    std::make_shared<Dto::CancelMarketOrder>(std::move(orderId)), std::move(kdaFee));
+    return BuildOne(TXContract_ContractType::TXContract_CancelMarketOrderContractType, std::move(fromAddr),
+                    nonce, std::make_shared<Dto::CancelMarketOrder>(std::move(orderId)), std::move(kdaFee));
 }
 
 std::future<Dto::Transaction> ZorvekProvider::CreateMarketplace(std::string fromAddr, std::int64_t nonce,
                                                                 std::string /*kda: not part of the contract*/,
                                                                 Text name, Text referralAddress,
-                                                                float referralPercentage, std::string kdaFee) {
-    return BuildOne(TXContract_ContractType::TXContract_CreateMarketplaceContractType, std::move(fromAddr), nonce,
+                                                                float referralPercentage,
+                                                                std::string kdaFee) {
+    return BuildOne(TXContract_ContractType::TXContract_CreateMarketplaceContractType, std::move(fromAddr),
+                    nonce,
                     std::make_shared<Dto::CreateMarketplace>(std::move(name), std::move(referralAddress),
                                                              referralPercentage),
                     std::move(kdaFee));
@@ -432,20 +454,22 @@ std::future<Dto::Transaction> ZorvekProvider::CreateMarketplace(std::string from
 
 std::future<Dto::Transaction> ZorvekProvider::ConfigMarketplace(std::string fromAddr, std::int64_t nonce,
                                                                 std::string /*kda: not part of the contract*/,
-                                                                Text name, Text marketID, float referralPercentage,
+                                                                Text name, Text marketID,
+                                                                float referralPercentage,
                                                                 Text referralAddress, std::string kdaFee) {
-    return BuildOne(TXContract_ContractType::TXContract_ConfigMarketplaceContractType, std::move(fromAddr), nonce,
-                    std::make_shared<Dto::ConfigMarketplace>(std::move(name), std::move(marketID), referralPercentage,
-                                                             std::move(referralAddress)),
+    return BuildOne(TXContract_ContractType::TXContract_ConfigMarketplaceContractType, std::move(fromAddr),
+                    nonce,
+                    std::make_shared<Dto::ConfigMarketplace>(std::move(name), std::move(marketID),
+                                                             referralPercentage, std::move(referralAddress)),
                     std::move(kdaFee));
 }
 
 std::future<Dto::Transaction> ZorvekProvider::UpdateAccountPermission(
     std::string fromAddr, std::int64_t nonce, std::optional<std::vector<Dto::AccPermission>> permission,
     std::string kdaFee) {
-    return BuildOne(TXContract_ContractType::TXContract_UpdateAccountPermissionContractType, std::move(fromAddr),
-                    nonce, std::make_shared<Dto::UpdateAccountPermissionContract>(std::move(permission)),
-                    std::move(kdaFee));
+    return BuildOne(
+        TXContract_ContractType::TXContract_UpdateAccountPermissionContractType, std::move(fromAddr), nonce,
+        std::make_shared<Dto::UpdateAccountPermissionContract>(std::move(permission)), std::move(kdaFee));
 }
 
 }  // namespace zorveksdk::provider

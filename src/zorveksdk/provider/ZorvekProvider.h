@@ -6,11 +6,11 @@
 #include "zorveksdk/provider/Dto/SendRequest.h"
 #include "zorveksdk/provider/Dto/TXContract_ContractType.h"
 #include "zorveksdk/provider/Dto/ToAmount.h"
+#include "zorveksdk/provider/Helper/JsonException.h"
 #include "zorveksdk/provider/HttpClient.h"
 #include "zorveksdk/provider/IZorvekProvider.h"
 #include "zorveksdk/provider/NetworkConfig.h"
 #include "zorveksdk/provider/TaskPool.h"
-#include "zorveksdk/provider/Helper/JsonException.h"
 
 #include <memory>
 #include <optional>
@@ -38,71 +38,73 @@ public:
     std::future<Dto::BroadcastResult> Broadcast(Dto::Transaction transaction) override;
 
     std::future<Dto::Transaction> Send(std::string fromAddr, std::int64_t nonce, std::string toAddr,
-                                               float amount, std::string kda, std::string kdaFee) override;
+                                       float amount, std::string kda, std::string kdaFee) override;
     std::future<Dto::Transaction> SendWithMessage(std::string fromAddr, std::int64_t nonce,
-                                                          std::string toAddr, float amount, std::string message,
-                                                          std::string kda, std::string kdaFee) override;
+                                                  std::string toAddr, float amount, std::string message,
+                                                  std::string kda, std::string kdaFee) override;
     std::future<Dto::Transaction> CreateAsset(Text name, Text ticker, std::string owner, std::int64_t nonce,
-                                                      std::int32_t precision, TextMap uris, Text logo,
-                                                      std::int64_t initialSupply, std::int64_t maxSupply,
-                                                      std::int32_t type, Dto::StakingObject staking,
-                                                      Dto::Royaltiesobject royalties,
-                                                      std::optional<std::vector<Dto::Role>> roles,
-                                                      Dto::Propertiesobject properties,
-                                                      Dto::Attributesobject attributes, std::string kdaFee) override;
+                                              std::int32_t precision, TextMap uris, Text logo,
+                                              std::int64_t initialSupply, std::int64_t maxSupply,
+                                              std::int32_t type, Dto::StakingObject staking,
+                                              Dto::Royaltiesobject royalties,
+                                              std::optional<std::vector<Dto::Role>> roles,
+                                              Dto::Propertiesobject properties,
+                                              Dto::Attributesobject attributes, std::string kdaFee) override;
     std::future<Dto::Transaction> CreateValidator(std::string fromAddr, std::int64_t nonce, Text name,
-                                                          Text address, Text rewardAddress, Text blsPublicKey,
-                                                          bool canDelegate, float maxDelegationAmount, float comission,
-                                                          Text logo, TextMap uris, std::string kdaFee) override;
+                                                  Text address, Text rewardAddress, Text blsPublicKey,
+                                                  bool canDelegate, float maxDelegationAmount,
+                                                  float comission, Text logo, TextMap uris,
+                                                  std::string kdaFee) override;
     std::future<Dto::Transaction> ConfigValidator(std::string fromAddr, std::int64_t nonce, Text name,
-                                                          Text rewardAddress, Text blsPublicKey, bool canDelegate,
-                                                          float maxDelegationAmount, float comission, Text logo,
-                                                          TextMap uris, std::string kdaFee) override;
+                                                  Text rewardAddress, Text blsPublicKey, bool canDelegate,
+                                                  float maxDelegationAmount, float comission, Text logo,
+                                                  TextMap uris, std::string kdaFee) override;
     std::future<Dto::Transaction> Freeze(std::string fromAddr, std::int64_t nonce, float amount,
-                                                 std::string kda, std::string kdaFee) override;
+                                         std::string kda, std::string kdaFee) override;
     std::future<Dto::Transaction> Unfreeze(std::string fromAddr, std::int64_t nonce, Text bucketID,
-                                                   std::string kda, std::string kdaFee) override;
+                                           std::string kda, std::string kdaFee) override;
     std::future<Dto::Transaction> DelegateValidator(std::string fromAddr, std::int64_t nonce, Text receiver,
-                                                            Text bucketID, std::string kdaFee) override;
-    std::future<Dto::Transaction> UndelegateValidator(std::string fromAddr, std::int64_t nonce,
-                                                              Text bucketID, std::string kdaFee) override;
+                                                    Text bucketID, std::string kdaFee) override;
+    std::future<Dto::Transaction> UndelegateValidator(std::string fromAddr, std::int64_t nonce, Text bucketID,
+                                                      std::string kdaFee) override;
     std::future<Dto::Transaction> Withdraw(std::string fromAddr, std::int64_t nonce, std::string kda,
-                                                   std::string kdaFee) override;
+                                           std::string kdaFee) override;
     std::future<Dto::Transaction> Claim(std::string fromAddr, std::int64_t nonce, std::int32_t claimType,
-                                                Text id, std::string kdaFee) override;
-    std::future<Dto::Transaction> Unjail(std::string fromAddr, std::int64_t nonce, std::string kdaFee) override;
+                                        Text id, std::string kdaFee) override;
+    std::future<Dto::Transaction> Unjail(std::string fromAddr, std::int64_t nonce,
+                                         std::string kdaFee) override;
     std::future<Dto::Transaction> TriggerAsset(std::string fromAddr, std::int64_t nonce,
-                                                       std::int32_t triggerType, Text assetID, Text receiver,
-                                                       float amount, TextMap uris, Text logo, Text mime,
-                                                       std::optional<Dto::Role> role, Dto::StakingObject staking,
-                                                       std::string kdaFee) override;
+                                               std::int32_t triggerType, Text assetID, Text receiver,
+                                               float amount, TextMap uris, Text logo, Text mime,
+                                               std::optional<Dto::Role> role, Dto::StakingObject staking,
+                                               std::string kdaFee) override;
     std::future<Dto::Transaction> SetAccountName(std::string fromAddr, std::int64_t nonce, Text name,
-                                                         std::string kdaFee) override;
+                                                 std::string kdaFee) override;
     std::future<Dto::Transaction> Proposal(std::string fromAddr, std::int64_t nonce,
-                                                   std::optional<std::map<std::int32_t, std::string>> parameter,
-                                                   std::int64_t ePochsDuration, Text description,
-                                                   std::string kdaFee) override;
+                                           std::optional<std::map<std::int32_t, std::string>> parameter,
+                                           std::int64_t ePochsDuration, Text description,
+                                           std::string kdaFee) override;
     std::future<Dto::Transaction> Vote(std::string fromAddr, std::int64_t nonce, float amount,
-                                               std::int64_t proposalID, std::int32_t type, std::string kdaFee) override;
+                                       std::int64_t proposalID, std::int32_t type,
+                                       std::string kdaFee) override;
     std::future<Dto::Transaction> ConfigITO(std::string fromAddr, std::int64_t nonce, Text receiverAddress,
-                                                    Text kda, float maxAmount, std::int32_t status,
-                                                    Dto::packInfo packInfo, std::string kdaFee) override;
+                                            Text kda, float maxAmount, std::int32_t status,
+                                            Dto::packInfo packInfo, std::string kdaFee) override;
     std::future<Dto::Transaction> SetITOPrices(std::string fromAddr, std::int64_t nonce, Text kda,
-                                                       Dto::packInfo packInfo, std::string kdaFee) override;
+                                               Dto::packInfo packInfo, std::string kdaFee) override;
     std::future<Dto::Transaction> Buy(std::string fromAddr, std::int64_t nonce, std::int32_t buyType, Text id,
-                                              Text currencyId, float amount, std::string kdaFee) override;
+                                      Text currencyId, float amount, std::string kdaFee) override;
     std::future<Dto::Transaction> Sell(std::string fromAddr, std::int64_t nonce, std::int32_t marketType,
-                                               Text marketplaceId, float assetId, Text currencyId, float endTime,
-                                               float price, float reservePrice, std::string kdaFee) override;
+                                       Text marketplaceId, float assetId, Text currencyId, float endTime,
+                                       float price, float reservePrice, std::string kdaFee) override;
     std::future<Dto::Transaction> CancelMarketOrder(std::string fromAddr, std::int64_t nonce, Text orderId,
-                                                            std::string kdaFee) override;
-    std::future<Dto::Transaction> CreateMarketplace(std::string fromAddr, std::int64_t nonce,
-                                                            std::string kda, Text name, Text referralAddress,
-                                                            float referralPercentage, std::string kdaFee) override;
-    std::future<Dto::Transaction> ConfigMarketplace(std::string fromAddr, std::int64_t nonce,
-                                                            std::string kda, Text name, Text marketID,
-                                                            float referralPercentage, Text referralAddress,
-                                                            std::string kdaFee) override;
+                                                    std::string kdaFee) override;
+    std::future<Dto::Transaction> CreateMarketplace(std::string fromAddr, std::int64_t nonce, std::string kda,
+                                                    Text name, Text referralAddress, float referralPercentage,
+                                                    std::string kdaFee) override;
+    std::future<Dto::Transaction> ConfigMarketplace(std::string fromAddr, std::int64_t nonce, std::string kda,
+                                                    Text name, Text marketID, float referralPercentage,
+                                                    Text referralAddress, std::string kdaFee) override;
     std::future<Dto::Transaction> UpdateAccountPermission(
         std::string fromAddr, std::int64_t nonce, std::optional<std::vector<Dto::AccPermission>> permission,
         std::string kdaFee) override;
@@ -115,7 +117,8 @@ public:
     // 1 to 20 contracts, or ContractsSizeException. The message goes into Data only when it has at
     // least one element.
     static Dto::SendRequest BuildRequest(Dto::TXContract_ContractType cType, std::string fromAddress,
-                                         std::int64_t nonce, std::vector<std::shared_ptr<Dto::IContract>> contracts,
+                                         std::int64_t nonce,
+                                         std::vector<std::shared_ptr<Dto::IContract>> contracts,
                                          std::optional<std::vector<Bytes>> message, std::string kdaFee);
 
     // amount x 10^precision, rounded to the nearest integer with ties to even. std::out_of_range for

@@ -31,11 +31,13 @@ TEST(AudioClipTest, GeneratedEffectsAreShortAudibleAndFadeOut) {
         EXPECT_LT(std::fabs(clip->Samples().back()), 0.01f);
     }
     // A sine sweep really sweeps: more zero crossings in the second half when it rises.
-    auto sweep = AudioClip::Synthesize("sweep", {ToneSettings::Wave::Sine, 200, 2000, 0.5f, 0.001f, 0.001f, 1});
+    auto sweep =
+        AudioClip::Synthesize("sweep", {ToneSettings::Wave::Sine, 200, 2000, 0.5f, 0.001f, 0.001f, 1});
     const auto& s = sweep->Samples();
     auto crossings = [&](size_t from, size_t to) {
         int n = 0;
-        for (size_t i = from + 1; i < to; ++i) n += (s[i - 1] < 0) != (s[i] < 0);
+        for (size_t i = from + 1; i < to; ++i)
+            n += (s[i - 1] < 0) != (s[i] < 0);
         return n;
     };
     EXPECT_GT(crossings(s.size() / 2, s.size()), crossings(0, s.size() / 2) * 2);

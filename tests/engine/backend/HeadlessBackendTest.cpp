@@ -44,9 +44,19 @@ TEST(InputScriptTest, ParsesEveryActionAndSkipsBadLines) {
     for (const auto& a : script.Actions()) {
         got.emplace_back(a.frame, a.kind);
     }
-    EXPECT_EQ(got, (std::vector<std::pair<int, K>>{{1, K::Down}, {1, K::Move}, {2, K::Down}, {3, K::Up}, {3, K::Up},
-                                                  {4, K::Scroll}, {5, K::Back}, {6, K::Text}, {7, K::Key},
-                                                  {8, K::Screenshot}, {9, K::Quit}, {10, K::Down}, {11, K::Up}}));
+    EXPECT_EQ(got, (std::vector<std::pair<int, K>>{{1, K::Down},
+                                                   {1, K::Move},
+                                                   {2, K::Down},
+                                                   {3, K::Up},
+                                                   {3, K::Up},
+                                                   {4, K::Scroll},
+                                                   {5, K::Back},
+                                                   {6, K::Text},
+                                                   {7, K::Key},
+                                                   {8, K::Screenshot},
+                                                   {9, K::Quit},
+                                                   {10, K::Down},
+                                                   {11, K::Up}}));
     EXPECT_EQ(script.Actions()[0].finger, 3);
     EXPECT_EQ(script.Actions()[7].text, "Hello w\xC3\xB6rld");
     EXPECT_EQ(script.Actions()[8].key, Key::Paste);
@@ -55,7 +65,8 @@ TEST(InputScriptTest, ParsesEveryActionAndSkipsBadLines) {
     EXPECT_TRUE(script.Actions()[11].fromTop);
     EXPECT_EQ(script.LastFrame(), 11);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 6u);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "test.txt:14: expected \"frame <number> <action>\": \"frame x tap 1 2\""));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "test.txt:14: expected \"frame <number> <action>\": \"frame x tap 1 2\""));
     EXPECT_TRUE(log.ContainsText("test.txt:17: unknown action"));
 }
 
@@ -66,7 +77,8 @@ TEST(HeadlessBackendTest, FixedStepClockScriptedInputAndQuit) {
     options.dpi = 320;
     options.fixedStepSeconds = 0.25;
     options.maxFrames = 6;
-    options.script = InputScript::Parse("frame 1 tap 100 200\nframe 3 back\norigin top-left\nframe 4 down 10 100 2\n");
+    options.script =
+        InputScript::Parse("frame 1 tap 100 200\nframe 3 back\norigin top-left\nframe 4 down 10 100 2\n");
     HeadlessBackend backend(std::move(options));
     Input input;
     Display display;

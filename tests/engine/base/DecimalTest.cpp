@@ -10,8 +10,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -190,11 +190,21 @@ TEST(Decimal, ArithmeticTable) {
         const Decimal b = D(c.b);
         Decimal r;
         switch (c.op) {
-            case '+': r = a + b; break;
-            case '-': r = a - b; break;
-            case '*': r = a * b; break;
-            case '/': r = a / b; break;
-            default: r = a % b; break;
+            case '+':
+                r = a + b;
+                break;
+            case '-':
+                r = a - b;
+                break;
+            case '*':
+                r = a * b;
+                break;
+            case '/':
+                r = a / b;
+                break;
+            default:
+                r = a % b;
+                break;
         }
         EXPECT_EQ(r.ToString(), c.expected) << c.a << ' ' << c.op << ' ' << c.b;
     }
@@ -363,10 +373,16 @@ TEST(Decimal, ParseTable) {
         {"", nullptr},
         {"   ", nullptr},
         {"1..2", nullptr},
-        {"\xC2\xA4" "5", "5"},
-        {"-\xC2\xA4" "5.25", "-5.25"},
+        {"\xC2\xA4"
+         "5",
+         "5"},
+        {"-\xC2\xA4"
+         "5.25",
+         "-5.25"},
         {"5 \xC2\xA4", "5"},
-        {"\xC2\xA4\xC2\xA4" "5", nullptr},
+        {"\xC2\xA4\xC2\xA4"
+         "5",
+         nullptr},
         {"79228162514264337593543950335", Max},
         {"79228162514264337593543950336", nullptr},
         {"79228162514264337593543950335.4", Max},
@@ -526,8 +542,8 @@ TEST(Decimal, ConversionsToBinaryAndInteger) {
     LogCapture log;
     EXPECT_EQ(D("9223372036854775808").ToInt64(), LLONG_MAX);
     EXPECT_EQ(Decimal::MinValue.ToInt64(), LLONG_MIN);
-    EXPECT_TRUE(
-        log.Contains(LogLevel::Warning, "Decimal overflow in ToInt64; the result is saturated to 9223372036854775807"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "Decimal overflow in ToInt64; the result is saturated to 9223372036854775807"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning,
                              "Decimal overflow in ToInt64; the result is saturated to -9223372036854775808"));
 }
@@ -550,7 +566,9 @@ namespace {
 __extension__ typedef unsigned __int128 U128;
 using std::decimal::decimal128;
 
-U128 CoefficientOf(Decimal v) { return (static_cast<U128>(v.Hi()) << 64) | (static_cast<U128>(v.Mid()) << 32) | v.Lo(); }
+U128 CoefficientOf(Decimal v) {
+    return (static_cast<U128>(v.Hi()) << 64) | (static_cast<U128>(v.Mid()) << 32) | v.Lo();
+}
 
 Decimal MakeDecimal(U128 coefficient, int scale, bool negative) {
     return Decimal::FromParts(static_cast<uint32_t>(coefficient), static_cast<uint32_t>(coefficient >> 32),
@@ -603,10 +621,18 @@ private:
     std::mt19937_64 _rng;
 };
 
-decimal128 TwoPow64() { return decimal128(~0ULL) + decimal128(1ULL); }
-decimal128 TwoPow96() { return TwoPow64() * decimal128(4294967296ULL); }
-decimal128 Pow10D(int n) { return std::decimal::make_decimal128(1LL, n); }
-decimal128 Abs(decimal128 v) { return v < decimal128(0) ? -v : v; }
+decimal128 TwoPow64() {
+    return decimal128(~0ULL) + decimal128(1ULL);
+}
+decimal128 TwoPow96() {
+    return TwoPow64() * decimal128(4294967296ULL);
+}
+decimal128 Pow10D(int n) {
+    return std::decimal::make_decimal128(1LL, n);
+}
+decimal128 Abs(decimal128 v) {
+    return v < decimal128(0) ? -v : v;
+}
 
 decimal128 ToD128(Decimal v) {
     const U128 c = CoefficientOf(v);
@@ -628,7 +654,8 @@ decimal128 ToD128(Decimal v) {
         return ::testing::AssertionFailure() << "test generated an overflow";
     }
     if (r.Scale() != s) {
-        return ::testing::AssertionFailure() << r.ToString() << " has scale " << r.Scale() << ", expected " << s;
+        return ::testing::AssertionFailure()
+               << r.ToString() << " has scale " << r.Scale() << ", expected " << s;
     }
     const decimal128 twice = Abs(exact - ToD128(r)) * decimal128(2);
     const decimal128 unit = Pow10D(-s);
@@ -731,15 +758,16 @@ TEST(DecimalCrossCheck, RoundedAddAndMultiplyAgainstDecimal128) {
             a = random.Value(29, 28);
             b = random.Value(29, 28);
             n = std::max(a.Scale(), b.Scale());
-        } while (DigitCount(CoefficientOf(a)) + n - a.Scale() > 33 || DigitCount(CoefficientOf(b)) + n - b.Scale() > 33);
+        } while (DigitCount(CoefficientOf(a)) + n - a.Scale() > 33 ||
+                 DigitCount(CoefficientOf(b)) + n - b.Scale() > 33);
         ASSERT_TRUE(IsRoundedExact(ToD128(a) + ToD128(b), a + b, n)) << a << " + " << b;
         ASSERT_TRUE(IsRoundedExact(ToD128(a) - ToD128(b), a - b, n)) << a << " - " << b;
 
         // Products of at most 34 digits.
         const int da = random.Int(1, 29);
         const Decimal c = MakeDecimal(random.Coefficient(da), random.Int(0, 28), random.Bool());
-        const Decimal d = MakeDecimal(random.Coefficient(random.Int(1, std::min(29, 34 - da))), random.Int(0, 28),
-                                      random.Bool());
+        const Decimal d = MakeDecimal(random.Coefficient(random.Int(1, std::min(29, 34 - da))),
+                                      random.Int(0, 28), random.Bool());
         if (Abs(ToD128(c) * ToD128(d)) >= TwoPow96() - std::decimal::make_decimal128(5LL, -1)) {
             continue;  // beyond the range: covered by the saturation tests
         }
@@ -919,7 +947,8 @@ ReferenceQuotient ReferenceDivide(U128 n, int sa, U128 d, int sb) {
     const bool negative = a.SignBit() != b.SignBit();
     if (e.overflow) {
         const Decimal saturated = negative ? Decimal::MinValue : Decimal::MaxValue;
-        if (CoefficientOf(actual) == CoefficientOf(saturated) && actual.Scale() == 0 && actual.SignBit() == negative) {
+        if (CoefficientOf(actual) == CoefficientOf(saturated) && actual.Scale() == 0 &&
+            actual.SignBit() == negative) {
             return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure() << a << " / " << b << " = " << actual << ", expected saturation";
@@ -927,9 +956,9 @@ ReferenceQuotient ReferenceDivide(U128 n, int sa, U128 d, int sb) {
     if (CoefficientOf(actual) == e.coefficient && actual.Scale() == e.scale && actual.SignBit() == negative) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << a << " / " << b << " = " << actual << " (scale " << actual.Scale()
-                                         << "), expected " << MakeDecimal(e.coefficient, e.scale, negative)
-                                         << " (scale " << e.scale << ")";
+    return ::testing::AssertionFailure()
+           << a << " / " << b << " = " << actual << " (scale " << actual.Scale() << "), expected "
+           << MakeDecimal(e.coefficient, e.scale, negative) << " (scale " << e.scale << ")";
 }
 
 }  // namespace
@@ -937,10 +966,34 @@ ReferenceQuotient ReferenceDivide(U128 n, int sa, U128 d, int sb) {
 TEST(DecimalCrossCheck, DivisionMatchesDigitByDigitReference) {
     const U128 max = (static_cast<U128>(1) << 96) - 1;
     // Fixed edges first: extremes of coefficient and scale, powers of ten, carries into 2^96.
-    const U128 edges[] = {1, 2, 3, 5, 7, 9, 10, 11, 99, 100, 999999, 1000000, 4294967295u, 4294967296u,
-                          1ULL << 63, (1ULL << 63) + 1, ~0ULL - 1, ~0ULL, static_cast<U128>(~0ULL) + 1,
-                          Pow10U(19), Pow10U(19) - 1, Pow10U(28), Pow10U(28) + 1, max / 10, max / 10 + 1,
-                          max / 2, max - 1, max};
+    const U128 edges[] = {1,
+                          2,
+                          3,
+                          5,
+                          7,
+                          9,
+                          10,
+                          11,
+                          99,
+                          100,
+                          999999,
+                          1000000,
+                          4294967295u,
+                          4294967296u,
+                          1ULL << 63,
+                          (1ULL << 63) + 1,
+                          ~0ULL - 1,
+                          ~0ULL,
+                          static_cast<U128>(~0ULL) + 1,
+                          Pow10U(19),
+                          Pow10U(19) - 1,
+                          Pow10U(28),
+                          Pow10U(28) + 1,
+                          max / 10,
+                          max / 10 + 1,
+                          max / 2,
+                          max - 1,
+                          max};
     LogCapture log;  // quotients beyond the range saturate with a warning
     for (const U128 x : edges) {
         for (const U128 y : edges) {
@@ -976,8 +1029,9 @@ TEST(DecimalCrossCheck, DivisionMatchesDigitByDigitReference) {
             }
             case 4:  // powers of ten and small divisors
                 a = random.Value(29, 28);
-                b = MakeDecimal(random.Bool() ? Pow10U(random.Int(0, 27)) : random.Coefficient(random.Int(1, 2)),
-                                random.Int(0, 28), random.Bool());
+                b = MakeDecimal(
+                    random.Bool() ? Pow10U(random.Int(0, 27)) : random.Coefficient(random.Int(1, 2)),
+                    random.Int(0, 28), random.Bool());
                 break;
             default:  // quotients that end near 2^96 and negative natural scales
                 a = MakeDecimal(max - random.Coefficient(random.Int(1, 20)), random.Int(0, 6), random.Bool());

@@ -87,8 +87,9 @@ TEST(TimeSpan, FactoriesTruncateToTicks) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "TimeSpan.FromSeconds of NaN; the result is zero"));
     EXPECT_EQ(TimeSpan::FromDays(1e20), TimeSpan::MaxValue);
     EXPECT_EQ(TimeSpan::FromDays(-1e20), TimeSpan::MinValue);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                             "TimeSpan overflow in FromDays; the result is saturated to 10675199.02:48:05.4775807"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning,
+                     "TimeSpan overflow in FromDays; the result is saturated to 10675199.02:48:05.4775807"));
     EXPECT_EQ(TimeSpan::FromMilliseconds(922337203685477.5807), TimeSpan::MaxValue);
 }
 
@@ -115,9 +116,11 @@ TEST(TimeSpan, ArithmeticComparisonAndSaturation) {
     EXPECT_EQ(TimeSpan::MinValue + TimeSpan(-1), TimeSpan::MinValue);
     EXPECT_EQ(-TimeSpan::MinValue, TimeSpan::MaxValue);
     EXPECT_EQ(TimeSpan::MinValue.Duration(), TimeSpan::MaxValue);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                             "TimeSpan overflow in addition; the result is saturated to 10675199.02:48:05.4775807"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                             "TimeSpan overflow in subtraction; the result is saturated to -10675199.02:48:05.4775808"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning,
+                     "TimeSpan overflow in addition; the result is saturated to 10675199.02:48:05.4775807"));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Warning,
+        "TimeSpan overflow in subtraction; the result is saturated to -10675199.02:48:05.4775808"));
     EXPECT_EQ(log.CountLevel(LogLevel::Warning), 5u);
 }

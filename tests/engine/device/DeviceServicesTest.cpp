@@ -120,9 +120,8 @@ TEST(DeviceId, ConcurrentFirstUsesAgreeOnOneIdentifier) {
 }
 
 TEST(DeviceId, DamagedFileIsReplaced) {
-    for (const std::string& content :
-         {std::string(), std::string("not hex at all"), std::string(32, 'G'), std::string(31, 'a'),
-          std::string(32, 'A'), std::string(300, 'a')}) {
+    for (const std::string& content : {std::string(), std::string("not hex at all"), std::string(32, 'G'),
+                                       std::string(31, 'a'), std::string(32, 'A'), std::string(300, 'a')}) {
         SCOPED_TRACE(content);
         TempDir dir;
         TempDir::WriteAll(dir / "device.id", content);
@@ -150,7 +149,8 @@ TEST(MemoryClipboard, HoldsTheLastText) {
     Engine::MemoryClipboard clipboard;
     Engine::IClipboard& port = clipboard;
     EXPECT_EQ(port.GetText(), "");
-    for (const char* text : {"zrv1qypqxpq9qcrsszg2pvxq6rs0zqg3yyc5lzv7xu", "h\xC3\xA9llo", "", "line\nbreak"}) {
+    for (const char* text :
+         {"zrv1qypqxpq9qcrsszg2pvxq6rs0zqg3yyc5lzv7xu", "h\xC3\xA9llo", "", "line\nbreak"}) {
         port.SetText(text);
         EXPECT_EQ(port.GetText(), text);
     }
@@ -167,7 +167,8 @@ TEST(DataPaths, UserDataDirFollowsTheBaseDirectoryRules) {
     };
     const Case cases[] = {
         {"absolute XDG_DATA_HOME", xdg, dir / "xdg" / "brisko"},
-        {"relative XDG_DATA_HOME is ignored", std::string("relative/data"), dir / "home" / ".local" / "share" / "brisko"},
+        {"relative XDG_DATA_HOME is ignored", std::string("relative/data"),
+         dir / "home" / ".local" / "share" / "brisko"},
         {"empty XDG_DATA_HOME is ignored", std::string(), dir / "home" / ".local" / "share" / "brisko"},
         {"no XDG_DATA_HOME", std::nullopt, dir / "home" / ".local" / "share" / "brisko"},
     };

@@ -110,12 +110,9 @@ TEST(HttpClient, FormFieldsAreEncodedOneByOneInOrder) {
     });
     ASSERT_TRUE(server.Start());
     const std::vector<std::pair<std::string, std::string>> fields = {
-        {"get", "206"},
-        {"mail", "a+b@example.com"},
-        {"pass", "p&ss=w rd%"},
-        {"name", "J\xC3\xBCrgen \xE2\x82\xAC"},
-        {"empty", ""},
-        {"a b&c=d", "x/y?z#"},
+        {"get", "206"},         {"mail", "a+b@example.com"},
+        {"pass", "p&ss=w rd%"}, {"name", "J\xC3\xBCrgen \xE2\x82\xAC"},
+        {"empty", ""},          {"a b&c=d", "x/y?z#"},
     };
     HttpClient client;
     auto op = client.PostForm(server.Url("/connect/conAH.php"), fields);
@@ -140,7 +137,8 @@ TEST(HttpClient, JsonPostCarriesTheBodyAndItsType) {
     });
     ASSERT_TRUE(server.Start());
     HttpClient client;
-    const std::string json = R"({"sender":"zrv1abc","amount":5,"message":"caf\u00e9"})" + std::string(3000, ' ');
+    const std::string json =
+        R"({"sender":"zrv1abc","amount":5,"message":"caf\u00e9"})" + std::string(3000, ' ');
     auto op = client.PostJson(server.Url("/transaction/send"), json);
     ASSERT_TRUE(RunUntilDone(client, {op}));
     EXPECT_EQ(op->Response().body, "application/json|" + json);
@@ -153,9 +151,8 @@ TEST(HttpClient, StatusCodesAreReportedAndRedirectsAreNotFollowed) {
         res.status = 500;
         res.set_content("boom", "text/plain");
     });
-    server.Http().Get("/moved", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect("/target");
-    });
+    server.Http().Get("/moved",
+                      [&](const httplib::Request&, httplib::Response& res) { res.set_redirect("/target"); });
     server.Http().Get("/target", [&](const httplib::Request&, httplib::Response& res) {
         ++targetHits;
         res.set_content("target", "text/plain");
@@ -231,9 +228,9 @@ TEST(HttpClient, ReplyLargerThanTheCapIsTooLarge) {
         const char* path;
         HttpStatus status;
     };
-    const Case cases[] = {{"/sized/2048", HttpStatus::TooLarge},   {"/chunked/2048", HttpStatus::TooLarge},
-                          {"/sized/1024", HttpStatus::Completed},  {"/chunked/1024", HttpStatus::Completed},
-                          {"/sized/1025", HttpStatus::TooLarge},   {"/chunked/1025", HttpStatus::TooLarge},
+    const Case cases[] = {{"/sized/2048", HttpStatus::TooLarge},  {"/chunked/2048", HttpStatus::TooLarge},
+                          {"/sized/1024", HttpStatus::Completed}, {"/chunked/1024", HttpStatus::Completed},
+                          {"/sized/1025", HttpStatus::TooLarge},  {"/chunked/1025", HttpStatus::TooLarge},
                           {"/sized/0", HttpStatus::Completed}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -276,7 +273,8 @@ TEST(HttpClient, UnsafeOrBrokenRequestsAreRefusedWithoutBeingSent) {
         operations.push_back(client.Get("http://127.0.0.1:1/", {{"Bad:Name", "v"}}));
         operations.push_back(client.PostForm("http://example.com/", {{"pass", "secret"}}));
         EXPECT_EQ(capture.CountLevel(LogLevel::Error), operations.size());
-        EXPECT_TRUE(capture.ContainsText("HttpClient: request refused: plain http to non-loopback host example.com"));
+        EXPECT_TRUE(
+            capture.ContainsText("HttpClient: request refused: plain http to non-loopback host example.com"));
         EXPECT_FALSE(capture.ContainsText("secret"));
     }
     // Refused requests complete like the others: only through a dispatch.
@@ -299,10 +297,21 @@ TEST(HttpUrlPolicy, OnlyLoopbackHostsMayUsePlainHttp) {
         bool loopback;
     };
     const Case cases[] = {
-        {"127.0.0.1", true},       {"127.255.10.2", true},  {"localhost", true},       {"LocalHost", true},
-        {"[::1]", true},           {"128.0.0.1", false},    {"126.255.255.255", false}, {"0.0.0.0", false},
-        {"127.0.0.1.evil", false}, {"localhost.", false},   {"mylocalhost", false},    {"[::ffff:127.0.0.1]", false},
-        {"", false},               {"127.0.0.0001", false}, {"[::2]", false},
+        {"127.0.0.1", true},
+        {"127.255.10.2", true},
+        {"localhost", true},
+        {"LocalHost", true},
+        {"[::1]", true},
+        {"128.0.0.1", false},
+        {"126.255.255.255", false},
+        {"0.0.0.0", false},
+        {"127.0.0.1.evil", false},
+        {"localhost.", false},
+        {"mylocalhost", false},
+        {"[::ffff:127.0.0.1]", false},
+        {"", false},
+        {"127.0.0.0001", false},
+        {"[::2]", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(HttpUrlPolicy::IsLoopbackHost(c.host), c.loopback) << c.host;
@@ -488,7 +497,8 @@ TEST(HttpClient, TlsPeersAreVerified) {
     const Case cases[] = {
         {"issued for 127.0.0.1, authority trusted", certificates.Issue("good", "IP:127.0.0.1"), true,
          HttpStatus::Completed},
-        {"issued for another host name", certificates.Issue("other", "DNS:other.example"), true, HttpStatus::Failed},
+        {"issued for another host name", certificates.Issue("other", "DNS:other.example"), true,
+         HttpStatus::Failed},
         {"authority not trusted (system store)", certificates.Issue("untrusted", "IP:127.0.0.1"), false,
          HttpStatus::Failed},
         {"self-signed", certificates.SelfSigned("self", "IP:127.0.0.1"), true, HttpStatus::Failed},

@@ -5,8 +5,8 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 namespace Engine::Testing {
 
@@ -53,7 +53,8 @@ void WritePem(const std::filesystem::path& file, X509* cert, EVP_PKEY* key) {
     BIO_free(out);
 }
 
-CertificateFiles WriteLeaf(const std::filesystem::path& dir, const std::string& name, X509* cert, EVP_PKEY* key) {
+CertificateFiles WriteLeaf(const std::filesystem::path& dir, const std::string& name, X509* cert,
+                           EVP_PKEY* key) {
     CertificateFiles files{dir / (name + ".crt"), dir / (name + ".key")};
     WritePem(files.certificate, cert, nullptr);
     WritePem(files.privateKey, nullptr, key);

@@ -21,7 +21,8 @@ public:
 
     // The authority's certificate, for HttpSettings::caBundlePath.
     const std::filesystem::path& AuthorityFile() const { return _authorityFile; }
-    // A server certificate signed by the authority; subjectAltName such as "IP:127.0.0.1" or "DNS:other.example".
+    // A server certificate signed by the authority; subjectAltName such as "IP:127.0.0.1" or
+    // "DNS:other.example".
     CertificateFiles Issue(const std::string& name, const std::string& subjectAltName);
     // A certificate that signs itself, trusted by nobody.
     CertificateFiles SelfSigned(const std::string& name, const std::string& subjectAltName);

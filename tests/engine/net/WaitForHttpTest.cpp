@@ -22,7 +22,8 @@ using Engine::Testing::LoopbackServer;
 namespace {
 
 // Steps frames of the headless runtime while real time passes, until the condition holds.
-bool StepUntil(Runtime& runtime, const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
+bool StepUntil(Runtime& runtime, const std::function<bool()>& condition,
+               std::chrono::milliseconds limit = 10s) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
         runtime.Step(0.02);
@@ -41,7 +42,8 @@ struct Waiter {
     bool onMainThread = false;
 };
 
-Routine WaitFor(std::shared_ptr<Engine::HttpOperation> operation, Waiter& waiter, std::thread::id mainThread) {
+Routine WaitFor(std::shared_ptr<Engine::HttpOperation> operation, Waiter& waiter,
+                std::thread::id mainThread) {
     waiter.startedFrame = Engine::Time::FrameCount();
     HttpResponse response = co_await WaitForHttp{std::move(operation)};
     waiter.resumedFrame = Engine::Time::FrameCount();
@@ -66,7 +68,8 @@ protected:
 
     LoopbackServer _server;
     std::atomic<int> _slowCalls{0};
-    // Declared last so it goes first: its HTTP client closes the kept-alive connections the server would wait on.
+    // Declared last so it goes first: its HTTP client closes the kept-alive connections the server would wait
+    // on.
     Runtime _runtime;
 };
 

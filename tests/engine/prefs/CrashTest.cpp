@@ -6,8 +6,8 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,14 +26,20 @@ namespace {
 constexpr int IntKeys = 8;
 constexpr int TextKeys = 3;
 
-std::string IntKey(int i) { return "counter" + std::to_string(i); }
-std::string TextKey(int i) { return "record" + std::to_string(i); }
+std::string IntKey(int i) {
+    return "counter" + std::to_string(i);
+}
+std::string TextKey(int i) {
+    return "record" + std::to_string(i);
+}
 // Long enough that a round spans several database pages.
 std::string TextValue(int round, int i) {
     return "{\"round\":" + std::to_string(round) + ",\"slot\":" + std::to_string(i) + ",\"pad\":\"" +
            std::string(1500, static_cast<char>('a' + (round + i) % 26)) + "\"}";
 }
-std::string SecretValue(int round) { return "secret of round " + std::to_string(round); }
+std::string SecretValue(int round) {
+    return "secret of round " + std::to_string(round);
+}
 
 // Runs in the child until it is killed: continues from the last durable round, one flush per round, and
 // reports each round on the pipe once its flush has returned.

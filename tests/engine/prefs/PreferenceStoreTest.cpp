@@ -182,7 +182,8 @@ TEST(PreferenceStore, KeysAreSorted) {
     for (const char* key : {"WalletData", "Email", "zrvWallet", "SessionData", "cfg"}) {
         store->SetString(key, "v");
     }
-    EXPECT_EQ(store->Keys(), (std::vector<std::string>{"Email", "SessionData", "WalletData", "cfg", "zrvWallet"}));
+    EXPECT_EQ(store->Keys(),
+              (std::vector<std::string>{"Email", "SessionData", "WalletData", "cfg", "zrvWallet"}));
 }
 
 TEST(PreferenceStore, FlushWritesOnlyTheChangedKeys) {
@@ -192,7 +193,8 @@ TEST(PreferenceStore, FlushWritesOnlyTheChangedKeys) {
     store->SetInt("changed", 1);
     store->Flush();
     {
-        // Another writer changes the row behind the store's back; a flush that rewrote every key would undo it.
+        // Another writer changes the row behind the store's back; a flush that rewrote every key would undo
+        // it.
         RawDatabase raw(dir / "prefs.db");
         ASSERT_TRUE(raw.Exec("UPDATE prefs SET value = 'outside' WHERE key = 'untouched'"));
     }
@@ -249,7 +251,8 @@ TEST(PreferenceStore, ForeignTableLayoutIsKeptAsideAndAFreshStoreStarts) {
     TempDir dir;
     {
         RawDatabase raw(dir / "prefs.db");
-        ASSERT_TRUE(raw.Exec("CREATE TABLE prefs (name TEXT, other INTEGER); INSERT INTO prefs VALUES ('x', 1)"));
+        ASSERT_TRUE(
+            raw.Exec("CREATE TABLE prefs (name TEXT, other INTEGER); INSERT INTO prefs VALUES ('x', 1)"));
     }
     LogCapture capture;
     auto store = PreferenceStore::Open(dir.Path());
@@ -282,12 +285,8 @@ TEST(PreferenceStore, UnreadableRowsAreSkippedAndTheRestLoads) {
         const char* row;  // type, value
     };
     const Case cases[] = {
-        {"intAsText", "2, 'seven'"},
-        {"intTooLarge", "2, 1099511627776"},
-        {"textAsBlob", "1, x'41'"},
-        {"unknownType", "9, 'x'"},
-        {"floatAsText", "3, 'x'"},
-        {"sealedAsText", "4, 'x'"},
+        {"intAsText", "2, 'seven'"},      {"intTooLarge", "2, 1099511627776"}, {"textAsBlob", "1, x'41'"},
+        {"unknownType", "9, 'x'"},        {"floatAsText", "3, 'x'"},           {"sealedAsText", "4, 'x'"},
         {"sealedTooShort", "4, x'0102'"},
     };
     TempDir dir;
@@ -299,7 +298,8 @@ TEST(PreferenceStore, UnreadableRowsAreSkippedAndTheRestLoads) {
     {
         RawDatabase raw(dir / "prefs.db");
         for (const Case& c : cases) {
-            ASSERT_TRUE(raw.Exec(std::string("INSERT INTO prefs VALUES ('") + c.key + "', " + c.row + ")")) << c.key;
+            ASSERT_TRUE(raw.Exec(std::string("INSERT INTO prefs VALUES ('") + c.key + "', " + c.row + ")"))
+                << c.key;
         }
     }
     LogCapture capture;

@@ -17,7 +17,9 @@ public:
     RawDatabase(const RawDatabase&) = delete;
     RawDatabase& operator=(const RawDatabase&) = delete;
 
-    bool Exec(const std::string& sql) { return sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+    bool Exec(const std::string& sql) {
+        return sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
 
     std::string Text(const std::string& sql) {
         std::string result;
@@ -36,7 +38,8 @@ public:
     std::vector<uint8_t> Blob(const std::string& key) {
         std::vector<uint8_t> result;
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(_db, "SELECT value FROM prefs WHERE key = ?1", -1, &statement, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(_db, "SELECT value FROM prefs WHERE key = ?1", -1, &statement, nullptr) ==
+            SQLITE_OK) {
             sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
             if (sqlite3_step(statement) == SQLITE_ROW) {
                 const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(statement, 0));
@@ -49,8 +52,8 @@ public:
 
     bool SetBlob(const std::string& key, const std::vector<uint8_t>& blob) {
         sqlite3_stmt* statement = nullptr;
-        bool ok = sqlite3_prepare_v2(_db, "UPDATE prefs SET value = ?1 WHERE key = ?2", -1, &statement, nullptr) ==
-                  SQLITE_OK;
+        bool ok = sqlite3_prepare_v2(_db, "UPDATE prefs SET value = ?1 WHERE key = ?2", -1, &statement,
+                                     nullptr) == SQLITE_OK;
         if (ok) {
             sqlite3_bind_blob(statement, 1, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
             sqlite3_bind_text(statement, 2, key.c_str(), -1, SQLITE_TRANSIENT);

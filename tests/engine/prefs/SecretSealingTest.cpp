@@ -67,7 +67,8 @@ TEST(SecretSealing, SecretKeys) {
     for (const char* key : {"wallet", "zrvWalletPK", "pkw1", "pkw2"}) {
         EXPECT_TRUE(PreferenceStore::IsSecretKey(key)) << key;
     }
-    for (const char* key : {"Email", "zrvWallet", "zrvWalletC", "cfg", "Wallet", "wallet ", "pkw3", "", "WalletData"}) {
+    for (const char* key :
+         {"Email", "zrvWallet", "zrvWalletC", "cfg", "Wallet", "wallet ", "pkw3", "", "WalletData"}) {
         EXPECT_FALSE(PreferenceStore::IsSecretKey(key)) << key;
     }
 }
@@ -140,10 +141,26 @@ TEST(SecretSealing, ChangedSealedValueReadsAsAbsent) {
         std::function<std::vector<uint8_t>(std::vector<uint8_t>, RawDatabase&)> change;
     };
     const Case cases[] = {
-        {"nonce byte flipped", [](std::vector<uint8_t> b, RawDatabase&) { b[3] ^= 1; return b; }},
-        {"ciphertext byte flipped", [](std::vector<uint8_t> b, RawDatabase&) { b[30] ^= 0x80; return b; }},
-        {"tag byte flipped", [](std::vector<uint8_t> b, RawDatabase&) { b.back() ^= 1; return b; }},
-        {"truncated", [](std::vector<uint8_t> b, RawDatabase&) { b.resize(b.size() - 1); return b; }},
+        {"nonce byte flipped",
+         [](std::vector<uint8_t> b, RawDatabase&) {
+             b[3] ^= 1;
+             return b;
+         }},
+        {"ciphertext byte flipped",
+         [](std::vector<uint8_t> b, RawDatabase&) {
+             b[30] ^= 0x80;
+             return b;
+         }},
+        {"tag byte flipped",
+         [](std::vector<uint8_t> b, RawDatabase&) {
+             b.back() ^= 1;
+             return b;
+         }},
+        {"truncated",
+         [](std::vector<uint8_t> b, RawDatabase&) {
+             b.resize(b.size() - 1);
+             return b;
+         }},
         {"empty", [](std::vector<uint8_t>, RawDatabase&) { return std::vector<uint8_t>(); }},
         {"another key's value", [](std::vector<uint8_t>, RawDatabase& raw) { return raw.Blob("pkw1"); }},
     };
@@ -311,9 +328,10 @@ TEST(SecretSealing, SecretFoundInTheClearIsSealedAtTheNextFlush) {
         LogCapture capture;
         auto store = PreferenceStore::Open(dir.Path());
         EXPECT_EQ(store->GetString("wallet"), "password-in-the-clear");
-        EXPECT_TRUE(capture.Contains(LogLevel::Warning,
-                                     "PreferenceStore: key \"wallet\" was stored in the clear; it is sealed at the "
-                                     "next flush"));
+        EXPECT_TRUE(
+            capture.Contains(LogLevel::Warning,
+                             "PreferenceStore: key \"wallet\" was stored in the clear; it is sealed at the "
+                             "next flush"));
         store->Flush();
     }
     EXPECT_FALSE(Contains(AllStoreBytes(dir), "password-in-the-clear"));

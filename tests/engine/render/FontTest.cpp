@@ -80,7 +80,9 @@ struct WrapCase {
     std::vector<std::string> lines;
 };
 
-void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WrapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FontWrapTest : public FontTest, public ::testing::WithParamInterface<WrapCase> {};
 
@@ -99,7 +101,8 @@ TEST_P(FontWrapTest, BreaksLines) {
         // Greedy: the next line's first word would not have fitted on the line before.
         for (size_t i = 0; i + 1 < lines.size(); ++i) {
             const std::string& next = lines[i + 1];
-            if (lines[i].empty() || next.empty() || std::string(c.text).find(lines[i] + " ") == std::string::npos) {
+            if (lines[i].empty() || next.empty() ||
+                std::string(c.text).find(lines[i] + " ") == std::string::npos) {
                 continue;
             }
             const std::string joined = lines[i] + " " + next.substr(0, next.find(' '));
@@ -110,20 +113,23 @@ TEST_P(FontWrapTest, BreaksLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FontWrapTest,
-    ::testing::Values(
-        WrapCase{"fits", "Tap. Earn.", 20, {"Tap. Earn."}},
-        WrapCase{"words", "Double coins for every tap", 9, {"Double coins", "for every tap"}},
-        WrapCase{"hard breaks kept", "one\n\ntwo", 20, {"one", "", "two"}},
-        WrapCase{"spaces at breaks dropped", "aaa    bbb", 3, {"aaa", "bbb"}},
-        WrapCase{"long word broken", "MMMMMM", 2.5f, {"MM", "MM", "MM"}},
-        WrapCase{"no width means hard breaks only", "a b c\nd e", 0, {"a b c", "d e"}},
-        WrapCase{"empty", "", 10, {""}},
-        WrapCase{"multibyte never split", "\xC3\xA9\xC3\xA9\xC3\xA9", 0.1f, {"\xC3\xA9", "\xC3\xA9", "\xC3\xA9"}},
-        WrapCase{"invalid bytes replaced", "a\xFF", 20, {"a\xEF\xBF\xBD"}}),
+    ::testing::Values(WrapCase{"fits", "Tap. Earn.", 20, {"Tap. Earn."}},
+                      WrapCase{"words", "Double coins for every tap", 9, {"Double coins", "for every tap"}},
+                      WrapCase{"hard breaks kept", "one\n\ntwo", 20, {"one", "", "two"}},
+                      WrapCase{"spaces at breaks dropped", "aaa    bbb", 3, {"aaa", "bbb"}},
+                      WrapCase{"long word broken", "MMMMMM", 2.5f, {"MM", "MM", "MM"}},
+                      WrapCase{"no width means hard breaks only", "a b c\nd e", 0, {"a b c", "d e"}},
+                      WrapCase{"empty", "", 10, {""}},
+                      WrapCase{"multibyte never split",
+                               "\xC3\xA9\xC3\xA9\xC3\xA9",
+                               0.1f,
+                               {"\xC3\xA9", "\xC3\xA9", "\xC3\xA9"}},
+                      WrapCase{"invalid bytes replaced", "a\xFF", 20, {"a\xEF\xBF\xBD"}}),
     [](const ::testing::TestParamInfo<WrapCase>& p) {
         std::string n = p.param.name;
         for (char& ch : n) {
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+            if (!isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
         }
         return n;
     });
@@ -188,7 +194,8 @@ TEST(FontDataTest, UnusableFontBytesAreRefusedWithAnError) {
     ASSERT_GT(good.size(), 100000u);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> cases;
     cases.emplace_back("empty", std::vector<std::uint8_t>{});
-    cases.emplace_back("text", std::vector<std::uint8_t>{'h', 'e', 'l', 'l', 'o', ' ', 'f', 'o', 'n', 't', '!', '!'});
+    cases.emplace_back("text",
+                       std::vector<std::uint8_t>{'h', 'e', 'l', 'l', 'o', ' ', 'f', 'o', 'n', 't', '!', '!'});
     for (size_t length : {12, 100, 500, 4000, 60000}) {
         cases.emplace_back("truncated to " + std::to_string(length),
                            std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(length)));

@@ -16,7 +16,9 @@ struct MeshCase {
     Vector3 boundsMax;
 };
 
-void PrintTo(const MeshCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MeshCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MeshShapeTest : public ::testing::TestWithParam<MeshCase> {};
 
@@ -55,12 +57,13 @@ TEST_P(MeshShapeTest, CountsBoundsNormalsAndWinding) {
 
 INSTANTIATE_TEST_SUITE_P(
     Primitives, MeshShapeTest,
-    ::testing::Values(MeshCase{PrimitiveType::Box, "Box", 24, 12, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-                      // 24 segments: side 2 x 25 vertices, two caps of 1 + 25.
-                      MeshCase{PrimitiveType::Cylinder, "Cylinder", 102, 96, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-                      // 12 rings x 24 segments: 13 x 25 vertices, pole rows have one triangle per segment.
-                      MeshCase{PrimitiveType::Sphere, "Sphere", 325, 528, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-                      MeshCase{PrimitiveType::Quad, "Quad", 4, 2, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}}),
+    ::testing::Values(
+        MeshCase{PrimitiveType::Box, "Box", 24, 12, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        // 24 segments: side 2 x 25 vertices, two caps of 1 + 25.
+        MeshCase{PrimitiveType::Cylinder, "Cylinder", 102, 96, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        // 12 rings x 24 segments: 13 x 25 vertices, pole rows have one triangle per segment.
+        MeshCase{PrimitiveType::Sphere, "Sphere", 325, 528, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        MeshCase{PrimitiveType::Quad, "Quad", 4, 2, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}}),
     [](const ::testing::TestParamInfo<MeshCase>& p) { return std::string(p.param.name); });
 
 TEST(MeshTest, SphereVerticesLieOnTheSurfaceAndNormalsPointOutward) {
@@ -81,7 +84,8 @@ TEST(MeshTest, InvalidIndicesLeaveAnEmptyMeshAndCopiesGetTheirOwnId) {
     const Mesh copy = box;
     EXPECT_NE(copy.Id(), box.Id());
     EXPECT_EQ(Mesh::Shared(PrimitiveType::Sphere), Mesh::Shared(PrimitiveType::Sphere));
-    // Segment counts are clamped to a usable range instead of producing nothing or overflowing 16-bit indices.
+    // Segment counts are clamped to a usable range instead of producing nothing or overflowing 16-bit
+    // indices.
     EXPECT_EQ(Mesh::Cylinder(1).Vertices().size(), Mesh::Cylinder(3).Vertices().size());
     EXPECT_LE(Mesh::Sphere(100000, 100000).Vertices().size(), 65536u);
 }

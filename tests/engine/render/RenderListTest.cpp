@@ -43,8 +43,9 @@ TEST(RenderListTest, RecordsTheTwoPassesInOrder) {
     EXPECT_TRUE(list.HasCamera());
     ASSERT_EQ(list.MeshDraws().size(), 1u);
     EXPECT_EQ(list.MeshDraws()[0].mesh->Name(), "Box");
-    EXPECT_EQ(Kinds(list), (std::vector<UiItemKind>{UiItemKind::RoundedRect, UiItemKind::PushClip, UiItemKind::Text,
-                                                    UiItemKind::Image, UiItemKind::PopClip, UiItemKind::RoundedRect}));
+    EXPECT_EQ(Kinds(list),
+              (std::vector<UiItemKind>{UiItemKind::RoundedRect, UiItemKind::PushClip, UiItemKind::Text,
+                                       UiItemKind::Image, UiItemKind::PopClip, UiItemKind::RoundedRect}));
     ASSERT_EQ(list.TextRuns().size(), 1u);
     EXPECT_EQ(list.TextRuns()[0].glyphCount, 4u);
     EXPECT_EQ(list.TextRuns()[0].atlas, font->Atlas().Texture());

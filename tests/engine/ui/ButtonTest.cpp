@@ -21,7 +21,9 @@ struct Gesture {
     int expectedClicks;
 };
 // Test names print the case name, not the bytes of the case.
-void PrintTo(const Gesture& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Gesture& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // The button covers (100..300, 100..200).
 const Gesture kGestures[] = {

@@ -25,7 +25,9 @@ struct EditCase {
     int expectedAnchor;
 };
 // Test names print the case name, not the bytes of the case.
-void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EditCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const EditCase kEdits[] = {
     {"typing appends", ContentType::Standard, 0, [](TextEditBuffer& b) { b.Insert("abc"); }, "abc", 3, 3},
@@ -93,11 +95,17 @@ const EditCase kEdits[] = {
          b.Backspace();
      },
      "w\xC3\xB6rld \xE6\x97\xA5", 7, 7},
-    {"bytes that are not UTF-8 are dropped", ContentType::Standard, 0, [](TextEditBuffer& b) { b.Insert("a\xFF\xFE" "b\xC3"); },
+    {"bytes that are not UTF-8 are dropped", ContentType::Standard, 0,
+     [](TextEditBuffer& b) {
+         b.Insert(
+             "a\xFF\xFE"
+             "b\xC3");
+     },
      "ab", 2, 2},
     {"control characters and line breaks are dropped", ContentType::Standard, 0,
      [](TextEditBuffer& b) { b.Insert("a\nb\tc\x7F\r"); }, "abc", 3, 3},
-    {"the limit cuts typing", ContentType::Standard, 5, [](TextEditBuffer& b) { b.Insert("abcdefg"); }, "abcde", 5, 5},
+    {"the limit cuts typing", ContentType::Standard, 5, [](TextEditBuffer& b) { b.Insert("abcdefg"); },
+     "abcde", 5, 5},
     {"the limit counts the replaced selection", ContentType::Standard, 3,
      [](TextEditBuffer& b) {
          b.Insert("abc");
@@ -105,8 +113,8 @@ const EditCase kEdits[] = {
          b.Insert("XYZ");
      },
      "Xbc", 1, 1},
-    {"e-mail: no spaces, one at sign", ContentType::EmailAddress, 0, [](TextEditBuffer& b) { b.Insert("a b@c@d.io"); },
-     "ab@cd.io", 8, 8},
+    {"e-mail: no spaces, one at sign", ContentType::EmailAddress, 0,
+     [](TextEditBuffer& b) { b.Insert("a b@c@d.io"); }, "ab@cd.io", 8, 8},
     {"e-mail: an at sign may replace the selected one", ContentType::EmailAddress, 0,
      [](TextEditBuffer& b) {
          b.Insert("me@x.io");
@@ -116,8 +124,8 @@ const EditCase kEdits[] = {
      "me@x.io", 3, 3},
     {"integer: digits and a leading minus", ContentType::IntegerNumber, 0,
      [](TextEditBuffer& b) { b.Insert("-12-3a4"); }, "-1234", 5, 5},
-    {"decimal: one separator", ContentType::DecimalNumber, 0, [](TextEditBuffer& b) { b.Insert("3.14.15,9"); },
-     "3.14159", 7, 7},
+    {"decimal: one separator", ContentType::DecimalNumber, 0,
+     [](TextEditBuffer& b) { b.Insert("3.14.15,9"); }, "3.14159", 7, 7},
     {"set text is filtered too and puts the caret at the end", ContentType::Standard, 4,
      [](TextEditBuffer& b) { b.SetText("ab\ncdef"); }, "abcd", 4, 4},
     {"a rejected insert keeps the selection", ContentType::IntegerNumber, 0,

@@ -38,8 +38,8 @@ TEST(UiDraw, CanvasIsEmittedInHierarchyOrderWithClipsAndGroupOpacity) {
 
     RenderList frame;
     UI::UISystem::Instance().Draw(frame);
-    EXPECT_EQ(Kinds(frame), (std::vector<K>{K::RoundedRect, K::RoundedRect, K::PushClip, K::RoundedRect, K::Text,
-                                            K::PopClip, K::RoundedRect}));
+    EXPECT_EQ(Kinds(frame), (std::vector<K>{K::RoundedRect, K::RoundedRect, K::PushClip, K::RoundedRect,
+                                            K::Text, K::PopClip, K::RoundedRect}));
     const auto& items = frame.UiItems();
     EXPECT_FLOAT_EQ(items[0].opacity, 0.5f);
     EXPECT_FLOAT_EQ(items[3].opacity, 0.25f);
@@ -110,7 +110,8 @@ TEST(UiDraw, AMissingSpriteIsReportedOnceAndLeavesAGap) {
     UI::UISystem::Instance().Draw(frame);
     UI::UISystem::Instance().Draw(frame);
     EXPECT_TRUE(frame.UiItems().empty());
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Sprite \"no-such-icon\" is not registered; drawing without it"), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Sprite \"no-such-icon\" is not registered; drawing without it"),
+              1u);
 
     // Registered later, it shows up.
     UI::IconDescription icon;

@@ -21,7 +21,8 @@ inline std::ostream& operator<<(std::ostream& out, const Rect& r) {
     return out << "(" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << ")";
 }
 
-inline ::testing::AssertionResult RectNear(const Rect& actual, const Rect& expected, float tolerance = 0.01f) {
+inline ::testing::AssertionResult RectNear(const Rect& actual, const Rect& expected,
+                                           float tolerance = 0.01f) {
     if (std::fabs(actual.x - expected.x) <= tolerance && std::fabs(actual.y - expected.y) <= tolerance &&
         std::fabs(actual.width - expected.width) <= tolerance &&
         std::fabs(actual.height - expected.height) <= tolerance) {
@@ -39,8 +40,8 @@ struct UiTestCanvas {
     }
 
     // A child with an image, placed by anchors, pivot, anchored position and size.
-    RectTransform* Add(const char* name, RectTransform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
-                       Vector2 anchoredPosition, Vector2 sizeDelta, bool withImage = true) {
+    RectTransform* Add(const char* name, RectTransform* parent, Vector2 anchorMin, Vector2 anchorMax,
+                       Vector2 pivot, Vector2 anchoredPosition, Vector2 sizeDelta, bool withImage = true) {
         RectTransform* rt = UI::CreateRect(name, parent ? parent : root);
         rt->SetAnchors(anchorMin, anchorMax);
         rt->SetPivot(pivot);

@@ -21,8 +21,8 @@ AnimationChannel Wave(std::string path, AnimatedProperty property, float amplitu
     return c;
 }
 
-std::shared_ptr<AnimationClip> Clip(std::string name, std::vector<AnimationChannel> channels, bool loop = true,
-                                    float length = 0) {
+std::shared_ptr<AnimationClip> Clip(std::string name, std::vector<AnimationChannel> channels,
+                                    bool loop = true, float length = 0) {
     auto clip = std::make_shared<AnimationClip>();
     clip->name = std::move(name);
     clip->channels = std::move(channels);
@@ -45,8 +45,10 @@ std::shared_ptr<AnimatorController> CharacterController() {
     }
     c->states.push_back({"Idle", nullptr});
     c->states.push_back({"Sleep", Clip("Sleep", {Wave("Body", AnimatedProperty::ScaleY, 0.05f, 0.25f)})});
-    c->states.push_back({"Typing", Clip("Typing", {Wave("Look/ArmLeft", AnimatedProperty::PositionY, 0.1f, 4)})});
-    c->states.push_back({"FastTyping", Clip("FastTyping", {Wave("ArmLeft", AnimatedProperty::PositionY, 0.1f, 8)})});
+    c->states.push_back(
+        {"Typing", Clip("Typing", {Wave("Look/ArmLeft", AnimatedProperty::PositionY, 0.1f, 4)})});
+    c->states.push_back(
+        {"FastTyping", Clip("FastTyping", {Wave("ArmLeft", AnimatedProperty::PositionY, 0.1f, 8)})});
     for (const char* s : {"Sleep", "Typing", "FastTyping"}) {
         AnimatorTransition t;
         t.to = s;
@@ -190,8 +192,10 @@ TEST(Animator, NumericConditionsAndCrossfades) {
     up.property = AnimatedProperty::PositionY;
     up.offset = 1;
     c->states = {{"Low", nullptr}, {"High", Clip("High", {up})}};
-    AnimatorTransition toHigh{"Low", "High", {When("Speed", AnimatorConditionMode::Greater, 0.5f),
-                                              When("Laps", AnimatorConditionMode::Equals, 2)}};
+    AnimatorTransition toHigh{"Low",
+                              "High",
+                              {When("Speed", AnimatorConditionMode::Greater, 0.5f),
+                               When("Laps", AnimatorConditionMode::Equals, 2)}};
     toHigh.duration = 0.2f;
     c->transitions = {toHigh};
     GameObject* o = GameObject::Create("o");
@@ -233,10 +237,11 @@ TEST(Animator, UnknownNamesAndMissingPartsAreLoggedOnce) {
         animator->Evaluate(0.1f);
     }
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Animator on Raccoon has no parameter \"Dance\""));
-    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Animator on Raccoon: parameter \"Sleep\" is a bool, not a trigger"));
-    // Every state's missing parts are reported when the animator first binds, once each.
     EXPECT_TRUE(capture.Contains(LogLevel::Warning,
-                                 "Animator on Raccoon: no part \"Look/ArmLeft\" to animate in state \"Typing\""));
+                                 "Animator on Raccoon: parameter \"Sleep\" is a bool, not a trigger"));
+    // Every state's missing parts are reported when the animator first binds, once each.
+    EXPECT_TRUE(capture.Contains(
+        LogLevel::Warning, "Animator on Raccoon: no part \"Look/ArmLeft\" to animate in state \"Typing\""));
     EXPECT_TRUE(capture.Contains(LogLevel::Warning,
                                  "Animator on Raccoon: no part \"Body\" to animate in state \"Sleep\""));
     EXPECT_EQ(capture.CountLevel(LogLevel::Warning), 5u);
@@ -270,8 +275,9 @@ TEST(Animator, ControllerProblemsAreReported) {
     auto problems = c->Validate();
     EXPECT_EQ(problems.size(), 4u);
     auto* animator = GameObject::Create("o")->AddComponent<Animator>(c);
-    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Animator controller \"Broken\": transition 1 has neither "
-                                                    "conditions nor an exit time"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning,
+                                 "Animator controller \"Broken\": transition 1 has neither "
+                                 "conditions nor an exit time"));
     for (int i = 0; i < 3; ++i) {
         animator->Evaluate(0.1f);
     }

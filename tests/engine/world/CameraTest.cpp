@@ -36,10 +36,10 @@ TEST(Camera, WorldToScreenOfKnownPoints) {
     };
     const Case cases[] = {
         {{0, 0, 10}, {270, 480, 10}},
-        {{0, 10 * t, 10}, {270, 960, 10}},                 // top edge
-        {{0, -10 * t, 10}, {270, 0, 10}},                  // bottom edge
-        {{10 * t * aspect, 0, 10}, {540, 480, 10}},        // right edge
-        {{-5 * t * aspect, 0, 5}, {0, 480, 5}},            // left edge, nearer
+        {{0, 10 * t, 10}, {270, 960, 10}},           // top edge
+        {{0, -10 * t, 10}, {270, 0, 10}},            // bottom edge
+        {{10 * t * aspect, 0, 10}, {540, 480, 10}},  // right edge
+        {{-5 * t * aspect, 0, 5}, {0, 480, 5}},      // left edge, nearer
         {{0, 0, 2}, {270, 480, 2}},
     };
     for (const Case& c : cases) {

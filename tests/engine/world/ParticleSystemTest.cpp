@@ -29,12 +29,13 @@ TEST(ParticleSystem, EmitsItsRateEverySecond) {
         int expected;
     };
     const Case cases[] = {
-        {10, 1.0 / 60, 1, 10},  {10, 1.0 / 30, 1, 10}, {10, 1.0 / 60, 2.5, 25}, {2, 1.0 / 60, 1, 2},
-        {0.5f, 1.0 / 60, 1, 0}, {0.5f, 1.0 / 60, 2, 1}, {60, 1.0 / 60, 1, 60},  {0, 1.0 / 60, 3, 0},
+        {10, 1.0 / 60, 1, 10},   {10, 1.0 / 30, 1, 10},  {10, 1.0 / 60, 2.5, 25}, {2, 1.0 / 60, 1, 2},
+        {0.5f, 1.0 / 60, 1, 0},  {0.5f, 1.0 / 60, 2, 1}, {60, 1.0 / 60, 1, 60},   {0, 1.0 / 60, 3, 0},
         {1.25f, 1.0 / 60, 4, 5}, {150, 0.1, 1, 150},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.rate << "/s at " << c.frameSeconds << " s frames for " << c.seconds);
+        SCOPED_TRACE(testing::Message()
+                     << c.rate << "/s at " << c.frameSeconds << " s frames for " << c.seconds);
         Runtime runtime;
         runtime.Step();
         ParticleSystem* ps = MakeSystem(runtime, c.rate);

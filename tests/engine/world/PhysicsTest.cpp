@@ -36,7 +36,9 @@ public:
         }
     }
     void OnTriggerExit(Collider* other) override { Record("trigger-exit:" + other->GetGameObject()->Name()); }
-    void OnCollisionEnter(Collider* other) override { Record("collision-enter:" + other->GetGameObject()->Name()); }
+    void OnCollisionEnter(Collider* other) override {
+        Record("collision-enter:" + other->GetGameObject()->Name());
+    }
 
 protected:
     void FixedUpdate() override { ++fixedSteps; }
@@ -48,7 +50,8 @@ private:
     }
 };
 
-GameObject* Box(const char* name, Vector3 position, Vector3 size, bool trigger = false, Transform* parent = nullptr) {
+GameObject* Box(const char* name, Vector3 position, Vector3 size, bool trigger = false,
+                Transform* parent = nullptr) {
     GameObject* o = GameObject::Create(name, parent);
     o->GetTransform()->SetLocalPosition(position);
     o->AddComponent<BoxCollider>(Vector3{}, size, trigger);
@@ -91,19 +94,59 @@ TEST(PhysicsRaycast, RayAgainstOrientedBoxes) {
         {"pointing away", {0, 0, 5}, {}, {2, 2, 2}, {0, 0, 0}, {0, 0, -1}, inf, false, 0, {}},
         {"starting inside", {0, 0, 0}, {}, {2, 2, 2}, {0, 0, 0}, {0, 0, 1}, inf, false, 0, {}},
         {"beyond max distance", {0, 0, 5}, {}, {2, 2, 2}, {0, 0, 0}, {0, 0, 1}, 3.9f, false, 0, {}},
-        {"just within max distance", {0, 0, 5}, {}, {2, 2, 2}, {0, 0, 0}, {0, 0, 1}, 4.01f, true, 4, {0, 0, -1}},
+        {"just within max distance",
+         {0, 0, 5},
+         {},
+         {2, 2, 2},
+         {0, 0, 0},
+         {0, 0, 1},
+         4.01f,
+         true,
+         4,
+         {0, 0, -1}},
         {"parallel, grazing outside", {0, 0, 5}, {}, {2, 2, 2}, {0, 1.01f, 0}, {0, 0, 1}, inf, false, 0, {}},
-        {"turned 45 degrees: corner first", {0, 0, 5}, {0, 45, 0}, {2, 2, 2}, {0, 0, 0}, {0, 0, 1}, inf, true,
-         5 - std::sqrt(2.0f), {}},
-        {"turned 45 degrees: misses where the axis box would hit", {0, 0, 5}, {0, 45, 0}, {2, 2, 2},
-         {1.3f, 0, 0}, {0, 0, 1}, inf, true, 5 - std::sqrt(2.0f) + 1.3f, {}},
+        {"turned 45 degrees: corner first",
+         {0, 0, 5},
+         {0, 45, 0},
+         {2, 2, 2},
+         {0, 0, 0},
+         {0, 0, 1},
+         inf,
+         true,
+         5 - std::sqrt(2.0f),
+         {}},
+        {"turned 45 degrees: misses where the axis box would hit",
+         {0, 0, 5},
+         {0, 45, 0},
+         {2, 2, 2},
+         {1.3f, 0, 0},
+         {0, 0, 1},
+         inf,
+         true,
+         5 - std::sqrt(2.0f) + 1.3f,
+         {}},
         {"tilted slab", {0, 0, 5}, {0, 0, 90}, {4, 0.2f, 4}, {0, 0, 0}, {0, 0, 1}, inf, true, 3, {0, 0, -1}},
-        {"flat (zero-thickness) box is hit on its plane", {0, 0, 5}, {}, {2, 2, 0}, {0.5f, 0.5f, 0}, {0, 0, 1},
-         inf, true, 5, {0, 0, -1}},
-        {"zero-size box is never in the way beside it", {0, 0, 5}, {}, {0, 0, 0}, {0.5f, 0, 0}, {0, 0, 1}, inf,
-         false, 0, {}},
-        {"diagonal ray", {5, 5, 0}, {}, {2, 2, 2}, {0, 0, 0}, {1, 1, 0}, inf, true,
-         std::sqrt(2.0f) * 4, {}},
+        {"flat (zero-thickness) box is hit on its plane",
+         {0, 0, 5},
+         {},
+         {2, 2, 0},
+         {0.5f, 0.5f, 0},
+         {0, 0, 1},
+         inf,
+         true,
+         5,
+         {0, 0, -1}},
+        {"zero-size box is never in the way beside it",
+         {0, 0, 5},
+         {},
+         {0, 0, 0},
+         {0.5f, 0, 0},
+         {0, 0, 1},
+         inf,
+         false,
+         0,
+         {}},
+        {"diagonal ray", {5, 5, 0}, {}, {2, 2, 2}, {0, 0, 0}, {1, 1, 0}, inf, true, std::sqrt(2.0f) * 4, {}},
     };
     for (const RayCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,7 +167,8 @@ TEST(PhysicsRaycast, RayAgainstOrientedBoxes) {
         }
         // The collider's own cast agrees with the world's.
         RaycastHit own;
-        EXPECT_EQ(box->GetComponent<BoxCollider>()->Raycast(Ray(c.origin, c.direction), own, c.maxDistance), c.hit);
+        EXPECT_EQ(box->GetComponent<BoxCollider>()->Raycast(Ray(c.origin, c.direction), own, c.maxDistance),
+                  c.hit);
     }
 }
 
@@ -157,7 +201,8 @@ TEST(PhysicsRaycast, SpheresLayersTriggersAndDisabledColliders) {
 
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(Ray({}, {0, 0, 1}), hit));
-    EXPECT_EQ(hit.collider->GetGameObject(), trigger) << "triggers are hit by default; the default mask skips layer 2";
+    EXPECT_EQ(hit.collider->GetGameObject(), trigger)
+        << "triggers are hit by default; the default mask skips layer 2";
     ASSERT_TRUE(Physics::Raycast(Ray({}, {0, 0, 1}), hit, Physics::Infinity, Physics::AllLayers));
     EXPECT_EQ(hit.collider->GetGameObject(), hidden);
     ASSERT_TRUE(Physics::Raycast(Ray({}, {0, 0, 1}), hit, Physics::Infinity, Physics::DefaultRaycastLayers,
@@ -191,7 +236,7 @@ TEST(PhysicsRaycast, LinecastReportsTheFirstObjectOnTheSegment) {
     const Case cases[] = {
         {{0, 1, 10}, {0, 1, -10}, north},  // from the north: the north wall is in front of the south wall
         {{0, 1, -10}, {0, 1, 10}, south},
-        {{0, 1, 10}, {0, 1, 1.5f}, north},   // to a point inside the room near the north wall
+        {{0, 1, 10}, {0, 1, 1.5f}, north},    // to a point inside the room near the north wall
         {{0, 1, 10}, {0, 1, 2.5f}, nullptr},  // the segment stops before the wall
         {{0, 5, 10}, {0, 5, -10}, nullptr},   // above the walls
         {{0, 1, 0}, {0, 1, 0}, nullptr},      // empty segment

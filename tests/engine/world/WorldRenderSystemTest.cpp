@@ -113,7 +113,8 @@ TEST(WorldRenderSystem, ParticlesAreDrawnFacingTheCamera) {
         Vector3 normal = d.world.MultiplyVector({0, 0, -1}).Normalized();
         EXPECT_NEAR(normal.z, -1, 1e-4f);
         EXPECT_NEAR(d.world.MultiplyVector({1, 0, 0}).Magnitude(), 0.5f, 1e-4f);
-        EXPECT_NEAR(Vector3::Distance(d.world.Translation(), ps->WorldPosition(ps->Particles()[i])), 0, 1e-5f);
+        EXPECT_NEAR(Vector3::Distance(d.world.Translation(), ps->WorldPosition(ps->Particles()[i])), 0,
+                    1e-5f);
     }
     ps->SetRenderMode(ParticleSystemRenderMode::Mesh);
     ps->SetRenderMesh(PrimitiveType::Cylinder);

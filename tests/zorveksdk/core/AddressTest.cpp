@@ -78,7 +78,8 @@ TEST(Address, RefusesWhatIsNeitherHexNorBech32) {
     changed[10] = changed[10] == 'q' ? 'p' : 'q';
     std::string mixed = CountingBech32;
     mixed[5] = 'Q';
-    const std::string inputs[] = {"", "hello", changed, mixed, "zz" + std::string(62, '0'), CountingHex + "0"};
+    const std::string inputs[] = {
+        "", "hello", changed, mixed, "zz" + std::string(62, '0'), CountingHex + "0"};
     for (const auto& input : inputs) {
         EXPECT_EQ(ExpectCannotCreate(input), "Cannot create address from " + input);
     }

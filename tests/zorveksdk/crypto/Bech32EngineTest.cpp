@@ -17,7 +17,8 @@ using zorveksdk::crypto::Bech32Engine;
 class DiagnosticsCapture {
 public:
     DiagnosticsCapture() {
-        _previous = Diagnostics::SetSink([this](std::string_view message) { _messages.emplace_back(message); });
+        _previous =
+            Diagnostics::SetSink([this](std::string_view message) { _messages.emplace_back(message); });
     }
     ~DiagnosticsCapture() { Diagnostics::SetSink(_previous); }
     const std::vector<std::string>& Messages() const { return _messages; }
@@ -64,9 +65,15 @@ TEST(Bech32Engine, RefusesEveryInvalidStringOfBip173) {
         const char* diagnostic;
     };
     const Case invalid[] = {
-        {"\x20" "1nwldj5", "HRP character out of range", "contains invalid character \\x20"},
-        {"\x7f" "1axkwrx", "HRP character out of range", "contains invalid character \\x7F"},
-        {"\x80" "1eym55h", "HRP character out of range", "contains invalid character \\x80"},
+        {"\x20"
+         "1nwldj5",
+         "HRP character out of range", "contains invalid character \\x20"},
+        {"\x7f"
+         "1axkwrx",
+         "HRP character out of range", "contains invalid character \\x7F"},
+        {"\x80"
+         "1eym55h",
+         "HRP character out of range", "contains invalid character \\x80"},
         {"an84characterslonghumanreadablepartthatcontainsthenumber1andtheexcludedcharactersbio1569pvx",
          "overall max length exceeded", "address longer than 90 characters"},
         {"pzry9x0s0muk", "no separator character", "1 separator not present in address"},
@@ -99,7 +106,8 @@ TEST(Bech32Engine, WritesTheDiagnosticTextsOfEachRefusal) {
     const Case cases[] = {
         {"zrv1QQQQqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqwy9zaw", "mixed case address", false},
         {"zrvqqqqqq", "1 separator not present in address", false},
-        {"zrv1qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqwy9zab", "contains invalid character b", true},
+        {"zrv1qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqwy9zab", "contains invalid character b",
+         true},
         {"zrv1qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqwy9zax", "Checksum invalid", true},
         // 5 data values (25 bits) leave 1 non-zero bit beyond the 3 whole bytes.
         {Bech32Engine::EncodeSquashed("zrv", Bytes{0, 0, 0, 0, 1}), "invalid padding from 5 to 8 bits", true},
@@ -174,7 +182,11 @@ TEST(Bech32Engine, PolyModOfAValidStringIsOne) {
 }
 
 TEST(Bech32Engine, BadInputsNeverCrash) {
-    const std::string inputs[] = {"", "1", "11111111", std::string(1000, 'q'), std::string("zrv1\0qqqqqq", 11),
+    const std::string inputs[] = {"",
+                                  "1",
+                                  "11111111",
+                                  std::string(1000, 'q'),
+                                  std::string("zrv1\0qqqqqq", 11),
                                   "zrv1" + std::string(85, 'q')};
     for (const auto& text : inputs) {
         std::optional<std::string> hrp;

@@ -24,42 +24,55 @@ struct Bip39Vector {
 const Bip39Vector Vectors[] = {
     {"00000000000000000000000000000000",
      "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon about",
-     "c55257c360c07c72029aebc1b53c05ed0362ada38ead3e3e9efa3708e53495531f09a6987599d18264c1e1c92f2cf141630c7a3c4ab7c81b2f"
+     "c55257c360c07c72029aebc1b53c05ed0362ada38ead3e3e9efa3708e53495531f09a6987599d18264c1e1c92f2cf141630c7a3"
+     "c4ab7c81b2f"
      "001698e7463b04"},
     {"7f7f7f7f7f7f7f7f7f7f7f7f7f7f7f7f",
      "legal winner thank year wave sausage worth useful legal winner thank yellow",
-     "2e8905819b8723fe2c1d161860e5ee1830318dbf49a83bd451cfb8440c28bd6fa457fe1296106559a3c80937a1c1069be3a3a5bd381ee626"
+     "2e8905819b8723fe2c1d161860e5ee1830318dbf49a83bd451cfb8440c28bd6fa457fe1296106559a3c80937a1c1069be3a3a5b"
+     "d381ee626"
      "0e8d9739fce1f607"},
     {"ffffffffffffffffffffffffffffffff", "zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo wrong",
-     "ac27495480225222079d7be181583751e86f571027b0497b5b5d11218e0a8a13332572917f0f8e5a589620c6f15b11c61dee327651a14c34"
+     "ac27495480225222079d7be181583751e86f571027b0497b5b5d11218e0a8a13332572917f0f8e5a589620c6f15b11c61dee327"
+     "651a14c34"
      "e18231052e48c069"},
     {"0000000000000000000000000000000000000000000000000000000000000000",
-     "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon "
+     "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon "
+     "abandon abandon "
      "abandon abandon abandon abandon abandon abandon abandon abandon abandon art",
-     "bda85446c68413707090a52022edd26a1c9462295029f2e60cd7c4f2bbd3097170af7a4d73245cafa9c3cca8d561a7c3de6f5d4a10be8ed2"
+     "bda85446c68413707090a52022edd26a1c9462295029f2e60cd7c4f2bbd3097170af7a4d73245cafa9c3cca8d561a7c3de6f5d4"
+     "a10be8ed2"
      "a5e608d68f92fcc8"},
     {"7f7f7f7f7f7f7f7f7f7f7f7f7f7f7f7f7f7f7f7f7f7f7f7f7f7f7f7f7f7f7f7f",
-     "legal winner thank year wave sausage worth useful legal winner thank year wave sausage worth useful legal winner "
+     "legal winner thank year wave sausage worth useful legal winner thank year wave sausage worth useful "
+     "legal winner "
      "thank year wave sausage worth title",
-     "bc09fca1804f7e69da93c2f2028eb238c227f2e9dda30cd63699232578480a4021b146ad717fbb7e451ce9eb835f43620bf5c514db0f8add"
+     "bc09fca1804f7e69da93c2f2028eb238c227f2e9dda30cd63699232578480a4021b146ad717fbb7e451ce9eb835f43620bf5c51"
+     "4db0f8add"
      "49f5d121449d3e87"},
     {"8080808080808080808080808080808080808080808080808080808080808080",
-     "letter advice cage absurd amount doctor acoustic avoid letter advice cage absurd amount doctor acoustic avoid "
+     "letter advice cage absurd amount doctor acoustic avoid letter advice cage absurd amount doctor "
+     "acoustic avoid "
      "letter advice cage absurd amount doctor acoustic bless",
-     "c0c519bd0e91a2ed54357d9d1ebef6f5af218a153624cf4f2da911a0ed8f7a09e2ef61af0aca007096df430022f7a2b6fb91661a95890970"
+     "c0c519bd0e91a2ed54357d9d1ebef6f5af218a153624cf4f2da911a0ed8f7a09e2ef61af0aca007096df430022f7a2b6fb91661"
+     "a95890970"
      "69720d015e4e982f"},
     {"ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff",
      "zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo vote",
-     "dd48c104698c30cfe2b6142103248622fb7bb0ff692eebb00089b32d22484e1613912f0a5b694407be899ffd31ed3992c456cdf60f5d4564"
+     "dd48c104698c30cfe2b6142103248622fb7bb0ff692eebb00089b32d22484e1613912f0a5b694407be899ffd31ed3992c456cdf"
+     "60f5d4564"
      "b8ba3f05a69890ad"},
     {"9e885d952ad362caeb4efe34a8e91bd2",
      "ozone drill grab fiber curtain grace pudding thank cruise elder eight picnic",
-     "274ddc525802f7c828d8ef7ddbcdc5304e87ac3535913611fbbfa986d0c9e5476c91689f9c8a54fd55bd38606aa6a8595ad213d4c9c9f9ac"
+     "274ddc525802f7c828d8ef7ddbcdc5304e87ac3535913611fbbfa986d0c9e5476c91689f9c8a54fd55bd38606aa6a8595ad213d"
+     "4c9c9f9ac"
      "a3fb217069a41028"},
     {"f585c11aec520db57dd353c69554b21a89b20fb0650966fa0a9d6f74fd989d8f",
-     "void come effort suffer camp survey warrior heavy shoot primary clutch crush open amazing screen patrol group "
+     "void come effort suffer camp survey warrior heavy shoot primary clutch crush open amazing screen "
+     "patrol group "
      "space point ten exist slush involve unfold",
-     "01f5bced59dec48e362f2c45b5de68b9fd6c92c6634f44d6d40aab69056506f0e35524a518034ddc1192e1dacd32c1ed3eaa3c3b131c88ed"
+     "01f5bced59dec48e362f2c45b5de68b9fd6c92c6634f44d6d40aab69056506f0e35524a518034ddc1192e1dacd32c1ed3eaa3c3"
+     "b131c88ed"
      "8e7e54c49a5d0998"},
 };
 
@@ -144,9 +157,11 @@ TEST(Bip39, WordListValidationNamesTheFault) {
     };
     const Case cases[] = {
         {[](auto& list) { list.pop_back(); }, "BIP-39 word list has 2047 words, not 2048"},
-        {[](auto& list) { std::swap(list[10], list[11]); }, "BIP-39 word list is not sorted and unique at \"access\""},
+        {[](auto& list) { std::swap(list[10], list[11]); },
+         "BIP-39 word list is not sorted and unique at \"access\""},
         {[](auto& list) { list[1] = "abandon"; }, "BIP-39 word list is not sorted and unique at \"abandon\""},
-        {[](auto& list) { list[1] = "abandonment"; }, "BIP-39 words \"abandon\" and \"abandonment\" share their first four letters"},
+        {[](auto& list) { list[1] = "abandonment"; },
+         "BIP-39 words \"abandon\" and \"abandonment\" share their first four letters"},
         {[](auto& list) { list[0] = "Aaa"; }, "BIP-39 word list entry 0 is not a lower-case word"},
     };
     for (const auto& c : cases) {

@@ -44,7 +44,8 @@ const Slip10Vector Vector1[] = {
 };
 
 const char* Seed2 =
-    "fffcf9f6f3f0edeae7e4e1dedbd8d5d2cfccc9c6c3c0bdbab7b4b1aeaba8a5a29f9c999693908d8a8784817e7b7875726f6c696663605d5a57"
+    "fffcf9f6f3f0edeae7e4e1dedbd8d5d2cfccc9c6c3c0bdbab7b4b1aeaba8a5a29f9c999693908d8a8784817e7b7875726f6c6966"
+    "63605d5a57"
     "54514e4b484542";
 const Slip10Vector Vector2[] = {
     {"m", "ef70a74db9c3a5af931b5fe73ed8e1a53464133654fd55e7a66f8570b8e33c3b",
@@ -79,9 +80,13 @@ void CheckVectors(const char* seedHex, std::span<const Slip10Vector> vectors) {
     }
 }
 
-TEST(Slip10, MatchesTestVector1ForEd25519) { CheckVectors(Seed1, Vector1); }
+TEST(Slip10, MatchesTestVector1ForEd25519) {
+    CheckVectors(Seed1, Vector1);
+}
 
-TEST(Slip10, MatchesTestVector2ForEd25519) { CheckVectors(Seed2, Vector2); }
+TEST(Slip10, MatchesTestVector2ForEd25519) {
+    CheckVectors(Seed2, Vector2);
+}
 
 TEST(Slip10, ReadsEveryPathElementAsHardened) {
     EXPECT_EQ(Slip10::ParsePath("m/44'/690'/0'/0'/7'"),
@@ -92,7 +97,8 @@ TEST(Slip10, ReadsEveryPathElementAsHardened) {
 }
 
 TEST(Slip10, RefusesPathsThatAreNotHardenedNumbers) {
-    const char* bad[] = {"", "n/0'", "m/-1'", "m/x'", "m/0'/", "m//0'", "m/2147483648'", "m/99999999999'", "m/1 '"};
+    const char* bad[] = {"",      "n/0'",          "m/-1'",          "m/x'", "m/0'/",
+                         "m//0'", "m/2147483648'", "m/99999999999'", "m/1 '"};
     for (const char* path : bad) {
         EXPECT_THROW(Slip10::ParsePath(path), std::invalid_argument) << path;
     }

@@ -53,8 +53,8 @@ TEST(TypeValue, PredefinedDescriptors) {
 }
 
 TEST(TypeValue, FromRustTypeIsExact) {
-    const char* known[] = {"u8", "u16", "u32", "u64", "i8", "i16", "i32", "i64", "BigUint", "BigInt",
-                           "bool", "bytes", "Address", "TokenIdentifier"};
+    const char* known[] = {"u8",  "u16",     "u32",    "u64",  "i8",    "i16",     "i32",
+                           "i64", "BigUint", "BigInt", "bool", "bytes", "Address", "TokenIdentifier"};
     for (const char* name : known) {
         auto type = TypeValue::FromRustType(name);
         ASSERT_TRUE(type.has_value()) << name;
@@ -80,8 +80,9 @@ TEST(TypeValue, CompositeDescriptors) {
     ASSERT_EQ(multi.MultiTypes().size(), 2u);
     EXPECT_EQ(multi.MultiTypes()[1].BinaryType(), "Address");
 
-    TypeValue point = TypeValue::StructValue(
-        "Point", {FieldDefinition("x", "across", TypeValue::I32TypeValue()), FieldDefinition("y", "up", TypeValue::I32TypeValue())});
+    TypeValue point =
+        TypeValue::StructValue("Point", {FieldDefinition("x", "across", TypeValue::I32TypeValue()),
+                                         FieldDefinition("y", "up", TypeValue::I32TypeValue())});
     EXPECT_EQ(point.BinaryType(), "Struct");
     EXPECT_EQ(point.RustType(), "Point");
     ASSERT_EQ(point.GetFieldDefinitions().size(), 2u);

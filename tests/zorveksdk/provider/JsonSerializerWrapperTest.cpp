@@ -5,11 +5,11 @@
 #include "zorveksdk/provider/Dto/KDADataDto.h"
 #include "zorveksdk/provider/Dto/ProposalContract.h"
 #include "zorveksdk/provider/Dto/SendRequest.h"
+#include "zorveksdk/provider/Dto/ToAmount.h"
 #include "zorveksdk/provider/Dto/ToBoradcast.h"
 #include "zorveksdk/provider/Dto/Transaction.h"
 #include "zorveksdk/provider/Dto/TransactionAPIResult.h"
 #include "zorveksdk/provider/Dto/TransactionResult.h"
-#include "zorveksdk/provider/Dto/ToAmount.h"
 #include "zorveksdk/provider/Dto/TransferContract.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
 
@@ -32,18 +32,33 @@ TEST(JsonSerializerWrapper, CamelCasesDeclaredNames) {
         const char* expected;
     };
     const Case cases[] = {
-        {"TxHash", "txHash"},   {"KDAFee", "kdaFee"},     {"KAppFee", "kAppFee"}, {"BucketID", "bucketID"},
-        {"ID", "id"},           {"Id", "id"},             {"PermID", "permID"},   {"ownerAddress", "ownerAddress"},
-        {"URL", "url"},         {"ChainId", "chainId"},   {"A", "a"},             {"", ""},
-        {"ABCdef", "abCdef"},   {"isNFTMintStopped", "isNFTMintStopped"},         {"X1", "x1"},
+        {"TxHash", "txHash"},
+        {"KDAFee", "kdaFee"},
+        {"KAppFee", "kAppFee"},
+        {"BucketID", "bucketID"},
+        {"ID", "id"},
+        {"Id", "id"},
+        {"PermID", "permID"},
+        {"ownerAddress", "ownerAddress"},
+        {"URL", "url"},
+        {"ChainId", "chainId"},
+        {"A", "a"},
+        {"", ""},
+        {"ABCdef", "abCdef"},
+        {"isNFTMintStopped", "isNFTMintStopped"},
+        {"X1", "x1"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(JsonSerializerWrapper::CamelCase(c.name), c.expected) << c.name;
     }
 }
 
-std::string Sender() { return "zrv1sender"; }
-std::string Receiver() { return "zrv1receiver"; }
+std::string Sender() {
+    return "zrv1sender";
+}
+std::string Receiver() {
+    return "zrv1receiver";
+}
 
 TEST(JsonSerializerWrapper, WritesTheTransferRequestInDeclarationOrder) {
     SendRequest request;
@@ -54,9 +69,10 @@ TEST(JsonSerializerWrapper, WritesTheTransferRequestInDeclarationOrder) {
     request.Contracts = std::vector<std::shared_ptr<IContract>>{
         std::make_shared<TransferContract>(Receiver(), 16600000000, "ZVQ-2U7V")};
     request.KdaFee = "ZVQ-2U7V";
-    EXPECT_EQ(request.String(),
-              R"({"type":0,"sender":"zrv1sender","nonce":7,"permID":0,"data":["YWJj"],)"
-              R"("contracts":[{"receiver":"zrv1receiver","amount":16600000000,"kda":"ZVQ-2U7V"}],"kdaFee":"ZVQ-2U7V"})");
+    EXPECT_EQ(
+        request.String(),
+        R"({"type":0,"sender":"zrv1sender","nonce":7,"permID":0,"data":["YWJj"],)"
+        R"("contracts":[{"receiver":"zrv1receiver","amount":16600000000,"kda":"ZVQ-2U7V"}],"kdaFee":"ZVQ-2U7V"})");
 }
 
 TEST(JsonSerializerWrapper, LeavesNullMembersOut) {
@@ -92,13 +108,15 @@ TEST(JsonSerializerWrapper, WritesEnumsAsIntegersFloatsShortestAndMapKeysCamelCa
     contract.roles = std::vector<Role>{Role{"zrv1a", true, false}};
     Json json = JsonSerializerWrapper::ToJsonValue(contract);
     EXPECT_EQ(json["uris"].dump(), R"({"website":"https://x"})");
-    EXPECT_EQ(json["roles"].dump(), R"([{"address":"zrv1a","hasRoleMint":true,"hasRoleSetITOPrices":false}])");
+    EXPECT_EQ(json["roles"].dump(),
+              R"([{"address":"zrv1a","hasRoleMint":true,"hasRoleSetITOPrices":false}])");
     EXPECT_EQ(json["staking"].dump(),
               R"({"type":0,"apr":0,"minEpochsToClaim":0,"minEpochsToUnstake":0,"minEpochsToWithdraw":0})");
     EXPECT_FALSE(json.contains("ticker"));
 
     ProposalContract proposal({{{3, "x"}}}, 10, "d");
-    EXPECT_EQ(JsonSerializerWrapper::Serialize(proposal), R"({"parameter":{"3":"x"},"epochsDuration":10,"description":"d"})");
+    EXPECT_EQ(JsonSerializerWrapper::Serialize(proposal),
+              R"({"parameter":{"3":"x"},"epochsDuration":10,"description":"d"})");
 
     ToAmount amount{"zrv1b", 0.1f};
     EXPECT_EQ(JsonSerializerWrapper::Serialize(amount), R"({"to":"zrv1b","amount":0.1})");
@@ -131,11 +149,12 @@ TEST(JsonSerializerWrapper, KeepsContractEntriesOfANodeReplyUnchanged) {
     EXPECT_EQ(raw.Sender, (Bytes{0, 1, 2}));
     ASSERT_TRUE(raw.KDAFee);
     EXPECT_EQ(raw.KDAFee->KDA, "ZVQ");
-    EXPECT_EQ(envelope.Data->Result->String(),
-              R"({"rawData":{"nonce":18446744073709551615,"sender":"AAEC","contract":)"
-              R"([{"type":0,"parameter":{"amount":-12,"nested":{"b":[true,null,"x"],"a":1}}}],"permissionId":1,)"
-              R"("data":["YWJj"],"kAppFee":10,"bandwidthFee":20,"version":1,"chainId":"MTA4","kdaFee":{"kda":"ZVQ","amount":3}},)"
-              R"("signature":[],"result":0,"resultCode":0,"receipts":[{"data":["AQ=="]}],"block":9})");
+    EXPECT_EQ(
+        envelope.Data->Result->String(),
+        R"({"rawData":{"nonce":18446744073709551615,"sender":"AAEC","contract":)"
+        R"([{"type":0,"parameter":{"amount":-12,"nested":{"b":[true,null,"x"],"a":1}}}],"permissionId":1,)"
+        R"("data":["YWJj"],"kAppFee":10,"bandwidthFee":20,"version":1,"chainId":"MTA4","kdaFee":{"kda":"ZVQ","amount":3}},)"
+        R"("signature":[],"result":0,"resultCode":0,"receipts":[{"data":["AQ=="]}],"block":9})");
 
     ToBoradcast broadcast{envelope.Data->Result};
     EXPECT_EQ(broadcast.String().rfind(R"({"tx":{"rawData":{"nonce":18446744073709551615,)", 0), 0u);
@@ -147,9 +166,10 @@ TEST(JsonSerializerWrapper, ReadsDecodedTransactionContractsAsRawEntries) {
     ASSERT_TRUE(result.Tx && result.Tx->Contracts);
     ASSERT_EQ(result.Tx->Contracts->size(), 1u);
     EXPECT_EQ((*result.Tx->Contracts)[0]->ToJson().dump(), R"({"type":0,"parameter":{"x":1}})");
-    EXPECT_EQ(result.Tx->String(),
-              R"({"hash":"00ff","blockNum":0,"nonce":0,"permissionID":0,"timestamp":0,"kAppFee":0,)"
-              R"("bandwidthFee":0,"version":0,"receipts":{"r":[1,{"a":2}]},"contracts":[{"type":0,"parameter":{"x":1}}]})");
+    EXPECT_EQ(
+        result.Tx->String(),
+        R"({"hash":"00ff","blockNum":0,"nonce":0,"permissionID":0,"timestamp":0,"kAppFee":0,)"
+        R"("bandwidthFee":0,"version":0,"receipts":{"r":[1,{"a":2}]},"contracts":[{"type":0,"parameter":{"x":1}}]})");
 }
 
 TEST(JsonSerializerWrapper, ReadsAccountsAndAssets) {
@@ -165,7 +185,8 @@ TEST(JsonSerializerWrapper, ReadsAccountsAndAssets) {
     ASSERT_TRUE(asset.Buckets);
     EXPECT_EQ((*asset.Buckets)[0].Id, "b1");
 
-    auto kda = JsonSerializerWrapper::Deserialize<KDADataDto>(R"({"asset":{"assetID":"X","precision":3,"hidden":true}})");
+    auto kda = JsonSerializerWrapper::Deserialize<KDADataDto>(
+        R"({"asset":{"assetID":"X","precision":3,"hidden":true}})");
     ASSERT_TRUE(kda.Asset);
     EXPECT_EQ(kda.Asset->Precision, 3);
     EXPECT_TRUE(kda.Asset->Hidden);
@@ -185,9 +206,11 @@ TEST(JsonSerializerWrapper, RefusesTextsThatDoNotFit) {
     for (const char* text : bad) {
         EXPECT_THROW(JsonSerializerWrapper::Deserialize<BroadcastResult>(text), JsonException) << text;
     }
-    EXPECT_THROW(JsonSerializerWrapper::Deserialize<Transaction_Raw>(R"({"sender":"not base64!"})"), JsonException);
+    EXPECT_THROW(JsonSerializerWrapper::Deserialize<Transaction_Raw>(R"({"sender":"not base64!"})"),
+                 JsonException);
     EXPECT_THROW(JsonSerializerWrapper::Deserialize<Transaction_Raw>(R"({"version":-1})"), JsonException);
-    EXPECT_THROW(JsonSerializerWrapper::Deserialize<Transaction_Raw>(R"({"version":4294967296})"), JsonException);
+    EXPECT_THROW(JsonSerializerWrapper::Deserialize<Transaction_Raw>(R"({"version":4294967296})"),
+                 JsonException);
 }
 
 TEST(JsonSerializerWrapper, RefusesDeepNestingAndNullText) {
@@ -206,7 +229,8 @@ TEST(JsonSerializerWrapper, RefusesDeepNestingAndNullText) {
 
 TEST(JsonSerializerWrapper, ErrorNamesWhereTheValueSits) {
     try {
-        JsonSerializerWrapper::Deserialize<AccountDataDto>(R"({"account":{"assets":{"A":{"buckets":[{"balance":"x"}]}}}})");
+        JsonSerializerWrapper::Deserialize<AccountDataDto>(
+            R"({"account":{"assets":{"A":{"buckets":[{"balance":"x"}]}}}})");
         FAIL() << "a text balance must be refused";
     } catch (const JsonException& error) {
         EXPECT_STREQ(error.what(),

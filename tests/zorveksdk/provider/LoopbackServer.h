@@ -63,7 +63,8 @@ public:
 
 private:
     httplib::Server::Handler Recording(httplib::Server::Handler handler) {
-        return [this, handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
+        return [this, handler = std::move(handler)](const httplib::Request& request,
+                                                    httplib::Response& response) {
             {
                 std::lock_guard lock(_mutex);
                 _requests.push_back(

@@ -79,11 +79,13 @@ TEST(NetworkSettings, NamesWhatIsWrong) {
         {"[]", "Settings must be a JSON object"},
         {"{}", "Settings have no \"chain\" object"},
         {R"({"chain":{}})", "Settings have no \"chain.networks\" object"},
-        {R"({"chain":{"networks":{"MoonNet":{)" + api + "}}}}", "Settings name an unknown network: chain.networks.MoonNet"},
+        {R"({"chain":{"networks":{"MoonNet":{)" + api + "}}}}",
+         "Settings name an unknown network: chain.networks.MoonNet"},
         {R"({"chain":{"networks":{"MainNet":{"api":"https://a","node":"https://n"}}}})",
          "Settings member chain.networks.MainNet.explorer must be a URL text"},
         {R"({"chain":{"networks":{"MainNet":{"api":"http://api.example.com","node":"https://n","explorer":"https://e/"}}}})",
-         "Settings member chain.networks.MainNet.api is \"http://api.example.com\": it must be an https URL, or http to "
+         "Settings member chain.networks.MainNet.api is \"http://api.example.com\": it must be an https URL, "
+         "or http to "
          "a loopback host"},
         {R"({"chain":{"networks":{"MainNet":{)" + api + R"(}}},"http":{"totalTimeoutSeconds":-1}})",
          "Settings member http.totalTimeoutSeconds must be a positive number"},
@@ -99,7 +101,8 @@ TEST(NetworkSettings, NamesWhatIsWrong) {
         }
     }
     NetworkSettings settings;
-    EXPECT_THROW(settings.Set(Network::MainNet, {"http://10.1.1.1", "https://n", "https://e/"}), std::invalid_argument);
+    EXPECT_THROW(settings.Set(Network::MainNet, {"http://10.1.1.1", "https://n", "https://e/"}),
+                 std::invalid_argument);
 }
 
 }  // namespace

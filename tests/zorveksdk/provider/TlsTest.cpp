@@ -2,12 +2,12 @@
 #include "zorveksdk/provider/HttpException.h"
 #include "zorveksdk/provider/ZorvekProvider.h"
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
@@ -62,7 +62,8 @@ public:
         AddExtension(_cert.get(), _cert.get(), NID_subject_key_identifier, "hash");
         X509_sign(_cert.get(), _key.get(), EVP_sha256());
         _file = std::filesystem::temp_directory_path() /
-                ("zorveksdk-ca-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".pem");
+                ("zorveksdk-ca-" + std::to_string(::getpid()) + "-" +
+                 std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".pem");
         BIO* out = BIO_new_file(_file.c_str(), "w");
         PEM_write_bio_X509(out, _cert.get());
         BIO_free(out);
@@ -152,7 +153,8 @@ TEST(Tls, VerifiesThePeerAndItsName) {
         if (c.succeeds) {
             EXPECT_EQ(result, "precision 4") << c.name;
         } else {
-            EXPECT_NE(result.find("HTTP request to " + server.BaseUrl() + "/assets/X failed"), std::string::npos)
+            EXPECT_NE(result.find("HTTP request to " + server.BaseUrl() + "/assets/X failed"),
+                      std::string::npos)
                 << c.name << ": " << result;
         }
     }
@@ -164,11 +166,20 @@ TEST(Tls, PlainHttpOnlyToLoopbackHosts) {
         bool allowed;
     };
     const Case cases[] = {
-        {"https://api.example.com", true},   {"https://api.example.com/v1/", true}, {"http://127.0.0.1:18781", true},
-        {"http://127.5.6.7", true},          {"http://localhost:80/", true},        {"http://LOCALHOST", true},
-        {"http://[::1]:8080", true},         {"http://example.com", false},         {"http://10.0.0.1", false},
-        {"http://128.0.0.1", false},         {"http://localhost.example.com", false},
-        {"ftp://127.0.0.1", false},          {"file:///etc/passwd", false},         {"not a url", false},
+        {"https://api.example.com", true},
+        {"https://api.example.com/v1/", true},
+        {"http://127.0.0.1:18781", true},
+        {"http://127.5.6.7", true},
+        {"http://localhost:80/", true},
+        {"http://LOCALHOST", true},
+        {"http://[::1]:8080", true},
+        {"http://example.com", false},
+        {"http://10.0.0.1", false},
+        {"http://128.0.0.1", false},
+        {"http://localhost.example.com", false},
+        {"ftp://127.0.0.1", false},
+        {"file:///etc/passwd", false},
+        {"not a url", false},
         {"", false},
     };
     for (const auto& c : cases) {

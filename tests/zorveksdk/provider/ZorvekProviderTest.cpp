@@ -3,10 +3,10 @@
 #include "zorveksdk/core/Wallet.h"
 #include "zorveksdk/provider/APIException.h"
 #include "zorveksdk/provider/ContractsSizeException.h"
-#include "zorveksdk/provider/HttpException.h"
-#include "zorveksdk/provider/ZorvekProvider.h"
 #include "zorveksdk/provider/Helper/Converter.h"
 #include "zorveksdk/provider/Helper/StringExtensions.h"
+#include "zorveksdk/provider/HttpException.h"
+#include "zorveksdk/provider/ZorvekProvider.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,8 @@ NetworkConfig ConfigFor(const std::string& api, const std::string& node, HttpOpt
     return NetworkConfig(Network::MainNet, settings);
 }
 
-std::string Envelope(const std::string& data, const std::string& error = "", const std::string& code = "successful") {
+std::string Envelope(const std::string& data, const std::string& error = "",
+                     const std::string& code = "successful") {
     return R"({"data":)" + data + R"(,"error":")" + error + R"(","code":")" + code + R"("})";
 }
 
@@ -127,7 +128,8 @@ TEST(ZorvekProvider, NonJsonReplyOrMissingDataIsAJsonError) {
 TEST(ZorvekProvider, TransportFailuresEndTheCall) {
     // Nothing listens on a closed port.
     {
-        ZorvekProvider provider(ConfigFor(zorveksdk::testing::ClosedPortUrl(), zorveksdk::testing::ClosedPortUrl()));
+        ZorvekProvider provider(
+            ConfigFor(zorveksdk::testing::ClosedPortUrl(), zorveksdk::testing::ClosedPortUrl()));
         EXPECT_THROW(provider.GetAccount("zrv1x").get(), HttpException);
     }
     // A server that accepts the connection and never answers: the total timeout ends the call.
@@ -139,7 +141,8 @@ TEST(ZorvekProvider, TransportFailuresEndTheCall) {
         ZorvekProvider provider(ConfigFor(silent.BaseUrl(), silent.BaseUrl(), http));
         auto started = std::chrono::steady_clock::now();
         std::string failure = FailureOf(provider.GetAsset("ZVQ-2U7V"));
-        EXPECT_NE(failure.find("HTTP request to " + silent.BaseUrl() + "/assets/ZVQ-2U7V failed"), std::string::npos)
+        EXPECT_NE(failure.find("HTTP request to " + silent.BaseUrl() + "/assets/ZVQ-2U7V failed"),
+                  std::string::npos)
             << failure;
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     }
@@ -169,14 +172,16 @@ protected:
     void SetUp() override {
         server.Get(R"(/assets/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
             ++assetCalls;
-            response.set_content(
-                Envelope(R"({"asset":{"assetID":")" + std::string(request.matches[1]) + R"(","precision":8}})"),
-                "application/json");
+            response.set_content(Envelope(R"({"asset":{"assetID":")" + std::string(request.matches[1]) +
+                                          R"(","precision":8}})"),
+                                 "application/json");
         });
         server.Post("/transaction/send", [](const httplib::Request& request, httplib::Response& response) {
             // The node echoes the request inside the raw data so the test can look at both.
-            Json tx = {{"rawData", {{"nonce", 7}, {"sender", "AAEC"}, {"contract", Json::array({Json::parse(request.body)})}}},
-                       {"signature", Json::array()}};
+            Json tx = {
+                {"rawData",
+                 {{"nonce", 7}, {"sender", "AAEC"}, {"contract", Json::array({Json::parse(request.body)})}}},
+                {"signature", Json::array()}};
             response.set_content(Envelope(Json{{"result", tx}}.dump()), "application/json");
         });
         server.Start();
@@ -232,15 +237,17 @@ TEST_F(ChainFixture, ScalesTransferAmountsByTheTokenPrecision) {
 
 TEST_F(ChainFixture, WritesTheTransferRequestShape) {
     provider->SendWithMessage("zrv1sender", 7, "zrv1receiver", 166, "abc", "ZVQ-2U7V", "ZVQ-2U7V").get();
-    EXPECT_EQ(LastRequest().dump(),
-              R"({"type":0,"sender":"zrv1sender","nonce":7,"permID":0,"data":["YWJj"],)"
-              R"("contracts":[{"receiver":"zrv1receiver","amount":16600000000,"kda":"ZVQ-2U7V"}],"kdaFee":"ZVQ-2U7V"})");
+    EXPECT_EQ(
+        LastRequest().dump(),
+        R"({"type":0,"sender":"zrv1sender","nonce":7,"permID":0,"data":["YWJj"],)"
+        R"("contracts":[{"receiver":"zrv1receiver","amount":16600000000,"kda":"ZVQ-2U7V"}],"kdaFee":"ZVQ-2U7V"})");
 
     provider->Send("zrv1sender", 7, "zrv1receiver", 1, "ZRV", "ZRV").get();
     EXPECT_FALSE(LastRequest().contains("data"));
 
     // Two non-ASCII letters, one "?" each.
-    provider->SendWithMessage("zrv1sender", 7, "zrv1receiver", 1, "h\xc3\xa9llo \xe2\x82\xac", "ZRV", "ZRV").get();
+    provider->SendWithMessage("zrv1sender", 7, "zrv1receiver", 1, "h\xc3\xa9llo \xe2\x82\xac", "ZRV", "ZRV")
+        .get();
     std::string data = LastRequest()["data"][0];
     EXPECT_EQ(data, zorveksdk::provider::Helper::Converter::ToBase64String("h?llo ?"));
 }
@@ -274,8 +281,8 @@ TEST_F(ChainFixture, EveryBuilderSendsItsContractType) {
     const Case cases[] = {
         {"CreateAsset",
          [](ZorvekProvider& p) {
-             return p.CreateAsset("Coin", "CN", "zrv1owner", 1, 6, std::nullopt, std::nullopt, 10, 100, 0, {}, {},
-                                  std::nullopt, {}, {}, "ZRV");
+             return p.CreateAsset("Coin", "CN", "zrv1owner", 1, 6, std::nullopt, std::nullopt, 10, 100, 0, {},
+                                  {}, std::nullopt, {}, {}, "ZRV");
          },
          1,
          R"({"name":"Coin","ticker":"CN","ownerAddress":"zrv1owner","precision":6,"initialSupply":10,"maxSupply":100,)"
@@ -293,7 +300,8 @@ TEST_F(ChainFixture, EveryBuilderSendsItsContractType) {
          R"("maxDelegationAmount":5.0,"comission":0.5,"uris":{"site":"x"}})"},
         {"ConfigValidator",
          [](ZorvekProvider& p) {
-             return p.ConfigValidator("zrv1s", 1, "v", "zrv1r", "bls", false, 5, 0.5f, "logo", std::nullopt, "ZRV");
+             return p.ConfigValidator("zrv1s", 1, "v", "zrv1r", "bls", false, 5, 0.5f, "logo", std::nullopt,
+                                      "ZRV");
          },
          3,
          R"({"name":"v","rewardAddress":"zrv1r","blsPublicKey":"bls","canDelegate":false,"maxDelegationAmount":5.0,)"
@@ -304,17 +312,20 @@ TEST_F(ChainFixture, EveryBuilderSendsItsContractType) {
          R"({"amount":150000000,"kda":"ZFX"})"},
         {"Unfreeze", [](ZorvekProvider& p) { return p.Unfreeze("zrv1s", 1, "b1", "ZRV", "ZRV"); }, 5,
          R"({"bucketID":"b1","kda":"ZRV"})"},
-        {"DelegateValidator", [](ZorvekProvider& p) { return p.DelegateValidator("zrv1s", 1, "zrv1v", "b1", "ZRV"); },
-         6, R"({"receiver":"zrv1v","bucketID":"b1"})"},
-        {"UndelegateValidator", [](ZorvekProvider& p) { return p.UndelegateValidator("zrv1s", 1, "b1", "ZRV"); }, 7,
+        {"DelegateValidator",
+         [](ZorvekProvider& p) { return p.DelegateValidator("zrv1s", 1, "zrv1v", "b1", "ZRV"); }, 6,
+         R"({"receiver":"zrv1v","bucketID":"b1"})"},
+        {"UndelegateValidator",
+         [](ZorvekProvider& p) { return p.UndelegateValidator("zrv1s", 1, "b1", "ZRV"); }, 7,
          R"({"bucketID":"b1"})"},
-        {"Withdraw", [](ZorvekProvider& p) { return p.Withdraw("zrv1s", 1, "ZRV", "ZRV"); }, 8, R"({"kda":"ZRV"})"},
+        {"Withdraw", [](ZorvekProvider& p) { return p.Withdraw("zrv1s", 1, "ZRV", "ZRV"); }, 8,
+         R"({"kda":"ZRV"})"},
         {"Claim", [](ZorvekProvider& p) { return p.Claim("zrv1s", 1, 2, "id1", "ZRV"); }, 9,
          R"({"claimType":2,"id":"id1"})"},
         {"TriggerAsset",
          [](ZorvekProvider& p) {
-             return p.TriggerAsset("zrv1s", 1, 0, "ZVQ", "zrv1r", 2.5f, std::nullopt, std::nullopt, "image/png",
-                                   Dto::Role{"zrv1a", true, false}, {}, "ZRV");
+             return p.TriggerAsset("zrv1s", 1, 0, "ZVQ", "zrv1r", 2.5f, std::nullopt, std::nullopt,
+                                   "image/png", Dto::Role{"zrv1a", true, false}, {}, "ZRV");
          },
          11,
          R"({"triggerType":0,"assetID":"ZVQ","receiver":"zrv1r","amount":2.5,"mime":"image/png",)"
@@ -330,21 +341,26 @@ TEST_F(ChainFixture, EveryBuilderSendsItsContractType) {
         {"Vote", [](ZorvekProvider& p) { return p.Vote("zrv1s", 1, 2.5f, 4, 1, "ZRV"); }, 14,
          R"({"amount":2,"proposalID":4,"type":1})"},
         {"ConfigITO",
-         [packs](ZorvekProvider& p) { return p.ConfigITO("zrv1s", 1, "zrv1r", "ZVQ", 100, 1, packs, "ZRV"); }, 15,
+         [packs](ZorvekProvider& p) { return p.ConfigITO("zrv1s", 1, "zrv1r", "ZVQ", 100, 1, packs, "ZRV"); },
+         15,
          R"({"receiverAddress":"zrv1r","kda":"ZVQ","maxAmount":100.0,"status":1,)"
          R"("packInfo":{"key":"ZRV","packs":[{"amount":1.0,"price":2.5}]}})"},
-        {"SetITOPrices", [packs](ZorvekProvider& p) { return p.SetITOPrices("zrv1s", 1, "ZVQ", packs, "ZRV"); }, 16,
+        {"SetITOPrices",
+         [packs](ZorvekProvider& p) { return p.SetITOPrices("zrv1s", 1, "ZVQ", packs, "ZRV"); }, 16,
          R"({"kda":"ZVQ","packInfo":{"key":"ZRV","packs":[{"amount":1.0,"price":2.5}]}})"},
         {"Buy", [](ZorvekProvider& p) { return p.Buy("zrv1s", 1, 0, "o1", "ZRV", 3, "ZRV"); }, 17,
          R"({"buyType":0,"id":"o1","currencyId":"ZRV","amount":3.0})"},
-        {"Sell", [](ZorvekProvider& p) { return p.Sell("zrv1s", 1, 0, "m1", 5, "ZRV", 100, 2, 1, "ZRV"); }, 18,
+        {"Sell", [](ZorvekProvider& p) { return p.Sell("zrv1s", 1, 0, "m1", 5, "ZRV", 100, 2, 1, "ZRV"); },
+         18,
          R"({"marketType":0,"marketplaceId":"m1","assetId":"5","currencyId":"ZRV","price":2.0,"reservePrice":1.0,)"
          R"("endTime":100.0})"},
-        {"CancelMarketOrder", [](ZorvekProvider& p) { return p.CancelMarketOrder("zrv1s", 1, "o1", "ZRV"); }, 19,
-         R"({"orderId":"o1"})"},
+        {"CancelMarketOrder", [](ZorvekProvider& p) { return p.CancelMarketOrder("zrv1s", 1, "o1", "ZRV"); },
+         19, R"({"orderId":"o1"})"},
         {"CreateMarketplace",
-         [](ZorvekProvider& p) { return p.CreateMarketplace("zrv1s", 1, "unused", "shop", "zrv1r", 1.5f, "ZRV"); }, 20,
-         R"({"name":"shop","referralAddress":"zrv1r","referralPercentage":1.5})"},
+         [](ZorvekProvider& p) {
+             return p.CreateMarketplace("zrv1s", 1, "unused", "shop", "zrv1r", 1.5f, "ZRV");
+         },
+         20, R"({"name":"shop","referralAddress":"zrv1r","referralPercentage":1.5})"},
         {"ConfigMarketplace",
          [](ZorvekProvider& p) {
              return p.ConfigMarketplace("zrv1s", 1, "unused", "shop", "m1", 1.5f, "zrv1r", "ZRV");
@@ -354,7 +370,9 @@ TEST_F(ChainFixture, EveryBuilderSendsItsContractType) {
          [](ZorvekProvider& p) {
              return p.UpdateAccountPermission(
                  "zrv1s", 1,
-                 std::vector<Dto::AccPermission>{{0, "owner", 1, "0", std::vector<Dto::AccKey>{{"zrv1k", 1}}}}, "ZRV");
+                 std::vector<Dto::AccPermission>{
+                     {0, "owner", 1, "0", std::vector<Dto::AccKey>{{"zrv1k", 1}}}},
+                 "ZRV");
          },
          22,
          R"({"permissions":[{"type":0,"permissionName":"owner","threshold":1,"operations":"0",)"
@@ -381,8 +399,9 @@ TEST(ZorvekProvider, BuildsDecodesSignsAndBroadcastsATransfer) {
     std::string broadcastBody;
     server.Post("/transaction/send", [](const httplib::Request&, httplib::Response& response) {
         response.set_content(
-            Envelope(R"({"result":{"rawData":{"nonce":3,"sender":"AAEC","contract":[{"type":0,"parameter":{"k":1}}],)"
-                     R"("kAppFee":5,"unknownMember":true},"signature":[],"result":0,"resultCode":0,"receipts":[],"block":0}})"),
+            Envelope(
+                R"({"result":{"rawData":{"nonce":3,"sender":"AAEC","contract":[{"type":0,"parameter":{"k":1}}],)"
+                R"("kAppFee":5,"unknownMember":true},"signature":[],"result":0,"resultCode":0,"receipts":[],"block":0}})"),
             "application/json");
     });
     server.Post("/transaction/decode", [&](const httplib::Request& request, httplib::Response& response) {
@@ -396,7 +415,8 @@ TEST(ZorvekProvider, BuildsDecodesSignsAndBroadcastsATransfer) {
     server.Start();
     ZorvekProvider provider(ConfigFor(server.BaseUrl(), server.BaseUrl()));
 
-    Dto::Transaction tx = provider.Send(wallet.GetAccount().Address().Bech32(), 3, "zrv1r", 1, "ZRV", "ZRV").get();
+    Dto::Transaction tx =
+        provider.Send(wallet.GetAccount().Address().Bech32(), 3, "zrv1r", 1, "ZRV", "ZRV").get();
     Dto::TransactionAPI decoded = provider.Decode(tx).get();
     ASSERT_EQ(decoded.Hash, hash);
     tx.AddSignature(wallet.SignHex(*decoded.Hash));
@@ -418,7 +438,8 @@ TEST(ZorvekProvider, AccountSyncCopiesBalanceAndNonceOrKeepsThemOnFailure) {
     LoopbackServer server;
     std::atomic<bool> fail{false};
     server.Get(R"(/address/(.*))", [&](const httplib::Request&, httplib::Response& response) {
-        response.set_content(fail ? Envelope("null", "down", "internal") : Envelope(AccountData), "application/json");
+        response.set_content(fail ? Envelope("null", "down", "internal") : Envelope(AccountData),
+                             "application/json");
     });
     server.Start();
     ZorvekProvider provider(ConfigFor(server.BaseUrl(), server.BaseUrl()));
@@ -472,9 +493,8 @@ TEST(ZorvekProvider, EscapesPathSegments) {
     server.Get(R"(/assets/(.*))", [](const httplib::Request&, httplib::Response& response) {
         response.set_content(Envelope(R"({"asset":{"precision":1}})"), "application/json");
     });
-    server.Get(R"(/(.*))", [](const httplib::Request&, httplib::Response& response) {
-        response.status = 404;
-    });
+    server.Get(R"(/(.*))",
+               [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
     server.Start();
     ZorvekProvider provider(ConfigFor(server.BaseUrl(), server.BaseUrl()));
     EXPECT_EQ(provider.GetAsset("../address/x?y#z").get().Precision, 1);

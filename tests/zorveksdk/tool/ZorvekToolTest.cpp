@@ -38,8 +38,8 @@ std::string ReadFile(const fs::path& path) {
 class ScratchDir {
 public:
     ScratchDir() {
-        _path = fs::temp_directory_path() /
-                ("zorvek-tool-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        _path = fs::temp_directory_path() / ("zorvek-tool-" + std::to_string(::getpid()) + "-" +
+                                             std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         fs::create_directories(_path);
     }
     ~ScratchDir() { fs::remove_all(_path); }
@@ -50,7 +50,8 @@ private:
 };
 
 // Runs the built tool with the arguments, the given standard input and working folder.
-ToolResult RunTool(const std::vector<std::string>& args, const std::string& input = "", const fs::path& cwd = {}) {
+ToolResult RunTool(const std::vector<std::string>& args, const std::string& input = "",
+                   const fs::path& cwd = {}) {
     ScratchDir scratch;
     fs::path in = scratch.Path() / "in", out = scratch.Path() / "out", err = scratch.Path() / "err";
     std::ofstream(in, std::ios::binary) << input;
@@ -83,7 +84,8 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::string& inpu
 }
 
 const std::string Key = "9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60";
-const std::string Mnemonic = "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon about";
+const std::string Mnemonic =
+    "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon about";
 
 TEST(ZorvekTool, PrintsOneResultLine) {
     struct Case {
@@ -96,17 +98,24 @@ TEST(ZorvekTool, PrintsOneResultLine) {
         {{"pubkey", Key}, "", "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a\n"},
         {{"address", Key}, "", "zrv16adfsqvzky9t042tlmfujeq88g8wzuhnm2nzxfd0qgdx3ac82ydqhak87w\n"},
         {{"address", "-"}, Key + "\n", "zrv16adfsqvzky9t042tlmfujeq88g8wzuhnm2nzxfd0qgdx3ac82ydqhak87w\n"},
-        {{"sign", Key, ""}, "",
-         "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25bf5f0595bbe24"
+        {{"sign", Key, ""},
+         "",
+         "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25"
+         "bf5f0595bbe24"
          "655141438e7a100b\n"},
         {{"derive", Mnemonic, "0"}, "", "8734062c1158f26a3ca8a4a0da87b527a7c168653f7f4c77045e5cf571497d9d\n"},
-        {{"derive", "-", "1"}, Mnemonic + "\n", "c579c0e28077debed12568b04d25e792fb6577bdff5fbd19ee09ab6ad7c1953b\n"},
-        {{"bech32", "encode", "zrv", std::string(64, '0')}, "",
+        {{"derive", "-", "1"},
+         Mnemonic + "\n",
+         "c579c0e28077debed12568b04d25e792fb6577bdff5fbd19ee09ab6ad7c1953b\n"},
+        {{"bech32", "encode", "zrv", std::string(64, '0')},
+         "",
          "zrv1qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqwy9zaw\n"},
-        {{"bech32", "decode", "ZRV1QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQWY9ZAW"}, "",
+        {{"bech32", "decode", "ZRV1QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQWY9ZAW"},
+         "",
          "zrv " + std::string(64, '0') + "\n"},
         // BIP-173 valid vector.
-        {{"bech32", "decode", "abcdef1qpzry9x8gf2tvdw0s3jn54khce6mua7lmqqqxw"}, "",
+        {{"bech32", "decode", "abcdef1qpzry9x8gf2tvdw0s3jn54khce6mua7lmqqqxw"},
+         "",
          "abcdef 00443214c74254b635cf84653a56d7c675be77df\n"},
     };
     for (const auto& c : cases) {
@@ -128,10 +137,13 @@ TEST(ZorvekTool, BadInputGivesOneErrorLineAndNoSecret) {
         {{"frobnicate"}, "zorvek: unknown command \"frobnicate\"; see zorvek --help\n"},
         {{"address"}, "zorvek: address takes 1 argument; see zorvek address --help\n"},
         {{"address", badKey},
-         "zorvek: invalid private key: Hexadecimal text contains a character that is not a hexadecimal digit\n"},
-        {{"address", "00"}, "zorvek: invalid private key: An Ed25519 private key has at least 32 bytes, not 1\n"},
+         "zorvek: invalid private key: Hexadecimal text contains a character that is not a hexadecimal "
+         "digit\n"},
+        {{"address", "00"},
+         "zorvek: invalid private key: An Ed25519 private key has at least 32 bytes, not 1\n"},
         {{"sign", Key, "abc"}, "zorvek: invalid data: Hexadecimal text has an odd number of digits\n"},
-        {{"derive", Mnemonic, "-1"}, "zorvek: invalid index \"-1\": expected a whole number from 0 to 2147483647\n"},
+        {{"derive", Mnemonic, "-1"},
+         "zorvek: invalid index \"-1\": expected a whole number from 0 to 2147483647\n"},
         {{"derive", "abandon abandon abandon", "0"},
          "zorvek: cannot derive keys: The mnemonic is not a valid BIP-39 mnemonic\n"},
         {{"bech32", "decode", "zrv1qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqwy9zax"},
@@ -140,12 +152,13 @@ TEST(ZorvekTool, BadInputGivesOneErrorLineAndNoSecret) {
         {{"bech32", "encode", "", "00"}, "zorvek: cannot encode: invalid prefix\n"},
         {{"bech32", "shuffle"}, "zorvek: unknown bech32 operation \"shuffle\"; see zorvek bech32 --help\n"},
         {{"account", "nonsense"}, "zorvek: Cannot create address from nonsense\n"},
-        {{"account", "zrv1qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqwy9zaw", "--network", "LocalNet",
-          "--settings", BRISKO_SOURCE_DIR "/data/settings/localnet.json"},
+        {{"account", "zrv1qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqwy9zaw", "--network",
+          "LocalNet", "--settings", BRISKO_SOURCE_DIR "/data/settings/localnet.json"},
          "zorvek: network LocalNet cannot be used: expected MainNet, TestNet or DevNet\n"},
         {{"account", "zrv1qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqwy9zaw", "--network", "Moon"},
          "zorvek: unknown network \"Moon\": expected MainNet, TestNet or DevNet\n"},
-        {{"account", "zrv1qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqwy9zaw", "--settings", "/nonexistent.json"},
+        {{"account", "zrv1qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqwy9zaw", "--settings",
+          "/nonexistent.json"},
          "zorvek: Cannot read settings file /nonexistent.json\n"},
     };
     for (const auto& c : cases) {
@@ -179,21 +192,25 @@ TEST(ZorvekTool, AccountReadsTheChainApiFromTheSettings) {
     ScratchDir dir;
     fs::create_directories(dir.Path() / "data/settings");
     std::ofstream(dir.Path() / "data/settings/localnet.json")
-        << R"({"chain":{"networks":{"MainNet":{"api":")" << server.BaseUrl() << R"(","node":")" << server.BaseUrl()
-        << R"(","explorer":")" << server.BaseUrl() << R"(/"},"TestNet":{"api":"http://127.0.0.1:1","node":"http://127.0.0.1:1","explorer":"http://127.0.0.1:1/"}}}})";
+        << R"({"chain":{"networks":{"MainNet":{"api":")" << server.BaseUrl() << R"(","node":")"
+        << server.BaseUrl() << R"(","explorer":")" << server.BaseUrl()
+        << R"(/"},"TestNet":{"api":"http://127.0.0.1:1","node":"http://127.0.0.1:1","explorer":"http://127.0.0.1:1/"}}}})";
     const std::string address = "zrv1qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqwy9zaw";
 
     // The default settings file, relative to the working folder.
     auto result = RunTool({"account", address}, "", dir.Path());
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, R"({"address":")" + address + R"(","nonce":3,"balance":42,"frozenBalance":0,"allowance":0})" "\n");
+    EXPECT_EQ(result.out, R"({"address":")" + address +
+                              R"(","nonce":3,"balance":42,"frozenBalance":0,"allowance":0})"
+                              "\n");
 
     // An explicit settings file and network: TestNet points at a closed port.
     auto failed = RunTool({"account", address, "--network", "TestNet", "--settings",
                            (dir.Path() / "data/settings/localnet.json").string()});
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.out, "");
-    EXPECT_EQ(failed.err.rfind("zorvek: HTTP request to http://127.0.0.1:1/address/" + address + " failed", 0), 0u)
+    EXPECT_EQ(
+        failed.err.rfind("zorvek: HTTP request to http://127.0.0.1:1/address/" + address + " failed", 0), 0u)
         << failed.err;
 }
 

@@ -37,13 +37,15 @@ double HeadlessBackend::Seconds() {
 
 void HeadlessBackend::Present(const RenderList& frame) {
     ++_presented;
-    _lastFrame = {frame.MeshDraws().size(), frame.UiItems().size(), frame.TextRuns().size(), frame.Glyphs().size()};
+    _lastFrame = {frame.MeshDraws().size(), frame.UiItems().size(), frame.TextRuns().size(),
+                  frame.Glyphs().size()};
 }
 
 void HeadlessBackend::WaitUntil(double seconds) {
     if (_options.clock == HeadlessClock::RealTime) {
-        std::this_thread::sleep_until(_start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                   std::chrono::duration<double>(seconds)));
+        std::this_thread::sleep_until(_start +
+                                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                          std::chrono::duration<double>(seconds)));
     }
 }
 

@@ -45,7 +45,8 @@ InputScript InputScript::Parse(std::string_view text, std::string_view nameForLo
             line.erase(hash);
         }
         std::istringstream words(line);
-        std::vector<std::string> w{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+        std::vector<std::string> w{std::istream_iterator<std::string>(words),
+                                   std::istream_iterator<std::string>()};
         if (w.empty()) {
             continue;
         }
@@ -155,7 +156,9 @@ void InputScript::Add(Action action) {
     _actions.insert(at, std::move(action));
 }
 
-int InputScript::LastFrame() const { return _actions.empty() ? -1 : _actions.back().frame; }
+int InputScript::LastFrame() const {
+    return _actions.empty() ? -1 : _actions.back().frame;
+}
 
 void InputScript::Apply(int frame, Input& input, Display& display) const {
     for (const Action& a : _actions) {
@@ -187,12 +190,23 @@ void InputScript::Apply(int frame, Input& input, Display& display) const {
                     input.ReleaseMouse(0, p);
                 }
                 break;
-            case Kind::Scroll: input.Scroll(a.position); break;
-            case Kind::Back: input.PressBackKey(); break;
-            case Kind::Text: input.AddText(a.text); break;
-            case Kind::Key: input.PressKey(a.key, a.shift); break;
-            case Kind::Quit: display.Quit(); break;
-            case Kind::Screenshot: break;
+            case Kind::Scroll:
+                input.Scroll(a.position);
+                break;
+            case Kind::Back:
+                input.PressBackKey();
+                break;
+            case Kind::Text:
+                input.AddText(a.text);
+                break;
+            case Kind::Key:
+                input.PressKey(a.key, a.shift);
+                break;
+            case Kind::Quit:
+                display.Quit();
+                break;
+            case Kind::Screenshot:
+                break;
         }
     }
 }

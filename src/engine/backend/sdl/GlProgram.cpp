@@ -24,7 +24,8 @@ namespace {
 
 std::string InfoLog(GLuint object, bool program) {
     GLint length = 0;
-    program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length)
+            : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     if (length <= 1) {
         return {};
     }
@@ -55,7 +56,9 @@ GLuint Compile(const std::string& name, GLenum stage, const char* source) {
 
 }  // namespace
 
-GlProgram::~GlProgram() { Destroy(); }
+GlProgram::~GlProgram() {
+    Destroy();
+}
 
 void GlProgram::Destroy() {
     if (_id != 0) {
@@ -69,8 +72,10 @@ bool GlProgram::Build(const std::string& name, const char* vertexSource, const c
     GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
     GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
     if (vs == 0 || fs == 0) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
+        if (vs)
+            glDeleteShader(vs);
+        if (fs)
+            glDeleteShader(fs);
         return false;
     }
     GLuint program = glCreateProgram();
@@ -91,6 +96,8 @@ bool GlProgram::Build(const std::string& name, const char* vertexSource, const c
     return true;
 }
 
-GLint GlProgram::Uniform(const char* name) const { return _id ? glGetUniformLocation(_id, name) : -1; }
+GLint GlProgram::Uniform(const char* name) const {
+    return _id ? glGetUniformLocation(_id, name) : -1;
+}
 
 }  // namespace Engine

@@ -22,9 +22,13 @@ constexpr size_t MaxQuadsPerBatch = 16384;
 // Unused GPU copies (their CPU image or mesh is gone) are released this often.
 constexpr std::uint64_t EvictEveryFrames = 120;
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(Clamp01(std::isfinite(v) ? v : 0) * 255.0f + 0.5f); }
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(Clamp01(std::isfinite(v) ? v : 0) * 255.0f + 0.5f);
+}
 
-Color WithOpacity(Color c, float opacity) { return {c.r, c.g, c.b, c.a * opacity}; }
+Color WithOpacity(Color c, float opacity) {
+    return {c.r, c.g, c.b, c.a * opacity};
+}
 
 bool Finite(Rect r) {
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
@@ -32,7 +36,9 @@ bool Finite(Rect r) {
 
 void SetInstanceAttributes(size_t offsetBytes) {
     const GLsizei stride = static_cast<GLsizei>(sizeof(float) * 30);
-    const auto at = [&](size_t floats) { return reinterpret_cast<const void*>(offsetBytes + floats * sizeof(float)); };
+    const auto at = [&](size_t floats) {
+        return reinterpret_cast<const void*>(offsetBytes + floats * sizeof(float));
+    };
     for (GLuint i = 0; i < 4; ++i) {
         glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride, at(i * 4));
     }
@@ -80,8 +86,9 @@ void GlRenderer::CreateObjects() {
     std::vector<std::uint16_t> indices(MaxQuadsPerBatch * 6);
     for (size_t q = 0; q < MaxQuadsPerBatch; ++q) {
         const auto base = static_cast<std::uint16_t>(q * 4);
-        const std::uint16_t quad[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
-                                       base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
+        const std::uint16_t quad[6] = {
+            base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
+            base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
         std::copy(std::begin(quad), std::end(quad), indices.begin() + static_cast<long>(q * 6));
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _uiIndexBuffer);
@@ -160,8 +167,8 @@ GLuint GlRenderer::TextureFor(const std::shared_ptr<const Image>& image) {
     const bool coverage = image->Format() == PixelFormat::R8;
     const GLenum format = coverage ? GL_RED : GL_RGBA;
     if (created || t.width != image->Width() || t.height != image->Height()) {
-        glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, image->Width(), image->Height(), 0, format,
-                     GL_UNSIGNED_BYTE, image->Data());
+        glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, image->Width(), image->Height(), 0,
+                     format, GL_UNSIGNED_BYTE, image->Data());
         // Glyphs are drawn at their rasterised size, so nearest sampling keeps them exact; pictures scale.
         const GLint filter = coverage ? GL_NEAREST : GL_LINEAR;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -192,7 +199,8 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const Mesh>
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->Vertices().size() * sizeof(MeshVertex)),
                  mesh->Vertices().data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->Indices().size() * sizeof(std::uint16_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh->Indices().size() * sizeof(std::uint16_t)),
                  mesh->Indices().data(), GL_STATIC_DRAW);
     m.indexCount = static_cast<GLsizei>(mesh->Indices().size());
     BRISKO_GL_CHECK("GlRenderer::MeshFor");
@@ -344,9 +352,12 @@ void GlRenderer::Render3D(const RenderList& frame, int width, int height) {
         const GpuMesh* gpu = MeshFor(draws[_meshOrder[start].second].mesh);
         glBindBuffer(GL_ARRAY_BUFFER, gpu->vertexBuffer);
         const GLsizei stride = sizeof(MeshVertex);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
         SetInstanceAttributes(start * sizeof(Instance));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indexBuffer);
@@ -361,8 +372,9 @@ void GlRenderer::Render3D(const RenderList& frame, int width, int height) {
     glViewport(0, 0, width, height);
 }
 
-void GlRenderer::AddQuad(Rect area, Rect uv, Vector2 center, Vector2 halfSize, const CornerRadii& radii, Color color,
-                         Color borderColor, float borderWidth, float blur, int mode, GLuint image, GLuint atlas) {
+void GlRenderer::AddQuad(Rect area, Rect uv, Vector2 center, Vector2 halfSize, const CornerRadii& radii,
+                         Color color, Color borderColor, float borderWidth, float blur, int mode,
+                         GLuint image, GLuint atlas) {
     // Start a new batch when this quad needs a different picture or atlas than the current batch holds.
     Batch* batch = _batches.empty() ? nullptr : &_batches.back();
     const bool fits = batch != nullptr && batch->quadCount < MaxQuadsPerBatch &&
@@ -437,8 +449,8 @@ void GlRenderer::BuildQuads(const RenderList& frame, int width, int height) {
     (void)height;
     const Rect fullUv(0, 0, 1, 1);
     for (const UiItem& item : frame.UiItems()) {
-        if (!_batching && !_batches.empty() && _batches.back().quadCount > 0 && item.kind != UiItemKind::PushClip &&
-            item.kind != UiItemKind::PopClip) {
+        if (!_batching && !_batches.empty() && _batches.back().quadCount > 0 &&
+            item.kind != UiItemKind::PushClip && item.kind != UiItemKind::PopClip) {
             // Unbatched peer: every item gets its own draw call.
             _batches.push_back({0, 0, _vertices.size() / 4, 0});
         }
@@ -466,8 +478,8 @@ void GlRenderer::BuildQuads(const RenderList& frame, int width, int height) {
                     const Vector2 c = r.rect.Center() + r.shadow.offset;
                     const Rect area(c.x - half.x - pad, c.y - half.y - pad, r.rect.width + 2 * pad,
                                     r.rect.height + 2 * pad);
-                    AddQuad(area, fullUv, c, half, r.radii, WithOpacity(r.shadow.color, item.opacity), Color::Clear(),
-                            0, blur, ModeShadow, 0, 0);
+                    AddQuad(area, fullUv, c, half, r.radii, WithOpacity(r.shadow.color, item.opacity),
+                            Color::Clear(), 0, blur, ModeShadow, 0, 0);
                 }
                 // One pixel of margin leaves room for the anti-aliased edge.
                 const Rect area(r.rect.x - 1, r.rect.y - 1, r.rect.width + 2, r.rect.height + 2);
@@ -487,9 +499,10 @@ void GlRenderer::BuildQuads(const RenderList& frame, int width, int height) {
                 const Rect area(d.rect.x - 1, d.rect.y - 1, d.rect.width + 2, d.rect.height + 2);
                 // Extend the uv by the same one-pixel margin so the picture is not stretched.
                 const float du = d.uv.width * inset, dv = d.uv.height / std::max(d.rect.height, 1.0f);
-                const Rect uv(d.uv.x - du, 1.0f - (d.uv.y - dv), d.uv.width + 2 * du, -(d.uv.height + 2 * dv));
-                AddQuad(area, uv, d.rect.Center(), d.rect.Size() / 2, d.radii, WithOpacity(d.tint, item.opacity),
-                        Color::Clear(), 0, 0, ModeImage, texture, 0);
+                const Rect uv(d.uv.x - du, 1.0f - (d.uv.y - dv), d.uv.width + 2 * du,
+                              -(d.uv.height + 2 * dv));
+                AddQuad(area, uv, d.rect.Center(), d.rect.Size() / 2, d.radii,
+                        WithOpacity(d.tint, item.opacity), Color::Clear(), 0, 0, ModeImage, texture, 0);
                 break;
             }
             case UiItemKind::Text: {
@@ -498,7 +511,8 @@ void GlRenderer::BuildQuads(const RenderList& frame, int width, int height) {
                     break;
                 }
                 const GLuint atlas = TextureFor(run.atlas);
-                const float aw = static_cast<float>(run.atlas->Width()), ah = static_cast<float>(run.atlas->Height());
+                const float aw = static_cast<float>(run.atlas->Width()),
+                            ah = static_cast<float>(run.atlas->Height());
                 const Color color = WithOpacity(run.color, item.opacity);
                 const auto& glyphs = frame.Glyphs();
                 const size_t end = std::min<size_t>(run.firstGlyph + run.glyphCount, glyphs.size());
@@ -508,8 +522,8 @@ void GlRenderer::BuildQuads(const RenderList& frame, int width, int height) {
                     // maps to atlasY.
                     const Rect uv(q.atlasX / aw, (q.atlasY + q.atlasHeight) / ah, q.atlasWidth / aw,
                                   -static_cast<float>(q.atlasHeight) / ah);
-                    AddQuad(q.screen, uv, q.screen.Center(), q.screen.Size() / 2, {}, color, Color::Clear(), 0, 0,
-                            ModeText, 0, atlas);
+                    AddQuad(q.screen, uv, q.screen.Center(), q.screen.Size() / 2, {}, color, Color::Clear(),
+                            0, 0, ModeText, 0, atlas);
                 }
                 break;
             }

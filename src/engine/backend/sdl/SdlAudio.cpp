@@ -69,13 +69,14 @@ Mix_Chunk* SdlAudio::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
     } else if (!clip->Samples().empty()) {
         // Convert our float mono samples to whatever the device opened with.
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip->SampleRate(), _format, static_cast<Uint8>(_channels),
-                              _frequency) < 0) {
+        if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip->SampleRate(), _format,
+                              static_cast<Uint8>(_channels), _frequency) < 0) {
             Log::ErrorFormat("Audio: unable to convert \"{0}\" ({1})", clip->Name(), SDL_GetError());
         } else {
             const size_t sourceBytes = clip->Samples().size() * sizeof(float);
             cvt.len = static_cast<int>(sourceBytes);
-            loaded.buffer = static_cast<std::uint8_t*>(SDL_malloc(sourceBytes * static_cast<size_t>(cvt.len_mult)));
+            loaded.buffer =
+                static_cast<std::uint8_t*>(SDL_malloc(sourceBytes * static_cast<size_t>(cvt.len_mult)));
             if (loaded.buffer != nullptr) {
                 std::memcpy(loaded.buffer, clip->Samples().data(), sourceBytes);
                 cvt.buf = loaded.buffer;
@@ -121,6 +122,8 @@ void SdlAudio::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float v
     Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
 }
 
-void SdlAudio::SetMasterVolume(float volume) { _masterVolume = std::isfinite(volume) ? Clamp01(volume) : 1.0f; }
+void SdlAudio::SetMasterVolume(float volume) {
+    _masterVolume = std::isfinite(volume) ? Clamp01(volume) : 1.0f;
+}
 
 }  // namespace Engine

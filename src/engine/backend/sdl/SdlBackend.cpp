@@ -75,35 +75,53 @@ std::filesystem::path ChooseDataRoot(const std::filesystem::path& configured) {
 
 Key EditingKey(SDL_Keycode key) {
     switch (key) {
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_DELETE: return Key::Delete;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_HOME: return Key::Home;
-        case SDLK_END: return Key::End;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Enter;
-        case SDLK_TAB: return Key::Tab;
-        default: return Key::None;
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_TAB:
+            return Key::Tab;
+        default:
+            return Key::None;
     }
 }
 
 Key ShortcutKey(SDL_Keycode key) {
     switch (key) {
-        case SDLK_v: return Key::Paste;
-        case SDLK_c: return Key::Copy;
-        case SDLK_x: return Key::Cut;
-        case SDLK_a: return Key::SelectAll;
-        default: return Key::None;
+        case SDLK_v:
+            return Key::Paste;
+        case SDLK_c:
+            return Key::Copy;
+        case SDLK_x:
+            return Key::Cut;
+        case SDLK_a:
+            return Key::SelectAll;
+        default:
+            return Key::None;
     }
 }
 
 int MouseButtonIndex(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -148,9 +166,11 @@ bool HarnessArguments::Parse(int argc, const char* const* argv, SdlBackendOption
                    ParseInt(value.substr(value.find('x') + 1), options.height) && options.width > 0 &&
                    options.height > 0) {
             ++i;
-        } else if (a == "--notch" && hasValue && ParseInt(value, options.simulateNotch) && options.simulateNotch >= 0) {
+        } else if (a == "--notch" && hasValue && ParseInt(value, options.simulateNotch) &&
+                   options.simulateNotch >= 0) {
             ++i;
-        } else if (a == "--gesture-bar" && hasValue && ParseInt(value, options.gestureBar) && options.gestureBar >= 0) {
+        } else if (a == "--gesture-bar" && hasValue && ParseInt(value, options.gestureBar) &&
+                   options.gestureBar >= 0) {
             ++i;
         } else if (a == "--headless") {
             // The application's own switch; not ours to judge.
@@ -178,14 +198,17 @@ bool HarnessArguments::Parse(int argc, const char* const* argv, SdlBackendOption
 
 SdlBackend::SdlBackend(SdlBackendOptions options) : _options(std::move(options)) {}
 
-bool SdlBackend::DisplayAvailable() { return HasDisplay(); }
+bool SdlBackend::DisplayAvailable() {
+    return HasDisplay();
+}
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(SdlBackendOptions options) {
     if (options.offscreen) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     } else if (!HasDisplay()) {
-        Log::Error("SDL: no display available (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                   "run headless or use the offscreen video driver");
+        Log::Error(
+            "SDL: no display available (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+            "run headless or use the offscreen video driver");
         return nullptr;
     }
     std::unique_ptr<SdlBackend> backend(new SdlBackend(std::move(options)));
@@ -247,7 +270,8 @@ bool SdlBackend::Open() {
 
     if (_options.installAssetReader) {
         const std::filesystem::path root = ChooseDataRoot(_options.dataRoot);
-        Assets::SetReader([root](std::string_view relative) { return ReadWithRWops((root / relative).string()); });
+        Assets::SetReader(
+            [root](std::string_view relative) { return ReadWithRWops((root / relative).string()); });
     }
     _audio = std::make_unique<SdlAudio>(_options.audio);
     SDL_StartTextInput();
@@ -287,8 +311,10 @@ void SdlBackend::WaitUntil(double seconds) {
 }
 
 Vector2 SdlBackend::WindowToDrawable(float x, float y) const {
-    const float sx = _windowWidth > 0 ? static_cast<float>(_drawableWidth) / static_cast<float>(_windowWidth) : 1;
-    const float sy = _windowHeight > 0 ? static_cast<float>(_drawableHeight) / static_cast<float>(_windowHeight) : 1;
+    const float sx =
+        _windowWidth > 0 ? static_cast<float>(_drawableWidth) / static_cast<float>(_windowWidth) : 1;
+    const float sy =
+        _windowHeight > 0 ? static_cast<float>(_drawableHeight) / static_cast<float>(_windowHeight) : 1;
     return {x * sx, static_cast<float>(_drawableHeight) - y * sy};
 }
 
@@ -339,14 +365,19 @@ void SdlBackend::PumpEvents(Input& input, Display& display) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: display.Quit(); break;
-            case SDL_APP_WILLENTERBACKGROUND: OnWillEnterBackground.Invoke(); break;
+            case SDL_QUIT:
+                display.Quit();
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                OnWillEnterBackground.Invoke();
+                break;
             case SDL_RENDER_DEVICE_RESET:
                 _renderer.OnContextLost();
                 _frameFences.clear();
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESIZED ||
                     e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
                     UpdateDisplay(display);
                 }
@@ -356,7 +387,8 @@ void SdlBackend::PumpEvents(Input& input, Display& display) {
                 if (e.button.which == SDL_TOUCH_MOUSEID) {
                     break;
                 }
-                const Vector2 p = WindowToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                const Vector2 p =
+                    WindowToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 const int button = MouseButtonIndex(e.button.button);
                 const bool down = e.type == SDL_MOUSEBUTTONDOWN;
                 if (button >= 0) {
@@ -374,7 +406,8 @@ void SdlBackend::PumpEvents(Input& input, Display& display) {
                 if (e.motion.which == SDL_TOUCH_MOUSEID) {
                     break;
                 }
-                const Vector2 p = WindowToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                const Vector2 p =
+                    WindowToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
                 input.MoveMouse(p);
                 if (_mouseDown) {
                     input.MoveTouch(0, p);
@@ -413,7 +446,8 @@ void SdlBackend::PumpEvents(Input& input, Display& display) {
                 const SDL_Keycode key = e.key.keysym.sym;
                 const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
                 const bool command = (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
-                if (key == SDLK_ESCAPE || key == SDLK_AC_BACK || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
+                if (key == SDLK_ESCAPE || key == SDLK_AC_BACK ||
+                    e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
                     if (e.key.repeat == 0) {
                         input.PressBackKey();
                     }
@@ -424,8 +458,11 @@ void SdlBackend::PumpEvents(Input& input, Display& display) {
                 }
                 break;
             }
-            case SDL_TEXTINPUT: input.AddText(e.text.text); break;
-            default: break;
+            case SDL_TEXTINPUT:
+                input.AddText(e.text.text);
+                break;
+            default:
+                break;
         }
     }
     _options.script.Apply(_frame, input, display);
@@ -490,7 +527,9 @@ void SdlBackend::LimitFramesInFlight() {
     }
 }
 
-void SdlBackend::CaptureNextFrame(std::filesystem::path path) { _pendingCaptures.push_back(std::move(path)); }
+void SdlBackend::CaptureNextFrame(std::filesystem::path path) {
+    _pendingCaptures.push_back(std::move(path));
+}
 
 std::shared_ptr<Image> SdlBackend::RenderToImage(const RenderList& frame) {
     SDL_GL_GetDrawableSize(_window, &_drawableWidth, &_drawableHeight);
@@ -512,6 +551,8 @@ std::filesystem::path SdlBackend::PrefPath() const {
     return result;
 }
 
-void SdlBackend::SetTextInputActive(bool active) { active ? SDL_StartTextInput() : SDL_StopTextInput(); }
+void SdlBackend::SetTextInputActive(bool active) {
+    active ? SDL_StartTextInput() : SDL_StopTextInput();
+}
 
 }  // namespace Engine

@@ -2,6 +2,8 @@
 
 namespace zorveksdk::provider::Dto {
 
-std::string AccountDto::String() const { return Helper::JsonSerializerWrapper::Serialize(*this); }
+std::string AccountDto::String() const {
+    return Helper::JsonSerializerWrapper::Serialize(*this);
+}
 
 }  // namespace zorveksdk::provider::Dto

@@ -2,6 +2,8 @@
 
 namespace zorveksdk::provider::Dto {
 
-std::string AssetDto::String() const { return Helper::JsonSerializerWrapper::Serialize(*this); }
+std::string AssetDto::String() const {
+    return Helper::JsonSerializerWrapper::Serialize(*this);
+}
 
 }  // namespace zorveksdk::provider::Dto

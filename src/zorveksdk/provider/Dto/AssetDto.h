@@ -21,7 +21,8 @@ struct AssetDto {
     std::int64_t UnfrozenBalance = 0;
     std::optional<std::vector<Dto::BuketDto>> Buckets;
 
-    ZORVEK_JSON_FIELDS(Address, AssetId, AssetType, Balance, Precision, FrozenBalance, UnfrozenBalance, Buckets)
+    ZORVEK_JSON_FIELDS(Address, AssetId, AssetType, Balance, Precision, FrozenBalance, UnfrozenBalance,
+                       Buckets)
     // The JSON text of the record.
     std::string String() const;
 };

@@ -14,7 +14,8 @@ namespace zorveksdk::provider::Dto {
 class Buy : public IContract {
 public:
     Buy() = default;
-    Buy(std::int32_t buyType, std::optional<std::string> id, std::optional<std::string> currencyId, float amount)
+    Buy(std::int32_t buyType, std::optional<std::string> id, std::optional<std::string> currencyId,
+        float amount)
         : buyType(buyType), id(std::move(id)), currencyId(std::move(currencyId)), amount(amount) {}
 
     std::int32_t buyType = 0;

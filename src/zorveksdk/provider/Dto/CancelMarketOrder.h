@@ -14,8 +14,7 @@ namespace zorveksdk::provider::Dto {
 class CancelMarketOrder : public IContract {
 public:
     CancelMarketOrder() = default;
-    explicit CancelMarketOrder(std::optional<std::string> orderId)
-        : orderId(std::move(orderId)) {}
+    explicit CancelMarketOrder(std::optional<std::string> orderId) : orderId(std::move(orderId)) {}
 
     std::optional<std::string> orderId;
 

@@ -15,8 +15,13 @@ namespace zorveksdk::provider::Dto {
 class ConfigITOContract : public IContract {
 public:
     ConfigITOContract() = default;
-    ConfigITOContract(std::optional<std::string> receiverAddress, std::optional<std::string> kda, float maxAmount, std::int32_t status, Dto::packInfo packInfo)
-        : receiverAddress(std::move(receiverAddress)), kda(std::move(kda)), maxAmount(maxAmount), status(status), packInfo(std::move(packInfo)) {}
+    ConfigITOContract(std::optional<std::string> receiverAddress, std::optional<std::string> kda,
+                      float maxAmount, std::int32_t status, Dto::packInfo packInfo)
+        : receiverAddress(std::move(receiverAddress)),
+          kda(std::move(kda)),
+          maxAmount(maxAmount),
+          status(status),
+          packInfo(std::move(packInfo)) {}
 
     std::optional<std::string> receiverAddress;
     std::optional<std::string> kda;

@@ -14,8 +14,12 @@ namespace zorveksdk::provider::Dto {
 class ConfigMarketplace : public IContract {
 public:
     ConfigMarketplace() = default;
-    ConfigMarketplace(std::optional<std::string> name, std::optional<std::string> marketID, float referralPercentage, std::optional<std::string> referralAddress)
-        : name(std::move(name)), marketID(std::move(marketID)), referralAddress(std::move(referralAddress)), referralPercentage(referralPercentage) {}
+    ConfigMarketplace(std::optional<std::string> name, std::optional<std::string> marketID,
+                      float referralPercentage, std::optional<std::string> referralAddress)
+        : name(std::move(name)),
+          marketID(std::move(marketID)),
+          referralAddress(std::move(referralAddress)),
+          referralPercentage(referralPercentage) {}
 
     std::optional<std::string> name;
     std::optional<std::string> marketID;

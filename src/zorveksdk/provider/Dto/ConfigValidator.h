@@ -15,8 +15,18 @@ namespace zorveksdk::provider::Dto {
 class ConfigValidator : public IContract {
 public:
     ConfigValidator() = default;
-    ConfigValidator(std::optional<std::string> name, std::optional<std::string> rewardAddress, std::optional<std::string> blsPublicKey, bool canDelegate, float maxDelegationAmount, float comission, std::optional<std::string> logo, std::optional<std::map<std::string, std::string>> uris)
-        : name(std::move(name)), rewardAddress(std::move(rewardAddress)), blsPublicKey(std::move(blsPublicKey)), canDelegate(canDelegate), maxDelegationAmount(maxDelegationAmount), comission(comission), logo(std::move(logo)), uris(std::move(uris)) {}
+    ConfigValidator(std::optional<std::string> name, std::optional<std::string> rewardAddress,
+                    std::optional<std::string> blsPublicKey, bool canDelegate, float maxDelegationAmount,
+                    float comission, std::optional<std::string> logo,
+                    std::optional<std::map<std::string, std::string>> uris)
+        : name(std::move(name)),
+          rewardAddress(std::move(rewardAddress)),
+          blsPublicKey(std::move(blsPublicKey)),
+          canDelegate(canDelegate),
+          maxDelegationAmount(maxDelegationAmount),
+          comission(comission),
+          logo(std::move(logo)),
+          uris(std::move(uris)) {}
 
     std::optional<std::string> name;
     std::optional<std::string> rewardAddress;
@@ -27,7 +37,8 @@ public:
     std::optional<std::string> logo;
     std::optional<std::map<std::string, std::string>> uris;
 
-    ZORVEK_JSON_FIELDS(name, rewardAddress, blsPublicKey, canDelegate, maxDelegationAmount, comission, logo, uris)
+    ZORVEK_JSON_FIELDS(name, rewardAddress, blsPublicKey, canDelegate, maxDelegationAmount, comission, logo,
+                       uris)
     Helper::Json ToJson() const override { return Helper::JsonSerializerWrapper::ToJsonValue(*this); }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "zorveksdk/provider/Dto/IContract.h"
 #include "zorveksdk/provider/Dto/Attributesobject.h"
+#include "zorveksdk/provider/Dto/IContract.h"
 #include "zorveksdk/provider/Dto/Propertiesobject.h"
 #include "zorveksdk/provider/Dto/Role.h"
 #include "zorveksdk/provider/Dto/Royaltiesobject.h"
@@ -21,8 +21,27 @@ namespace zorveksdk::provider::Dto {
 class CreateAssetContract : public IContract {
 public:
     CreateAssetContract() = default;
-    CreateAssetContract(std::optional<std::string> name, std::optional<std::string> ticker, std::optional<std::string> ownerAddress, std::int32_t precision, std::optional<std::map<std::string, std::string>> uris, std::optional<std::string> logo, std::int64_t initialSupply, std::int64_t maxSupply, std::int32_t type, Dto::StakingObject staking, Dto::Royaltiesobject royalties, std::optional<std::vector<Dto::Role>> roles, Dto::Propertiesobject properties, Dto::Attributesobject attributes)
-        : Name(std::move(name)), Ticker(std::move(ticker)), ownerAddress(std::move(ownerAddress)), precision(precision), Uris(std::move(uris)), logo(std::move(logo)), initialSupply(initialSupply), maxSupply(maxSupply), type(type), staking(std::move(staking)), royalties(std::move(royalties)), roles(std::move(roles)), properties(std::move(properties)), attributes(std::move(attributes)) {}
+    CreateAssetContract(std::optional<std::string> name, std::optional<std::string> ticker,
+                        std::optional<std::string> ownerAddress, std::int32_t precision,
+                        std::optional<std::map<std::string, std::string>> uris,
+                        std::optional<std::string> logo, std::int64_t initialSupply, std::int64_t maxSupply,
+                        std::int32_t type, Dto::StakingObject staking, Dto::Royaltiesobject royalties,
+                        std::optional<std::vector<Dto::Role>> roles, Dto::Propertiesobject properties,
+                        Dto::Attributesobject attributes)
+        : Name(std::move(name)),
+          Ticker(std::move(ticker)),
+          ownerAddress(std::move(ownerAddress)),
+          precision(precision),
+          Uris(std::move(uris)),
+          logo(std::move(logo)),
+          initialSupply(initialSupply),
+          maxSupply(maxSupply),
+          type(type),
+          staking(std::move(staking)),
+          royalties(std::move(royalties)),
+          roles(std::move(roles)),
+          properties(std::move(properties)),
+          attributes(std::move(attributes)) {}
 
     std::optional<std::string> Name;
     std::optional<std::string> Ticker;
@@ -39,7 +58,8 @@ public:
     Dto::Propertiesobject properties;
     Dto::Attributesobject attributes;
 
-    ZORVEK_JSON_FIELDS(Name, Ticker, ownerAddress, precision, Uris, logo, initialSupply, maxSupply, type, staking, royalties, roles, properties, attributes)
+    ZORVEK_JSON_FIELDS(Name, Ticker, ownerAddress, precision, Uris, logo, initialSupply, maxSupply, type,
+                       staking, royalties, roles, properties, attributes)
     Helper::Json ToJson() const override { return Helper::JsonSerializerWrapper::ToJsonValue(*this); }
 };
 

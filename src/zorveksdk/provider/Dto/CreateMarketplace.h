@@ -14,8 +14,11 @@ namespace zorveksdk::provider::Dto {
 class CreateMarketplace : public IContract {
 public:
     CreateMarketplace() = default;
-    CreateMarketplace(std::optional<std::string> name, std::optional<std::string> referralAddress, float referralPercentage)
-        : name(std::move(name)), referralAddress(std::move(referralAddress)), referralPercentage(referralPercentage) {}
+    CreateMarketplace(std::optional<std::string> name, std::optional<std::string> referralAddress,
+                      float referralPercentage)
+        : name(std::move(name)),
+          referralAddress(std::move(referralAddress)),
+          referralPercentage(referralPercentage) {}
 
     std::optional<std::string> name;
     std::optional<std::string> referralAddress;

@@ -27,7 +27,9 @@ struct KDADto {
     std::optional<std::string> Metadata;
     std::optional<std::string> Mime;
 
-    ZORVEK_JSON_FIELDS(AssetType, AssetID, Name, Ticker, OwnerAddress, Logo, Precision, InitialSupply, CirculatingSupply, MaxSupply, MintedValue, BurnedValue, Hidden, Verified, Metadata, Mime)
+    ZORVEK_JSON_FIELDS(AssetType, AssetID, Name, Ticker, OwnerAddress, Logo, Precision, InitialSupply,
+                       CirculatingSupply, MaxSupply, MintedValue, BurnedValue, Hidden, Verified, Metadata,
+                       Mime)
     // The JSON text of the record.
     std::string String() const;
 };

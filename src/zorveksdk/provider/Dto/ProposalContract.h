@@ -15,8 +15,11 @@ namespace zorveksdk::provider::Dto {
 class ProposalContract : public IContract {
 public:
     ProposalContract() = default;
-    ProposalContract(std::optional<std::map<std::int32_t, std::string>> parameter, std::int64_t epochsDuration, std::optional<std::string> description)
-        : Parameter(std::move(parameter)), EpochsDuration(epochsDuration), Description(std::move(description)) {}
+    ProposalContract(std::optional<std::map<std::int32_t, std::string>> parameter,
+                     std::int64_t epochsDuration, std::optional<std::string> description)
+        : Parameter(std::move(parameter)),
+          EpochsDuration(epochsDuration),
+          Description(std::move(description)) {}
 
     std::optional<std::map<std::int32_t, std::string>> Parameter;
     std::int64_t EpochsDuration = 0;

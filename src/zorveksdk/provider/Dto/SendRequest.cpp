@@ -2,6 +2,8 @@
 
 namespace zorveksdk::provider::Dto {
 
-std::string SendRequest::String() const { return Helper::JsonSerializerWrapper::Serialize(*this); }
+std::string SendRequest::String() const {
+    return Helper::JsonSerializerWrapper::Serialize(*this);
+}
 
 }  // namespace zorveksdk::provider::Dto

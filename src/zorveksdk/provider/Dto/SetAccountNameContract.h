@@ -14,8 +14,7 @@ namespace zorveksdk::provider::Dto {
 class SetAccountNameContract : public IContract {
 public:
     SetAccountNameContract() = default;
-    explicit SetAccountNameContract(std::optional<std::string> name)
-        : name(std::move(name)) {}
+    explicit SetAccountNameContract(std::optional<std::string> name) : name(std::move(name)) {}
 
     std::optional<std::string> name;
 

@@ -4,12 +4,16 @@
 
 namespace zorveksdk::provider::Dto {
 
-void Transaction::AddSignature(const Bytes& signature) { Signature.push_back(signature); }
+void Transaction::AddSignature(const Bytes& signature) {
+    Signature.push_back(signature);
+}
 
 void Transaction::AddSignature(std::string_view hexData) {
     Signature.push_back(Helper::Converter::FromHexString(hexData));
 }
 
-std::string Transaction::String() const { return Helper::JsonSerializerWrapper::Serialize(*this); }
+std::string Transaction::String() const {
+    return Helper::JsonSerializerWrapper::Serialize(*this);
+}
 
 }  // namespace zorveksdk::provider::Dto

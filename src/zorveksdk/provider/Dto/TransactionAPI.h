@@ -30,7 +30,8 @@ struct TransactionAPI {
     std::optional<std::map<std::string, Helper::Json>> Receipts;
     std::optional<std::vector<std::shared_ptr<IContract>>> Contracts;
 
-    ZORVEK_JSON_FIELDS(Hash, BlockNum, Sender, Nonce, PermissionID, Data, Timestamp, KAppFee, BandwidthFee, Status, ResultCode, Version, ChainID, Signature, Receipts, Contracts)
+    ZORVEK_JSON_FIELDS(Hash, BlockNum, Sender, Nonce, PermissionID, Data, Timestamp, KAppFee, BandwidthFee,
+                       Status, ResultCode, Version, ChainID, Signature, Receipts, Contracts)
     // The JSON text of the record.
     std::string String() const;
 };

@@ -23,7 +23,8 @@ struct Transaction_Raw {
     std::optional<Bytes> ChainId;
     std::optional<Dto::KDAFee> KDAFee;
 
-    ZORVEK_JSON_FIELDS(Nonce, Sender, Contract, PermissionId, Data, KAppFee, BandwidthFee, Version, ChainId, KDAFee)
+    ZORVEK_JSON_FIELDS(Nonce, Sender, Contract, PermissionId, Data, KAppFee, BandwidthFee, Version, ChainId,
+                       KDAFee)
 };
 
 }  // namespace zorveksdk::provider::Dto

@@ -17,8 +17,20 @@ namespace zorveksdk::provider::Dto {
 class TriggerAssetContract : public IContract {
 public:
     TriggerAssetContract() = default;
-    TriggerAssetContract(std::int32_t triggerType, std::optional<std::string> assetID, std::optional<std::string> receiver, float amount, std::optional<std::map<std::string, std::string>> uris, std::optional<std::string> logo, std::optional<std::string> mime, std::optional<Dto::Role> role, Dto::StakingObject staking)
-        : triggerType(triggerType), AssetID(std::move(assetID)), Receiver(std::move(receiver)), Amount(amount), Uris(std::move(uris)), Logo(std::move(logo)), mime(std::move(mime)), role(std::move(role)), staking(std::move(staking)) {}
+    TriggerAssetContract(std::int32_t triggerType, std::optional<std::string> assetID,
+                         std::optional<std::string> receiver, float amount,
+                         std::optional<std::map<std::string, std::string>> uris,
+                         std::optional<std::string> logo, std::optional<std::string> mime,
+                         std::optional<Dto::Role> role, Dto::StakingObject staking)
+        : triggerType(triggerType),
+          AssetID(std::move(assetID)),
+          Receiver(std::move(receiver)),
+          Amount(amount),
+          Uris(std::move(uris)),
+          Logo(std::move(logo)),
+          mime(std::move(mime)),
+          role(std::move(role)),
+          staking(std::move(staking)) {}
 
     std::int32_t triggerType = 0;
     std::optional<std::string> AssetID;

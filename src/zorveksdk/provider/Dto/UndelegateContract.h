@@ -14,8 +14,7 @@ namespace zorveksdk::provider::Dto {
 class UndelegateContract : public IContract {
 public:
     UndelegateContract() = default;
-    explicit UndelegateContract(std::optional<std::string> bucketID)
-        : BucketID(std::move(bucketID)) {}
+    explicit UndelegateContract(std::optional<std::string> bucketID) : BucketID(std::move(bucketID)) {}
 
     std::optional<std::string> BucketID;
 

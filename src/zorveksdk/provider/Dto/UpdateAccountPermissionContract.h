@@ -1,7 +1,7 @@
 #pragma once
 
-#include "zorveksdk/provider/Dto/IContract.h"
 #include "zorveksdk/provider/Dto/AccPermission.h"
+#include "zorveksdk/provider/Dto/IContract.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
 
 #include <cstdint>

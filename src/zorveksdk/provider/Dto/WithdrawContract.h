@@ -14,8 +14,7 @@ namespace zorveksdk::provider::Dto {
 class WithdrawContract : public IContract {
 public:
     WithdrawContract() = default;
-    explicit WithdrawContract(std::optional<std::string> kda)
-        : Kda(std::move(kda)) {}
+    explicit WithdrawContract(std::optional<std::string> kda) : Kda(std::move(kda)) {}
 
     std::optional<std::string> Kda;
 

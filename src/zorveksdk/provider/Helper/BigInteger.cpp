@@ -44,7 +44,8 @@ unsigned DivideByTen(Bytes& magnitude) {
 BigInteger::BigInteger(std::int64_t value) {
     _negative = value < 0;
     // Negating in unsigned arithmetic keeps the minimum value exact.
-    std::uint64_t magnitude = _negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude =
+        _negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     for (int shift = 56; shift >= 0; shift -= 8) {
         _magnitude.push_back(static_cast<std::uint8_t>(magnitude >> shift));
     }

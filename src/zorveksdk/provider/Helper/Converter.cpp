@@ -66,7 +66,8 @@ void Converter::FromHexString(std::string_view hex, std::span<std::uint8_t> out)
         int high = HexValue(hex[2 * i]);
         int low = HexValue(hex[2 * i + 1]);
         if (high < 0 || low < 0) {
-            throw std::invalid_argument("Hexadecimal text contains a character that is not a hexadecimal digit");
+            throw std::invalid_argument(
+                "Hexadecimal text contains a character that is not a hexadecimal digit");
         }
         out[i] = static_cast<std::uint8_t>((high << 4) | low);
     }
@@ -77,7 +78,8 @@ std::string Converter::ToBase64String(std::string_view utf8Value) {
 }
 
 bool Converter::IsHex(std::string_view text) {
-    return text.size() % 2 == 0 && std::all_of(text.begin(), text.end(), [](char c) { return HexValue(c) >= 0; });
+    return text.size() % 2 == 0 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return HexValue(c) >= 0; });
 }
 
 BigInteger Converter::ToBigInteger(std::span<const std::uint8_t> bytes, bool isUnsigned, bool isBigEndian) {

@@ -13,21 +13,33 @@ namespace JsonDetail {
 
 namespace {
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-bool IsUpperAscii(char c) { return c >= 'A' && c <= 'Z'; }
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+bool IsUpperAscii(char c) {
+    return c >= 'A' && c <= 'Z';
+}
 
 const char* KindName(const Json& value) {
     switch (value.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::string: return "a text";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::string:
+            return "a text";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::binary: return "binary data";
-        case Json::value_t::discarded: break;
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::binary:
+            return "binary data";
+        case Json::value_t::discarded:
+            break;
     }
     return "an unknown value";
 }
@@ -52,8 +64,8 @@ std::string Path::ToString() const {
 
 void Fail(const Path& path, std::string_view expected, const Json& found) {
     std::string where = path.ToString();
-    throw JsonException("JSON value " + (where.empty() ? std::string("at the top") : "at " + where) +
-                        " is " + KindName(found) + ", expected " + std::string(expected));
+    throw JsonException("JSON value " + (where.empty() ? std::string("at the top") : "at " + where) + " is " +
+                        KindName(found) + ", expected " + std::string(expected));
 }
 
 std::string CamelCase(std::string_view name) {

@@ -14,6 +14,8 @@ std::string StringExtensions::ToHex(std::span<const std::uint8_t> bytes) {
     return text;
 }
 
-Bytes StringExtensions::FromHex(std::string_view hex) { return Converter::FromHexString(hex); }
+Bytes StringExtensions::FromHex(std::string_view hex) {
+    return Converter::FromHexString(hex);
+}
 
 }  // namespace zorveksdk::provider::Helper
