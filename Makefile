@@ -2,7 +2,7 @@
 PRESET ?= dev
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test test-asan play play-headless bench format clean
+.PHONY: deps configure build test test-asan play play-headless bench format format-check clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -36,6 +36,9 @@ bench:
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+format-check:
+	@bash tools/check-format.sh
 
 clean:
 	@rm -rf build
