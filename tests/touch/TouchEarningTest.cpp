@@ -6,6 +6,7 @@
 #include "economy/BoostsController.h"
 #include "economy/CreatureController.h"
 #include "economy/CreaturesManager.h"
+#include "economy/LevelPivots.h"
 #include "economy/ReinvestmentController.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -16,6 +17,8 @@
 #include "touch/StatisticData.h"
 #include "touch/TouchEarningController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace Brisko;
@@ -171,6 +174,44 @@ TEST_F(TouchEarningTest, TapsPerSecondCountsTheLastSecond) {
     EXPECT_EQ(reports.back(), 5);
     runtime->RunFor(1.2, 1.0 / 60.0);
     EXPECT_EQ(reports.back(), 0);
+}
+
+// A swipe across the house turns it by the whole swipe and never pays or counts a tap, from a slow 100 to a
+// fast 3000 pixels a second, at 60 and at 120 frames a second (shipped drag radius at the default density:
+// 12.8 pixels, more than a slow swipe moves in a frame).
+TEST_F(TouchEarningTest, SwipesTurnTheHouseAtAnySpeed) {
+    Boot();
+    Engine::Transform* house = Levels::LevelPivots::Instance()->HouseRoot();
+    ASSERT_NE(house, nullptr);
+    float dragged = 0;
+    Touch::GameTouchSpace::OnDrag().Add([&](Input::DragEventArgs a) { dragged += a.delta.x; });
+    constexpr float Distance = 200;
+    const float turn = Distance * Config().CameraModuleConfig().XRotationSpeed();
+    for (const double fps : {60.0, 120.0}) {
+        for (const float speed : {100.0f, 300.0f, 1000.0f, 3000.0f}) {
+            dragged = 0;
+            const Engine::Quaternion before = house->LocalRotation();
+            const Engine::Vector2 from{170, 480};
+            runtime->GetInput().PressTouch(0, from);
+            runtime->Step(1.0 / fps);
+            for (float moved = 0; moved < Distance;) {
+                moved = std::min(Distance, moved + speed / static_cast<float>(fps));
+                runtime->GetInput().MoveTouch(0, {from.x + moved, from.y});
+                runtime->Step(1.0 / fps);
+            }
+            runtime->GetInput().ReleaseTouch(0, {from.x + Distance, from.y});
+            runtime->Step(1.0 / fps);
+            runtime->Step(1.0 / fps);
+
+            EXPECT_NEAR(dragged, Distance, 1e-3) << speed << " px/s at " << fps;
+            float yaw = (before.Inverse() * house->LocalRotation()).EulerAngles().y;
+            yaw = yaw > 180 ? yaw - 360 : yaw;
+            EXPECT_NEAR(std::fabs(yaw), turn, 0.05) << speed << " px/s at " << fps;
+            EXPECT_EQ(Currencies::Wallet::TapCoins(), Decimal(0)) << speed << " px/s at " << fps;
+            EXPECT_EQ(Statistics()->TotalTaps(), 0u) << speed << " px/s at " << fps;
+            EXPECT_EQ(Touch::GameTouchSpace::Instance()->TapsPerSecond(), 0) << speed << " px/s at " << fps;
+        }
+    }
 }
 
 namespace {
