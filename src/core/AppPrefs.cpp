@@ -29,7 +29,13 @@ bool AppPrefs::Load(Data& record, std::string_view key) {
             Engine::Log::WarningFormat("AppPrefs: Unable to deserialize object of type {0}", key);
             return false;
         }
-        record.ReadJson(json);
+        Engine::JsonReader reader("AppPrefs: " + std::string(key));
+        reader.KeepUnknownEnumValues();
+        record.ReadJson(json, reader);
+        if (reader.ErrorCount() != 0) {
+            Engine::Log::WarningFormat("AppPrefs: Unable to deserialize object of type {0}", key);
+            return false;
+        }
         return true;
     } catch (const std::exception& e) {
         Engine::Log::Error(e.what());

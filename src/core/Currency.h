@@ -1,12 +1,22 @@
 #pragma once
 
+#include "engine/base/EnumNames.h"
+
 #include <string>
 
 namespace Brisko::Game::Logic::Currencies {
 
 enum class Currency { TapCoin = 0, Gem = 1, GemRuxo = 2 };
 
+// The names the data files use.
+constexpr auto EnumNamesOf(Currency) {
+    return Engine::MakeEnumNames<Currency>(
+        "Currency", {{Currency::TapCoin, "TapCoin"}, {Currency::Gem, "Gem"}, {Currency::GemRuxo, "GemRuxo"}});
+}
+
 // The enumeration's name ("TapCoin"), or the number for a value outside it.
-std::string CurrencyName(Currency currency);
+inline std::string CurrencyName(Currency value) {
+    return Engine::EnumName(value);
+}
 
 }  // namespace Brisko::Game::Logic::Currencies

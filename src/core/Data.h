@@ -1,14 +1,15 @@
 #pragma once
-// Base of every persisted record. A record is written as one JSON object under its type's simple name;
-// reading tolerates missing and unknown members, and a member of the wrong kind fails the whole read.
+// Base of every persisted record. A record is written as one JSON object under its type's simple name, its
+// members in the order its field table lists them. Reading takes each member on its own: a missing one keeps
+// the record's value, and so does a bad one, which is reported to the reader.
 
-#include <nlohmann/json.hpp>
+#include "engine/json/JsonReader.h"
 
 #include <string_view>
 
 namespace Brisko::Game::Logic::Storage {
 
-using Json = nlohmann::ordered_json;
+using Json = Engine::Json;
 
 class Data {
 public:
@@ -22,8 +23,8 @@ public:
     virtual std::string_view TypeName() const = 0;
     // The persisted fields, named exactly like the fields.
     virtual void WriteJson(Json& json) const = 0;
-    // Throws std::exception for a member of the wrong kind (the caller logs it and keeps a fresh record).
-    virtual void ReadJson(const Json& json) = 0;
+    // Reads the members over the record's values; problems go to `reader`.
+    virtual void ReadJson(const Json& json, Engine::JsonReader& reader) = 0;
 
 protected:
     Data() = default;
@@ -33,6 +34,20 @@ protected:
 
 private:
     bool _isDirty = false;
+};
+
+// A record declared by its field table (T::JsonFields()) and stored under T::StoreKey.
+template <class T>
+class Record : public Data {
+public:
+    std::string_view TypeName() const override { return T::StoreKey; }
+    void WriteJson(Json& json) const override { Engine::WriteMembers(static_cast<const T&>(*this), json); }
+    void ReadJson(const Json& json, Engine::JsonReader& reader) override {
+        reader.Read(json, static_cast<T&>(*this));
+    }
+
+protected:
+    Record() = default;
 };
 
 }  // namespace Brisko::Game::Logic::Storage

@@ -1,7 +1,6 @@
 #include "core/SessionData.h"
 
 #include "core/DateTimeText.h"
-#include "core/JsonFields.h"
 
 namespace Brisko::Game::Logic::Core {
 
@@ -12,14 +11,6 @@ Engine::DateTime SessionData::SessionDateTime() const {
 void SessionData::SetSessionDateTime(const Engine::DateTime& value) {
     _sessionDateTime = Utils::DateTimeText::Format(value);
     MarkDirty();
-}
-
-void SessionData::WriteJson(Storage::Json& json) const {
-    json["_sessionDateTime"] = _sessionDateTime;
-}
-
-void SessionData::ReadJson(const Storage::Json& json) {
-    Storage::JsonFields::Read(json, "_sessionDateTime", _sessionDateTime);
 }
 
 }  // namespace Brisko::Game::Logic::Core

@@ -8,7 +8,7 @@
 
 namespace Brisko::Game::Logic::Core {
 
-class SessionData : public Storage::Data {
+class SessionData : public Storage::Record<SessionData> {
 public:
     static constexpr const char* StoreKey = "SessionData";
 
@@ -17,9 +17,9 @@ public:
     // Stored to the second (fractions are dropped); marks the record dirty.
     void SetSessionDateTime(const Engine::DateTime& value);
 
-    std::string_view TypeName() const override { return StoreKey; }
-    void WriteJson(Storage::Json& json) const override;
-    void ReadJson(const Storage::Json& json) override;
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(Engine::JsonField("_sessionDateTime", &SessionData::_sessionDateTime));
+    }
 
 private:
     std::string _sessionDateTime;

@@ -1,7 +1,6 @@
 #include "core/WalletData.h"
 
 #include "core/AppPrefs.h"
-#include "core/JsonFields.h"
 #include "engine/prefs/PreferenceStore.h"
 
 namespace Brisko::Game::Logic::Currencies {
@@ -61,17 +60,6 @@ void WalletData::SetGemsAmountRuxo(Engine::Decimal value) {
         _gemsInitialized = true;
         MarkDirty();
     }
-}
-
-void WalletData::WriteJson(Storage::Json& json) const {
-    json["_tapCoinsAmountStr"] = _tapCoinsAmountStr;
-    json["_gemsAmountStr"] = _gemsAmountStr;
-}
-
-void WalletData::ReadJson(const Storage::Json& json) {
-    Storage::JsonFields::Read(json, "_tapCoinsAmountStr", _tapCoinsAmountStr);
-    Storage::JsonFields::Read(json, "_gemsAmountStr", _gemsAmountStr);
-    _coinsInitialized = false;
 }
 
 }  // namespace Brisko::Game::Logic::Currencies

@@ -9,7 +9,7 @@
 
 namespace Brisko::Game::Logic::Currencies {
 
-class WalletData : public Storage::Data {
+class WalletData : public Storage::Record<WalletData> {
 public:
     static constexpr const char* StoreKey = "WalletData";
 
@@ -26,9 +26,12 @@ public:
     Engine::Decimal GemsAmountRuxo() const;
     void SetGemsAmountRuxo(Engine::Decimal value);
 
-    std::string_view TypeName() const override { return StoreKey; }
-    void WriteJson(Storage::Json& json) const override;
-    void ReadJson(const Storage::Json& json) override;
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(Engine::JsonField("_tapCoinsAmountStr", &WalletData::_tapCoinsAmountStr),
+                                 Engine::JsonField("_gemsAmountStr", &WalletData::_gemsAmountStr))
+            // The amount is parsed again from the text read.
+            .Check([](WalletData& wallet, const Engine::JsonScope&) { wallet._coinsInitialized = false; });
+    }
 
 private:
     void EnsureCoinsParsed();

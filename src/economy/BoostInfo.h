@@ -5,6 +5,7 @@
 #include "economy/BoostDurationType.h"
 #include "economy/BoostType.h"
 #include "engine/base/DateTime.h"
+#include "engine/json/FieldTable.h"
 
 #include <string>
 
@@ -33,6 +34,15 @@ public:
 
     bool HasStarted() const { return _hasStarted; }
     void SetHasStarted(bool value) { _hasStarted = value; }
+
+    // An entry of the BoostsData record.
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(Engine::JsonField("_boostType", &BoostInfo::_boostType),
+                                 Engine::JsonField("_durationType", &BoostInfo::_durationType),
+                                 Engine::JsonField("_durationHours", &BoostInfo::_durationHours),
+                                 Engine::JsonField("_endDateTime", &BoostInfo::_endDateTime),
+                                 Engine::JsonField("_hasStarted", &BoostInfo::_hasStarted));
+    }
 
 private:
     Boosts::BoostType _boostType = Boosts::BoostType::TapX2;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/EnumNames.h"
+
 #include <string>
 
 namespace Brisko::Game::Logic::Boosts {
@@ -15,7 +17,20 @@ enum class BoostType {
     InvestmentsX30 = 6,
 };
 
+// The names the data files use.
+constexpr auto EnumNamesOf(BoostType) {
+    return Engine::MakeEnumNames<BoostType>("BoostType", {{BoostType::TapX2, "TapX2"},
+                                                          {BoostType::TouchHold, "TouchHold"},
+                                                          {BoostType::Pet, "Pet"},
+                                                          {BoostType::Reinvestment, "Reinvestment"},
+                                                          {BoostType::TapX30, "TapX30"},
+                                                          {BoostType::InvestmentsX600, "InvestmentsX600"},
+                                                          {BoostType::InvestmentsX30, "InvestmentsX30"}});
+}
+
 // The enumeration's name ("TapX2"), or the number for a value outside it.
-std::string BoostTypeName(BoostType type);
+inline std::string BoostTypeName(BoostType value) {
+    return Engine::EnumName(value);
+}
 
 }  // namespace Brisko::Game::Logic::Boosts

@@ -9,7 +9,7 @@
 
 namespace Brisko::Game::Logic::Boosts {
 
-class BoostsData : public Storage::Data {
+class BoostsData : public Storage::Record<BoostsData> {
 public:
     static constexpr const char* StoreKey = "BoostsData";
 
@@ -21,9 +21,9 @@ public:
     // Removes every entry of that type.
     void RemoveBoost(Boosts::BoostType type);
 
-    std::string_view TypeName() const override { return StoreKey; }
-    void WriteJson(Storage::Json& json) const override;
-    void ReadJson(const Storage::Json& json) override;
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(Engine::JsonField("_boosts", &BoostsData::_boosts));
+    }
 
 private:
     std::vector<std::shared_ptr<BoostInfo>> _boosts;

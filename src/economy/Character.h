@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/EnumNames.h"
+
 #include <string>
 
 namespace Brisko::Game::Logic::Creatures {
@@ -17,6 +19,22 @@ enum class Character {
     VioletRaccoon = 8,
 };
 
-std::string CharacterName(Character character);
+// The names the data files use.
+constexpr auto EnumNamesOf(Character) {
+    return Engine::MakeEnumNames<Character>("Character", {{Character::DefaultRaccoon, "DefaultRaccoon"},
+                                                          {Character::BrownRaccoon, "BrownRaccoon"},
+                                                          {Character::OrangeRaccoon, "OrangeRaccoon"},
+                                                          {Character::BlueRaccoon, "BlueRaccoon"},
+                                                          {Character::YellowRaccoon, "YellowRaccoon"},
+                                                          {Character::LightBlueRaccoon, "LightBlueRaccoon"},
+                                                          {Character::RedRaccoon, "RedRaccoon"},
+                                                          {Character::GreenRaccoon, "GreenRaccoon"},
+                                                          {Character::VioletRaccoon, "VioletRaccoon"}});
+}
+
+// The enumeration's name ("DefaultRaccoon"), or the number for a value outside it.
+inline std::string CharacterName(Character value) {
+    return Engine::EnumName(value);
+}
 
 }  // namespace Brisko::Game::Logic::Creatures

@@ -1,7 +1,5 @@
 #include "economy/CreaturesData.h"
 
-#include "core/JsonFields.h"
-
 namespace Brisko::Game::Logic::Creatures {
 
 CreaturesData::CreaturesData() : _charactersBought{Creatures::Character::DefaultRaccoon} {}
@@ -28,20 +26,6 @@ void CreaturesData::SetPetSelected(Creatures::Pet value) {
         _petSelected = value;
         MarkDirty();
     }
-}
-
-void CreaturesData::WriteJson(Storage::Json& json) const {
-    json["_charactersBought"] = Storage::JsonFields::EnumList(_charactersBought);
-    json["_characterSelected"] = static_cast<int32_t>(_characterSelected);
-    json["_petsBought"] = Storage::JsonFields::EnumList(_petsBought);
-    json["_petSelected"] = static_cast<int32_t>(_petSelected);
-}
-
-void CreaturesData::ReadJson(const Storage::Json& json) {
-    Storage::JsonFields::ReadEnumList(json, "_charactersBought", _charactersBought);
-    Storage::JsonFields::ReadEnum(json, "_characterSelected", _characterSelected);
-    Storage::JsonFields::ReadEnumList(json, "_petsBought", _petsBought);
-    Storage::JsonFields::ReadEnum(json, "_petSelected", _petSelected);
 }
 
 }  // namespace Brisko::Game::Logic::Creatures

@@ -9,7 +9,7 @@
 
 namespace Brisko::Game::Logic::Creatures {
 
-class CreaturesData : public Storage::Data {
+class CreaturesData : public Storage::Record<CreaturesData> {
 public:
     static constexpr const char* StoreKey = "CreaturesData";
 
@@ -28,9 +28,12 @@ public:
     const std::vector<Creatures::Character>& CharactersBoughtView() const { return _charactersBought; }
     const std::vector<Creatures::Pet>& PetsBoughtView() const { return _petsBought; }
 
-    std::string_view TypeName() const override { return StoreKey; }
-    void WriteJson(Storage::Json& json) const override;
-    void ReadJson(const Storage::Json& json) override;
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(Engine::JsonField("_charactersBought", &CreaturesData::_charactersBought),
+                                 Engine::JsonField("_characterSelected", &CreaturesData::_characterSelected),
+                                 Engine::JsonField("_petsBought", &CreaturesData::_petsBought),
+                                 Engine::JsonField("_petSelected", &CreaturesData::_petSelected));
+    }
 
 private:
     std::vector<Creatures::Character> _charactersBought;

@@ -9,7 +9,7 @@
 
 namespace Brisko::Game::Logic::DropLoot {
 
-class DropLootData : public Storage::Data {
+class DropLootData : public Storage::Record<DropLootData> {
 public:
     static constexpr const char* StoreKey = "DropLootData";
 
@@ -20,9 +20,11 @@ public:
     Engine::DateTime LastGemUpdateDateTime() const;
     void SetLastGemUpdateDateTime(const Engine::DateTime& value);
 
-    std::string_view TypeName() const override { return StoreKey; }
-    void WriteJson(Storage::Json& json) const override;
-    void ReadJson(const Storage::Json& json) override;
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(
+            Engine::JsonField("_gemsReceivedCount", &DropLootData::_gemsReceivedCount),
+            Engine::JsonField("_lastGemUpdateDateTime", &DropLootData::_lastGemUpdateDateTime));
+    }
 
 private:
     int32_t _gemsReceivedCount = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/json/FieldTable.h"
+
 #include <cstdint>
 #include <string>
 
@@ -15,6 +17,13 @@ struct InvestmentItemData {
     int32_t levelsCount = 0;
     // NoneLevel until the first purchase.
     int32_t currentLevel = NoneLevel;
+
+    // An entry of the PassiveEarningData record.
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(Engine::JsonField("key", &InvestmentItemData::key),
+                                 Engine::JsonField("levelsCount", &InvestmentItemData::levelsCount),
+                                 Engine::JsonField("currentLevel", &InvestmentItemData::currentLevel));
+    }
 };
 
 }  // namespace Brisko::Game::Logic::PassiveEarning

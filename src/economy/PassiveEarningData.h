@@ -9,7 +9,7 @@
 
 namespace Brisko::Game::Logic::PassiveEarning {
 
-class PassiveEarningData : public Storage::Data {
+class PassiveEarningData : public Storage::Record<PassiveEarningData> {
 public:
     static constexpr const char* StoreKey = "PassiveEarningData";
 
@@ -18,9 +18,9 @@ public:
     std::vector<std::shared_ptr<InvestmentItemData>>& Investments();
     const std::vector<std::shared_ptr<InvestmentItemData>>& InvestmentsView() const { return _investments; }
 
-    std::string_view TypeName() const override { return StoreKey; }
-    void WriteJson(Storage::Json& json) const override;
-    void ReadJson(const Storage::Json& json) override;
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(Engine::JsonField("_investments", &PassiveEarningData::_investments));
+    }
 
 private:
     std::vector<std::shared_ptr<InvestmentItemData>> _investments;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/EnumNames.h"
+
 #include <string>
 
 namespace Brisko::Game::Logic::Creatures {
@@ -18,6 +20,23 @@ enum class Pet {
     VioletRobot = 9,
 };
 
-std::string PetName(Pet pet);
+// The names the data files use.
+constexpr auto EnumNamesOf(Pet) {
+    return Engine::MakeEnumNames<Pet>("Pet", {{Pet::None, "None"},
+                                              {Pet::DefaultRobot, "DefaultRobot"},
+                                              {Pet::BrownRobot, "BrownRobot"},
+                                              {Pet::OrangeRobot, "OrangeRobot"},
+                                              {Pet::BlueRobot, "BlueRobot"},
+                                              {Pet::YellowRobot, "YellowRobot"},
+                                              {Pet::LightBlueRobot, "LightBlueRobot"},
+                                              {Pet::RedRobot, "RedRobot"},
+                                              {Pet::GreenRobot, "GreenRobot"},
+                                              {Pet::VioletRobot, "VioletRobot"}});
+}
+
+// The enumeration's name ("None"), or the number for a value outside it.
+inline std::string PetName(Pet value) {
+    return Engine::EnumName(value);
+}
 
 }  // namespace Brisko::Game::Logic::Creatures

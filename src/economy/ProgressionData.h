@@ -8,7 +8,7 @@
 
 namespace Brisko::Game::Logic::Levels {
 
-class ProgressionData : public Storage::Data {
+class ProgressionData : public Storage::Record<ProgressionData> {
 public:
     static constexpr const char* StoreKey = "ProgressionData";
 
@@ -40,9 +40,21 @@ public:
     int32_t PostersLevelSelected() const { return _postersLevelSelected; }
     void SetPostersLevelSelected(int32_t value) { Set(_postersLevelSelected, value); }
 
-    std::string_view TypeName() const override { return StoreKey; }
-    void WriteJson(Storage::Json& json) const override;
-    void ReadJson(const Storage::Json& json) override;
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(
+            Engine::JsonField("_roomsLevelRaised", &ProgressionData::_roomsLevelRaised),
+            Engine::JsonField("_roomsLevelSelected", &ProgressionData::_roomsLevelSelected),
+            Engine::JsonField("_workspacesLevelRaised", &ProgressionData::_workspacesLevelRaised),
+            Engine::JsonField("_workspacesLevelSelected", &ProgressionData::_workspacesLevelSelected),
+            Engine::JsonField("_bedsLevelRaised", &ProgressionData::_bedsLevelRaised),
+            Engine::JsonField("_bedsLevelSelected", &ProgressionData::_bedsLevelSelected),
+            Engine::JsonField("_lampsLevelRaised", &ProgressionData::_lampsLevelRaised),
+            Engine::JsonField("_lampsLevelSelected", &ProgressionData::_lampsLevelSelected),
+            Engine::JsonField("_shelfsLevelRaised", &ProgressionData::_shelfsLevelRaised),
+            Engine::JsonField("_shelfsLevelSelected", &ProgressionData::_shelfsLevelSelected),
+            Engine::JsonField("_postersLevelRaised", &ProgressionData::_postersLevelRaised),
+            Engine::JsonField("_postersLevelSelected", &ProgressionData::_postersLevelSelected));
+    }
 
 private:
     // Marks the record dirty only when the value changes.

@@ -1,12 +1,24 @@
 #pragma once
 
+#include "engine/base/EnumNames.h"
+
 #include <string>
 
 namespace Brisko::Game::Logic::Sound {
 
 enum class SoundType { ButtonTap = 0, DroneSpawn = 1, DroneTap = 2, LootSpawn = 3 };
 
+// The names the data files use.
+constexpr auto EnumNamesOf(SoundType) {
+    return Engine::MakeEnumNames<SoundType>("SoundType", {{SoundType::ButtonTap, "ButtonTap"},
+                                                          {SoundType::DroneSpawn, "DroneSpawn"},
+                                                          {SoundType::DroneTap, "DroneTap"},
+                                                          {SoundType::LootSpawn, "LootSpawn"}});
+}
+
 // The enumeration's name ("ButtonTap"), or the number for a value outside it.
-std::string SoundTypeName(SoundType type);
+inline std::string SoundTypeName(SoundType value) {
+    return Engine::EnumName(value);
+}
 
 }  // namespace Brisko::Game::Logic::Sound

@@ -1,6 +1,5 @@
 #include "touch/StatisticData.h"
 
-#include "core/JsonFields.h"
 #include "core/LenientInteger.h"
 
 namespace Brisko::Game::Logic::Statistics {
@@ -43,20 +42,6 @@ Engine::TimeSpan StatisticData::TotalPlayTime() const {
 void StatisticData::SetTotalPlayTime(Engine::TimeSpan value) {
     _totalPlayTimeTicks = std::to_string(value.Ticks());
     MarkDirty();
-}
-
-void StatisticData::WriteJson(Storage::Json& json) const {
-    json["_totalTaps"] = _totalTaps;
-    json["_reivestsCount"] = _reivestsCount;
-    json["_droppedPackages"] = _droppedPackages;
-    json["_totalPlayTimeTicks"] = _totalPlayTimeTicks;
-}
-
-void StatisticData::ReadJson(const Storage::Json& json) {
-    Storage::JsonFields::Read(json, "_totalTaps", _totalTaps);
-    Storage::JsonFields::Read(json, "_reivestsCount", _reivestsCount);
-    Storage::JsonFields::Read(json, "_droppedPackages", _droppedPackages);
-    Storage::JsonFields::Read(json, "_totalPlayTimeTicks", _totalPlayTimeTicks);
 }
 
 }  // namespace Brisko::Game::Logic::Statistics

@@ -9,7 +9,7 @@
 
 namespace Brisko::Game::Logic::Statistics {
 
-class StatisticData : public Storage::Data {
+class StatisticData : public Storage::Record<StatisticData> {
 public:
     static constexpr const char* StoreKey = "StatisticData";
 
@@ -29,9 +29,13 @@ public:
     int64_t CurrentSessionTaps() const { return _currentGameSessionTaps; }
     void SetCurrentSessionTaps(int64_t value) { _currentGameSessionTaps = value; }
 
-    std::string_view TypeName() const override { return StoreKey; }
-    void WriteJson(Storage::Json& json) const override;
-    void ReadJson(const Storage::Json& json) override;
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(
+            Engine::JsonField("_totalTaps", &StatisticData::_totalTaps),
+            Engine::JsonField("_reivestsCount", &StatisticData::_reivestsCount),
+            Engine::JsonField("_droppedPackages", &StatisticData::_droppedPackages),
+            Engine::JsonField("_totalPlayTimeTicks", &StatisticData::_totalPlayTimeTicks));
+    }
 
 private:
     void StoreIfChanged(std::string& field, std::string text);

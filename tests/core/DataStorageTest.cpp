@@ -4,8 +4,11 @@
 #include "core/DataStorage.h"
 #include "core/SessionData.h"
 #include "core/WalletData.h"
+#include "economy/BoostsData.h"
 #include "economy/CreaturesData.h"
 #include "economy/DropLootData.h"
+#include "economy/PassiveEarningData.h"
+#include "economy/ProgressionData.h"
 #include "touch/StatisticData.h"
 
 using namespace Brisko::Game::Logic;
@@ -73,6 +76,19 @@ TEST_F(DataStorageTest, RecordsAreStoredUnderTheirTypeNameWithTheirFieldNames) {
     auto creatures = DataStorage::Get<Creatures::CreaturesData>();
     creatures->PetsBought().push_back(Creatures::Pet::BlueRobot);
     creatures->SetPetSelected(Creatures::Pet::BlueRobot);
+    auto boost = std::make_shared<Boosts::BoostInfo>(Boosts::BoostType::TapX30,
+                                                     Boosts::BoostDurationType::TimeLimit, 0.1f);
+    boost->SetEndDateTime(Engine::DateTime(2024, 1, 2, 3, 0, 0));
+    boost->SetHasStarted(true);
+    DataStorage::Get<Boosts::BoostsData>()->AddBoost(boost);
+    auto investment = std::make_shared<PassiveEarning::InvestmentItemData>();
+    investment->key = "lemonade";
+    investment->levelsCount = 10;
+    investment->currentLevel = 2;
+    DataStorage::Get<PassiveEarning::PassiveEarningData>()->Investments().push_back(investment);
+    auto progression = DataStorage::Get<Levels::ProgressionData>();
+    progression->SetRoomsLevelRaised(3);
+    progression->SetPostersLevelSelected(1);
     DataStorage::SaveData();
 
     auto stored = Reopen();
@@ -84,6 +100,14 @@ TEST_F(DataStorageTest, RecordsAreStoredUnderTheirTypeNameWithTheirFieldNames) {
         {"DropLootData", R"({"_gemsReceivedCount":4,"_lastGemUpdateDateTime":"20240103000000"})"},
         {"CreaturesData",
          R"({"_charactersBought":[0],"_characterSelected":0,"_petsBought":[4],"_petSelected":4})"},
+        {"BoostsData",
+         R"({"_boosts":[{"_boostType":4,"_durationType":1,"_durationHours":0.10000000149011612,)"
+         R"("_endDateTime":"20240102030000","_hasStarted":true}]})"},
+        {"PassiveEarningData", R"({"_investments":[{"key":"lemonade","levelsCount":10,"currentLevel":2}]})"},
+        {"ProgressionData",
+         R"({"_roomsLevelRaised":3,"_roomsLevelSelected":0,"_workspacesLevelRaised":0,"_workspacesLevelSelected":0,)"
+         R"("_bedsLevelRaised":0,"_bedsLevelSelected":0,"_lampsLevelRaised":0,"_lampsLevelSelected":0,)"
+         R"("_shelfsLevelRaised":0,"_shelfsLevelSelected":0,"_postersLevelRaised":0,"_postersLevelSelected":1})"},
     };
     for (const auto& [key, json] : expected) {
         EXPECT_EQ(stored->GetString(key).value_or("(absent)"), json) << key;

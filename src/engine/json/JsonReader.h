@@ -71,6 +71,10 @@ public:
 
     // Members that no table names and yet are never reported (comments, ids, members read by hand).
     void Tolerate(std::initializer_list<std::string_view> names);
+    // Stored data may hold enumeration values that a later version added: with this, any number of the
+    // enumeration's type is kept as it is (names must still be known).
+    void KeepUnknownEnumValues() { _keepUnknownEnumValues = true; }
+    bool KeepsUnknownEnumValues() const { return _keepUnknownEnumValues; }
 
     // The text as JSON with an object at the top, or nullopt (reported at the top of the source).
     std::optional<Json> ParseObject(std::string_view text);
@@ -141,6 +145,7 @@ private:
     std::vector<std::string> _errors;
     std::vector<std::string> _warnings;
     std::set<std::string, std::less<>> _tolerated;
+    bool _keepUnknownEnumValues = false;
     std::map<std::type_index, std::function<void(void*, const Json&, const JsonScope&)>> _after;
     std::map<std::type_index, std::function<void(const Json&, const JsonScope&, void*)>> _resolvers;
 };
@@ -223,12 +228,19 @@ struct JsonKind<E> {
         }
         return "a " + std::string(names.typeName) + " (" + EnumChoices<E>() + ")";
     }
-    static bool Read(const Json& value, E& out, const JsonScope&) {
+    static bool Read(const Json& value, E& out, const JsonScope& at) {
+        using Number = std::underlying_type_t<E>;
         std::optional<E> found;
         if (value.is_string()) {
             found = ParseEnum<E>(value.get<std::string>());
         } else if (value.is_number_integer()) {
-            found = EnumFromNumber<E>(value.get<long long>());
+            const long long number = value.get<long long>();
+            found = EnumFromNumber<E>(number);
+            if (!found && at.Reader().KeepsUnknownEnumValues() &&
+                number >= std::numeric_limits<Number>::min() &&
+                number <= std::numeric_limits<Number>::max()) {
+                found = static_cast<E>(number);
+            }
         }
         if (found) {
             out = *found;
@@ -355,9 +367,11 @@ struct JsonKind<std::array<T, N>> {
 
 // ---- writing ----
 
-// The object as JSON, its members in table order.
+// The object as JSON, its members in table order; WriteMembers adds them to `json`.
 template <JsonObject T>
 Json ToJson(const T& value);
+template <JsonObject T>
+void WriteMembers(const T& value, Json& json);
 
 namespace JsonDetail {
 
@@ -395,9 +409,14 @@ void WriteTable(const Table& table, const T& value, Json& json) {
 }  // namespace JsonDetail
 
 template <JsonObject T>
+void WriteMembers(const T& value, Json& json) {
+    JsonDetail::WriteTable(T::JsonFields(), value, json);
+}
+
+template <JsonObject T>
 Json ToJson(const T& value) {
     Json json = Json::object();
-    JsonDetail::WriteTable(T::JsonFields(), value, json);
+    WriteMembers(value, json);
     return json;
 }
 

@@ -395,6 +395,17 @@ TEST(FieldTableTest, EnumNames) {
     EXPECT_EQ(Engine::ParseEnum<Shape>("Ball"), Shape::Ball);
     EXPECT_EQ(Engine::ParseEnum<Shape>("ball"), std::nullopt);
     EXPECT_EQ(Engine::EnumChoices<Shape>(), "Box, Ball, Cone");
+
+    // Stored data keeps the numbers a later version may have added; names must be known.
+    Engine::LogCapture log;
+    JsonReader reader("record");
+    reader.KeepUnknownEnumValues();
+    Sample sample;
+    reader.Read(Json::parse(R"({"shape": 3, "shapes": [7, "Star", 1]})"), sample);
+    EXPECT_EQ(static_cast<int>(sample._shape), 3);
+    EXPECT_EQ(sample._shapes, (std::vector{static_cast<Shape>(7), Shape::Ball}));
+    EXPECT_EQ(reader.Errors(),
+              std::vector<std::string>{R"(record: shapes[1]: "Star" is not a Shape (Box, Ball, Cone))"});
 }
 
 }  // namespace
