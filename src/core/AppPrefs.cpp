@@ -29,12 +29,17 @@ bool AppPrefs::Load(Data& record, std::string_view key) {
             Engine::Log::WarningFormat("AppPrefs: Unable to deserialize object of type {0}", key);
             return false;
         }
+        // Each member is read on its own: one that cannot be read (logged with its key) takes its default and
+        // the rest of the player's record is kept.
         Engine::JsonReader reader("AppPrefs: " + std::string(key));
         reader.KeepUnknownEnumValues();
         record.ReadJson(json, reader);
         if (reader.ErrorCount() != 0) {
-            Engine::Log::WarningFormat("AppPrefs: Unable to deserialize object of type {0}", key);
-            return false;
+            Engine::Log::WarningFormat(
+                "AppPrefs: {0}: {1} problem(s) in the stored record; those members take their defaults, the "
+                "rest "
+                "is kept",
+                key, reader.ErrorCount());
         }
         return true;
     } catch (const std::exception& e) {

@@ -21,7 +21,8 @@ public:
     static Engine::PreferenceStore& Store();
 
     // The record stored under its type name (or `key`), or nullptr when absent or unreadable. An unreadable
-    // text logs the failure and then "AppPrefs: Unable to deserialize object of type <key>".
+    // text logs the failure and then "AppPrefs: Unable to deserialize object of type <key>". A member that
+    // cannot be read is logged with its key and takes its default; the rest of the record is kept.
     template <class T>
     static std::shared_ptr<T> Get() {
         return Get<T>(T::StoreKey);
@@ -34,7 +35,7 @@ public:
         }
         return record;
     }
-    // Reads the JSON under `key` into `record`; false (record untouched) when absent or unreadable.
+    // Reads the JSON under `key` into `record`; false (record untouched) when absent or not a JSON object.
     static bool Load(Data& record, std::string_view key);
     static bool Load(Data& record) { return Load(record, record.TypeName()); }
 

@@ -23,7 +23,7 @@ public:
     virtual std::string_view TypeName() const = 0;
     // The persisted fields, named exactly like the fields.
     virtual void WriteJson(Json& json) const = 0;
-    // Reads the members over the record's values; problems go to `reader`.
+    // Reads the members over the record's values, each on its own; problems go to `reader`.
     virtual void ReadJson(const Json& json, Engine::JsonReader& reader) = 0;
 
 protected:

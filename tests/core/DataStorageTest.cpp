@@ -11,6 +11,12 @@
 #include "economy/ProgressionData.h"
 #include "touch/StatisticData.h"
 
+#include <fmt/format.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
 using namespace Brisko::Game::Logic;
 using Brisko::Game::Logic::Storage::AppPrefs;
 using Brisko::Game::Logic::Storage::DataStorage;
@@ -137,7 +143,6 @@ TEST_F(DataStorageTest, UnreadableRecordsAreLoggedAndReplacedByFreshOnes) {
     const Case cases[] = {
         {"{\"_tapCoinsAmountStr\": \"5\"", true},  // cut short
         {"not json at all", true},                 // not JSON
-        {"{\"_tapCoinsAmountStr\": 5}", true},     // a member of the wrong kind
         {"null", false},                           // JSON without an object
         {"[1, 2]", false},
     };
@@ -158,6 +163,122 @@ TEST_F(DataStorageTest, UnreadableRecordsAreLoggedAndReplacedByFreshOnes) {
         wallet->SetTapCoinsAmount(Engine::Decimal(9));
         DataStorage::SaveData();
         EXPECT_EQ(Reopen()->GetString("WalletData"), R"({"_tapCoinsAmountStr":"9","_gemsAmountStr":""})");
+    }
+}
+
+// One member that cannot be read does not cost the player the record: it is logged with its key and takes its
+// default, the other members are kept, and the stored text stays until the record next changes.
+TEST_F(DataStorageTest, OneBadMemberTakesItsDefaultAndTheRestIsKept) {
+    struct Case {
+        const char* key;
+        const char* text;
+        std::vector<std::string> errors;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"WalletData",
+         R"({"_tapCoinsAmountStr":"12.50","_gemsAmountStr":7})",
+         {"AppPrefs: WalletData: _gemsAmountStr: 7 is not a text"},
+         [] { EXPECT_EQ(DataStorage::Get<Currencies::WalletData>()->TapCoinsAmount().ToString(), "12.50"); }},
+        {"SessionData",
+         R"({"_sessionDateTime":20240102030405})",
+         {"AppPrefs: SessionData: _sessionDateTime: 20240102030405 is not a text"},
+         [] { EXPECT_EQ(DataStorage::Get<Core::SessionData>()->SessionDateTime(), Engine::DateTime()); }},
+        {"StatisticData",
+         R"({"_totalTaps":"7","_reivestsCount":3,"_droppedPackages":"2","_totalPlayTimeTicks":"20000000"})",
+         {"AppPrefs: StatisticData: _reivestsCount: 3 is not a text"},
+         [] {
+             auto statistics = DataStorage::Get<Statistics::StatisticData>();
+             EXPECT_EQ(statistics->TotalTaps(), 7u);
+             EXPECT_EQ(statistics->ReinvestsCount(), 0);
+             EXPECT_EQ(statistics->DroppedPackages(), 2u);
+             EXPECT_EQ(statistics->TotalPlayTime(), Engine::TimeSpan::FromSeconds(2));
+         }},
+        {"DropLootData",
+         R"({"_gemsReceivedCount":"4","_lastGemUpdateDateTime":"20240103000000"})",
+         {R"(AppPrefs: DropLootData: _gemsReceivedCount: "4" is not a whole number)"},
+         [] {
+             auto drops = DataStorage::Get<DropLoot::DropLootData>();
+             EXPECT_EQ(drops->GemsReceivedCount(), 0);
+             EXPECT_EQ(drops->LastGemUpdateDateTime(), Engine::DateTime(2024, 1, 3, 0, 0, 0));
+         }},
+        {"CreaturesData",
+         R"({"_charactersBought":[0,"red",3],"_characterSelected":3,"_petsBought":"all","_petSelected":2})",
+         {R"(AppPrefs: CreaturesData: _charactersBought[1]: "red" is not a Character (DefaultRaccoon, )"
+          "BrownRaccoon, OrangeRaccoon, BlueRaccoon, YellowRaccoon, LightBlueRaccoon, RedRaccoon, "
+          "GreenRaccoon, "
+          "VioletRaccoon)",
+          R"(AppPrefs: CreaturesData: _petsBought: expected a list, found "all")"},
+         [] {
+             auto creatures = DataStorage::Get<Creatures::CreaturesData>();
+             EXPECT_EQ(creatures->CharactersBoughtView(), (std::vector{Creatures::Character::DefaultRaccoon,
+                                                                       Creatures::Character::BlueRaccoon}));
+             EXPECT_EQ(creatures->CharacterSelected(), Creatures::Character::BlueRaccoon);
+             EXPECT_TRUE(creatures->PetsBoughtView().empty());
+             EXPECT_EQ(creatures->PetSelected(), Creatures::Pet::BrownRobot);
+         }},
+        {"BoostsData",
+         R"({"_boosts":[{"_boostType":4,"_durationType":1,"_durationHours":"long","_endDateTime":"20240102030000",)"
+         R"("_hasStarted":true},{"_boostType":1,"_durationType":0,"_durationHours":0,"_endDateTime":"",)"
+         R"("_hasStarted":"yes"}]})",
+         {R"(AppPrefs: BoostsData: _boosts[0]._durationHours: "long" is not a number)",
+          R"(AppPrefs: BoostsData: _boosts[1]._hasStarted: "yes" is not true or false)"},
+         [] {
+             const auto boosts = DataStorage::Get<Boosts::BoostsData>()->Boosts();
+             ASSERT_EQ(boosts.size(), 2u);
+             EXPECT_EQ(boosts[0]->BoostType(), Boosts::BoostType::TapX30);
+             EXPECT_EQ(boosts[0]->DurationHours(), 0.0f);
+             EXPECT_EQ(boosts[0]->EndDateTimeText(), "20240102030000");
+             EXPECT_TRUE(boosts[0]->HasStarted());
+             EXPECT_EQ(boosts[1]->BoostType(), Boosts::BoostType::TouchHold);
+             EXPECT_FALSE(boosts[1]->HasStarted());
+         }},
+        {"PassiveEarningData",
+         R"({"_investments":[{"key":"a","levelsCount":10,"currentLevel":"five"},5,)"
+         R"({"key":"b","levelsCount":10,"currentLevel":3}]})",
+         {R"(AppPrefs: PassiveEarningData: _investments[0].currentLevel: "five" is not a whole number)",
+          "AppPrefs: PassiveEarningData: _investments[1]: expected an object, found 5"},
+         [] {
+             const auto& items = DataStorage::Get<PassiveEarning::PassiveEarningData>()->InvestmentsView();
+             ASSERT_EQ(items.size(), 2u);
+             EXPECT_EQ(items[0]->key, "a");
+             EXPECT_EQ(items[0]->levelsCount, 10);
+             EXPECT_EQ(items[0]->currentLevel, 0);
+             EXPECT_EQ(items[1]->key, "b");
+             EXPECT_EQ(items[1]->currentLevel, 3);
+         }},
+        {"ProgressionData",
+         R"({"_roomsLevelRaised":4,"_roomsLevelSelected":true,"_bedsLevelRaised":2,"_bedsLevelSelected":2})",
+         {"AppPrefs: ProgressionData: _roomsLevelSelected: true is not a whole number"},
+         [] {
+             auto progression = DataStorage::Get<Levels::ProgressionData>();
+             EXPECT_EQ(progression->RoomsLevelRaised(), 4);
+             EXPECT_EQ(progression->RoomsLevelSelected(), 0);
+             EXPECT_EQ(progression->BedsLevelSelected(), 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Restart();
+        log.Clear();
+        Store().SetString(c.key, c.text);
+        Store().Flush();
+        c.check();
+        std::vector<std::string> errors;
+        for (const auto& entry : log.Entries()) {
+            if (entry.level == LogLevel::Error) {
+                errors.push_back(entry.message);
+            }
+        }
+        EXPECT_EQ(errors, c.errors);
+        EXPECT_TRUE(
+            log.Contains(LogLevel::Warning,
+                         fmt::format("AppPrefs: {0}: {1} problem(s) in the stored record; those members "
+                                     "take their defaults, the rest is kept",
+                                     c.key, c.errors.size())));
+        EXPECT_FALSE(log.ContainsText("Unable to deserialize"));
+        DataStorage::SaveData();
+        EXPECT_EQ(Reopen()->GetString(c.key), c.text);
     }
 }
 
