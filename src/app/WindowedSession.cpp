@@ -3,9 +3,11 @@
 #include "app/FileLogSink.h"
 #include "app/SessionSummary.h"
 #include "content/GameScenes.h"
+#include "content/GameStore.h"
 #include "core/Scene.h"
 #include "engine/base/Log.h"
 #include "engine/device/DataPaths.h"
+#include "engine/prefs/KeyringKeyWrapper.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
@@ -60,7 +62,9 @@ bool WindowedSession::Open() {
     Engine::RuntimeOptions runtimeOptions;
     runtimeOptions.dataDir = _dataDir;
     _runtime = std::make_unique<Engine::Runtime>(runtimeOptions, std::move(backend));
-    _runtime->SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(_dataDir)));
+    _runtime->SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Content::OpenGameStore(
+        _dataDir,
+        std::make_unique<Engine::KeyringKeyWrapper>(Engine::KeyringKeyWrapper::NewKeys::InKeyring))));
     _runtime->SetRenderTarget(&_frame);
 
     _summary->Watch(*_runtime);
