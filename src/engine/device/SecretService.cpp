@@ -39,6 +39,7 @@ struct Library {
     decltype(&secret_service_get_type) serviceType = nullptr;
     decltype(&secret_service_open_sync) serviceOpen = nullptr;
     decltype(&secret_service_get_collections) serviceCollections = nullptr;
+    decltype(&secret_service_load_collections_sync) serviceLoadCollections = nullptr;
     decltype(&secret_service_search_sync) serviceSearch = nullptr;
     decltype(&secret_service_unlock_sync) serviceUnlock = nullptr;
     decltype(&secret_service_clear_sync) serviceClear = nullptr;
@@ -86,6 +87,7 @@ const Library& Loaded() {
         Resolve(handle, "secret_service_get_type", lib.serviceType, e);
         Resolve(handle, "secret_service_open_sync", lib.serviceOpen, e);
         Resolve(handle, "secret_service_get_collections", lib.serviceCollections, e);
+        Resolve(handle, "secret_service_load_collections_sync", lib.serviceLoadCollections, e);
         Resolve(handle, "secret_service_search_sync", lib.serviceSearch, e);
         Resolve(handle, "secret_service_unlock_sync", lib.serviceUnlock, e);
         Resolve(handle, "secret_service_clear_sync", lib.serviceClear, e);
@@ -141,10 +143,8 @@ public:
             }
             _lib.setExitOnClose(bus, FALSE);
         }
-        _service = _lib.serviceOpen(
-            _lib.serviceType(), nullptr,
-            static_cast<SecretServiceFlags>(SECRET_SERVICE_OPEN_SESSION | SECRET_SERVICE_LOAD_COLLECTIONS),
-            nullptr, &error);
+        _service =
+            _lib.serviceOpen(_lib.serviceType(), nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
         if (_service == nullptr) {
             _error = "no Secret Service on the session bus: " + Take(_lib, error, "unknown error");
         }
@@ -168,6 +168,11 @@ public:
     // Every locked collection of the service (caller frees with listFreeFull(…, objectUnref)).
     GList* LockedCollections() const {
         GList* locked = nullptr;
+        GError* error = nullptr;
+        if (!_lib.serviceLoadCollections(_service, nullptr, &error)) {
+            Take(_lib, error, "");
+            return nullptr;
+        }
         GList* all = _lib.serviceCollections(_service);
         for (GList* it = all; it != nullptr; it = it->next) {
             auto* collection = static_cast<SecretCollection*>(it->data);

@@ -1,11 +1,13 @@
 #include "engine/device/PrivateKeyring.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -32,7 +34,8 @@ until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedes
   sleep 0.05
 done
 printf '%s' "$DBUS_SESSION_BUS_ADDRESS" >"$dir/address.tmp" && mv "$dir/address.tmp" "$dir/address"
-wait
+# The bus lives as long as this script, also after the daemon above was replaced.
+exec sleep infinity
 )";
 
 std::string ReadAll(const std::filesystem::path& file) {
@@ -149,8 +152,11 @@ bool PrivateKeyring::Start(std::string& error) {
     std::ofstream(_dir / "password") << Password;
     std::ofstream(_dir / "session.sh") << SessionScript;
 
-    const pid_t session = Spawn({"dbus-run-session", "--", "sh", (_dir / "session.sh").string(), _dir.string()},
-                                DaemonEnvironment(_dir, ""), 0);
+    // Daemons orphaned by the session's end are handed to this process, which reaps them.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    const pid_t session =
+        Spawn({"dbus-run-session", "--", "sh", (_dir / "session.sh").string(), _dir.string()},
+              DaemonEnvironment(_dir, ""), 0);
     if (session == 0) {
         error = "dbus-run-session cannot be started";
         return false;
@@ -199,11 +205,8 @@ bool PrivateKeyring::Replace(bool unlocked, std::string& error) {
 PrivateKeyring::~PrivateKeyring() {
     if (_sessionGroup > 0) {
         ::kill(-_sessionGroup, SIGTERM);
-        int status = 0;
-        ::waitpid(_sessionGroup, &status, 0);
-    }
-    // The replacement daemons are children of this process too.
-    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+        while (::waitpid(-_sessionGroup, nullptr, 0) > 0 || errno == EINTR) {
+        }
     }
     if (!_dir.empty()) {
         std::error_code ec;

@@ -222,6 +222,35 @@ TEST(SecretSealing, AnotherDeviceKeyLeavesSecretsAbsentButOnDisk) {
     EXPECT_EQ(store->GetString("Email"), "player@example.com");
 }
 
+TEST(SecretSealing, LostKeyFileIsReportedAndTheSealedValuesOutliveAClear) {
+    TempDir dir;
+    {
+        auto store = PreferenceStore::Open(dir.Path(), WithSecrets());
+        WriteSecrets(*store);
+        store->Flush();
+        EXPECT_FALSE(store->SecretsUnreadable());
+    }
+    const std::string original = TempDir::ReadAll(dir / "device.key");
+    std::filesystem::remove(dir / "device.key");
+    {
+        LogCapture capture;
+        auto store = PreferenceStore::Open(dir.Path(), WithSecrets());
+        EXPECT_TRUE(store->SecretsUnreadable());
+        EXPECT_FALSE(store->HasKey("wallet"));
+        // A fresh key seals what is typed from now on; the old rows wait for theirs.
+        EXPECT_TRUE(store->CanSealSecrets());
+        store->DeleteAll();
+        store->SetString("Email", "player@example.com");
+        store->Flush();
+    }
+    TempDir::WriteAll(dir / "device.key", original);
+    auto store = PreferenceStore::Open(dir.Path(), WithSecrets());
+    EXPECT_FALSE(store->SecretsUnreadable());
+    ExpectSecrets(*store);
+    EXPECT_EQ(store->GetString("Email"), "player@example.com");
+    EXPECT_FALSE(store->HasKey("zrvWallet"));
+}
+
 TEST(SecretSealing, KeyFileOpenToOthersIsRefusedAndSecretsStayInMemory) {
     for (mode_t mode : {0644, 0640, 0604, 0660, 0666}) {
         SCOPED_TRACE(mode);
@@ -236,6 +265,7 @@ TEST(SecretSealing, KeyFileOpenToOthersIsRefusedAndSecretsStayInMemory) {
             LogCapture capture;
             auto store = PreferenceStore::Open(dir.Path(), WithSecrets());
             EXPECT_FALSE(store->CanSealSecrets());
+            EXPECT_TRUE(store->SecretsUnreadable());
             EXPECT_TRUE(capture.ContainsText("is open to other users"));
             EXPECT_FALSE(store->HasKey("wallet"));
             EXPECT_EQ(store->GetString("zrvWallet"), Address);
