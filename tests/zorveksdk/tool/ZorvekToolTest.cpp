@@ -1,4 +1,11 @@
+#include "zorveksdk/core/Wallet.h"
+#include "zorveksdk/provider/Dto/AccountDto.h"
+#include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
 #include "zorveksdk/provider/LoopbackServer.h"
+
+#ifdef ZORVEK_LOCALNET
+#include "localnet/LocalnetServer.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -98,6 +105,12 @@ TEST(ZorvekTool, PrintsOneResultLine) {
         {{"pubkey", Key}, "", "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a\n"},
         {{"address", Key}, "", "zrv16adfsqvzky9t042tlmfujeq88g8wzuhnm2nzxfd0qgdx3ac82ydqhak87w\n"},
         {{"address", "-"}, Key + "\n", "zrv16adfsqvzky9t042tlmfujeq88g8wzuhnm2nzxfd0qgdx3ac82ydqhak87w\n"},
+        {{"pubkey", "-"}, Key + "\r\n", "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a\n"},
+        {{"sign", "-", ""},
+         Key,
+         "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25"
+         "bf5f0595bbe24"
+         "655141438e7a100b\n"},
         {{"sign", Key, ""},
          "",
          "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25"
@@ -134,6 +147,8 @@ TEST(ZorvekTool, BadInputGivesOneErrorLineAndNoSecret) {
     const std::string badKey = "secret" + std::string(58, '0');
     const Case cases[] = {
         {{}, "zorvek: no command; see zorvek --help\n"},
+        {{"address", "-"}, "zorvek: no private key on standard input\n"},
+        {{"derive", "-", "0"}, "zorvek: no mnemonic on standard input\n"},
         {{"frobnicate"}, "zorvek: unknown command \"frobnicate\"; see zorvek --help\n"},
         {{"address"}, "zorvek: address takes 1 argument; see zorvek address --help\n"},
         {{"address", badKey},
@@ -213,6 +228,47 @@ TEST(ZorvekTool, AccountReadsTheChainApiFromTheSettings) {
         failed.err.rfind("zorvek: HTTP request to http://127.0.0.1:1/address/" + address + " failed", 0), 0u)
         << failed.err;
 }
+
+#ifdef ZORVEK_LOCALNET
+// Token ids are dictionary keys of the account record: they come back from the chain, through the tool and
+// through the library again exactly as the chain wrote them.
+TEST(ZorvekTool, AccountKeepsTheCaseOfTokenIdsFromARealLocalChain) {
+    ScratchDir dir;
+    Brisko::Localnet::LocalnetOptions options;
+    options.gamePort = 0;
+    options.apiPort = 0;
+    options.nodePort = 0;
+    options.dataDir = dir.Path() / "localnet";
+    Brisko::Localnet::LocalnetServer server(options);
+    ASSERT_TRUE(server.Start());
+    const std::string address =
+        zorveksdk::core::Wallet(std::string_view(Key)).GetAccount().Address().Bech32();
+    for (const char* token : {"ZVQ-2U7V", "RUXO-3EX7"}) {
+        auto minted = server.Admin().Mint(address, token, "166");
+        ASSERT_TRUE(minted.ok) << minted.message;
+    }
+    const std::string api = "http://127.0.0.1:" + std::to_string(server.ApiPort());
+    const fs::path settings = dir.Path() / "localnet.json";
+    std::ofstream(settings) << R"({"chain":{"networks":{"MainNet":{"api":")" << api << R"(","node":")" << api
+                            << R"(","explorer":")" << api << R"(/"}}}})";
+
+    auto result = RunTool({"account", address, "--settings", settings.string()});
+    server.Stop();
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto printed = nlohmann::json::parse(result.out);
+    ASSERT_TRUE(printed.contains("assets")) << result.out;
+    EXPECT_EQ(printed["assets"]["ZVQ-2U7V"]["assetId"], "ZVQ-2U7V") << result.out;
+    EXPECT_EQ(printed["assets"]["ZVQ-2U7V"]["balance"], 16600000000LL);
+    EXPECT_EQ(printed["assets"]["RUXO-3EX7"]["balance"], 166000);
+    EXPECT_EQ(printed["assets"].size(), 2u);
+
+    using zorveksdk::provider::Helper::JsonSerializerWrapper;
+    const auto account = JsonSerializerWrapper::Deserialize<zorveksdk::provider::Dto::AccountDto>(result.out);
+    ASSERT_TRUE(account.Assets.has_value());
+    EXPECT_EQ(account.Assets->count("ZVQ-2U7V"), 1u);
+    EXPECT_EQ(account.String() + "\n", result.out);
+}
+#endif
 
 }  // namespace
 
