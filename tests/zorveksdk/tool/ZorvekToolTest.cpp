@@ -56,9 +56,9 @@ private:
     fs::path _path;
 };
 
-// Runs the built tool with the arguments, the given standard input and working folder.
-ToolResult RunTool(const std::vector<std::string>& args, const std::string& input = "",
-                   const fs::path& cwd = {}) {
+// Runs a built program with the arguments, the given standard input and working folder.
+ToolResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& input = "", const fs::path& cwd = {}) {
     ScratchDir scratch;
     fs::path in = scratch.Path() / "in", out = scratch.Path() / "out", err = scratch.Path() / "err";
     std::ofstream(in, std::ios::binary) << input;
@@ -70,7 +70,7 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::string& inpu
     if (!cwd.empty()) {
         posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     }
-    std::vector<std::string> all{ZORVEK_TOOL};
+    std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& arg : all) {
@@ -79,7 +79,7 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::string& inpu
     argv.push_back(nullptr);
     pid_t pid = 0;
     ToolResult result;
-    if (posix_spawn(&pid, ZORVEK_TOOL, &actions, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -88,6 +88,11 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::string& inpu
     result.out = ReadFile(out);
     result.err = ReadFile(err);
     return result;
+}
+
+ToolResult RunTool(const std::vector<std::string>& args, const std::string& input = "",
+                   const fs::path& cwd = {}) {
+    return RunProgram(ZORVEK_TOOL, args, input, cwd);
 }
 
 const std::string Key = "9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60";
@@ -253,6 +258,15 @@ TEST(ZorvekTool, AccountKeepsTheCaseOfTokenIdsFromARealLocalChain) {
                             << R"(","explorer":")" << api << R"(/"}}}})";
 
     auto result = RunTool({"account", address, "--settings", settings.string()});
+#ifdef ZORVEK_EXAMPLE_READ_ACCOUNT
+    // The library's own example reads the same account.
+    auto example = RunProgram(ZORVEK_EXAMPLE_READ_ACCOUNT, {address, settings.string()});
+    EXPECT_EQ(example.status, 0) << example.err;
+    EXPECT_NE(example.out.find("token   ZVQ-2U7V: 16600000000 (precision 8)\n"), std::string::npos)
+        << example.out;
+    EXPECT_NE(example.out.find("token   RUXO-3EX7: 166000 (precision 3)\n"), std::string::npos)
+        << example.out;
+#endif
     server.Stop();
     ASSERT_EQ(result.status, 0) << result.err;
     const auto printed = nlohmann::json::parse(result.out);
