@@ -530,11 +530,11 @@ bool PreferenceStore::WriteChanges(std::string& error) {
         Execute("ROLLBACK", ignored);
         return false;
     };
-    if (_clearPending && !Execute("DELETE FROM prefs", error)) {
-        return rollback();
-    }
-    // Sealed values that could not be opened outlive a clear: they open again once their key is back.
     if (_clearPending) {
+        if (!Execute("DELETE FROM prefs", error)) {
+            return rollback();
+        }
+        // Sealed values that could not be opened outlive a clear: they open again once their key is back.
         for (const auto& [key, sealed] : _sealedUnopened) {
             if (!WriteSealedRow(key, sealed, error)) {
                 return rollback();
@@ -544,7 +544,6 @@ bool PreferenceStore::WriteChanges(std::string& error) {
     for (const std::string& key : _changed) {
         auto it = _values.find(key);
         sqlite3_stmt* statement = nullptr;
-        std::vector<uint8_t> sealed;
         if (it == _values.end()) {
             statement = _delete.get();
             sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -554,12 +553,12 @@ bool PreferenceStore::WriteChanges(std::string& error) {
                 continue;
             }
             std::string payload = EncodeSealedPayload(it->second);
-            sealed = _deviceKey->Seal(key, payload);
+            const std::vector<uint8_t> sealed = _deviceKey->Seal(key, payload);
             WipeString(payload);
-            statement = _upsert.get();
-            sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            sqlite3_bind_int(statement, 2, SealedRow);
-            sqlite3_bind_blob64(statement, 3, sealed.data(), sealed.size(), SQLITE_STATIC);
+            if (!WriteSealedRow(key, sealed, error)) {
+                return rollback();
+            }
+            continue;
         } else {
             statement = _upsert.get();
             sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
