@@ -24,24 +24,6 @@
 
 namespace {
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brisko-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            _path = pattern;
-        }
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
-
 std::unique_ptr<Engine::PreferenceStore> OpenStore(const std::filesystem::path& dir, bool keyring) {
     Engine::PreferenceStore::Options options;
     options.secretKeys = {{"wallet", "zrvWalletPK"}, {}};
@@ -74,8 +56,8 @@ long PeakResidentKiB() {
 }
 
 struct Stores {
-    ScratchDir file;
-    ScratchDir keyring;
+    BenchSupport::ScratchDir file;
+    BenchSupport::ScratchDir keyring;
     bool ready = false;
     std::string error;
 
@@ -167,7 +149,7 @@ int main(int argc, char** argv) {
         std::printf("%s%ld KiB\n", BenchSupport::PeakMemoryPrefix, PeakResidentKiB());
         return store->HasKey("wallet") ? 0 : 1;
     }
-    g_self = std::filesystem::read_symlink("/proc/self/exe").string();
+    g_self = BenchSupport::SelfPath();
     return BenchSupport::RunBenchmarks(argc, argv, [](const BenchSupport::RatioReporter& r) {
         const char* run = "BM_ProcessOpeningTheStore";
         const auto file = r.Counter(run, "fileMs"), keyring = r.Counter(run, "keyringMs");

@@ -127,6 +127,10 @@ std::string Take(const Library& lib, GError*& error, const char* fallback) {
 class Session {
 public:
     Session() : _lib(Loaded()) {
+        if (!SecretService::SessionBusPresent()) {
+            _error = "no session bus";
+            return;
+        }
         if (!_lib.Loaded()) {
             _error = _lib.error;
             return;
@@ -159,7 +163,8 @@ public:
 
     const Library& Lib() const { return _lib; }
     ::SecretService* Service() const { return _service; }
-    const std::string& Error() const { return _error; }
+    // What to answer when there is no service to ask.
+    SecretService::Result Unavailable() const { return Fail(SecretService::Status::Unavailable, _error); }
 
     GHashTable* Attributes(const std::string& id) const {
         return _lib.attributesBuild(&KeySchema, "id", id.c_str(), nullptr);
@@ -250,12 +255,9 @@ bool SecretService::SessionBusPresent() {
 
 SecretService::Result SecretService::Store(std::string_view id, std::string_view label,
                                            std::string_view secret) {
-    if (!SessionBusPresent()) {
-        return Fail(Status::Unavailable, "no session bus");
-    }
     Session session;
     if (session.Service() == nullptr) {
-        return Fail(Status::Unavailable, session.Error());
+        return session.Unavailable();
     }
     const Library& lib = session.Lib();
     GError* error = nullptr;
@@ -288,12 +290,9 @@ SecretService::Result SecretService::Store(std::string_view id, std::string_view
 }
 
 SecretService::Result SecretService::Find(std::string_view id) {
-    if (!SessionBusPresent()) {
-        return Fail(Status::Unavailable, "no session bus");
-    }
     Session session;
     if (session.Service() == nullptr) {
-        return Fail(Status::Unavailable, session.Error());
+        return session.Unavailable();
     }
     const std::string idText(id);
     Result result = Search(session, idText);
@@ -324,12 +323,9 @@ SecretService::Result SecretService::Find(std::string_view id) {
 }
 
 SecretService::Result SecretService::Remove(std::string_view id) {
-    if (!SessionBusPresent()) {
-        return Fail(Status::Unavailable, "no session bus");
-    }
     Session session;
     if (session.Service() == nullptr) {
-        return Fail(Status::Unavailable, session.Error());
+        return session.Unavailable();
     }
     const Library& lib = session.Lib();
     GError* error = nullptr;

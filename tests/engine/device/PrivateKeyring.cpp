@@ -1,9 +1,9 @@
 #include "engine/device/PrivateKeyring.h"
 
 #include <signal.h>
-#include <sys/prctl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -3,6 +3,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/device/PrivateKeyring.h"
+#include "engine/device/ScopedEnv.h"
 #include "engine/device/SecretService.h"
 #include "engine/device/TempDir.h"
 #include "engine/prefs/KeyringKeyWrapper.h"
@@ -24,6 +25,7 @@ using Engine::PreferenceStore;
 using Engine::SecretService;
 using Engine::Testing::PrivateKeyring;
 using Engine::Testing::RawDatabase;
+using Engine::Testing::ScopedEnv;
 using Engine::Testing::TempDir;
 using Engine::Testing::WithSecrets;
 using NewKeys = Engine::KeyringKeyWrapper::NewKeys;
@@ -71,28 +73,6 @@ std::string AllBytes(const TempDir& dir) {
 std::string KeyFile(const TempDir& dir) {
     return TempDir::ReadAll(dir / "device.key");
 }
-
-// Sets an environment variable for one scope, as a session without a bus (or another bus) would have it.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : _name(name) {
-        if (const char* old = ::getenv(name)) {
-            _old = old;
-        }
-        ::setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (_old) {
-            ::setenv(_name, _old->c_str(), 1);
-        } else {
-            ::unsetenv(_name);
-        }
-    }
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
 
 class KeyringTest : public ::testing::Test {
 protected:
