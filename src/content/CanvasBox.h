@@ -2,8 +2,8 @@
 // Where a UI element sits, as the layout files say it: anchor and pivot (fractions), the anchored position
 // and the size in canvas units. A stretching box has two anchors and insets instead.
 
-#include "content/CanvasDataReader.h"
 #include "engine/base/Math.h"
+#include "engine/json/FieldTable.h"
 
 namespace Engine {
 class RectTransform;
@@ -18,8 +18,16 @@ struct CanvasBox {
     Engine::Vector2 size{100, 100};
 
     void ApplyTo(Engine::RectTransform& rect) const;
-    // Reads {"anchor": [x, y], "pivot": [x, y], "position": [x, y], "size": [w, h]} over this box.
-    void Read(CanvasDataReader& reader, const nlohmann::json& object, const std::string& path);
+
+    // {"anchor": [x, y], "pivot": [x, y], "position": [x, y], "size": [w, h]}
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(Engine::JsonField("anchor", &CanvasBox::anchor),
+                                 Engine::JsonField("pivot", &CanvasBox::pivot),
+                                 Engine::JsonField("position", &CanvasBox::position),
+                                 Engine::JsonField("size", &CanvasBox::size)
+                                     .Rule([](const Engine::Vector2& s) { return s.x >= 0 && s.y >= 0; },
+                                           "a size cannot be negative"));
+    }
 };
 
 }  // namespace Brisko::Content

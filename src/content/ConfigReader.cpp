@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
+#include "engine/json/JsonReader.h"
 
 #include <fmt/format.h>
 
@@ -469,16 +470,20 @@ bool ConfigReader::BoostRef(const Json& obj, const char* key, const std::string&
     return false;
 }
 
+Look ConfigReader::ReadLook(const Json& json, const std::string& path) {
+    Engine::JsonReader reader(_file);
+    Look look;
+    reader.ReadValue(Engine::Json(json), Engine::JsonScope(reader, path), look);
+    _errors.insert(_errors.end(), reader.Errors().begin(), reader.Errors().end());
+    return look;
+}
+
 void ConfigReader::LookOf(const Json& obj, const std::string& path, const Engine::Prefab& prefab) {
     auto it = obj.find("look");
     if (it == obj.end()) {
         return;
     }
-    std::vector<std::string> problems;
-    Look look = ParseLook(*it, Join(path, "look"), problems);
-    for (const std::string& problem : problems) {
-        Error("", problem);
-    }
+    Look look = ReadLook(*it, Join(path, "look"));
     if (prefab.IsSet()) {
         _looks[prefab.name] = std::move(look);
     } else {
@@ -497,12 +502,7 @@ void ConfigReader::ExtraLooks(const Json& obj, const std::string& path) {
         return;
     }
     for (const auto& [name, value] : it->items()) {
-        std::vector<std::string> problems;
-        Look look = ParseLook(value, Join(p, name), problems);
-        for (const std::string& problem : problems) {
-            Error("", problem);
-        }
-        _looks[name] = std::move(look);
+        _looks[name] = ReadLook(value, Join(p, name));
     }
 }
 

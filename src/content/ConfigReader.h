@@ -92,6 +92,7 @@ private:
                     Game::Logic::Currencies::Price& out, bool required = true);
     bool BoostRef(const Json& obj, const char* key, const std::string& path,
                   std::shared_ptr<const Game::Logic::Boosts::BoostItemConfig>& out);
+    Look ReadLook(const Json& json, const std::string& path);
     void LookOf(const Json& obj, const std::string& path, const Engine::Prefab& prefab);
     void ExtraLooks(const Json& obj, const std::string& path);
 

@@ -5,6 +5,7 @@
 // defaults below (logged).
 
 #include "content/CanvasBox.h"
+#include "engine/base/EnumNames.h"
 
 #include <string>
 #include <string_view>
@@ -17,10 +18,29 @@ struct GameScreenBalance {
     CanvasBox box;
     std::string icon;
     std::string unit;
+
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(Engine::JsonEmbed(&GameScreenBalance::box),
+                                 Engine::JsonField("icon", &GameScreenBalance::icon),
+                                 Engine::JsonField("unit", &GameScreenBalance::unit));
+    }
 };
 
 // The buttons of the footer, by what they open.
 enum class GameScreenButtonKind { Room, Skins, Shop, Level, Invest, Statistic, HScore, Close };
+
+// The names the file uses for what a button opens.
+constexpr auto EnumNamesOf(GameScreenButtonKind) {
+    using K = GameScreenButtonKind;
+    return Engine::MakeEnumNames<K>("", {{K::Room, "Room"},
+                                         {K::Skins, "Skins"},
+                                         {K::Shop, "Shop"},
+                                         {K::Level, "Level"},
+                                         {K::Invest, "Invest"},
+                                         {K::Statistic, "Statistic"},
+                                         {K::HScore, "HScore"},
+                                         {K::Close, "Close"}});
+}
 
 struct GameScreenButton {
     GameScreenButtonKind kind = GameScreenButtonKind::Room;
@@ -28,6 +48,13 @@ struct GameScreenButton {
     std::string icon;
     // The red face of the closing button instead of the cream one.
     bool danger = false;
+
+    // Besides "opens", which the list reads itself.
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(Engine::JsonField("label", &GameScreenButton::label),
+                                 Engine::JsonField("icon", &GameScreenButton::icon),
+                                 Engine::JsonField("danger", &GameScreenButton::danger));
+    }
 };
 
 // The screen's own shades; everything else comes from the theme's palette.
@@ -38,7 +65,20 @@ struct GameScreenColors {
     Engine::Color buttonFace = Engine::Color::FromRGBA8(0xFF, 0xF3, 0xE0);
     Engine::Color buttonEdge = Engine::Color::FromRGBA8(0xD9, 0xBA, 0x92);
     Engine::Color hintBack = Engine::Color(0x1A / 255.0f, 0x0F / 255.0f, 0x2A / 255.0f, 0.55f);
+
+    static constexpr auto JsonFields() {
+        using C = GameScreenColors;
+        return Engine::JsonTable(
+            Engine::JsonField("pill", &C::pill), Engine::JsonField("pillBorder", &C::pillBorder),
+            Engine::JsonField("iconDisc", &C::iconDisc), Engine::JsonField("buttonFace", &C::buttonFace),
+            Engine::JsonField("buttonEdge", &C::buttonEdge), Engine::JsonField("hintBack", &C::hintBack));
+    }
 };
+
+// Reads the footer's list of buttons (GameScreenLayout.cpp): what each opens, once each, and every kind
+// opened.
+
+struct GameScreenButtonsJson;
 
 struct GameScreenLayout {
     static constexpr std::string_view File = "ui/game-screen.json";
@@ -72,6 +112,26 @@ struct GameScreenLayout {
         {GameScreenButtonKind::HScore, "High score", "hscore", false},
         {GameScreenButtonKind::Close, "Close", "close", true},
     };
+
+    static constexpr auto JsonFields() {
+        using L = GameScreenLayout;
+        using Engine::JsonField;
+        using Engine::JsonGroup;
+        return Engine::JsonTable(
+            JsonField("colors", &L::colors),
+            JsonGroup("header", JsonField("height", &L::headerHeight).Range(0, 1920)),
+            JsonGroup("footer", JsonField("height", &L::footerHeight).Range(0, 1920)),
+            JsonField("coins", &L::coins), JsonField("gems", &L::gems), JsonField("gemsRuxo", &L::gemsRuxo),
+            JsonGroup("tapsPerSecond", Engine::JsonEmbed(&L::tapsPerSecond),
+                      JsonField("caption", &L::tapsPerSecondCaption)),
+            JsonGroup("earningSpeed", Engine::JsonEmbed(&L::earningSpeed),
+                      JsonField("icon", &L::earningSpeedIcon), JsonField("unit", &L::earningSpeedUnit)),
+            JsonGroup("hint", Engine::JsonEmbed(&L::hint), JsonField("text", &L::hintText)),
+            JsonGroup("buttons", JsonField("size", &L::buttonSize).Range(40, 400),
+                      JsonField("top", &L::buttonTop).Range(0, 400),
+                      JsonField<GameScreenButtonsJson>("items", &L::buttons)
+                          .Problem("expected a list of buttons; using the built-in ones")));
+    }
 
     static GameScreenLayout Load(std::string_view file = File);
 };

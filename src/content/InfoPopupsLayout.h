@@ -2,6 +2,8 @@
 // The texts and placements of the welcome-back, statistic and high-score popups (data/ui/info-popups.json),
 // in canvas units of the reference layout. Missing or bad entries keep the defaults below (logged).
 
+#include "engine/json/FieldTable.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -16,12 +18,27 @@ struct InfoPopupFrame {
     float titleHeight = 150;
     float padding = 36;
     bool centered = true;
+
+    static constexpr auto JsonFields() {
+        using F = InfoPopupFrame;
+        return Engine::JsonTable(Engine::JsonField("title", &F::title),
+                                 Engine::JsonField("sheetHeight", &F::sheetHeight).Range(200, 1920),
+                                 Engine::JsonField("titleHeight", &F::titleHeight).Range(40, 600),
+                                 Engine::JsonField("padding", &F::padding).Range(0, 200),
+                                 Engine::JsonField("centered", &F::centered));
+    }
 };
 
 struct WelcomeBackPopupLayout {
     InfoPopupFrame frame{"Welcome back!", 700};
     std::string text = "While you were away, your room earned";
     std::string claimLabel = "Claim";
+
+    static constexpr auto JsonFields() {
+        using L = WelcomeBackPopupLayout;
+        return Engine::JsonTable(Engine::JsonEmbed(&L::frame), Engine::JsonField("text", &L::text),
+                                 Engine::JsonField("claimLabel", &L::claimLabel));
+    }
 };
 
 struct StatisticPopupLayout {
@@ -33,12 +50,26 @@ struct StatisticPopupLayout {
                                         "Play time this game", "Packages opened", "Reinvestments"};
     std::string saveLabel = "Save and quit";
     std::string note = "Uploads your score to the leaderboard and ends the game";
+
+    static constexpr auto JsonFields() {
+        using L = StatisticPopupLayout;
+        return Engine::JsonTable(
+            Engine::JsonEmbed(&L::frame), Engine::JsonField("rowHeight", &L::rowHeight).Range(40, 300),
+            Engine::JsonField("captions", &L::captions).Problem("is not a list of six texts"),
+            Engine::JsonField("saveLabel", &L::saveLabel), Engine::JsonField("note", &L::note));
+    }
 };
 
 struct HighScorePopupLayout {
     InfoPopupFrame frame{"High score", 1500, 150, 36, false};
     // Ten ranking rows, then the prize pool.
     float rowHeight = 100;
+
+    static constexpr auto JsonFields() {
+        using L = HighScorePopupLayout;
+        return Engine::JsonTable(Engine::JsonEmbed(&L::frame),
+                                 Engine::JsonField("rowHeight", &L::rowHeight).Range(40, 300));
+    }
 };
 
 struct InfoPopupsLayout {
@@ -47,6 +78,13 @@ struct InfoPopupsLayout {
     WelcomeBackPopupLayout welcomeBack;
     StatisticPopupLayout statistic;
     HighScorePopupLayout highScore;
+
+    static constexpr auto JsonFields() {
+        using L = InfoPopupsLayout;
+        return Engine::JsonTable(Engine::JsonField("welcomeBack", &L::welcomeBack),
+                                 Engine::JsonField("statistic", &L::statistic),
+                                 Engine::JsonField("highScore", &L::highScore));
+    }
 
     static InfoPopupsLayout Load(std::string_view file = File);
 };

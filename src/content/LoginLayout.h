@@ -4,6 +4,7 @@
 // with the file, the path inside it and what is wrong.
 
 #include "engine/base/Math.h"
+#include "engine/json/FieldTable.h"
 
 #include <string>
 #include <string_view>
@@ -41,6 +42,29 @@ struct LoginLayout {
     float buttonSize = 44;
     float hintSize = 32;
     float walletSize = 30;
+
+    static constexpr auto JsonFields() {
+        using L = LoginLayout;
+        using Engine::JsonField;
+        using Engine::JsonGroup;
+        // Sizes in canvas units.
+        constexpr auto Size = [](std::string_view name, float L::*member) {
+            return JsonField(name, member).Range(0, 10000);
+        };
+        return Engine::JsonTable(
+            JsonGroup("card", Size("width", &L::cardWidth), Size("height", &L::cardHeight),
+                      Size("radius", &L::cardRadius), Size("top", &L::cardTop), Size("spacing", &L::spacing)),
+            JsonGroup("row", Size("width", &L::rowWidth), Size("height", &L::rowHeight),
+                      Size("radius", &L::rowRadius), Size("buttonHeight", &L::buttonHeight)),
+            JsonGroup("colors", JsonField("card", &L::card), JsonField("field", &L::field),
+                      JsonField("fieldBorder", &L::fieldBorder), JsonField("action", &L::action),
+                      JsonField("actionText", &L::actionText), JsonField("link", &L::link),
+                      JsonField("text", &L::text), JsonField("placeholder", &L::placeholder),
+                      JsonField("shade", &L::shade), JsonField("hint", &L::hint)),
+            JsonGroup("fontSizes", Size("title", &L::titleSize), Size("field", &L::fieldSize),
+                      Size("button", &L::buttonSize), Size("hint", &L::hintSize),
+                      Size("wallet", &L::walletSize)));
+    }
 
     static LoginLayout FromJson(std::string_view text, std::vector<std::string>* problems = nullptr);
     // Reads File through Engine::Assets.

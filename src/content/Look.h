@@ -3,9 +3,9 @@
 // e.g. "look": [{"shape": "box", "size": [1, 0.5, 2], "offset": [0, 0.25, 0], "rotation": [0, 45, 0],
 // "color": "#8B5A2B"}]. The world builder turns a look into mesh objects.
 
+#include "engine/base/EnumNames.h"
 #include "engine/base/Math.h"
-
-#include <nlohmann/json.hpp>
+#include "engine/json/FieldTable.h"
 
 #include <map>
 #include <string>
@@ -16,6 +16,11 @@ namespace Brisko::Content {
 
 enum class LookShape { Box, Cylinder, Sphere };
 
+constexpr auto EnumNamesOf(LookShape) {
+    return Engine::MakeEnumNames<LookShape>(
+        "", {{LookShape::Box, "box"}, {LookShape::Cylinder, "cylinder"}, {LookShape::Sphere, "sphere"}});
+}
+
 struct LookPrimitive {
     LookShape shape = LookShape::Box;
     // Full extents along x, y, z (a cylinder's diameter is x and z, its height y).
@@ -25,6 +30,17 @@ struct LookPrimitive {
     // Euler angles in degrees.
     Engine::Vector3 rotation;
     Engine::Color color;
+
+    static constexpr auto JsonFields() {
+        using P = LookPrimitive;
+        return Engine::JsonTable(
+            Engine::JsonField("shape", &P::shape).Required(),
+            Engine::JsonField("size", &P::size)
+                .Rule([](const Engine::Vector3& s) { return s.x > 0 && s.y > 0 && s.z > 0; },
+                      "every extent must be above 0"),
+            Engine::JsonField("offset", &P::offset), Engine::JsonField("rotation", &P::rotation),
+            Engine::JsonField("color", &P::color));
+    }
 };
 
 struct Look {
@@ -32,8 +48,17 @@ struct Look {
     bool IsEmpty() const { return primitives.empty(); }
 };
 
-// Reads a look; problems are appended as "<path>: <problem>" and the faulty primitive is left out.
-Look ParseLook(const nlohmann::json& json, const std::string& path, std::vector<std::string>& problems);
+}  // namespace Brisko::Content
+
+// A look is written as the list of its primitives; a faulty primitive is reported and left out.
+template <>
+struct Engine::JsonKind<Brisko::Content::Look> {
+    static constexpr bool Compound = true;
+    static std::string Expected(const Json&) { return "a list of primitives"; }
+    static bool Read(const Json& value, Brisko::Content::Look& out, const JsonScope& at);
+};
+
+namespace Brisko::Content {
 
 // Looks by prefab name, filled when the content is loaded (per runtime).
 class LookLibrary {

@@ -12,6 +12,12 @@ namespace Brisko::Content {
 struct MainMenuTextElement {
     std::string text;
     CanvasBox box;
+
+    // The text and the box's members in one object.
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(Engine::JsonField("text", &MainMenuTextElement::text),
+                                 Engine::JsonEmbed(&MainMenuTextElement::box));
+    }
 };
 
 struct MainMenuLayout {
@@ -31,6 +37,16 @@ struct MainMenuLayout {
     // Inside the panel: the hint line at its top and the form below it.
     CanvasBox loginHint{{0.5f, 1}, {0.5f, 1}, {0, -48}, {860, 90}};
     CanvasBox loginForm{{0.5f, 0}, {0.5f, 0}, {0, 48}, {860, 840}};
+
+    static constexpr auto JsonFields() {
+        using L = MainMenuLayout;
+        return Engine::JsonTable(
+            Engine::JsonField("title", &L::title), Engine::JsonField("tagline", &L::tagline),
+            Engine::JsonField("glow", &L::glow), Engine::JsonField("startButton", &L::startButton),
+            Engine::JsonField("footnote", &L::footnote), Engine::JsonField("version", &L::version),
+            Engine::JsonField("loginPanel", &L::loginPanel), Engine::JsonField("loginHint", &L::loginHint),
+            Engine::JsonField("loginForm", &L::loginForm));
+    }
 
     static MainMenuLayout Load(std::string_view file = File);
 };

@@ -16,6 +16,14 @@ struct ProgressPopupFrame {
     float sheetHeight = 1500;
     float titleHeight = 150;
     float padding = 36;
+
+    static constexpr auto JsonFields() {
+        using F = ProgressPopupFrame;
+        return Engine::JsonTable(Engine::JsonField("title", &F::title),
+                                 Engine::JsonField("sheetHeight", &F::sheetHeight).Range(200, 1920),
+                                 Engine::JsonField("titleHeight", &F::titleHeight).Range(40, 600),
+                                 Engine::JsonField("padding", &F::padding).Range(0, 200));
+    }
 };
 
 struct InvestPopupLayout {
@@ -29,6 +37,17 @@ struct InvestPopupLayout {
     std::string perSecond = "/s";
     // The picture of an investment whose own the content does not have.
     std::string fallbackIcon = "invest";
+
+    static constexpr auto JsonFields() {
+        using L = InvestPopupLayout;
+        return Engine::JsonTable(
+            Engine::JsonEmbed(&L::frame), Engine::JsonField("rowHeight", &L::rowHeight).Range(120, 600),
+            Engine::JsonField("rowSpacing", &L::rowSpacing).Range(0, 200),
+            Engine::JsonField("imageSize", &L::imageSize).Range(40, 400),
+            Engine::JsonField("buyLabel", &L::buyLabel), Engine::JsonField("doneLabel", &L::doneLabel),
+            Engine::JsonField("nextCaption", &L::nextCaption), Engine::JsonField("perSecond", &L::perSecond),
+            Engine::JsonField("fallbackIcon", &L::fallbackIcon));
+    }
 };
 
 struct RoomPopupLayout {
@@ -44,6 +63,19 @@ struct RoomPopupLayout {
     std::string reinvestNote = "Reset the room, keep a bonus on your income forever";
     // The picture of a furnishing whose own preview the content does not have.
     std::string fallbackIcon = "room";
+
+    static constexpr auto JsonFields() {
+        using L = RoomPopupLayout;
+        return Engine::JsonTable(
+            Engine::JsonEmbed(&L::frame), Engine::JsonField("cellHeight", &L::cellHeight).Range(120, 800),
+            Engine::JsonField("cellSpacing", &L::cellSpacing).Range(0, 200),
+            Engine::JsonField("buyLabel", &L::buyLabel), Engine::JsonField("switchLabel", &L::switchLabel),
+            Engine::JsonField("selectedLabel", &L::selectedLabel),
+            Engine::JsonField("cannotAffordLabel", &L::cannotAffordLabel),
+            Engine::JsonField("reinvestLabel", &L::reinvestLabel),
+            Engine::JsonField("reinvestNote", &L::reinvestNote),
+            Engine::JsonField("fallbackIcon", &L::fallbackIcon));
+    }
 };
 
 struct LevelPopupLayout {
@@ -56,6 +88,18 @@ struct LevelPopupLayout {
     Engine::Color selectedName = Engine::Color::FromRGBA8(0x1E, 0x8A, 0x48);
     // The picture of a level whose room has no preview in the content.
     std::string fallbackIcon = "level";
+
+    static constexpr auto JsonFields() {
+        using L = LevelPopupLayout;
+        return Engine::JsonTable(Engine::JsonEmbed(&L::frame),
+                                 Engine::JsonField("cardHeight", &L::cardHeight).Range(100, 600),
+                                 Engine::JsonField("cardSpacing", &L::cardSpacing).Range(0, 200),
+                                 Engine::JsonField("defaultForeground", &L::defaultForeground),
+                                 Engine::JsonField("selectedForeground", &L::selectedForeground),
+                                 Engine::JsonField("defaultName", &L::defaultName),
+                                 Engine::JsonField("selectedName", &L::selectedName),
+                                 Engine::JsonField("fallbackIcon", &L::fallbackIcon));
+    }
 };
 
 struct ReinvestPopupLayout {
@@ -64,6 +108,12 @@ struct ReinvestPopupLayout {
         "Start the room over from its first level.\nEvery reinvestment adds a bonus to your income "
         "for good.";
     std::string confirmLabel = "Reinvest";
+
+    static constexpr auto JsonFields() {
+        using L = ReinvestPopupLayout;
+        return Engine::JsonTable(Engine::JsonEmbed(&L::frame), Engine::JsonField("text", &L::text),
+                                 Engine::JsonField("confirmLabel", &L::confirmLabel));
+    }
 };
 
 struct ProgressPopupsLayout {
@@ -73,6 +123,13 @@ struct ProgressPopupsLayout {
     RoomPopupLayout room;
     LevelPopupLayout level;
     ReinvestPopupLayout reinvest;
+
+    static constexpr auto JsonFields() {
+        using L = ProgressPopupsLayout;
+        return Engine::JsonTable(Engine::JsonField("invest", &L::invest), Engine::JsonField("room", &L::room),
+                                 Engine::JsonField("level", &L::level),
+                                 Engine::JsonField("reinvest", &L::reinvest));
+    }
 
     static ProgressPopupsLayout Load(std::string_view file = File);
 };

@@ -104,55 +104,10 @@ void TwoColumnGrid(RectTransform* list, float width, float cellHeight, float spa
     grid->SetPadding({0, 0, 4, 12});
 }
 
-void ReadSkins(CanvasDataReader& reader, const nlohmann::json& object, SkinsPopupLayout& l) {
-    const std::string path = "skins";
-    reader.ReadText(object, "title", path, l.title);
-    reader.ReadNumber(object, "sheetHeight", path, l.sheetHeight, 200, 1920);
-    reader.ReadNumber(object, "titleHeight", path, l.titleHeight, 40, 600);
-    reader.ReadNumber(object, "padding", path, l.padding, 0, 200);
-    reader.ReadNumber(object, "tabHeight", path, l.tabHeight, 40, 400);
-    reader.ReadText(object, "charactersLabel", path, l.charactersLabel);
-    reader.ReadText(object, "petsLabel", path, l.petsLabel);
-    reader.ReadNumber(object, "cellHeight", path, l.cellHeight, 120, 800);
-    reader.ReadNumber(object, "cellSpacing", path, l.cellSpacing, 0, 200);
-    reader.ReadText(object, "buyLabel", path, l.buyLabel);
-    reader.ReadText(object, "switchLabel", path, l.switchLabel);
-    reader.ReadText(object, "selectedLabel", path, l.selectedLabel);
-    reader.ReadText(object, "cannotAffordLabel", path, l.cannotAffordLabel);
-    reader.ReadText(object, "fallbackIcon", path, l.fallbackIcon);
-}
-
-void ReadShop(CanvasDataReader& reader, const nlohmann::json& object, ShopPopupLayout& l) {
-    const std::string path = "shop";
-    reader.ReadText(object, "title", path, l.title);
-    reader.ReadNumber(object, "sheetHeight", path, l.sheetHeight, 200, 1920);
-    reader.ReadNumber(object, "titleHeight", path, l.titleHeight, 40, 600);
-    reader.ReadNumber(object, "padding", path, l.padding, 0, 200);
-    reader.ReadNumber(object, "rowHeight", path, l.rowHeight, 120, 600);
-    reader.ReadNumber(object, "rowSpacing", path, l.rowSpacing, 0, 200);
-    reader.ReadNumber(object, "imageSize", path, l.imageSize, 40, 400);
-    reader.ReadNumber(object, "hintHeight", path, l.hintHeight, 40, 400);
-    reader.ReadText(object, "currencyIcon", path, l.currencyIcon);
-    reader.ReadText(object, "petCurrencyIcon", path, l.petCurrencyIcon);
-    reader.ReadText(object, "fallbackIcon", path, l.fallbackIcon);
-}
-
 }  // namespace
 
 ShopPopupsLayout ShopPopupsLayout::Load(std::string_view file) {
-    ShopPopupsLayout layout;
-    CanvasDataReader reader{std::string(file)};
-    const std::optional<nlohmann::json> root = reader.ReadRoot();
-    if (!root) {
-        return layout;
-    }
-    if (const nlohmann::json* shop = reader.Object(*root, "shop", "")) {
-        ReadShop(reader, *shop, layout.shop);
-    }
-    if (const nlohmann::json* skins = reader.Object(*root, "skins", "")) {
-        ReadSkins(reader, *skins, layout.skins);
-    }
-    return layout;
+    return ReadCanvasData<ShopPopupsLayout>(file);
 }
 
 void ShopPopupsBuilder::Register() {

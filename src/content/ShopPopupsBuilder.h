@@ -37,6 +37,24 @@ struct SkinsPopupLayout {
     std::string cannotAffordLabel = "Not enough coins";
     // The picture of a creature whose own preview the content does not have.
     std::string fallbackIcon = "skins";
+
+    static constexpr auto JsonFields() {
+        using L = SkinsPopupLayout;
+        return Engine::JsonTable(Engine::JsonField("title", &L::title),
+                                 Engine::JsonField("sheetHeight", &L::sheetHeight).Range(200, 1920),
+                                 Engine::JsonField("titleHeight", &L::titleHeight).Range(40, 600),
+                                 Engine::JsonField("padding", &L::padding).Range(0, 200),
+                                 Engine::JsonField("tabHeight", &L::tabHeight).Range(40, 400),
+                                 Engine::JsonField("charactersLabel", &L::charactersLabel),
+                                 Engine::JsonField("petsLabel", &L::petsLabel),
+                                 Engine::JsonField("cellHeight", &L::cellHeight).Range(120, 800),
+                                 Engine::JsonField("cellSpacing", &L::cellSpacing).Range(0, 200),
+                                 Engine::JsonField("buyLabel", &L::buyLabel),
+                                 Engine::JsonField("switchLabel", &L::switchLabel),
+                                 Engine::JsonField("selectedLabel", &L::selectedLabel),
+                                 Engine::JsonField("cannotAffordLabel", &L::cannotAffordLabel),
+                                 Engine::JsonField("fallbackIcon", &L::fallbackIcon));
+    }
 };
 
 struct ShopPopupLayout {
@@ -53,6 +71,21 @@ struct ShopPopupLayout {
     std::string petCurrencyIcon = "ruxo";
     // The picture of an item whose own the content does not have.
     std::string fallbackIcon = "shop";
+
+    static constexpr auto JsonFields() {
+        using L = ShopPopupLayout;
+        return Engine::JsonTable(Engine::JsonField("title", &L::title),
+                                 Engine::JsonField("sheetHeight", &L::sheetHeight).Range(200, 1920),
+                                 Engine::JsonField("titleHeight", &L::titleHeight).Range(40, 600),
+                                 Engine::JsonField("padding", &L::padding).Range(0, 200),
+                                 Engine::JsonField("rowHeight", &L::rowHeight).Range(120, 600),
+                                 Engine::JsonField("rowSpacing", &L::rowSpacing).Range(0, 200),
+                                 Engine::JsonField("imageSize", &L::imageSize).Range(40, 400),
+                                 Engine::JsonField("hintHeight", &L::hintHeight).Range(40, 400),
+                                 Engine::JsonField("currencyIcon", &L::currencyIcon),
+                                 Engine::JsonField("petCurrencyIcon", &L::petCurrencyIcon),
+                                 Engine::JsonField("fallbackIcon", &L::fallbackIcon));
+    }
 };
 
 struct ShopPopupsLayout {
@@ -60,6 +93,11 @@ struct ShopPopupsLayout {
 
     ShopPopupLayout shop;
     SkinsPopupLayout skins;
+
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(Engine::JsonField("shop", &ShopPopupsLayout::shop),
+                                 Engine::JsonField("skins", &ShopPopupsLayout::skins));
+    }
 
     static ShopPopupsLayout Load(std::string_view file = File);
 };

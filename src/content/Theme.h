@@ -4,6 +4,7 @@
 // below are the mock-ups'; the file overrides them and a bad entry keeps its default (logged).
 
 #include "engine/base/Math.h"
+#include "engine/json/FieldTable.h"
 #include "engine/render/RenderList.h"
 
 #include <string_view>
@@ -13,6 +14,11 @@ namespace Brisko::Content {
 struct ThemeTextStyle {
     float size = 36;
     bool bold = false;
+
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(Engine::JsonField("size", &ThemeTextStyle::size).Range(1, 1000),
+                                 Engine::JsonField("bold", &ThemeTextStyle::bold));
+    }
 };
 
 struct ThemePalette {
@@ -42,12 +48,41 @@ struct ThemePalette {
     Engine::Color textOnDark = Engine::Color::FromRGBA8(0xFF, 0xFF, 0xFF);
     Engine::Color mutedOnDark = Engine::Color::FromRGBA8(0xBB, 0xA9, 0xDA);
     Engine::Color shadow = Engine::Color(0x1A / 255.0f, 0x0F / 255.0f, 0x2A / 255.0f, 0.35f);
+
+    // Every colour role by its name; a role the theme does not have is an error.
+    static constexpr auto JsonFields() {
+        using P = ThemePalette;
+        return Engine::JsonTable(
+                   Engine::JsonField("skyTop", &P::skyTop), Engine::JsonField("skyBottom", &P::skyBottom),
+                   Engine::JsonField("surfaceDark", &P::surfaceDark),
+                   Engine::JsonField("surface", &P::surface),
+                   Engine::JsonField("surfaceRaised", &P::surfaceRaised),
+                   Engine::JsonField("primary", &P::primary),
+                   Engine::JsonField("primaryEdge", &P::primaryEdge), Engine::JsonField("coin", &P::coin),
+                   Engine::JsonField("coinEdge", &P::coinEdge), Engine::JsonField("zvq", &P::zvq),
+                   Engine::JsonField("zvqEdge", &P::zvqEdge), Engine::JsonField("ruxo", &P::ruxo),
+                   Engine::JsonField("ruxoEdge", &P::ruxoEdge), Engine::JsonField("success", &P::success),
+                   Engine::JsonField("successEdge", &P::successEdge), Engine::JsonField("danger", &P::danger),
+                   Engine::JsonField("dangerEdge", &P::dangerEdge), Engine::JsonField("outline", &P::outline),
+                   Engine::JsonField("glow", &P::glow), Engine::JsonField("disabled", &P::disabled),
+                   Engine::JsonField("disabledEdge", &P::disabledEdge), Engine::JsonField("text", &P::text),
+                   Engine::JsonField("textMuted", &P::textMuted),
+                   Engine::JsonField("textOnDark", &P::textOnDark),
+                   Engine::JsonField("mutedOnDark", &P::mutedOnDark), Engine::JsonField("shadow", &P::shadow))
+            .UnknownMembers("unknown colour role");
+    }
 };
 
 struct ThemeRadii {
     float small = 16;   // chips, bars
     float medium = 28;  // buttons, cells
     float large = 48;   // sheets
+
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(Engine::JsonField("small", &ThemeRadii::small).Range(0, 500),
+                                 Engine::JsonField("medium", &ThemeRadii::medium).Range(0, 500),
+                                 Engine::JsonField("large", &ThemeRadii::large).Range(0, 500));
+    }
 };
 
 struct ThemeTypeScale {
@@ -61,6 +96,16 @@ struct ThemeTypeScale {
     ThemeTextStyle caption{28, false};
     ThemeTextStyle small{24, false};
     ThemeTextStyle tab{22, true};
+
+    static constexpr auto JsonFields() {
+        using T = ThemeTypeScale;
+        return Engine::JsonTable(
+            Engine::JsonField("logo", &T::logo), Engine::JsonField("title", &T::title),
+            Engine::JsonField("numberLarge", &T::numberLarge), Engine::JsonField("number", &T::number),
+            Engine::JsonField("heading", &T::heading), Engine::JsonField("label", &T::label),
+            Engine::JsonField("body", &T::body), Engine::JsonField("caption", &T::caption),
+            Engine::JsonField("small", &T::small), Engine::JsonField("tab", &T::tab));
+    }
 };
 
 struct ThemeButton {
@@ -69,6 +114,15 @@ struct ThemeButton {
     float pressedSink = 6;
     float gloss = 0.22f;
     Engine::DropShadow shadow{{0, -8}, 16, Engine::Color(0x1A / 255.0f, 0x0F / 255.0f, 0x2A / 255.0f, 0.35f)};
+
+    static constexpr auto JsonFields() {
+        using B = ThemeButton;
+        return Engine::JsonTable(Engine::JsonField("lip", &B::lip).Range(0, 100),
+                                 Engine::JsonField("pressedLip", &B::pressedLip).Range(0, 100),
+                                 Engine::JsonField("pressedSink", &B::pressedSink).Range(0, 100),
+                                 Engine::JsonField("gloss", &B::gloss).Range(0, 1),
+                                 Engine::JsonField("shadow", &B::shadow));
+    }
 };
 
 struct Theme {
@@ -85,6 +139,20 @@ struct Theme {
         {0, -12}, 32, Engine::Color(0x1A / 255.0f, 0x0F / 255.0f, 0x2A / 255.0f, 0.45f)};
     // The logo's darker copy below the gold letters.
     Engine::Vector2 logoEdgeOffset{0, -9};
+
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(
+            Engine::JsonGroup(
+                "canvas",
+                Engine::JsonField("referenceResolution", &Theme::referenceResolution)
+                    .Rule([](const Engine::Vector2& r) { return r.x > 0 && r.y > 0; },
+                          "both sides must be above 0"),
+                Engine::JsonField("matchWidthOrHeight", &Theme::matchWidthOrHeight).Range(0, 1)),
+            Engine::JsonField("palette", &Theme::palette), Engine::JsonField("radii", &Theme::radii),
+            Engine::JsonField("type", &Theme::type), Engine::JsonField("button", &Theme::button),
+            Engine::JsonField("sheetShadow", &Theme::sheetShadow),
+            Engine::JsonField("logoEdgeOffset", &Theme::logoEdgeOffset));
+    }
 
     // Reads the file over the defaults; problems are logged with the file and the path.
     static Theme Load(std::string_view file = File);

@@ -1,90 +1,61 @@
 #include "content/WorldConfig.h"
 
-#include "engine/assets/Assets.h"
-#include "engine/base/Log.h"
-
-#include <fmt/format.h>
+#include "engine/json/JsonReader.h"
 
 namespace Brisko::Content {
 
 namespace {
 
-using Json = nlohmann::json;
+// How the world file words its problems.
+constexpr Engine::JsonWording Wording{
+    .ranged = "expected {expected} of at least {min}, found {value}",
+    .missingFile = "the file cannot be read; the built-in world layout is used",
+    .notJson = "the file is not a JSON object",
+    .notObject = "the file is not a JSON object"};
 
-std::string Join(std::string_view path, std::string_view key) {
-    return path.empty() ? std::string(key) : fmt::format("{0}.{1}", path, key);
-}
+}  // namespace
 
-// Each reader leaves `out` as it was when the member is missing or faulty (a fault is added to problems).
-struct Reader {
-    const Json& obj;
-    std::string path;
-    std::string_view file;
-    std::vector<std::string>& problems;
-
-    const Json* Member(std::string_view key) const {
-        auto it = obj.find(key);
-        return it == obj.end() ? nullptr : &*it;
-    }
-    void Problem(std::string_view key, std::string_view what) const {
-        problems.push_back(fmt::format("{0}: {1}: {2}", file, Join(path, key), what));
-    }
-    void Float(std::string_view key, float& out, float min = -1e30f) const {
-        const Json* v = Member(key);
-        if (v == nullptr) {
-            return;
+// Each anchor given is read over the built-in one of its name; untouched anchors stay.
+struct WorldAnchorsJson {
+    static constexpr bool Compound = true;
+    static std::string Expected(const Engine::Json&) { return "an object"; }
+    static bool Read(const Engine::Json& value, std::map<std::string, WorldPlacement, std::less<>>& out,
+                     const Engine::JsonScope& at) {
+        if (!value.is_object()) {
+            return false;
         }
-        if (!v->is_number() || v->get<float>() < min) {
-            Problem(key, fmt::format("expected a number of at least {0}, found {1}", min, v->dump()));
-            return;
+        for (const auto& [name, placement] : value.items()) {
+            const Engine::JsonScope anchor = at.Member(name);
+            if (!placement.is_object()) {
+                anchor.Error("expected {position, rotation}");
+                continue;
+            }
+            at.Reader().ReadMembers(placement, anchor, out[name]);
         }
-        out = v->get<float>();
-    }
-    void Bool(std::string_view key, bool& out) const {
-        const Json* v = Member(key);
-        if (v == nullptr) {
-            return;
-        }
-        if (!v->is_boolean()) {
-            Problem(key, fmt::format("expected true or false, found {0}", v->dump()));
-            return;
-        }
-        out = v->get<bool>();
-    }
-    void Vector(std::string_view key, Engine::Vector3& out) const {
-        const Json* v = Member(key);
-        if (v == nullptr) {
-            return;
-        }
-        if (!v->is_array() || v->size() != 3 || !(*v)[0].is_number() || !(*v)[1].is_number() ||
-            !(*v)[2].is_number()) {
-            Problem(key, fmt::format("expected three numbers [x, y, z], found {0}", v->dump()));
-            return;
-        }
-        out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
-    }
-    void Colour(std::string_view key, Engine::Color& out) const {
-        const Json* v = Member(key);
-        if (v == nullptr) {
-            return;
-        }
-        Engine::Color parsed;
-        if (!v->is_string() || !Engine::Color::TryParseHex(v->get<std::string>().c_str(), parsed)) {
-            Problem(key, fmt::format("{0} is not a colour \"#RRGGBB\" or \"#RRGGBBAA\"", v->dump()));
-            return;
-        }
-        out = parsed;
-    }
-    void Placement(WorldPlacement& out) const {
-        Vector("position", out.position);
-        Vector("rotation", out.rotation);
-    }
-    Reader Sub(const Json& child, std::string childPath) const {
-        return {child, std::move(childPath), file, problems};
+        return true;
     }
 };
 
-}  // namespace
+struct WorldDecorJson {
+    static constexpr bool Compound = true;
+    static std::string Expected(const Engine::Json&) { return "a list"; }
+    static bool Read(const Engine::Json& value, std::vector<WorldDecor>& out, const Engine::JsonScope& at) {
+        if (!value.is_array()) {
+            return false;
+        }
+        for (size_t i = 0; i < value.size(); ++i) {
+            const Engine::Json& item = value[i];
+            if (!item.is_object() || !item.contains("name") || !item["name"].is_string()) {
+                at.Entry(i).Error("expected an object with a \"name\"");
+                continue;
+            }
+            WorldDecor decor;
+            at.Reader().ReadMembers(item, at.Entry(i), decor);
+            out.push_back(std::move(decor));
+        }
+        return true;
+    }
+};
 
 WorldConfig WorldConfig::Defaults() {
     WorldConfig c;
@@ -107,100 +78,20 @@ WorldConfig WorldConfig::Defaults() {
 
 WorldConfig WorldConfig::Load(std::string_view file) {
     WorldConfig config = Defaults();
-    std::optional<std::string> text = Engine::Assets::ReadText(file);
-    if (!text) {
-        Engine::Log::ErrorFormat("{0}: the file cannot be read; the built-in world layout is used", file);
-        return config;
-    }
-    std::vector<std::string> problems;
-    Apply(*text, file, config, problems);
-    for (const std::string& problem : problems) {
-        Engine::Log::Error(problem);
+    Engine::JsonReader reader(std::string(file), Wording);
+    if (std::optional<Engine::Json> root = reader.ReadObjectFile(std::string(file))) {
+        reader.Read(*root, config);
     }
     return config;
 }
 
 void WorldConfig::Apply(const std::string& jsonText, std::string_view file, WorldConfig& config,
                         std::vector<std::string>& problems) {
-    const Json json = Json::parse(jsonText, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        problems.push_back(fmt::format("{0}: the file is not a JSON object", file));
-        return;
+    Engine::JsonReader reader(std::string(file), Wording);
+    if (std::optional<Engine::Json> root = reader.ParseObject(jsonText)) {
+        reader.Read(*root, config);
     }
-    const Reader r{json, "", file, problems};
-    r.Vector("roomSize", config.roomSize);
-    r.Float("wallThickness", config.wallThickness, 0);
-    r.Float("floorThickness", config.floorThickness, 0);
-    r.Float("floorTriggerHeight", config.floorTriggerHeight, 0.01f);
-    r.Float("sidePointInset", config.sidePointInset, 0);
-    r.Vector("cameraRootPosition", config.cameraRootPosition);
-    r.Vector("focusPoint", config.focusPoint);
-    r.Float("cameraZoom", config.cameraZoom);
-    r.Float("fieldOfView", config.fieldOfView, 1);
-    r.Float("nearClip", config.nearClip, 0.001f);
-    r.Float("farClip", config.farClip, 0.01f);
-    r.Colour("background", config.background);
-    r.Vector("houseHolderRotation", config.houseHolderRotation);
-    r.Vector("lightRotation", config.lightRotation);
-    r.Colour("lightColor", config.lightColor);
-    r.Float("lightIntensity", config.lightIntensity, 0);
-    r.Colour("ambient", config.ambient);
-    r.Bool("showShell", config.showShell);
-    r.Colour("shellFloorColor", config.shellFloorColor);
-    r.Colour("shellWallColor", config.shellWallColor);
-    if (config.farClip <= config.nearClip) {
-        problems.push_back(fmt::format("{0}: farClip: must lie beyond nearClip", file));
-        config.farClip = config.nearClip + 100;
-    }
-
-    if (const Json* anchors = r.Member("anchors")) {
-        if (!anchors->is_object()) {
-            r.Problem("anchors", "expected an object of anchor name to {position, rotation}");
-        } else {
-            for (const auto& [name, value] : anchors->items()) {
-                const std::string path = Join("anchors", name);
-                if (!value.is_object()) {
-                    problems.push_back(fmt::format("{0}: {1}: expected {{position, rotation}}", file, path));
-                    continue;
-                }
-                WorldPlacement& placement = config.anchors[name];
-                r.Sub(value, path).Placement(placement);
-            }
-        }
-    }
-    if (const Json* decor = r.Member("decor")) {
-        if (!decor->is_array()) {
-            r.Problem("decor", "expected a list of decorations");
-            return;
-        }
-        for (size_t i = 0; i < decor->size(); ++i) {
-            const Json& item = (*decor)[i];
-            const std::string path = fmt::format("decor[{0}]", i);
-            if (!item.is_object() || !item.contains("name") || !item["name"].is_string()) {
-                problems.push_back(fmt::format("{0}: {1}: expected an object with a \"name\"", file, path));
-                continue;
-            }
-            WorldDecor d;
-            d.name = item["name"].get<std::string>();
-            if (item.contains("parent")) {
-                if (item["parent"].is_string()) {
-                    d.parent = item["parent"].get<std::string>();
-                } else {
-                    problems.push_back(
-                        fmt::format("{0}: {1}.parent: expected the name of an object", file, path));
-                }
-            }
-            r.Sub(item, path).Placement(d.placement);
-            if (item.contains("look")) {
-                std::vector<std::string> lookProblems;
-                d.look = ParseLook(item["look"], path + ".look", lookProblems);
-                for (std::string& p : lookProblems) {
-                    problems.push_back(fmt::format("{0}: {1}", file, p));
-                }
-            }
-            config.decor.push_back(std::move(d));
-        }
-    }
+    problems.insert(problems.end(), reader.Errors().begin(), reader.Errors().end());
 }
 
 }  // namespace Brisko::Content

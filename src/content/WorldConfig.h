@@ -4,6 +4,7 @@
 
 #include "content/Look.h"
 #include "engine/base/Math.h"
+#include "engine/json/FieldTable.h"
 
 #include <map>
 #include <string>
@@ -15,6 +16,11 @@ namespace Brisko::Content {
 struct WorldPlacement {
     Engine::Vector3 position;
     Engine::Vector3 rotation;  // Euler degrees
+
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(Engine::JsonField("position", &WorldPlacement::position),
+                                 Engine::JsonField("rotation", &WorldPlacement::rotation));
+    }
 };
 
 // A piece of decoration built from a look under a named object of the world (an anchor, a wall's decor
@@ -24,7 +30,18 @@ struct WorldDecor {
     std::string parent = "HouseRoot";
     WorldPlacement placement;
     Look look;
+
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(
+            Engine::JsonField("name", &WorldDecor::name).Required(),
+            Engine::JsonField("parent", &WorldDecor::parent).Expect("the name of an object"),
+            Engine::JsonEmbed(&WorldDecor::placement), Engine::JsonField("look", &WorldDecor::look));
+    }
 };
+
+// Read in WorldConfig.cpp: anchors over the built-in ones, by name; decorations in order.
+struct WorldAnchorsJson;
+struct WorldDecorJson;
 
 struct WorldConfig {
     // The room's inside: width (x), wall height (y), depth (z); walls stand on its edges.
@@ -63,6 +80,37 @@ struct WorldConfig {
     bool showShell = false;
     Engine::Color shellFloorColor = Engine::Color::FromRGBA8(0x8B, 0x6B, 0x4E);
     Engine::Color shellWallColor = Engine::Color::FromRGBA8(0xE8, 0xD5, 0xB9);
+
+    static constexpr auto JsonFields() {
+        using C = WorldConfig;
+        using Engine::JsonField;
+        return Engine::JsonTable(
+                   JsonField("roomSize", &C::roomSize),
+                   JsonField("wallThickness", &C::wallThickness).AtLeast(0),
+                   JsonField("floorThickness", &C::floorThickness).AtLeast(0),
+                   JsonField("floorTriggerHeight", &C::floorTriggerHeight).AtLeast(0.01),
+                   JsonField("sidePointInset", &C::sidePointInset).AtLeast(0),
+                   JsonField("cameraRootPosition", &C::cameraRootPosition),
+                   JsonField("focusPoint", &C::focusPoint), JsonField("cameraZoom", &C::cameraZoom),
+                   JsonField("fieldOfView", &C::fieldOfView).AtLeast(1),
+                   JsonField("nearClip", &C::nearClip).AtLeast(0.001),
+                   JsonField("farClip", &C::farClip).AtLeast(0.01), JsonField("background", &C::background),
+                   JsonField("houseHolderRotation", &C::houseHolderRotation),
+                   JsonField("lightRotation", &C::lightRotation), JsonField("lightColor", &C::lightColor),
+                   JsonField("lightIntensity", &C::lightIntensity).AtLeast(0),
+                   JsonField("ambient", &C::ambient), JsonField("showShell", &C::showShell),
+                   JsonField("shellFloorColor", &C::shellFloorColor),
+                   JsonField("shellWallColor", &C::shellWallColor),
+                   JsonField<WorldAnchorsJson>("anchors", &C::anchors)
+                       .Problem("expected an object of anchor name to {position, rotation}"),
+                   JsonField<WorldDecorJson>("decor", &C::decor).Problem("expected a list of decorations"))
+            .Check([](WorldConfig& c, const Engine::JsonScope& at) {
+                if (c.farClip <= c.nearClip) {
+                    at.Error("farClip", "must lie beyond nearClip");
+                    c.farClip = c.nearClip + 100;
+                }
+            });
+    }
 
     // The built-in layout: every anchor placed for the shipped room looks (back walls north and west).
     static WorldConfig Defaults();

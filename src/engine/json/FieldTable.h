@@ -30,8 +30,8 @@ class JsonReader;
 // the stack of the read and point at their parent; the path text is only made for a message.
 class JsonScope {
 public:
-    // The top of the document the reader reads.
-    explicit JsonScope(JsonReader& reader) : _reader(&reader) {}
+    // The top of the document the reader reads, or a value at `path` in it (the text must outlive the scope).
+    explicit JsonScope(JsonReader& reader, std::string_view path = {}) : _reader(&reader), _key(path) {}
 
     JsonScope Member(std::string_view key) const { return JsonScope(_reader, this, key, NoIndex); }
     JsonScope Entry(size_t index) const { return JsonScope(_reader, this, {}, index); }

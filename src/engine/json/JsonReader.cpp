@@ -64,6 +64,7 @@ std::string JsonScope::Path() const {
 
 void JsonScope::AppendPath(std::string& path) const {
     if (_parent == nullptr) {
+        path += _key;
         return;
     }
     _parent->AppendPath(path);

@@ -533,10 +533,11 @@ bool JsonReader::ReadValue(const Json& value, const JsonScope& at, T& out, const
     } else {
         bool read = false;
         if (!(options.nonEmpty && value.is_array() && value.empty())) {
-            if constexpr (!std::is_same_v<typename JsonDetail::ElementOf<T>::Type, JsonDetail::NoElement>) {
-                read = ReadList<T, Kind>(value, at, out, options, entryRule);
-            } else {
+            // Lists are read here, entry by entry, unless a kind of their own reads them.
+            if constexpr (requires { Kind::Read(value, out, at); }) {
                 read = Kind::Read(value, out, at);
+            } else {
+                read = ReadList<T, Kind>(value, at, out, options, entryRule);
             }
         }
         if (!read) {

@@ -8,6 +8,7 @@
 // the camera's matrices; its viewport is in the same pixel space.
 
 #include "engine/base/Math.h"
+#include "engine/json/FieldTable.h"
 #include "engine/render/Font.h"
 #include "engine/render/Image.h"
 #include "engine/render/Mesh.h"
@@ -56,6 +57,13 @@ struct DropShadow {
     float blur = 0;  // pixels over which the shadow fades out
     Color color = Color::Clear();
     constexpr bool Visible() const { return color.a > 0; }
+
+    // As the theme file writes a shadow.
+    static constexpr auto JsonFields() {
+        return JsonTable(JsonField("offset", &DropShadow::offset),
+                         JsonField("blur", &DropShadow::blur).Range(0, 500),
+                         JsonField("color", &DropShadow::color));
+    }
 };
 
 struct RoundedRect {
