@@ -171,8 +171,11 @@ Engine::Routine GameScreenView::TapCoinsEarningSpeedUpdateCo(float interval) {
     const Engine::Decimal seconds = Engine::Decimal::FromFloat(interval);
     while (true) {
         const Engine::Decimal previous = Wallet::TapCoins();
+        const Engine::Decimal previousBonuses = Wallet::BonusTapCoinsReceived();
         co_await Engine::WaitForSeconds{interval};
-        const Engine::Decimal speed = (Wallet::TapCoins() - previous) / seconds;
+        // One-off bonuses (a claimed welcome-back bonus, a drone's coins) are not a rate of earning.
+        const Engine::Decimal bonuses = Wallet::BonusTapCoinsReceived() - previousBonuses;
+        const Engine::Decimal speed = (Wallet::TapCoins() - previous - bonuses) / seconds;
         // A second in which the balance fell (a purchase) shows 0, whatever else was earned in it.
         SetLabel(_tapCoinsEarningSpeedLabel,
                  speed > Engine::Decimal() ? "+" + Utils::Helpers::GetFormattedValue(speed) : "0");
