@@ -226,9 +226,7 @@ TEST_F(DropLootTest, OverLimitAnnouncementStatesTheRealDuration) {
         {"Pet", "\"Robot Pal boost activated\""},
     };
     for (const Case& c : cases) {
-        Restart();
-        Store().DeleteAll();
-        UseGameClock();
+        StartOver();
         BootWithoutDrones(fmt::format(R"({{"gemDropsLimit": 0, "gemsOverLimitBoost": "{0}"}})", c.boost));
         Open();
         EXPECT_TRUE(log.ContainsText(c.text)) << c.boost;
