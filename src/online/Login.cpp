@@ -1,5 +1,6 @@
 #include "online/Login.h"
 
+#include "core/DataStorage.h"
 #include "engine/base/Log.h"
 #include "engine/device/DeviceId.h"
 #include "engine/device/IClipboard.h"
@@ -196,9 +197,13 @@ Engine::Routine Login::checkVerCo() {
         co_await startLogiCo();
         co_return;
     }
-    RoundReset::Run();
+    {
+        // The reset and the round it belongs to are kept together: a reset is never lost nor repeated.
+        Storage::DataStorage::Action action;
+        RoundReset::Run();
+        OnlinePrefs::SetInt(OnlinePrefs::RoundVersion, version.round);
+    }
     SetHint(_views.txtLogHint, "A new round is starting, please restart the app");
-    OnlinePrefs::SetInt(OnlinePrefs::RoundVersion, version.round);
 }
 
 Engine::Routine Login::startLogiCo() {
