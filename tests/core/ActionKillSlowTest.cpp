@@ -222,11 +222,6 @@ struct ActionCase {
 Engine::UI::Button* g_chosen = nullptr;
 const PassiveEarning::InvestmentItem* g_investment = nullptr;
 
-bool Choose(Engine::UI::Button* button) {
-    g_chosen = button;
-    return button != nullptr;
-}
-
 template <class View>
 bool ChooseCell(Engine::UI::Button* opener, UI::Views::Popup popup, UI::Cells::BuySwitchCellState state) {
     opener->Press();
@@ -237,7 +232,8 @@ bool ChooseCell(Engine::UI::Button* opener, UI::Views::Popup popup, UI::Cells::B
     }
     for (auto* cell : view->Cells()) {
         if (cell->State() == state && cell->Button()->Interactable()) {
-            return Choose(cell->Button());
+            g_chosen = cell->Button();
+            return true;
         }
     }
     return false;
@@ -326,7 +322,7 @@ void Report(int fd, int value) {
                            Engine::DateTime start, int reportFd) {
     ::alarm(60);  // never outlive a test that died
     InstallKillSwitch();
-    Engine::Log::SetConsoleEnabled(getenv("KILLDEBUG") != nullptr);
+    Engine::Log::SetConsoleEnabled(false);
     Engine::DateTime::SetNowProvider([start] {
         return start.AddTicks(static_cast<int64_t>(Engine::Runtime::Current().Time().time * 1e7));
     });
