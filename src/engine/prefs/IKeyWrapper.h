@@ -23,7 +23,7 @@ public:
     virtual bool WantsRewrap(const std::vector<uint8_t>& /*stored*/) { return false; }
     // Where a key stored as `stored` is kept, for the log.
     virtual std::string Describe(const std::vector<uint8_t>& /*stored*/) const {
-        return "the device key file";
+        return "the key file";
     }
 };
 
