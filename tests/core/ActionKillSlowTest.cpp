@@ -4,6 +4,7 @@
 // store opens cleanly and holds the whole action or none of it, and no kill gives coins back.
 
 #include "content/ConfigReader.h"
+#include "content/GameStore.h"
 #include "content/HeadlessGame.h"
 #include "content/Look.h"
 #include "core/DataStorage.h"
@@ -329,7 +330,7 @@ void Report(int fd, int value) {
     Engine::RuntimeOptions options;
     options.dataDir = dir;
     Engine::Runtime runtime(options);
-    runtime.SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(dir)));
+    runtime.SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Content::OpenGameStore(dir)));
     for (const auto& [name, look] : g_loaded.looks) {
         Content::LookLibrary::Set(name, look);
     }
@@ -394,7 +395,7 @@ StoredState Read(const std::filesystem::path& dir) {
     Engine::LogCapture log;
     StoredState state;
     {
-        auto store = Engine::PreferenceStore::Open(dir);
+        auto store = Content::OpenGameStore(dir);
         EXPECT_TRUE(store->IsPersistent());
         for (const std::string& key : store->Keys()) {
             if (auto text = store->GetString(key)) {
@@ -441,7 +442,7 @@ void CopyDir(const std::filesystem::path& from, const std::filesystem::path& to)
 // Each round starts from a room at level 2 with its furnishings to buy, new characters to buy and coins for
 // all of it (the resets of the round before take them away).
 void StartRound(const std::filesystem::path& dir) {
-    auto store = Engine::PreferenceStore::Open(dir);
+    auto store = Content::OpenGameStore(dir);
     store->SetString("WalletData", R"({"_tapCoinsAmountStr":"1000000000000","_gemsAmountStr":""})");
     store->SetString("ProgressionData",
                      R"({"_roomsLevelRaised":2,"_roomsLevelSelected":2,"_workspacesLevelRaised":1,)"
