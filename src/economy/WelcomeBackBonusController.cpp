@@ -77,6 +77,8 @@ void WelcomeBackBonusController::Receive(Engine::Decimal factor) {
         Engine::Log::Error("Offline earnings are not available or has allready obtained!");
         return;
     }
+    // The claim, the record's cleared offer and the coins are committed together.
+    Storage::DataStorage::Action action;
     const Engine::Decimal amount = _tapCoinsEarning * factor;
     SetTapCoins(Engine::Decimal());
     // A gift, not a rate of earning.
