@@ -107,7 +107,9 @@ PreferenceStore::~PreferenceStore() {
 }
 
 bool PreferenceStore::IsSecretKey(std::string_view key) {
-    return key == "wallet" || key == "zrvWalletPK" || key == "pkw1" || key == "pkw2";
+    // "zrvWalletPK.<account>": each account's own wallet key.
+    return key == "wallet" || key == "zrvWalletPK" || key == "pkw1" || key == "pkw2" ||
+           key.starts_with("zrvWalletPK.");
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {

@@ -33,7 +33,8 @@ public:
                                                  std::unique_ptr<IKeyWrapper> keyWrapper = nullptr);
     static std::unique_ptr<PreferenceStore> OpenInMemory();  // tests/tools
 
-    // "wallet", "zrvWalletPK", "pkw1" and "pkw2": sealed at rest, never written in the clear.
+    // "wallet", "zrvWalletPK", "zrvWalletPK.<account>", "pkw1" and "pkw2": sealed at rest, never written in
+    // the clear.
     static bool IsSecretKey(std::string_view key);
 
     ~PreferenceStore();
