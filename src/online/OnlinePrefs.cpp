@@ -4,11 +4,18 @@
 #include "engine/base/Hex.h"
 #include "engine/base/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "online/AccountWallet.h"
 #include "online/SecretText.h"
 
 #include <sodium.h>
 
 namespace Brisko::Game::Logic::Online {
+
+Engine::SecretKeyNames OnlinePrefs::SecretKeys() {
+    // "zrvWalletPK" is the single wallet of older versions, read until it moves to its account.
+    return {{std::string(Password), std::string(ZrvWalletPK), std::string(Pkw1), std::string(Pkw2)},
+            {std::string(AccountWallet::KeyPrefix)}};
+}
 
 std::string OnlinePrefs::GetText(std::string_view key) {
     return Storage::AppPrefs::Store().GetString(key).value_or(std::string());
