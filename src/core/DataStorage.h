@@ -95,7 +95,7 @@ private:
     static std::shared_ptr<Data> Find(std::type_index type);
     static void Register(std::type_index type, std::shared_ptr<Data> record);
     static void Unregister(std::type_index type);
-    static Engine::Routine SavingCo(float interval);
+    static Engine::Routine<> SavingCo(float interval);
 };
 
 }  // namespace Brisko::Game::Logic::Storage

@@ -50,7 +50,7 @@ bool Boost::IsValid() const {
     return Engine::DateTime::Now() < _data->EndDateTime();
 }
 
-Engine::Routine Boost::TickCo(std::shared_ptr<Boost> self) {
+Engine::Routine<> Boost::TickCo(std::shared_ptr<Boost> self) {
     while (self->IsValid()) {
         co_await Engine::WaitForSeconds{UpdateInterval};
         const Engine::TimeSpan left = self->_data->EndDateTime() - Engine::DateTime::Now();

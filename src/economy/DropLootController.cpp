@@ -61,7 +61,7 @@ void DropLootController::StartSpawning() {
     }
 }
 
-Engine::Routine DropLootController::SpawnCo() {
+Engine::Routine<> DropLootController::SpawnCo() {
     const DroneSettings& settings = _config->DroneSettings();
     while (true) {
         co_await Engine::WaitForSeconds{settings.SpawnIntervalSeconds()};

@@ -53,7 +53,7 @@ public:
 
 private:
     InvestmentItemData* Find(const InvestmentItem& item) const;
-    Engine::Routine CollectCo();
+    Engine::Routine<> CollectCo();
 
     const PassiveEarningSettings* _settings = nullptr;
     const InvestmentsConfig* _investmentsConfig = nullptr;

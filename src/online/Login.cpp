@@ -164,10 +164,10 @@ void Login::TryLogin() {
     }
     OnlinePrefs::SetText(OnlinePrefs::Email, email);
     OnlinePrefs::SetText(OnlinePrefs::Password, password);
-    StartRoutine(IsTestAccount() ? startLogiCo() : checkVerCo());
+    StartRoutine(IsTestAccount() ? startLogiCo() : checkVerCo()).Detach();
 }
 
-Engine::Routine Login::checkVerCo() {
+Engine::Routine<> Login::checkVerCo() {
     GameServerReply reply = co_await GameServerCall{GameServerRequest::VersionCheck()};
     if (reply.transportFailed) {
         SetHint(_views.txtLogHint, "Error...\nCode: 22S000");
@@ -201,7 +201,7 @@ Engine::Routine Login::checkVerCo() {
     OnlinePrefs::SetInt(OnlinePrefs::RoundVersion, version.round);
 }
 
-Engine::Routine Login::startLogiCo() {
+Engine::Routine<> Login::startLogiCo() {
     GameServerReply reply = co_await GameServerCall{GameServerRequest::Login()};
     if (reply.transportFailed) {
         SetHint(_views.txtLogHint, "Error...Code: 22DW001");
@@ -231,7 +231,7 @@ Engine::Routine Login::startLogiCo() {
 
 // Wallet creation and binding
 
-Engine::Routine Login::createWalletCo() {
+Engine::Routine<> Login::createWalletCo() {
     GameServerReply reply = co_await GameServerCall{GameServerRequest::ReadBoundAddress()};
     if (reply.transportFailed) {
         SetHint(_views.txtLogHint, "Error...\nCode: 22S001");
@@ -270,7 +270,7 @@ Engine::Routine Login::createWalletCo() {
     co_await setWalletCo();
 }
 
-Engine::Routine Login::setWalletCo() {
+Engine::Routine<> Login::setWalletCo() {
     GameServerReply reply = co_await GameServerCall{GameServerRequest::BindAddress()};
     if (reply.transportFailed) {
         SetHint(_views.txtLogHint, "Error...\nCode: 22S002");
@@ -313,10 +313,10 @@ void Login::importPK() {
         }
         Engine::Log::Debug("Wallet:  " + _importAddress);
     }
-    StartRoutine(checkWalletAddressCo());
+    StartRoutine(checkWalletAddressCo()).Detach();
 }
 
-Engine::Routine Login::checkWalletAddressCo() {
+Engine::Routine<> Login::checkWalletAddressCo() {
     GameServerReply reply = co_await GameServerCall{GameServerRequest::ReadBoundAddress()};
     if (reply.transportFailed) {
         SetHint(_views.txtLogHintImport, "Error...\nCode: 22S001");
@@ -341,14 +341,14 @@ Engine::Routine Login::checkWalletAddressCo() {
 // Balances
 
 void Login::checkWallet() {
-    StartRoutine(checkWalletAmountCo());
+    StartRoutine(checkWalletAmountCo()).Detach();
 }
 
 void Login::getPlayerCoins() {
-    StartRoutine(checkWalletAmountCo());
+    StartRoutine(checkWalletAmountCo()).Detach();
 }
 
-Engine::Routine Login::checkWalletAmountCo() {
+Engine::Routine<> Login::checkWalletAmountCo() {
     GameServerReply reply = co_await GameServerCall{GameServerRequest::Balances()};
     if (reply.transportFailed) {
         Engine::Log::Debug("Start---------------------7");
@@ -398,10 +398,10 @@ void Login::reg() {
         SetInteractable(_views.bReg, true);
         return;
     }
-    StartRoutine(startregCo(email, password));
+    StartRoutine(startregCo(email, password)).Detach();
 }
 
-Engine::Routine Login::startregCo(std::string email, std::string password) {
+Engine::Routine<> Login::startregCo(std::string email, std::string password) {
     const std::string ident = Engine::DeviceId::Get(Engine::Runtime::Current().Options().dataDir);
     Engine::Log::Debug(ident);
     GameServerReply reply = co_await GameServerCall{GameServerRequest::Register(email, password, ident)};
@@ -433,10 +433,10 @@ void Login::verify() {
     if (FieldText(_views.ifPassReg) != FieldText(_views.ifPassRegConf)) {
         return;
     }
-    StartRoutine(checkVerifyCo());
+    StartRoutine(checkVerifyCo()).Detach();
 }
 
-Engine::Routine Login::checkVerifyCo() {
+Engine::Routine<> Login::checkVerifyCo() {
     const std::string email = FieldText(_views.ifEmailReg);
     const std::string password = FieldText(_views.ifPassReg);
     GameServerReply reply =
@@ -481,7 +481,7 @@ void Login::Copy(std::string_view hint, std::string_view key) {
     } else {
         Engine::Log::Warning("Unable to copy: no clipboard");
     }
-    StartRoutine(clearHintsCo());
+    StartRoutine(clearHintsCo()).Detach();
 }
 
 void Login::copyAddress() {
@@ -492,7 +492,7 @@ void Login::copyPK() {
     Copy("Private Key copied!", OnlinePrefs::ZrvWalletPK);
 }
 
-Engine::Routine Login::clearHintsCo() {
+Engine::Routine<> Login::clearHintsCo() {
     co_await Engine::WaitForSeconds{StepSeconds};
     SetHint(_views.txtLogHint, "");
     SetHint(_views.txtLogHint1, "");

@@ -86,15 +86,15 @@ protected:
     void OnDisable() override;
 
 private:
-    Engine::Routine checkVerCo();
-    Engine::Routine startLogiCo();
-    Engine::Routine createWalletCo();
-    Engine::Routine setWalletCo();
-    Engine::Routine checkWalletAddressCo();
-    Engine::Routine checkWalletAmountCo();
-    Engine::Routine startregCo(std::string email, std::string password);
-    Engine::Routine checkVerifyCo();
-    Engine::Routine clearHintsCo();
+    Engine::Routine<> checkVerCo();
+    Engine::Routine<> startLogiCo();
+    Engine::Routine<> createWalletCo();
+    Engine::Routine<> setWalletCo();
+    Engine::Routine<> checkWalletAddressCo();
+    Engine::Routine<> checkWalletAmountCo();
+    Engine::Routine<> startregCo(std::string email, std::string password);
+    Engine::Routine<> checkVerifyCo();
+    Engine::Routine<> clearHintsCo();
 
     bool IsTestAccount() const;
     Engine::IClipboard* Clipboard() const;

@@ -19,7 +19,7 @@ void checkHighscoreA_21::OnEnable() {
         _txtWinning->SetText({});
     }
     // Routines of a component stop when it is disabled, so a reply after hiding is never written.
-    StartRoutine(checkHLA1Co());
+    StartRoutine(checkHLA1Co()).Detach();
 }
 
 Engine::UI::Text* checkHighscoreA_21::RowText(size_t index) const {
@@ -29,7 +29,7 @@ Engine::UI::Text* checkHighscoreA_21::RowText(size_t index) const {
     return _rankingObjects[index]->GetComponentInChildren<Engine::UI::Text>(true);
 }
 
-Engine::Routine checkHighscoreA_21::checkHLA1Co() {
+Engine::Routine<> checkHighscoreA_21::checkHLA1Co() {
     GameServerCall call{GameServerRequest::Leaderboard()};
     GameServerReply reply = co_await call;
     if (reply.transportFailed) {

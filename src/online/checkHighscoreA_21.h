@@ -35,7 +35,7 @@ protected:
     void Update() override {}
 
 private:
-    Engine::Routine checkHLA1Co();
+    Engine::Routine<> checkHLA1Co();
     Engine::UI::Text* RowText(size_t index) const;
 
     std::vector<Engine::GameObject*> _rankingObjects;

@@ -40,7 +40,7 @@ private:
     void ZoomCallback(Input::ZoomEventArgs args);
     void PointerPressedCallback(Input::PointerEventArgs args);
     void PointerReleasedCallback(Input::PointerEventArgs args);
-    Engine::Routine TapsSpeedCalcCo();
+    Engine::Routine<> TapsSpeedCalcCo();
 
     bool _isHolding = false;
     // Seconds since the main scene was loaded, non-decreasing.

@@ -44,7 +44,7 @@ private:
     void TapCallback();
     void TapBeganCallback();
     void TapEndedCallback();
-    Engine::Routine HoldEarningCo();
+    Engine::Routine<> HoldEarningCo();
 
     std::shared_ptr<Statistics::StatisticData> _statisticData;
     TouchEarningState _state = TouchEarningState::Tap;
