@@ -68,7 +68,8 @@ Engine::Routine<> DropLootController::SpawnCo() {
         // 1..98: a chance of 98 or more always spawns, 0 never does.
         const int draw = Utils::GameRandom::Range(1, 99);
         if (settings.SpawnProbPercent() >= draw) {
-            _spawnCo = {};
+            // Let go of this ending routine first, so SpawnDrone can start the next one.
+            _spawnCo.Detach();
             SpawnDrone();
             co_return;
         }
