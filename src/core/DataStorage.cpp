@@ -18,6 +18,7 @@ struct StorageState {
     std::vector<std::pair<std::type_index, std::shared_ptr<Data>>> dataModels;
     Engine::ListenerId quitListener = 0;
     Engine::ListenerId backgroundListener = 0;
+    int actionDepth = 0;
 };
 
 StorageState& State() {
@@ -65,18 +66,32 @@ Engine::Routine<> DataStorage::SavingCo(float interval) {
 }
 
 void DataStorage::SaveData() {
-    bool wrote = false;
+    WriteDirtyRecords();
+    // One commit per round: a killed process finds every record as it was at the end of some round.
+    AppPrefs::Flush();
+}
+
+void DataStorage::WriteDirtyRecords() {
     for (auto& [type, record] : State().dataModels) {
         if (record && record->IsDirty()) {
             AppPrefs::Write(record->TypeName(), *record);
             record->SetDirty(false);
-            wrote = true;
         }
     }
-    // One commit per round: a killed process finds every record as it was at the end of some round.
-    if (wrote) {
-        AppPrefs::Flush();
+}
+
+DataStorage::Action::Action() {
+    _batch.emplace(AppPrefs::Store());
+    ++State().actionDepth;
+}
+
+DataStorage::Action::~Action() {
+    // The records are written into the store first; releasing the outermost batch then commits them with
+    // every key the action set.
+    if (--State().actionDepth == 0) {
+        WriteDirtyRecords();
     }
+    _batch.reset();
 }
 
 void DataStorage::EraseData() {

@@ -104,6 +104,8 @@ void DropLootController::ReceiveLoot(Engine::Transform* lootPivot) {
     if (_config == nullptr) {
         Initialize();
     }
+    // A reward changes several records (gems and the day's count, or the boosts): kept together.
+    Storage::DataStorage::Action action;
     const float r = Utils::GameRandom::Value();
     if (!PassiveEarning::PassiveEarningController::Instance().IsAnyInvstmentBought() || r <= _gemsProb) {
         GemsOutcome(lootPivot);

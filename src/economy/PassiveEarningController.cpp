@@ -177,6 +177,7 @@ bool PassiveEarningController::Buy(const InvestmentItem& item) {
     if (!TryGetNextLevelPrice(item, price)) {
         return false;
     }
+    Storage::DataStorage::Action action;
     if (Currencies::Wallet::TryWithdraw(price)) {
         data->currentLevel = data->currentLevel + 1;
     }

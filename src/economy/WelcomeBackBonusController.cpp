@@ -1,5 +1,6 @@
 #include "economy/WelcomeBackBonusController.h"
 
+#include "core/DataStorage.h"
 #include "core/GameCore.h"
 #include "core/Wallet.h"
 #include "economy/BoostsController.h"
@@ -65,6 +66,7 @@ void WelcomeBackBonusController::Receive(Engine::Decimal factor) {
         Engine::Log::Error("Offline earnings are not available or has allready obtained!");
         return;
     }
+    Storage::DataStorage::Action action;
     Currencies::Wallet::AddTapCoins(_tapCoinsEarning * factor);
     _tapCoinsEarning = Engine::Decimal();
 }

@@ -1,5 +1,6 @@
 #include "online/LoginFlow.h"
 
+#include "core/DataStorage.h"
 #include "engine/base/Hex.h"
 #include "engine/base/Log.h"
 #include "engine/device/DeviceId.h"
@@ -212,9 +213,13 @@ Engine::Routine<> LoginFlow::checkVerCo() {
         co_await startLogiCo();
         co_return;
     }
-    RoundReset::Run();
+    {
+        // The reset and the round it belongs to are kept together: a reset is never lost nor repeated.
+        Storage::DataStorage::Action action;
+        RoundReset::Run();
+        OnlinePrefs::SetInt(OnlinePrefs::RoundVersion, version.round);
+    }
     SetHint(LoginHint::Login, "A new round is starting, please restart the app");
-    OnlinePrefs::SetInt(OnlinePrefs::RoundVersion, version.round);
 }
 
 Engine::Routine<> LoginFlow::startLogiCo() {

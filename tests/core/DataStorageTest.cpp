@@ -186,6 +186,31 @@ TEST_F(DataStorageTest, UpdateRegistersAndWritesAtOnce) {
     EXPECT_FALSE(Reopen()->HasKey("StatisticData"));
 }
 
+// An action's changes reach the file together at its end: dirty records, records written at once and single
+// keys alike; a nested action commits with the outermost one.
+TEST_F(DataStorageTest, AnActionCommitsEverythingItChangedAtItsEnd) {
+    auto wallet = DataStorage::Get<Currencies::WalletData>();
+    {
+        DataStorage::Action action;
+        wallet->SetTapCoinsAmount(Engine::Decimal(900));
+        {
+            DataStorage::Action inner;
+            auto statistics = std::make_shared<Statistics::StatisticData>();
+            statistics->SetReinvestsCount(1);
+            DataStorage::Update(statistics);
+            AppPrefs::SaveInt("RoundVersion", 7);
+        }
+        auto stored = Reopen();
+        EXPECT_FALSE(stored->HasKey("StatisticData"));
+        EXPECT_FALSE(stored->HasKey("RoundVersion"));
+    }
+    EXPECT_FALSE(wallet->IsDirty());
+    auto stored = Reopen();
+    EXPECT_EQ(stored->GetString("WalletData"), R"({"_tapCoinsAmountStr":"900","_gemsAmountStr":""})");
+    EXPECT_TRUE(stored->HasKey("StatisticData"));
+    EXPECT_EQ(stored->GetInt("RoundVersion"), 7);
+}
+
 TEST_F(DataStorageTest, EraseDataOfOneTypeKeepsTheRegisteredRecord) {
     auto wallet = DataStorage::Get<Currencies::WalletData>();
     wallet->SetTapCoinsAmount(Engine::Decimal(3));

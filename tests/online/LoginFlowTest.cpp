@@ -1,11 +1,14 @@
 #include "online/LoginFlow.h"
 
+#include "content/GameStore.h"
+#include "core/AppPrefs.h"
 #include "core/DataStorage.h"
 #include "core/Wallet.h"
 #include "economy/InvestmentItemData.h"
 #include "economy/PassiveEarningData.h"
 #include "economy/ProgressionData.h"
 #include "engine/net/HttpClient.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "online/OnlinePrefs.h"
 #include "online/OnlineTest.h"
 #include "online/StubGameServer.h"
@@ -130,13 +133,17 @@ public:
             .push_back(investment);
         _investment = investment;
     }
+    // Reset in memory and committed to the file at once, as one action.
     bool ProgressWasReset() {
         auto data = Game::Logic::Storage::DataStorage::Get<Game::Logic::PassiveEarning::PassiveEarningData>();
         return Game::Logic::Storage::DataStorage::Get<Game::Logic::Levels::ProgressionData>()
                        ->RoomsLevelRaised() ==
                    Game::Logic::Levels::ProgressionData::NewSave()->RoomsLevelRaised() &&
                _investment->currentLevel == Game::Logic::PassiveEarning::InvestmentItemData::NoneLevel &&
-               data->IsDirty();
+               Committed("PassiveEarningData", Game::Logic::Storage::AppPrefs::ToJsonText(*data));
+    }
+    bool Committed(std::string_view key, const std::string& text) {
+        return Content::OpenGameStore(dir.Path() / device)->GetString(key) == text;
     }
     std::shared_ptr<Game::Logic::PassiveEarning::InvestmentItemData> _investment;
 
@@ -405,7 +412,7 @@ TEST_F(LoginTest, ANewRoundResetsTheGameAndEndsTheLoginUntilTheAppRestarts) {
     EXPECT_TRUE(ProgressWasReset());
     EXPECT_EQ(statistics->TotalTaps(), 0u);
     EXPECT_EQ(statistics->CurrentSessionTaps(), 0);
-    EXPECT_TRUE(statistics->IsDirty());
+    EXPECT_TRUE(Committed("StatisticData", Game::Logic::Storage::AppPrefs::ToJsonText(*statistics)));
     EXPECT_EQ(Game::Logic::Currencies::Wallet::TapCoins(), Engine::Decimal());
     StepFor(3);
     EXPECT_FALSE(Usable(LoginButton::Login));
