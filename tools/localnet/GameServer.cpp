@@ -228,6 +228,10 @@ TextReply GameServer::Handle(std::string_view script, std::string_view body) {
     }
 }
 
+HttpLane GameServer::Lane(std::string_view path, std::string_view) const {
+    return path.ends_with("/conAH.php") ? HttpLane::Slow : HttpLane::Quick;
+}
+
 std::string GameServer::Versions(const FormData& form) {
     if (form.Value("get") != "35") {
         return std::string(Failure);

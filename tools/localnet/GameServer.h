@@ -5,6 +5,7 @@
 
 #include "localnet/FormData.h"
 #include "localnet/GameStore.h"
+#include "localnet/HttpServer.h"
 #include "localnet/Ledger.h"
 
 #include <optional>
@@ -31,6 +32,8 @@ public:
 
     // `script` is the file name below connect/ ("versions.php", "conAH.php", "pms_AH.php").
     TextReply Handle(std::string_view script, std::string_view body);
+    // The lane of a request to `path`: those that may hash a password wait apart from the rest.
+    HttpLane Lane(std::string_view path, std::string_view body) const;
 
     const std::optional<std::string>& ShopAddress() const { return _shopAddress; }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "localnet/HttpServer.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +23,10 @@ struct LocalnetOptions {
     std::filesystem::path dataDir = DefaultDataDir();
     // Receiver of shop payments; "525" answers "success" only for transfers to it.
     std::optional<std::string> shopAddress;
+    // Threads and queues of the listeners, and the deadlines and caps of every request (the body cap is
+    // each listener's own).
+    HttpServerOptions http;
+    HttpLimits limits;
 
     // $XDG_DATA_HOME/brisko-localnet, else ~/.local/share/brisko-localnet.
     static std::filesystem::path DefaultDataDir();
