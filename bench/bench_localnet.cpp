@@ -10,6 +10,7 @@
 #include "RatioReporter.h"
 #include "localnet/Database.h"
 #include "localnet/FormData.h"
+#include "localnet/GameStore.h"
 #include "localnet/LocalnetServer.h"
 #include "localnet/PasswordHash.h"
 
@@ -32,6 +33,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Brisko::Localnet::Database;
 using Brisko::Localnet::FormData;
+using Brisko::Localnet::GameStore;
 using Brisko::Localnet::LocalnetOptions;
 using Brisko::Localnet::LocalnetServer;
 
@@ -62,7 +64,7 @@ std::string Email(int i) {
 }
 
 // A server over a data file seeded with `accounts` accounts in one transaction; all share one password
-// hash (made once), and each has statistics in round 0 when `withStats` is set.
+// hash (made once), and each has statistics in round 0 when `withStats` is set. Account i has id i.
 class SeededServer {
 public:
     SeededServer(int accounts, bool withStats) {
@@ -73,34 +75,19 @@ public:
             std::string error;
             options.PrepareDataDir(error);
             Database db(options.DatabaseFile());
+            GameStore store(db);
             const std::string hash = Brisko::Localnet::PasswordHash::Hash(Password).value_or("");
             Database::Transaction transaction(db);
             for (int i = 1; i <= accounts; ++i) {
-                auto account = db.Prepare(
-                    "INSERT INTO accounts (id, email, password_hash, ident, address, created_at) "
-                    "VALUES (?1, ?2, ?3, ?4, NULL, 0)");
-                auto stats = db.Prepare(
-                    "INSERT INTO stats (account_id, round, total_taps, session_taps, total_time, "
-                    "session_time, "
-                    "packages, reinvests, coins, updated_at) VALUES (?1, 0, ?2, '0', '0h 1m 0s', '0h 0m 1s', "
-                    "'0', '0', ?3, 0)");
                 const std::string email = Email(i);
-                const std::string ident = "device" + std::to_string(i);
-                account.Bind(1, std::int64_t{i})
-                    .Bind(2, std::string_view(email))
-                    .Bind(3, std::string_view(hash))
-                    .Bind(4, std::string_view(ident))
-                    .Run();
+                store.CreateAccount({email, hash, "device" + std::to_string(i), "", 0, 0});
                 if (withStats) {
                     // Coins spread over many magnitudes, so the order is not the insertion order.
                     const std::string coins =
                         std::to_string((static_cast<std::uint64_t>(i) * 2654435761u) % 1000000007u) + "." +
                         std::to_string(i % 100);
-                    const std::string taps = std::to_string(i * 7);
-                    stats.Bind(1, std::int64_t{i})
-                        .Bind(2, std::string_view(taps))
-                        .Bind(3, std::string_view(coins))
-                        .Run();
+                    store.SaveStats(i, 0,
+                                    {std::to_string(i * 7), "0", "0h 1m 0s", "0h 0m 1s", "0", "0", coins});
                 }
             }
             transaction.Commit();

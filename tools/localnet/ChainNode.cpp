@@ -1,7 +1,6 @@
 #include "localnet/ChainNode.h"
 
 #include "engine/base/Log.h"
-#include "localnet/UnixTime.h"
 
 #include <sodium.h>
 
@@ -182,7 +181,7 @@ Json ChainNode::Readable(const NodeTransaction& tx, const std::string& hash) {
         data.push_back(std::string(entry.begin(), entry.end()));
     }
     api["data"] = std::move(data);
-    api["timestamp"] = record ? record->createdAt : UnixTimeSeconds();
+    api["timestamp"] = record ? record->createdAt : _ledger.Now();
     api["kAppFee"] = tx.kAppFee;
     api["bandwidthFee"] = tx.bandwidthFee;
     api["status"] = !record ? "pending" : applied ? "success" : "fail";

@@ -24,9 +24,7 @@ public:
     static constexpr std::string_view ProtocolVersion = "0.0.1";
     static constexpr std::string_view MaintenanceReply = "maintenance";
     static constexpr std::int64_t MaxVerificationAttempts = 5;
-    // A hash the node decoded this recently but has not applied yet is reported as still pending.
-    static constexpr std::int64_t PendingWindowSeconds = 120;
-    static constexpr size_t LeaderboardMaxRows = 100;
+    static constexpr std::int64_t LeaderboardMaxRows = 100;
 
     GameServer(GameStore& store, Ledger& ledger, const std::optional<std::string>& shopAddress);
 

@@ -1,6 +1,6 @@
 #include "localnet/GameStore.h"
 
-#include "localnet/UnixTime.h"
+#include "localnet/Coins.h"
 
 #include <charconv>
 
@@ -57,57 +57,46 @@ std::int64_t GameStore::IntSetting(const char* key, std::int64_t fallback) {
 }
 
 std::int64_t GameStore::Round() {
-    auto lock = _db.Lock();
     return IntSetting(RoundKey, 0);
 }
 
 void GameStore::SetRound(std::int64_t round) {
-    auto lock = _db.Lock();
     SetSetting(RoundKey, std::to_string(round));
 }
 
 std::int64_t GameStore::RoundMarker() {
-    auto lock = _db.Lock();
     return IntSetting(RoundMarkerKey, 0);
 }
 
 void GameStore::SetRoundMarker(std::int64_t marker) {
-    auto lock = _db.Lock();
     SetSetting(RoundMarkerKey, std::to_string(marker));
 }
 
 bool GameStore::Maintenance() {
-    auto lock = _db.Lock();
     return IntSetting(MaintenanceKey, 0) != 0;
 }
 
 void GameStore::SetMaintenance(bool on) {
-    auto lock = _db.Lock();
     SetSetting(MaintenanceKey, on ? "1" : "0");
 }
 
 std::string GameStore::PrizePool() {
-    auto lock = _db.Lock();
     return Setting(PrizePoolKey).value_or(DefaultPrizePool);
 }
 
 void GameStore::SetPrizePool(const std::string& text) {
-    auto lock = _db.Lock();
     SetSetting(PrizePoolKey, text);
 }
 
 std::int64_t GameStore::ForcedPending() {
-    auto lock = _db.Lock();
     return IntSetting(ForcedPendingKey, 0);
 }
 
 void GameStore::SetForcedPending(std::int64_t count) {
-    auto lock = _db.Lock();
     SetSetting(ForcedPendingKey, std::to_string(count < 0 ? 0 : count));
 }
 
 bool GameStore::ConsumeForcedPending() {
-    auto lock = _db.Lock();
     Database::Transaction transaction(_db);
     std::int64_t left = IntSetting(ForcedPendingKey, 0);
     if (left <= 0) {
@@ -119,7 +108,6 @@ bool GameStore::ConsumeForcedPending() {
 }
 
 std::optional<AccountRecord> GameStore::FindAccount(const std::string& email) {
-    auto lock = _db.Lock();
     auto select =
         _db.Prepare("SELECT id, email, password_hash, ident, address FROM accounts WHERE email = ?1");
     select.Bind(1, std::string_view(email));
@@ -130,7 +118,6 @@ std::optional<AccountRecord> GameStore::FindAccount(const std::string& email) {
 }
 
 RegisterOutcome GameStore::StorePending(const PendingRegistration& pending, const OutboxMessage& mail) {
-    auto lock = _db.Lock();
     Database::Transaction transaction(_db);
     auto email = _db.Prepare("SELECT 1 FROM accounts WHERE email = ?1");
     email.Bind(1, std::string_view(pending.email));
@@ -172,7 +159,6 @@ RegisterOutcome GameStore::StorePending(const PendingRegistration& pending, cons
 }
 
 std::optional<PendingRegistration> GameStore::FindPending(const std::string& email) {
-    auto lock = _db.Lock();
     auto select = _db.Prepare(
         "SELECT email, password_hash, ident, code, failed_attempts, created_at "
         "FROM pending_registrations WHERE email = ?1");
@@ -185,7 +171,6 @@ std::optional<PendingRegistration> GameStore::FindPending(const std::string& ema
 }
 
 std::int64_t GameStore::CountFailedAttempt(const std::string& email) {
-    auto lock = _db.Lock();
     Database::Transaction transaction(_db);
     _db.Prepare("UPDATE pending_registrations SET failed_attempts = failed_attempts + 1 WHERE email = ?1")
         .Bind(1, std::string_view(email))
@@ -198,12 +183,10 @@ std::int64_t GameStore::CountFailedAttempt(const std::string& email) {
 }
 
 void GameStore::DeletePending(const std::string& email) {
-    auto lock = _db.Lock();
     _db.Prepare("DELETE FROM pending_registrations WHERE email = ?1").Bind(1, std::string_view(email)).Run();
 }
 
 bool GameStore::CreateAccount(const PendingRegistration& pending) {
-    auto lock = _db.Lock();
     Database::Transaction transaction(_db);
     auto exists = _db.Prepare("SELECT 1 FROM accounts WHERE email = ?1");
     exists.Bind(1, std::string_view(pending.email));
@@ -216,7 +199,7 @@ bool GameStore::CreateAccount(const PendingRegistration& pending) {
         .Bind(1, std::string_view(pending.email))
         .Bind(2, std::string_view(pending.passwordHash))
         .Bind(3, std::string_view(pending.ident))
-        .Bind(4, UnixTimeSeconds())
+        .Bind(4, Now())
         .Run();
     _db.Prepare("DELETE FROM pending_registrations WHERE email = ?1")
         .Bind(1, std::string_view(pending.email))
@@ -226,7 +209,6 @@ bool GameStore::CreateAccount(const PendingRegistration& pending) {
 }
 
 BindOutcome GameStore::BindAddress(std::int64_t accountId, const std::string& address) {
-    auto lock = _db.Lock();
     Database::Transaction transaction(_db);
     auto current = _db.Prepare("SELECT address FROM accounts WHERE id = ?1");
     current.Bind(1, accountId);
@@ -250,16 +232,15 @@ BindOutcome GameStore::BindAddress(std::int64_t accountId, const std::string& ad
 }
 
 void GameStore::SaveStats(std::int64_t accountId, std::int64_t round, const PlayerStats& stats) {
-    auto lock = _db.Lock();
     _db.Prepare(
            "INSERT INTO stats (account_id, round, total_taps, session_taps, total_time, session_time, "
-           "packages, "
-           "reinvests, coins, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) "
+           "packages, reinvests, coins, coins_key, updated_at) "
+           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) "
            "ON CONFLICT(account_id) DO UPDATE SET round = excluded.round, total_taps = excluded.total_taps, "
            "session_taps = excluded.session_taps, total_time = excluded.total_time, "
-           "session_time = excluded.session_time, packages = excluded.packages, reinvests = "
-           "excluded.reinvests, "
-           "coins = excluded.coins, updated_at = excluded.updated_at")
+           "session_time = excluded.session_time, packages = excluded.packages, "
+           "reinvests = excluded.reinvests, coins = excluded.coins, coins_key = excluded.coins_key, "
+           "updated_at = excluded.updated_at")
         .Bind(1, accountId)
         .Bind(2, round)
         .Bind(3, std::string_view(stats.totalTaps))
@@ -269,17 +250,19 @@ void GameStore::SaveStats(std::int64_t accountId, std::int64_t round, const Play
         .Bind(7, std::string_view(stats.packages))
         .Bind(8, std::string_view(stats.reinvests))
         .Bind(9, std::string_view(stats.coins))
-        .Bind(10, UnixTimeSeconds())
+        .Bind(10, std::string_view(Coins::SortKey(stats.coins)))
+        .Bind(11, Now())
         .Run();
 }
 
-std::vector<LeaderboardEntry> GameStore::LeaderboardEntries(std::int64_t round) {
-    auto lock = _db.Lock();
+std::vector<LeaderboardEntry> GameStore::Leaderboard(std::int64_t round, std::int64_t limit) {
+    // Through the index of (round, coins_key DESC, account_id): the first rows are the best, ties by the
+    // older account, and nothing else of the round is read.
     auto select = _db.Prepare(
         "SELECT a.id, a.email, s.total_taps, s.session_taps, s.total_time, s.session_time, s.packages, "
         "s.reinvests, s.coins FROM stats s JOIN accounts a ON a.id = s.account_id WHERE s.round = ?1 "
-        "ORDER BY a.id");
-    select.Bind(1, round);
+        "ORDER BY s.coins_key DESC, s.account_id LIMIT ?2");
+    select.Bind(1, round).Bind(2, limit);
     std::vector<LeaderboardEntry> entries;
     while (select.Step()) {
         entries.push_back(
@@ -291,7 +274,6 @@ std::vector<LeaderboardEntry> GameStore::LeaderboardEntries(std::int64_t round) 
 }
 
 std::vector<OutboxMessage> GameStore::Outbox(const std::optional<std::string>& email) {
-    auto lock = _db.Lock();
     auto select = _db.Prepare(
         "SELECT id, email, subject, body, code, created_at FROM outbox "
         "WHERE ?1 IS NULL OR email = ?1 ORDER BY id");

@@ -1,9 +1,10 @@
 #pragma once
 // The game server's data: accounts, pending registrations and their mailed codes, statistics for the
 // leaderboard, and the server's switches (round, maintenance, prize pool, forced "pending" replies).
-// Every method takes the connection's lock for its own unit of work.
+// Each method is one unit of work on the calling thread's connection.
 
 #include "localnet/Database.h"
+#include "localnet/UnixTime.h"
 
 #include <cstdint>
 #include <optional>
@@ -38,7 +39,7 @@ struct OutboxMessage {
     std::int64_t createdAt = 0;
 };
 
-// The uploaded texts, already checked by the game server.
+// The uploaded texts, already checked by the game server (coins normalised).
 struct PlayerStats {
     std::string totalTaps;
     std::string sessionTaps;
@@ -60,7 +61,9 @@ enum class BindOutcome { Bound, AlreadyBound, AddressTaken, NoAccount };
 
 class GameStore {
 public:
-    explicit GameStore(Database& db) : _db(db) {}
+    explicit GameStore(Database& db, UnixClock clock = UnixTimeSeconds) : _db(db), _clock(std::move(clock)) {}
+
+    std::int64_t Now() const { return _clock(); }
 
     std::int64_t Round();
     void SetRound(std::int64_t round);
@@ -87,8 +90,8 @@ public:
 
     BindOutcome BindAddress(std::int64_t accountId, const std::string& address);
     void SaveStats(std::int64_t accountId, std::int64_t round, const PlayerStats& stats);
-    // Every account with statistics of the round, unordered.
-    std::vector<LeaderboardEntry> LeaderboardEntries(std::int64_t round);
+    // The best `limit` players of the round by coins, best first.
+    std::vector<LeaderboardEntry> Leaderboard(std::int64_t round, std::int64_t limit);
     std::vector<OutboxMessage> Outbox(const std::optional<std::string>& email);
 
 private:
@@ -97,6 +100,7 @@ private:
     std::int64_t IntSetting(const char* key, std::int64_t fallback);
 
     Database& _db;
+    UnixClock _clock;
 };
 
 }  // namespace Brisko::Localnet

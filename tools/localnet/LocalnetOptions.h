@@ -1,6 +1,7 @@
 #pragma once
 
 #include "localnet/HttpServer.h"
+#include "localnet/UnixTime.h"
 
 #include <filesystem>
 #include <optional>
@@ -27,6 +28,8 @@ struct LocalnetOptions {
     // each listener's own).
     HttpServerOptions http;
     HttpLimits limits;
+    // Stored times and everything that expires go by this clock.
+    UnixClock clock = UnixTimeSeconds;
 
     // $XDG_DATA_HOME/brisko-localnet, else ~/.local/share/brisko-localnet.
     static std::filesystem::path DefaultDataDir();

@@ -60,8 +60,8 @@ bool LocalnetServer::Start() {
         Engine::Log::ErrorFormat("Unable to open the data file: {0}", e.what());
         return false;
     }
-    _store = std::make_unique<GameStore>(*_db);
-    _ledger = std::make_unique<Ledger>(*_db);
+    _store = std::make_unique<GameStore>(*_db, _options.clock);
+    _ledger = std::make_unique<Ledger>(*_db, _options.clock);
     _admin = std::make_unique<LocalnetAdmin>(*_store, *_ledger);
     _game = std::make_unique<GameServer>(*_store, *_ledger, _options.shopAddress);
     _api = std::make_unique<ChainApi>(*_ledger);
