@@ -86,7 +86,7 @@ public:
                     const std::string coins =
                         std::to_string((static_cast<std::uint64_t>(i) * 2654435761u) % 1000000007u) + "." +
                         std::to_string(i % 100);
-                    store.SaveStats(i, 0,
+                    store.SaveStats(*store.FindAccount(email), 0,
                                     {std::to_string(i * 7), "0", "0h 1m 0s", "0h 0m 1s", "0", "0", coins});
                 }
             }

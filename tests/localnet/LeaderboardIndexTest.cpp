@@ -101,7 +101,7 @@ TEST_F(LeaderboardIndex, BestHundredByValueTiesByTheOlderAccountAndUnboundedCoin
         ASSERT_TRUE(
             store.CreateAccount(PendingRegistration{email, hash, "device" + std::to_string(i), "", 0, 0}));
         const std::string coins = i < 5 ? "50" : std::to_string(i) + ".5";
-        store.SaveStats(store.FindAccount(email)->id, 0, PlayerStats{"1", "1", "t", "t", "0", "0", coins});
+        store.SaveStats(*store.FindAccount(email), 0, PlayerStats{"1", "1", "t", "t", "0", "0", coins});
     }
     EXPECT_EQ(ConAH(Upload("p0@example.com", "pw", std::string(62, '9'))), "0");
     EXPECT_EQ(ConAH(Upload("p0@example.com", "pw", "79228162514264337593543950336")), "0");
@@ -125,17 +125,17 @@ TEST_F(LeaderboardIndex, BestHundredByValueTiesByTheOlderAccountAndUnboundedCoin
         EXPECT_LT(rowOf(i), rowOf(i + 1)) << i;
     }
 
-    // The reply is read through the index: no sorting of the round's rows.
+    // The reply is read from the index alone: no sorting of the round's rows, no look-ups in the tables.
     Database db(_server->Options().DatabaseFile());
     auto plan = db.Prepare(
-        "EXPLAIN QUERY PLAN SELECT a.id FROM stats s JOIN accounts a ON a.id = s.account_id "
-        "WHERE s.round = ?1 ORDER BY s.coins_key DESC, s.account_id LIMIT ?2");
+        "EXPLAIN QUERY PLAN SELECT account_id, player, coins, total_taps, total_time FROM stats "
+        "WHERE round = ?1 ORDER BY coins_key DESC, account_id LIMIT ?2");
     plan.Bind(1, std::int64_t{0}).Bind(2, std::int64_t{100});
     std::string steps;
     while (plan.Step()) {
         steps += plan.Text(3) + "\n";
     }
-    EXPECT_NE(steps.find("stats_leaderboard"), std::string::npos) << steps;
+    EXPECT_NE(steps.find("USING COVERING INDEX stats_leaderboard"), std::string::npos) << steps;
     EXPECT_EQ(steps.find("TEMP B-TREE"), std::string::npos) << steps;
 }
 
@@ -207,9 +207,10 @@ TEST(LeaderboardMigration, AnOlderDataFileIsBroughtUpToDate) {
     GameStore store(db);
     std::vector<std::string> order;
     for (const LeaderboardEntry& entry : store.Leaderboard(0, 100)) {
-        order.push_back(entry.email + "=" + entry.stats.coins);
+        order.push_back(entry.player + "=" + entry.coins);
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"c@example.com=10", "a@example.com=9.5", "b@example.com=0"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"c***@example.com=10", "a***@example.com=9.5",
+                                               "b***@example.com=0"}));
     Ledger ledger(db);
     EXPECT_EQ(ledger.CirculatingSupply("ZVQ-2U7V"), 750);
     EXPECT_EQ(ledger.BurnedFees("ZVQ-2U7V"), 40);

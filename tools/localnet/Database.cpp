@@ -1,6 +1,7 @@
 #include "localnet/Database.h"
 
 #include "localnet/Coins.h"
+#include "localnet/PlayerName.h"
 
 #include <sqlite3.h>
 
@@ -99,13 +100,14 @@ CREATE TABLE decoded_hashes (
 );
 )sql";
 
-// The leaderboard reads its rows through an index of a sortable key; a token's supply and burnt fees are
-// counted as they change; the node's block height, a sender's transactions and expiring decodes have their
-// indexes; purchases remember the hash that paid for each (and the owner's share paid for it); wrong
-// verification codes are counted over time per address and device.
+// The leaderboard reads its rows from an index of a sortable key that covers every shown field; a token's
+// supply and burnt fees are counted as they change; the node's block height, a sender's transactions and
+// expiring decodes have their indexes; purchases remember the hash that paid for each (and the owner's share
+// paid for it); wrong verification codes are counted over time per address and device.
 constexpr std::string_view SchemaV2 = R"sql(
 ALTER TABLE stats ADD COLUMN coins_key TEXT NOT NULL DEFAULT '';
-CREATE INDEX stats_leaderboard ON stats (round, coins_key DESC, account_id);
+ALTER TABLE stats ADD COLUMN player TEXT NOT NULL DEFAULT '';
+CREATE INDEX stats_leaderboard ON stats (round, coins_key DESC, account_id, player, coins, total_taps, total_time);
 ALTER TABLE tokens ADD COLUMN minted INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE tokens ADD COLUMN burned INTEGER NOT NULL DEFAULT 0;
 CREATE INDEX transactions_block ON transactions (block);
@@ -303,17 +305,26 @@ void Database::ApplySchema() {
 void Database::MigrateToV2() {
     Execute(SchemaV2);
     // Coins stored before they were bounded count as 0.
-    std::vector<std::pair<std::int64_t, std::string>> stats;
-    auto rows = Prepare("SELECT account_id, coins FROM stats");
+    struct Row {
+        std::int64_t account;
+        std::string coins;
+        std::string email;
+    };
+    std::vector<Row> stats;
+    auto rows =
+        Prepare("SELECT s.account_id, s.coins, a.email FROM stats s JOIN accounts a ON a.id = s.account_id");
     while (rows.Step()) {
-        stats.emplace_back(rows.Int(0), rows.Text(1));
+        stats.push_back({rows.Int(0), rows.Text(1), rows.Text(2)});
     }
-    auto update = Prepare("UPDATE stats SET coins = ?1, coins_key = ?2 WHERE account_id = ?3");
-    for (const auto& [account, text] : stats) {
-        std::string coins = Coins::Normalize(text).value_or("0");
+    auto update = Prepare("UPDATE stats SET coins = ?1, coins_key = ?2, player = ?3 WHERE account_id = ?4");
+    for (const Row& row : stats) {
+        const std::string coins = Coins::Normalize(row.coins).value_or("0");
+        const std::string key = Coins::SortKey(coins);
+        const std::string player = PlayerName(row.email);
         update.Bind(1, std::string_view(coins))
-            .Bind(2, std::string_view(Coins::SortKey(coins)))
-            .Bind(3, account);
+            .Bind(2, std::string_view(key))
+            .Bind(3, std::string_view(player))
+            .Bind(4, row.account);
         update.Run();
     }
     // What was minted is what circulates plus the fees burnt, each summed with a check.

@@ -71,25 +71,6 @@ bool PlausibleTime(std::string_view text) {
            });
 }
 
-// Leaderboard names show a little of the address and nothing that would break the reply grammar.
-std::string MaskEmail(std::string_view email) {
-    size_t at = email.find('@');
-    std::string_view local = email.substr(0, at);
-    std::string_view domain = at == std::string_view::npos ? std::string_view() : email.substr(at);
-    return std::string(local.substr(0, std::min<size_t>(2, local.size()))) + "***" + std::string(domain);
-}
-
-std::string ReplyField(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        auto u = static_cast<unsigned char>(c);
-        if (c != ';' && c != ',' && u >= 32 && u != 127) {
-            out.push_back(c);
-        }
-    }
-    return out;
-}
-
 // The prize pool is one field of its own: only the record separator and control characters go.
 std::string PrizePoolField(std::string_view text) {
     std::string out;
@@ -117,7 +98,7 @@ bool IsHexHash(std::string_view text) {
 }  // namespace
 
 GameServer::GameServer(GameStore& store, Ledger& ledger, const std::optional<std::string>& shopAddress)
-    : _store(store), _ledger(ledger) {
+    : _store(store), _ledger(ledger), _credentials([&store] { return store.Now(); }) {
     if (shopAddress && !shopAddress->empty()) {
         _shopAddress = ChainAddress::Canonical(*shopAddress);
         if (!_shopAddress) {
@@ -149,8 +130,25 @@ TextReply GameServer::Handle(std::string_view script, std::string_view body) {
     }
 }
 
-HttpLane GameServer::Lane(std::string_view path, std::string_view) const {
-    return path.ends_with("/conAH.php") ? HttpLane::Slow : HttpLane::Quick;
+HttpLane GameServer::Lane(std::string_view path, std::string_view body) {
+    if (!path.ends_with("/conAH.php")) {
+        return HttpLane::Quick;
+    }
+    auto form = FormData::Parse(body);
+    if (!form) {
+        return HttpLane::Quick;
+    }
+    const std::string get = form->Value("get");
+    if (get == "206" || get == "207") {
+        return HttpLane::Slow;
+    }
+    const bool credentialed = get == "500" || get == "200" || get == "201" || get == "297" || get == "291" ||
+                              get == "298" || get == "299";
+    if (!credentialed) {
+        return HttpLane::Quick;
+    }
+    return _credentials.Has(Lower(form->Value("username")), form->Value("password")) ? HttpLane::Quick
+                                                                                     : HttpLane::Slow;
 }
 
 std::string GameServer::Versions(const FormData& form) {
@@ -203,9 +201,20 @@ std::optional<AccountRecord> GameServer::Authenticate(const FormData& form) {
         PasswordHash::VerifyDummy(password);
         return std::nullopt;
     }
+    if (_credentials.Knows(email, password, account->passwordHash)) {
+        return account;
+    }
     if (!PasswordHash::Verify(account->passwordHash, password)) {
         return std::nullopt;
     }
+    if (PasswordHash::NeedsRehash(account->passwordHash)) {
+        // Stored at another cost: renewed now that the password is at hand.
+        if (auto renewed = PasswordHash::Hash(password);
+            renewed && _store.UpdatePasswordHash(account->id, account->passwordHash, *renewed)) {
+            account->passwordHash = *renewed;
+        }
+    }
+    _credentials.Remember(email, password, account->passwordHash);
     return account;
 }
 
@@ -369,7 +378,7 @@ std::string GameServer::UploadStats(const FormData& form) {
         return std::string(Failure);
     }
     stats.coins = *coins;
-    _store.SaveStats(account->id, _store.Round(), stats);
+    _store.SaveStats(*account, _store.Round(), stats);
     return std::string(Accepted);
 }
 
@@ -384,9 +393,8 @@ std::string GameServer::Leaderboard(const FormData& form) {
     // P;R1;...;Rn; with rows F0,F1,F2,F3,F4: account, player, coins, total taps, total play time.
     std::string reply = PrizePoolField(_store.PrizePool()) + ";";
     for (const LeaderboardEntry& entry : entries) {
-        reply += std::to_string(entry.accountId) + "," + ReplyField(MaskEmail(entry.email)) + "," +
-                 ReplyField(entry.stats.coins) + "," + ReplyField(entry.stats.totalTaps) + "," +
-                 ReplyField(entry.stats.totalTime) + ";";
+        reply += std::to_string(entry.accountId) + "," + entry.player + "," + entry.coins + "," +
+                 entry.totalTaps + "," + entry.totalTime + ";";
     }
     return reply;
 }

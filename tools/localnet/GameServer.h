@@ -3,6 +3,7 @@
 // Requests are form posts with the operation code in `get`; replies are plain text. Anything the
 // server cannot make sense of gets the protocol's failure reply, never a crash.
 
+#include "localnet/CredentialCache.h"
 #include "localnet/FormData.h"
 #include "localnet/GameStore.h"
 #include "localnet/HttpServer.h"
@@ -30,8 +31,9 @@ public:
 
     // `script` is the file name below connect/ ("versions.php", "conAH.php", "pms_AH.php").
     TextReply Handle(std::string_view script, std::string_view body);
-    // The lane of a request to `path`: those that may hash a password wait apart from the rest.
-    HttpLane Lane(std::string_view path, std::string_view body) const;
+    // The lane of a request to `path`: those that may hash a password (a registration, a verification, or
+    // credentials not checked in the last minutes) wait apart from the rest.
+    HttpLane Lane(std::string_view path, std::string_view body);
 
     const std::optional<std::string>& ShopAddress() const { return _shopAddress; }
 
@@ -57,6 +59,7 @@ private:
     GameStore& _store;
     Ledger& _ledger;
     std::optional<std::string> _shopAddress;
+    CredentialCache _credentials;
 };
 
 }  // namespace Brisko::Localnet

@@ -1,6 +1,7 @@
 #include "localnet/GameStore.h"
 
 #include "localnet/Coins.h"
+#include "localnet/PlayerName.h"
 
 #include <charconv>
 
@@ -208,6 +209,19 @@ bool GameStore::CreateAccount(const PendingRegistration& pending) {
     return true;
 }
 
+bool GameStore::UpdatePasswordHash(std::int64_t accountId, const std::string& current,
+                                   const std::string& renewed) {
+    Database::Transaction transaction(_db);
+    _db.Prepare("UPDATE accounts SET password_hash = ?1 WHERE id = ?2 AND password_hash = ?3")
+        .Bind(1, std::string_view(renewed))
+        .Bind(2, accountId)
+        .Bind(3, std::string_view(current))
+        .Run();
+    const bool updated = _db.Changes() == 1;
+    transaction.Commit();
+    return updated;
+}
+
 BindOutcome GameStore::BindAddress(std::int64_t accountId, const std::string& address) {
     Database::Transaction transaction(_db);
     auto current = _db.Prepare("SELECT address FROM accounts WHERE id = ?1");
@@ -231,17 +245,17 @@ BindOutcome GameStore::BindAddress(std::int64_t accountId, const std::string& ad
     return BindOutcome::Bound;
 }
 
-void GameStore::SaveStats(std::int64_t accountId, std::int64_t round, const PlayerStats& stats) {
+void GameStore::SaveStats(const AccountRecord& account, std::int64_t round, const PlayerStats& stats) {
     _db.Prepare(
            "INSERT INTO stats (account_id, round, total_taps, session_taps, total_time, session_time, "
-           "packages, reinvests, coins, coins_key, updated_at) "
-           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) "
+           "packages, reinvests, coins, coins_key, player, updated_at) "
+           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12) "
            "ON CONFLICT(account_id) DO UPDATE SET round = excluded.round, total_taps = excluded.total_taps, "
            "session_taps = excluded.session_taps, total_time = excluded.total_time, "
            "session_time = excluded.session_time, packages = excluded.packages, "
            "reinvests = excluded.reinvests, coins = excluded.coins, coins_key = excluded.coins_key, "
-           "updated_at = excluded.updated_at")
-        .Bind(1, accountId)
+           "player = excluded.player, updated_at = excluded.updated_at")
+        .Bind(1, account.id)
         .Bind(2, round)
         .Bind(3, std::string_view(stats.totalTaps))
         .Bind(4, std::string_view(stats.sessionTaps))
@@ -251,24 +265,22 @@ void GameStore::SaveStats(std::int64_t accountId, std::int64_t round, const Play
         .Bind(8, std::string_view(stats.reinvests))
         .Bind(9, std::string_view(stats.coins))
         .Bind(10, std::string_view(Coins::SortKey(stats.coins)))
-        .Bind(11, Now())
+        .Bind(11, std::string_view(PlayerName(account.email)))
+        .Bind(12, Now())
         .Run();
 }
 
 std::vector<LeaderboardEntry> GameStore::Leaderboard(std::int64_t round, std::int64_t limit) {
-    // Through the index of (round, coins_key DESC, account_id): the first rows are the best, ties by the
-    // older account, and nothing else of the round is read.
+    // From the index of (round, coins_key DESC, account_id) alone, which holds every shown field: the first
+    // entries are the best, ties go to the older account, and nothing else of the round is read.
     auto select = _db.Prepare(
-        "SELECT a.id, a.email, s.total_taps, s.session_taps, s.total_time, s.session_time, s.packages, "
-        "s.reinvests, s.coins FROM stats s JOIN accounts a ON a.id = s.account_id WHERE s.round = ?1 "
-        "ORDER BY s.coins_key DESC, s.account_id LIMIT ?2");
+        "SELECT account_id, player, coins, total_taps, total_time FROM stats WHERE round = ?1 "
+        "ORDER BY coins_key DESC, account_id LIMIT ?2");
     select.Bind(1, round).Bind(2, limit);
     std::vector<LeaderboardEntry> entries;
     while (select.Step()) {
         entries.push_back(
-            LeaderboardEntry{select.Int(0), select.Text(1),
-                             PlayerStats{select.Text(2), select.Text(3), select.Text(4), select.Text(5),
-                                         select.Text(6), select.Text(7), select.Text(8)}});
+            LeaderboardEntry{select.Int(0), select.Text(1), select.Text(2), select.Text(3), select.Text(4)});
     }
     return entries;
 }

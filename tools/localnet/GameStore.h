@@ -50,10 +50,13 @@ struct PlayerStats {
     std::string coins;
 };
 
+// A leaderboard row as it is shown (every field checked or cleaned when it was stored).
 struct LeaderboardEntry {
     std::int64_t accountId = 0;
-    std::string email;
-    PlayerStats stats;
+    std::string player;
+    std::string coins;
+    std::string totalTaps;
+    std::string totalTime;
 };
 
 enum class RegisterOutcome { Stored, EmailTaken, DeviceTaken };
@@ -88,8 +91,10 @@ public:
     // Turns the pending registration into an account; false when the address was taken meanwhile.
     bool CreateAccount(const PendingRegistration& pending);
 
+    // Replaces the account's password hash if it is still `current`; false when it changed meanwhile.
+    bool UpdatePasswordHash(std::int64_t accountId, const std::string& current, const std::string& renewed);
     BindOutcome BindAddress(std::int64_t accountId, const std::string& address);
-    void SaveStats(std::int64_t accountId, std::int64_t round, const PlayerStats& stats);
+    void SaveStats(const AccountRecord& account, std::int64_t round, const PlayerStats& stats);
     // The best `limit` players of the round by coins, best first.
     std::vector<LeaderboardEntry> Leaderboard(std::int64_t round, std::int64_t limit);
     std::vector<OutboxMessage> Outbox(const std::optional<std::string>& email);
