@@ -44,6 +44,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void FitSavedCreaturesToConfiguration();
     void CreateCreatures();
     void UpdateOpenedCreatures();
 
