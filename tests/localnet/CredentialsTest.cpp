@@ -90,7 +90,10 @@ TEST_F(Credentials, OnlyRequestsThatMayHashGoToTheSlowLane) {
     Database db(_server->Options().DatabaseFile());
     GameStore store(db, [this] { return _now.load(); });
     Ledger ledger(db);
-    GameServer game(store, ledger, std::nullopt);
+    ChainNode node(ledger);
+    std::string error;
+    auto shop = ShopDesk::Create(db, store, ledger, node, {}, error);
+    GameServer game(store, ledger, *shop);
     auto form = [](const Fields& fields) { return FormData::Encode(fields); };
     const Fields cached = {{"get", "500"}, {"username", "lane@example.com"}, {"password", "pw"}};
     struct Case {

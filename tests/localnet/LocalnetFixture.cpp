@@ -230,13 +230,22 @@ std::string LocalnetTest::CreateAccount(const std::string& email, const std::str
 
 HttpResult LocalnetTest::Transfer(const TestKey& from, const std::string& to, std::int64_t amount,
                                   const std::string& token, std::int64_t nonce, std::string* hashOut) {
+    return TransferAll(from, {{to, amount, token}}, token, nonce, hashOut);
+}
+
+HttpResult LocalnetTest::TransferAll(const TestKey& from, const std::vector<Contract>& contracts,
+                                     const std::string& feeToken, std::int64_t nonce, std::string* hashOut) {
     Json request;
     request["type"] = 0;
     request["sender"] = from.address;
     request["nonce"] = nonce;
     request["permID"] = 0;
-    request["contracts"] = Json::array({{{"receiver", to}, {"amount", amount}, {"kda", token}}});
-    request["kdaFee"] = token;
+    request["contracts"] = Json::array();
+    for (const Contract& contract : contracts) {
+        request["contracts"].push_back(
+            {{"receiver", contract.to}, {"amount", contract.amount}, {"kda", contract.token}});
+    }
+    request["kdaFee"] = feeToken;
     HttpResult sent = NodePost("/transaction/send", request.dump());
     Json sentEnvelope = Envelope(sent);
     if (sentEnvelope.value("code", "") != "successful") {

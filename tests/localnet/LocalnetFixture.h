@@ -98,6 +98,14 @@ protected:
     // Builds, decodes, signs and broadcasts a transfer; returns the broadcast reply.
     HttpResult Transfer(const TestKey& from, const std::string& to, std::int64_t amount,
                         const std::string& token, std::int64_t nonce, std::string* hashOut = nullptr);
+    // The same with several contracts (amounts in the token's smallest unit) and the fee in `feeToken`.
+    struct Contract {
+        std::string to;
+        std::int64_t amount;
+        std::string token;
+    };
+    HttpResult TransferAll(const TestKey& from, const std::vector<Contract>& contracts,
+                           const std::string& feeToken, std::int64_t nonce, std::string* hashOut = nullptr);
 
     TempDir _dir;
     TestKey _shop;

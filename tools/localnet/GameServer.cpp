@@ -97,15 +97,8 @@ bool IsHexHash(std::string_view text) {
 
 }  // namespace
 
-GameServer::GameServer(GameStore& store, Ledger& ledger, const std::optional<std::string>& shopAddress)
-    : _store(store), _ledger(ledger), _credentials([&store] { return store.Now(); }) {
-    if (shopAddress && !shopAddress->empty()) {
-        _shopAddress = ChainAddress::Canonical(*shopAddress);
-        if (!_shopAddress) {
-            Engine::Log::ErrorFormat("The shop address is not a valid zrv address: {0}", *shopAddress);
-        }
-    }
-}
+GameServer::GameServer(GameStore& store, Ledger& ledger, ShopDesk& shop)
+    : _store(store), _ledger(ledger), _shop(shop), _credentials([&store] { return store.Now(); }) {}
 
 TextReply GameServer::Handle(std::string_view script, std::string_view body) {
     try {
@@ -415,16 +408,7 @@ std::string GameServer::Payment(const FormData& form) {
         auto decodedAt = _ledger.DecodedAt(hash);
         return decodedAt ? "pending" : "fail";
     }
-    if (record->status != Ledger::Applied) {
-        return "fail";
-    }
-    if (!_shopAddress) {
-        Engine::Log::Warning("No shop address is configured; payment confirmations answer \"fail\"");
-        return "fail";
-    }
-    bool paysShop = std::any_of(record->tx.transfers.begin(), record->tx.transfers.end(),
-                                [&](const TransferRecord& t) { return t.receiver == *_shopAddress; });
-    return paysShop ? "success" : "fail";
+    return record->status == Ledger::Applied ? _shop.Confirm(*record) : "fail";
 }
 
 }  // namespace Brisko::Localnet

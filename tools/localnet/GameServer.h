@@ -8,6 +8,7 @@
 #include "localnet/GameStore.h"
 #include "localnet/HttpServer.h"
 #include "localnet/Ledger.h"
+#include "localnet/ShopDesk.h"
 
 #include <optional>
 #include <string>
@@ -27,15 +28,13 @@ public:
     static constexpr std::int64_t MaxVerificationAttempts = 5;
     static constexpr std::int64_t LeaderboardMaxRows = 100;
 
-    GameServer(GameStore& store, Ledger& ledger, const std::optional<std::string>& shopAddress);
+    GameServer(GameStore& store, Ledger& ledger, ShopDesk& shop);
 
     // `script` is the file name below connect/ ("versions.php", "conAH.php", "pms_AH.php").
     TextReply Handle(std::string_view script, std::string_view body);
     // The lane of a request to `path`: those that may hash a password (a registration, a verification, or
     // credentials not checked in the last minutes) wait apart from the rest.
     HttpLane Lane(std::string_view path, std::string_view body);
-
-    const std::optional<std::string>& ShopAddress() const { return _shopAddress; }
 
 private:
     std::string Versions(const FormData& form);
@@ -58,7 +57,7 @@ private:
 
     GameStore& _store;
     Ledger& _ledger;
-    std::optional<std::string> _shopAddress;
+    ShopDesk& _shop;
     CredentialCache _credentials;
 };
 

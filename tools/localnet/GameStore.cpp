@@ -94,18 +94,59 @@ std::int64_t GameStore::ForcedPending() {
 }
 
 void GameStore::SetForcedPending(std::int64_t count) {
-    SetSetting(ForcedPendingKey, std::to_string(count < 0 ? 0 : count));
+    SetSetting(ForcedPendingKey, std::to_string(count < 0 ? ForcedPendingForever : count));
 }
 
 bool GameStore::ConsumeForcedPending() {
-    Database::Transaction transaction(_db);
     std::int64_t left = IntSetting(ForcedPendingKey, 0);
+    if (left == ForcedPendingForever) {
+        return true;
+    }
+    if (left <= 0) {
+        return false;
+    }
+    Database::Transaction transaction(_db);
+    left = IntSetting(ForcedPendingKey, 0);
+    if (left == ForcedPendingForever) {
+        return true;
+    }
     if (left <= 0) {
         return false;
     }
     SetSetting(ForcedPendingKey, std::to_string(left - 1));
     transaction.Commit();
     return true;
+}
+
+bool GameStore::HasPurchase(const std::string& hash) {
+    auto select = _db.Prepare("SELECT 1 FROM purchases WHERE hash = ?1");
+    select.Bind(1, std::string_view(hash));
+    return select.Step();
+}
+
+void GameStore::RecordPurchase(const PurchaseRecord& purchase) {
+    _db.Prepare(
+           "INSERT INTO purchases (hash, token, paid, price, share_hash, share_note, created_at) "
+           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+        .Bind(1, std::string_view(purchase.hash))
+        .Bind(2, std::string_view(purchase.token))
+        .Bind(3, purchase.paid)
+        .Bind(4, purchase.price)
+        .Bind(5, purchase.shareHash)
+        .Bind(6, std::string_view(purchase.shareNote))
+        .Bind(7, purchase.createdAt)
+        .Run();
+}
+
+std::optional<PurchaseRecord> GameStore::FindPurchase(const std::string& hash) {
+    auto select = _db.Prepare(
+        "SELECT hash, token, paid, price, share_hash, share_note, created_at FROM purchases WHERE hash = ?1");
+    select.Bind(1, std::string_view(hash));
+    if (!select.Step()) {
+        return std::nullopt;
+    }
+    return PurchaseRecord{select.Text(0),         select.Text(1), select.Int(2), select.Int(3),
+                          select.OptionalText(4), select.Text(5), select.Int(6)};
 }
 
 std::optional<AccountRecord> GameStore::FindAccount(const std::string& email) {

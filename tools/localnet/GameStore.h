@@ -59,6 +59,18 @@ struct LeaderboardEntry {
     std::string totalTime;
 };
 
+// A confirmed purchase: the transaction that paid for it, the price it covered (whole tokens), and the
+// owner's share the server paid for it, or why none was paid.
+struct PurchaseRecord {
+    std::string hash;
+    std::string token;
+    std::int64_t paid = 0;
+    std::int64_t price = 0;
+    std::optional<std::string> shareHash;
+    std::string shareNote;
+    std::int64_t createdAt = 0;
+};
+
 enum class RegisterOutcome { Stored, EmailTaken, DeviceTaken };
 enum class BindOutcome { Bound, AlreadyBound, AddressTaken, NoAccount };
 
@@ -76,10 +88,16 @@ public:
     void SetMaintenance(bool on);
     std::string PrizePool();
     void SetPrizePool(const std::string& text);
+    // Forced "pending" replies left; ForcedPendingForever for no end.
+    static constexpr std::int64_t ForcedPendingForever = -1;
     std::int64_t ForcedPending();
     void SetForcedPending(std::int64_t count);
     // Takes one forced "pending" reply when any are left.
     bool ConsumeForcedPending();
+
+    bool HasPurchase(const std::string& hash);
+    void RecordPurchase(const PurchaseRecord& purchase);
+    std::optional<PurchaseRecord> FindPurchase(const std::string& hash);
 
     std::optional<AccountRecord> FindAccount(const std::string& email);
     // Stores (or replaces) the pending registration and its mail in one step.

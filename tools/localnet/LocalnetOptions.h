@@ -22,8 +22,13 @@ struct LocalnetOptions {
     int apiPort = DefaultApiPort;
     int nodePort = DefaultNodePort;
     std::filesystem::path dataDir = DefaultDataDir();
-    // Receiver of shop payments; "525" answers "success" only for transfers to it.
+    // Receiver of shop payments; "525" answers "success" only for payments to it. The key's address when
+    // only the key is given.
     std::optional<std::string> shopAddress;
+    // With both, the server pays the owner's share of each confirmed purchase from the shop account (the
+    // account of this private key, 64 hexadecimal characters) to the owner.
+    std::optional<std::string> shopOwnerAddress;
+    std::optional<std::string> shopKeyHex;
     // Threads and queues of the listeners, and the deadlines and caps of every request (the body cap is
     // each listener's own).
     HttpServerOptions http;

@@ -4,6 +4,7 @@
 #include "localnet/ChainApi.h"
 #include "localnet/ChainNode.h"
 #include "localnet/GameServer.h"
+#include "localnet/ShopDesk.h"
 
 #include <algorithm>
 
@@ -63,9 +64,17 @@ bool LocalnetServer::Start() {
     _store = std::make_unique<GameStore>(*_db, _options.clock);
     _ledger = std::make_unique<Ledger>(*_db, _options.clock);
     _admin = std::make_unique<LocalnetAdmin>(*_store, *_ledger);
-    _game = std::make_unique<GameServer>(*_store, *_ledger, _options.shopAddress);
     _api = std::make_unique<ChainApi>(*_ledger);
     _node = std::make_unique<ChainNode>(*_ledger);
+    std::string shopError;
+    _shop = ShopDesk::Create(
+        *_db, *_store, *_ledger, *_node,
+        ShopSettings{_options.shopAddress, _options.shopOwnerAddress, _options.shopKeyHex}, shopError);
+    if (!_shop) {
+        Engine::Log::Error(shopError);
+        return false;
+    }
+    _game = std::make_unique<GameServer>(*_store, *_ledger, *_shop);
 
     _http = std::make_unique<HttpServer>(_options.http);
     HttpHandler game{[this](const HttpRequest& request) { return _game->Lane(request.path, request.body); },

@@ -16,6 +16,7 @@ namespace Brisko::Localnet {
 class GameServer;
 class ChainApi;
 class ChainNode;
+class ShopDesk;
 
 class LocalnetServer {
 public:
@@ -29,7 +30,8 @@ public:
     LocalnetServer& operator=(const LocalnetServer&) = delete;
 
     // Opens the data file and starts the three listeners; false (with a logged error) when the host is
-    // not loopback, the data file cannot be opened or a port cannot be bound.
+    // not loopback, the data file cannot be opened, the owner's share settings are unusable or a port
+    // cannot be bound.
     bool Start();
     // Stops the listeners and waits for their threads; safe to call twice.
     void Stop();
@@ -58,6 +60,7 @@ private:
     std::unique_ptr<GameServer> _game;
     std::unique_ptr<ChainApi> _api;
     std::unique_ptr<ChainNode> _node;
+    std::unique_ptr<ShopDesk> _shop;
     std::unique_ptr<HttpServer> _http;
     int _gamePort = 0;
     int _apiPort = 0;
