@@ -20,6 +20,8 @@ public:
     void RemoveBoost(const BoostInfo* boost);
     // Removes every entry of that type.
     void RemoveBoost(Boosts::BoostType type);
+    // An entry was changed in place (a longer end time): the record is written again.
+    void BoostChanged(const BoostInfo* boost);
 
     static constexpr auto JsonFields() {
         return Engine::JsonTable(Engine::JsonField("_boosts", &BoostsData::_boosts));

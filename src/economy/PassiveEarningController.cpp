@@ -177,6 +177,7 @@ bool PassiveEarningController::Buy(const InvestmentItem& item) {
     if (!TryGetNextLevelPrice(item, price)) {
         return false;
     }
+    Storage::DataStorage::Action action;
     if (Currencies::Wallet::TryWithdraw(price)) {
         data->currentLevel = data->currentLevel + 1;
     }
@@ -194,6 +195,18 @@ bool PassiveEarningController::IsAnyInvstmentBought() const {
         }
     }
     return false;
+}
+
+Engine::Decimal PassiveEarningController::GetTotalEarningSpeed() const {
+    Engine::Decimal total;
+    if (_investmentsConfig != nullptr) {
+        for (const auto& item : _investmentsConfig->ItemsData()) {
+            if (item && _items.contains(item->Key())) {
+                total = total + Engine::Decimal::FromFloat(GetEarningSpeed(*item));
+            }
+        }
+    }
+    return total;
 }
 
 void PassiveEarningController::setInvestmentBack() {
@@ -234,7 +247,7 @@ void PassiveEarningController::CollectPassiveEarning(float t) {
     }
 }
 
-Engine::Routine PassiveEarningController::CollectCo() {
+Engine::Routine<> PassiveEarningController::CollectCo() {
     while (true) {
         CollectPassiveEarning(_updateInterval);
         co_await Engine::WaitForSeconds{static_cast<double>(_updateInterval)};

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's Secret Service (GNOME Keyring, KWallet) over D-Bus, through libsecret loaded at run time:
 // a program that never asks does not map it (the headless boot stays small), and a machine without it
-// simply has no keyring. Every call is a synchronous D-Bus round trip; main thread only.
+// simply has no keyring. Every call is a synchronous D-Bus round trip; one thread at a time.
 
 #include <string>
 #include <string_view>

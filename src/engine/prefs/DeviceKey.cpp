@@ -37,8 +37,8 @@ std::unique_ptr<DeviceKey> Unusable(std::string_view reason) {
 
 void ReportWhere(const std::filesystem::path& file, const IKeyWrapper& wrapper,
                  const std::vector<uint8_t>& stored) {
-    Log::DebugFormat("PreferenceStore: the sealing key is kept in {0} (key file {1})",
-                     wrapper.Describe(stored), file.string());
+    Log::DebugFormat("PreferenceStore: the sealing key is kept in {0} ({1})", wrapper.Describe(stored),
+                     file.string());
 }
 
 // Moves a key into the wrapper's keeping. The file is replaced only once the new form is stored, so a

@@ -22,9 +22,7 @@ public:
     // at hand); the key file is then replaced by the new form.
     virtual bool WantsRewrap(const std::vector<uint8_t>& /*stored*/) { return false; }
     // Where a key stored as `stored` is kept, for the log.
-    virtual std::string Describe(const std::vector<uint8_t>& /*stored*/) const {
-        return "the device key file";
-    }
+    virtual std::string Describe(const std::vector<uint8_t>& /*stored*/) const { return "the key file"; }
 };
 
 }  // namespace Engine

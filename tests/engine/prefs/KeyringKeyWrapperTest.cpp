@@ -235,7 +235,7 @@ TEST_F(KeyringTest, WithoutAUsableKeyringTheKeyStaysInTheFileAndMovesLater) {
         ScopedEnv off("DBUS_SESSION_BUS_ADDRESS", "");
         LogCapture capture;
         WriteSecrets(*OpenStore(noBus, NewKeys::InKeyring));
-        EXPECT_TRUE(capture.ContainsText("the sealing key is kept in the device key file"));
+        EXPECT_TRUE(capture.ContainsText("the sealing key is kept in the key file"));
         EXPECT_EQ(capture.CountLevel(LogLevel::Error) + capture.CountLevel(LogLevel::Warning), 0u);
     }
     ASSERT_TRUE(keyring->Unlock(error)) << error;
