@@ -1,6 +1,5 @@
 #include "economy/WelcomeBackBonusData.h"
 
-#include "core/JsonFields.h"
 #include "engine/base/Log.h"
 
 namespace Brisko::Game::Logic::WelcomeBack {
@@ -24,14 +23,6 @@ void WelcomeBackBonusData::SetTapCoinsEarning(Engine::Decimal value) {
         _tapCoinsEarning = std::move(text);
         MarkDirty();
     }
-}
-
-void WelcomeBackBonusData::WriteJson(Storage::Json& json) const {
-    json["_tapCoinsEarning"] = _tapCoinsEarning;
-}
-
-void WelcomeBackBonusData::ReadJson(const Storage::Json& json) {
-    Storage::JsonFields::Read(json, "_tapCoinsEarning", _tapCoinsEarning);
 }
 
 }  // namespace Brisko::Game::Logic::WelcomeBack

@@ -8,7 +8,7 @@
 
 namespace Brisko::Game::Logic::WelcomeBack {
 
-class WelcomeBackBonusData : public Storage::Data {
+class WelcomeBackBonusData : public Storage::Record<WelcomeBackBonusData> {
 public:
     static constexpr const char* StoreKey = "WelcomeBackBonusData";
 
@@ -17,9 +17,10 @@ public:
     // Marks the record dirty when the amount changes.
     void SetTapCoinsEarning(Engine::Decimal value);
 
-    std::string_view TypeName() const override { return StoreKey; }
-    void WriteJson(Storage::Json& json) const override;
-    void ReadJson(const Storage::Json& json) override;
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(
+            Engine::JsonField("_tapCoinsEarning", &WelcomeBackBonusData::_tapCoinsEarning));
+    }
 
 private:
     // Invariant text, as amounts are stored.
