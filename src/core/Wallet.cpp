@@ -146,14 +146,14 @@ void Wallet::save() {
     texts.oppenedP = std::to_string(statistics->DroppedPackages());
     texts.reinvest = std::to_string(statistics->ReinvestsCount());
     texts.coins = TapCoins().ToString();
-    Utils::RoutineRunner::StartRoutine(saveScore(std::move(texts)));
+    Utils::RoutineRunner::StartRoutine(saveScore(std::move(texts))).Detach();
 }
 
 void Wallet::SetScoreUploader(ScoreUploader uploader) {
     Events().scoreUploader = std::move(uploader);
 }
 
-Engine::Routine Wallet::saveScore(ScoreTexts texts) {
+Engine::Routine<> Wallet::saveScore(ScoreTexts texts) {
     if (ScoreUploader uploader = Events().scoreUploader) {
         co_await uploader(std::move(texts));
         co_return;
