@@ -10,6 +10,7 @@
 //   was not checked in the last minutes.
 // All are bounded by time, not by a number of requests.
 
+#include "ChildProcess.h"
 #include "RatioReporter.h"
 #include "localnet/Database.h"
 #include "localnet/FormData.h"
@@ -36,6 +37,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using BenchSupport::ScratchDir;
 using Brisko::Localnet::Database;
 using Brisko::Localnet::FormData;
 using Brisko::Localnet::GameStore;
@@ -45,24 +47,6 @@ using Brisko::Localnet::LocalnetServer;
 constexpr const char* Password = "bench password";
 constexpr auto Window = std::chrono::milliseconds(750);
 constexpr int Rounds = 2;
-
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brisko-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            _path = pattern;
-        }
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
 
 std::string Email(int i) {
     return "player" + std::to_string(i) + "@bench.example";

@@ -21,8 +21,6 @@ constexpr std::string_view Failure = "0";
 constexpr std::string_view Accepted = "1";
 constexpr std::string_view WrongCredentials = "2";
 constexpr std::string_view NoBalance = "99";
-constexpr std::string_view ZvqToken = "ZVQ-2U7V";
-constexpr std::string_view RuxoToken = "RUXO-3EX7";
 constexpr size_t MaxEmailBytes = 254;
 constexpr size_t MaxIdentBytes = 256;
 constexpr size_t MaxTimeTextBytes = 64;
@@ -345,8 +343,8 @@ std::optional<std::pair<std::string, std::string>> GameServer::BalanceFields(con
     if (!account.address) {
         return std::nullopt;
     }
-    auto zvq = _ledger.FindToken(std::string(ZvqToken));
-    auto ruxo = _ledger.FindToken(std::string(RuxoToken));
+    auto zvq = _ledger.FindToken(std::string(ShopDesk::ZvqToken));
+    auto ruxo = _ledger.FindToken(std::string(ShopDesk::RuxoToken));
     if (!zvq || !ruxo) {
         Engine::Log::Error("The ledger lacks the ZVQ or RUXO token");
         return std::nullopt;
