@@ -258,8 +258,11 @@ void BM_PasswordCheck(benchmark::State& state) {
     using Brisko::Localnet::PasswordHash;
     const std::string today = PasswordHash::Hash(Password).value_or("");
     char before[crypto_pwhash_STRBYTES];
-    crypto_pwhash_str(before, Password, std::strlen(Password), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                      crypto_pwhash_MEMLIMIT_INTERACTIVE);
+    if (crypto_pwhash_str(before, Password, std::strlen(Password), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+        state.SkipWithError("no memory to hash at the interactive limits");
+        return;
+    }
     std::vector<double> todayMs;
     std::vector<double> beforeMs;
     for (auto _ : state) {
