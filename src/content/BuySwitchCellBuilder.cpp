@@ -25,9 +25,7 @@ BuySwitchCellBuilder::Widgets BuySwitchCellBuilder::BuildWidgets(RectTransform* 
     GameScreenWidgets::EnsureIcons();
     const ThemePalette& palette = theme.palette;
     RectTransform* cell = Engine::UI::CreateRect(layout.name, parent);
-    Engine::UI::Image* card = AddImage(cell, palette.surfaceRaised);
-    card->SetCornerRadius(theme.radii.medium);
-    card->SetBorder(3, palette.outline);
+    ThemeWidgets::Card(cell, theme);
     const float h = layout.cellHeight;
 
     Engine::UI::Image* tile = AddImage(
