@@ -10,18 +10,17 @@
 #include "economy/PassiveEarningController.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
-#include "touch/CurrentConfig.h"
 #include "touch/SoundPlayController.h"
-#include "ui/BonusVisualizer.h"
 
 #include <fmt/format.h>
 #include <cmath>
 
 namespace Brisko::Game::Logic::DropLoot {
 
-void DropLootController::Initialize() {
+void DropLootController::Initialize(const DropLootConfig& config, ILootAnnouncer& announcer) {
     _data = Storage::DataStorage::Get<DropLootData>();
-    _config = &CurrentGlobalConfig().DropLootConfig();
+    _config = &config;
+    _announcer = &announcer;
     _sum = _config->GemsProbWeight() + _config->InvestmentsX600ProbWeight() +
            _config->InvestmentsX30ProbWeight();
     if (_sum > 0) {
@@ -101,7 +100,8 @@ void DropLootController::DroneDestroyingCallback(DroneController* drone) {
 
 void DropLootController::ReceiveLoot(Engine::Transform* lootPivot) {
     if (_config == nullptr) {
-        Initialize();
+        Engine::Log::Error("Unable to open a package: DropLootController is not initialized");
+        return;
     }
     const float r = Utils::GameRandom::Value();
     if (!PassiveEarning::PassiveEarningController::Instance().IsAnyInvstmentBought() || r <= _gemsProb) {
@@ -123,7 +123,7 @@ void DropLootController::GemsOutcome(Engine::Transform* pivot) {
     Currencies::Wallet::AddGems(Engine::Decimal(gems));
     const std::string text =
         fmt::format("Today`s unboxed gems: {0}/{1}", _data->GemsReceivedCount(), _config->GemDropsLimit());
-    UI::Bonuses::BonusVisualizer::Instance().GemsReceived(pivot, gems, text);
+    _announcer->GemsReceived(pivot, gems, text);
 }
 
 void DropLootController::OverLimitOutcome(Engine::Transform* pivot) {
@@ -142,7 +142,7 @@ void DropLootController::OverLimitOutcome(Engine::Transform* pivot) {
         const int minutes = static_cast<int>(std::nearbyint(boost->DurationTimeHours() * 60.0f));
         text += fmt::format("\n for {0} minutes", minutes);
     }
-    UI::Bonuses::BonusVisualizer::Instance().PlaneTextBonus(pivot, text);
+    _announcer->PlaneTextBonus(pivot, text);
     boosts.ActivateBoost(*boost);
 }
 
@@ -152,11 +152,10 @@ void DropLootController::BoostOutcome(Engine::Transform* pivot, const Boosts::Bo
         Engine::Log::Error("Unable to give the drone's boost: none is configured");
         return;
     }
-    auto& visualizer = UI::Bonuses::BonusVisualizer::Instance();
     if (lotOfCoins) {
-        visualizer.LotOfCoinsReceived(pivot, boost->Name());
+        _announcer->LotOfCoinsReceived(pivot, boost->Name());
     } else {
-        visualizer.CoinsReceived(pivot, boost->Name());
+        _announcer->CoinsReceived(pivot, boost->Name());
     }
     Boosts::BoostsController::Instance().ActivateBoost(*boost);
 }

@@ -6,7 +6,6 @@
 #include "economy/BoostsController.h"
 #include "economy/IPassiveEarningBoost.h"
 #include "engine/base/Log.h"
-#include "touch/CurrentConfig.h"
 
 namespace Brisko::Game::Logic::PassiveEarning {
 
@@ -22,9 +21,9 @@ const InvestmentItemLevelData* LevelData(const InvestmentItem& item, int level) 
 
 }  // namespace
 
-void PassiveEarningController::Initialize() {
+void PassiveEarningController::Initialize(const PassiveEarningSettings& settings) {
     _items.clear();
-    _settings = &CurrentGlobalConfig().PassiveEarningSettings();
+    _settings = &settings;
     _investmentsConfig = &_settings->InvestmentsConfig();
     _updateInterval = _settings->UpdateIntervalSeconds();
     _data = Storage::DataStorage::Get<PassiveEarningData>();
@@ -166,6 +165,11 @@ void PassiveEarningController::setInvestmentBack() {
     for (const auto& entry : _data->Investments()) {
         entry->currentLevel = InvestmentItemData::NoneLevel;
     }
+}
+
+const InvestmentsConfig& PassiveEarningController::Investments() const {
+    static const InvestmentsConfig none;
+    return _investmentsConfig != nullptr ? *_investmentsConfig : none;
 }
 
 void PassiveEarningController::CollectPassiveEarning(float t) {

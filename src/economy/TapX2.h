@@ -1,7 +1,7 @@
 #pragma once
 
 #include "economy/Boost.h"
-#include "economy/ITapBoost.h"
+#include "touch/ITapBoost.h"
 
 namespace Brisko::Game::Logic::Boosts {
 

@@ -2,19 +2,19 @@
 // The one-time bonus for a returning player: worked out once at main-scene start from the minutes since the
 // last session, between the configured minimum and maximum, and paid when claimed. Not persisted.
 
-#include "core/IInitializable.h"
 #include "core/PlainSingleton.h"
 #include "economy/WelcomeBackBonusSettings.h"
+#include "engine/base/DateTime.h"
 #include "engine/base/Decimal.h"
 
 namespace Brisko::Game::Logic::WelcomeBack {
 
-class WelcomeBackBonusController : public Utils::PlainSingleton<WelcomeBackBonusController>,
-                                   public Utils::IInitializable {
+class WelcomeBackBonusController : public Utils::PlainSingleton<WelcomeBackBonusController> {
 public:
     WelcomeBackBonusController() = default;
 
-    void Initialize() override;
+    // Works out the bonus for the time since `lastSession` (the minimum date-time: a first run, no bonus).
+    void Initialize(const WelcomeBackBonusSettings& settings, Engine::DateTime lastSession);
     void Dispose() {}
 
     bool IsAvailable() const { return _tapCoinsEarning > Engine::Decimal(); }

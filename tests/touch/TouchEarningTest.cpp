@@ -2,6 +2,7 @@
 
 #include "content/ConfigReader.h"
 #include "core/DataStorage.h"
+#include "core/StatisticData.h"
 #include "core/Wallet.h"
 #include "economy/BoostsController.h"
 #include "engine/ui/Canvas.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObject.h"
 #include "touch/GameTouchSpace.h"
-#include "touch/StatisticData.h"
 #include "touch/TouchEarningController.h"
 
 #include <vector>
