@@ -11,7 +11,7 @@ PACKAGES=(
   libfmt-dev libutf8proc-dev libcpp-httplib-dev libstb-dev
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   # tests and measurements
-  libgtest-dev libgmock-dev libbenchmark-dev glslang-tools xvfb xauth sqlite3
+  libgtest-dev libgmock-dev libbenchmark-dev glslang-tools xvfb xauth sqlite3 python3
   # make play: the readiness probe of the local servers and the settings reader
   curl jq
   # data shipped with the game: the bundled font and the mnemonic word list's source
