@@ -4,6 +4,9 @@
 #include "content/GameScenes.h"
 #include "core/Scene.h"
 #include "core/Wallet.h"
+#include "economy/BoostsController.h"
+#include "economy/CreatureController.h"
+#include "economy/CreaturesManager.h"
 #include "economy/DroneController.h"
 #include "economy/DropLootController.h"
 #include "economy/LevelItem.h"
@@ -15,6 +18,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/world/Camera.h"
+#include "online/ShopConfig.h"
 #include "ui/views/UICanvas.h"
 
 #include <nlohmann/json.hpp>
@@ -192,6 +196,40 @@ bool HeadlessGame::BuyCheapestInvestment() {
     const int before = passive.GetCurrentLevel(*best);
     passive.Buy(*best);
     return passive.GetCurrentLevel(*best) > before;
+}
+
+const Creatures::CreatureController* HeadlessGame::CheapestPet() const {
+    const Creatures::CreaturesManager* creatures = Creatures::CreaturesManager::Instance();
+    if (creatures == nullptr) {
+        return nullptr;
+    }
+    const Creatures::CreatureController* cheapest = nullptr;
+    for (const Creatures::CreatureController* pet : creatures->OpenedPets()) {
+        if (!pet->IsBought() && pet->Price().Currency() == Currencies::Currency::TapCoin &&
+            (cheapest == nullptr || pet->Price().Amount() < cheapest->Price().Amount())) {
+            cheapest = pet;
+        }
+    }
+    return cheapest;
+}
+
+bool HeadlessGame::BuyCheapestPet() {
+    auto* pet = const_cast<Creatures::CreatureController*>(CheapestPet());
+    if (pet == nullptr || !Currencies::Wallet::TryWithdraw(pet->Price())) {
+        return false;
+    }
+    pet->Buy();
+    return true;
+}
+
+bool HeadlessGame::ApplyShopItem(std::string_view key) {
+    for (const auto& item : _config->ShopConfig().ItemsData()) {
+        if (item && item->Key() == key && item->Boost() != nullptr) {
+            Boosts::BoostsController::Instance().ActivateBoost(*item->Boost());
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace Brisko::Content

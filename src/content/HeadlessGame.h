@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Engine {
 class Runtime;
@@ -20,6 +21,9 @@ class Runtime;
 
 namespace Brisko::Game::Logic::Levels {
 class LevelItem;
+}
+namespace Brisko::Game::Logic::Creatures {
+class CreatureController;
 }
 
 namespace Brisko::Content {
@@ -70,6 +74,11 @@ public:
     bool BuyCheapestInvestment();
     // The lowest next investment price (tap coins), or nothing when every level is open.
     std::optional<Engine::Decimal> CheapestInvestmentPrice() const;
+    // The cheapest opened pet not yet bought (nullptr when none), and buying it as the skins popup does.
+    const Game::Logic::Creatures::CreatureController* CheapestPet() const;
+    bool BuyCheapestPet();
+    // Grants what the shop item of that key gives, as a paid purchase applies it; false for an unknown key.
+    bool ApplyShopItem(std::string_view key);
 
 private:
     std::unique_ptr<Engine::Runtime> _runtime;

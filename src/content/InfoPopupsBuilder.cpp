@@ -11,9 +11,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIObject.h"
-#include "online/checkHighscoreA_21.h"
 #include "ui/popups/StatisticPopupView.h"
 #include "ui/popups/WelcomeBackPopupView.h"
+#include "ui/popups/checkHighscoreA_21.h"
 #include "ui/popups/hscorePopupView.h"
 
 #include <string>
@@ -189,21 +189,21 @@ UI::Popups::hscorePopupView* InfoPopupsBuilder::BuildHighScorePopup(RectTransfor
                            {{0.5f, 1}, {0.5f, 1}, {0, -layout.frame.titleHeight}, {frame.innerWidth, 0}});
     const float gap = 10;
     std::vector<Engine::GameObject*> rows;
-    for (size_t i = 0; i < Game::Logic::Online::checkHighscoreA_21::ShownRows; ++i) {
+    for (size_t i = 0; i < UI::Popups::checkHighscoreA_21::ShownRows; ++i) {
         const float top = static_cast<float>(i) * (layout.rowHeight + gap);
         RectTransform* row =
             Panel(board, "Row" + std::to_string(i), theme, top, frame.innerWidth, layout.rowHeight);
         ThemeWidgets::Label(row, "Text",
                             {{0, 0.5f}, {0, 0.5f}, {30, 0}, {frame.innerWidth - 60, layout.rowHeight}},
-                            std::string(Game::Logic::Online::checkHighscoreA_21::Placeholder),
-                            theme.type.body, palette.text, TextAnchor::MiddleLeft);
+                            std::string(UI::Popups::checkHighscoreA_21::Placeholder), theme.type.body,
+                            palette.text, TextAnchor::MiddleLeft);
         rows.push_back(row->GetGameObject());
     }
     const float prizeTop = static_cast<float>(rows.size()) * (layout.rowHeight + gap) + 20;
     Engine::UI::Text* prize = ThemeWidgets::Label(
         board, "PrizePool", {{0.5f, 1}, {0.5f, 1}, {0, -prizeTop}, {frame.innerWidth, 80}}, "",
         theme.type.heading, palette.successEdge);
-    auto* panel = board->GetGameObject()->AddComponent<Game::Logic::Online::checkHighscoreA_21>();
+    auto* panel = board->GetGameObject()->AddComponent<UI::Popups::checkHighscoreA_21>();
     panel->SetRankingObjects(std::move(rows));
     panel->SetTxtWinning(prize);
 

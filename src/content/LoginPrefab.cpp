@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIObject.h"
-#include "online/Login.h"
+#include "ui/screens/Login.h"
 #include "ui/views/UIMediator.h"
 
 #include <functional>
@@ -28,7 +28,7 @@ using Engine::UI::ContentType;
 using Engine::UI::InputField;
 using Engine::UI::Text;
 using Engine::UI::TextAnchor;
-using Game::Logic::Online::Login;
+using UI::Screens::Login;
 
 RectTransform* Place(RectTransform* rect, Vector2 anchor, Vector2 position, Vector2 size) {
     rect->SetAnchors(anchor, anchor);
@@ -187,7 +187,7 @@ void LoginPrefab::Register() {
             }
         }
         Login* login = BuildForm(context.loginForm, hint);
-        login->OnShowGameScreen.Add([] {
+        login->OnShowGameScreen().Add([] {
             if (UI::Views::UIMediator* mediator = UI::Views::UIMediator::Instance()) {
                 mediator->ShowGameScreen();
             }
@@ -213,7 +213,7 @@ Engine::GameObject* LoginPrefab::Build(Engine::Transform* parent) {
 Login* LoginPrefab::BuildForm(RectTransform* area, Text* loginHint) {
     const LoginLayout look = LoginLayout::Load();
     Login* login = area->GetGameObject()->AddComponent<Login>();
-    Game::Logic::Online::LoginViews v;
+    Login::Parts v;
     v.txtLogHint = loginHint;
 
     // The panels start hidden (Login's start), so the form always offers its two ways in; an open panel
@@ -268,7 +268,7 @@ Login* LoginPrefab::BuildForm(RectTransform* area, Text* loginHint) {
     v.txtLogHint1 = AddBottomHint(look, area, "txtLogHint1", 2);
     v.txtLogHintImport = AddBottomHint(look, area, "txtLogHintImport", 1);
 
-    login->SetViews(std::move(v));
+    login->SetParts(std::move(v));
     return login;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The login screen as UI nodes: the login, import, address, registration and verification panels with their
-// fields, buttons and hint texts, wired to a Login component. In the game it fills the form area of the main
-// menu's log-in panel (a canvas part), sharing the panel's hint text, and its login opens the game screen
-// through UIMediator; standing alone it is the prefab "LoginScreen".
+// fields, buttons and hint texts, wired to a Login component that mirrors the login flow. In the game it
+// fills the form area of the main menu's log-in panel (a canvas part), sharing the panel's hint text, and its
+// login opens the game screen through UIMediator; standing alone it is the prefab "LoginScreen".
 
 #include <string_view>
 
@@ -15,7 +15,7 @@ class Text;
 }
 }  // namespace Engine
 
-namespace Brisko::Game::Logic::Online {
+namespace Brisko::UI::Screens {
 class Login;
 }
 
@@ -30,7 +30,7 @@ public:
     // A full screen under `parent` (a canvas rectangle), with its own hint above the form.
     static Engine::GameObject* Build(Engine::Transform* parent);
     // The panels fill `area`, whose object carries the Login; `loginHint` is its txtLogHint.
-    static Game::Logic::Online::Login* BuildForm(Engine::RectTransform* area, Engine::UI::Text* loginHint);
+    static UI::Screens::Login* BuildForm(Engine::RectTransform* area, Engine::UI::Text* loginHint);
 };
 
 }  // namespace Brisko::Content

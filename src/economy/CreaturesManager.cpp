@@ -9,6 +9,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
 
+#include <algorithm>
+
 namespace Brisko::Game::Logic::Creatures {
 
 namespace {
@@ -42,6 +44,25 @@ CreatureController* Build(const Creature& creature, Engine::Transform* parent) {
     return controller;
 }
 
+// The saved values that are configured, each once, in saved order; the dropped ones are logged.
+template <class T, class Creatures, class ValueOf, class NameOf>
+std::vector<T> KeepConfigured(const std::vector<T>& saved, const Creatures& configured, ValueOf valueOf,
+                              NameOf nameOf) {
+    std::vector<T> kept;
+    for (T value : saved) {
+        const bool isConfigured =
+            std::any_of(configured.begin(), configured.end(),
+                        [&](const auto& creature) { return valueOf(creature) == value; });
+        if (!isConfigured) {
+            Engine::Log::WarningFormat("{0} is no longer offered: dropped from the creatures owned",
+                                       nameOf(value));
+        } else if (std::find(kept.begin(), kept.end(), value) == kept.end()) {
+            kept.push_back(value);
+        }
+    }
+    return kept;
+}
+
 }  // namespace
 
 Engine::Event<const std::vector<CreatureController*>&>& CreaturesManager::OnOpenedCharactersUpdated() {
@@ -62,8 +83,38 @@ void CreaturesManager::Start() {
     if (Levels::LevelProgressController* progress = _levelProgressController.Get()) {
         _newLevelListener = progress->OnNewLevelReached().Add([this] { UpdateOpenedCreatures(); });
     }
+    FitSavedCreaturesToConfiguration();
     CreateCreatures();
     UpdateOpenedCreatures();
+}
+
+// Owned creatures follow the configuration of this version: one no longer configured is dropped (a pet
+// would still count in the pet bonus), one saved twice counts once, and a selection whose creature is gone
+// falls back to the first one owned. Creatures added since need nothing: they are not owned yet.
+void CreaturesManager::FitSavedCreaturesToConfiguration() {
+    const std::shared_ptr<CreaturesData> data = Storage::DataStorage::Get<CreaturesData>();
+    std::vector<Character> characters = KeepConfigured(
+        data->CharactersBoughtView(), _config->Characters(),
+        [](const CharacterCreature& c) { return c.Character(); }, CharacterName);
+    if (characters.empty() && !_config->Characters().empty()) {
+        characters.push_back(_config->Characters().front().Character());
+    }
+    if (characters != data->CharactersBoughtView()) {
+        data->CharactersBought() = characters;
+    }
+    if (!characters.empty() &&
+        std::find(characters.begin(), characters.end(), data->CharacterSelected()) == characters.end()) {
+        data->SetCharacterSelected(characters.front());
+    }
+    const std::vector<Pet> pets = KeepConfigured(
+        data->PetsBoughtView(), _config->Pets(), [](const PetCreature& p) { return p.Pet(); }, PetName);
+    if (pets != data->PetsBoughtView()) {
+        data->PetsBought() = pets;
+    }
+    if (data->PetSelected() != Pet::None &&
+        std::find(pets.begin(), pets.end(), data->PetSelected()) == pets.end()) {
+        data->SetPetSelected(pets.empty() ? Pet::None : pets.front());
+    }
 }
 
 void CreaturesManager::OnDestroy() {

@@ -47,6 +47,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void FitSavedCreaturesToConfiguration();
     void CreateCreatures();
     void UpdateOpenedCreatures();
 

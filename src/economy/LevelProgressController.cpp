@@ -59,10 +59,15 @@ void LevelProgressController::Unsubscribe() {
 
 void LevelProgressController::Initialize() {
     if (!_loaded) {
+        FitSavedLevelsToConfiguration();
         LoadItems();
         _loaded = true;
     }
     RebuildProgressList();
+    // A room completed under a version with fewer levels goes on to the level added since.
+    if (_progressList.empty() && TakeOverNextRoom()) {
+        _onNewLevelReached.Invoke();
+    }
     RebuildShowList();
     if (_reinvestedListener == 0) {
         _reinvestedListener = Reinvestment::ReinvestmentController::Instance().OnReinvested().Add(
@@ -309,15 +314,35 @@ void LevelProgressController::ItemSelectedCallback(LevelItem* item) {
     if (!_progressList.empty()) {
         return;
     }
-    LevelItem* nextRoom = GetItemToBuy(LevelItemType::Room, _progressionData->RoomsLevelRaised() + 1);
-    if (nextRoom != nullptr && nextRoom->Price().Amount() == Engine::Decimal()) {
-        nextRoom->Buy();
-        // Re-enters this handler for the room: its placed level becomes the current room level.
-        nextRoom->Switch();
-        RebuildProgressList();
-    }
+    TakeOverNextRoom();
     RebuildShowList();
     _onNewLevelReached.Invoke();
+}
+
+bool LevelProgressController::TakeOverNextRoom() {
+    LevelItem* nextRoom = GetItemToBuy(LevelItemType::Room, _progressionData->RoomsLevelRaised() + 1);
+    if (nextRoom == nullptr || nextRoom->Price().Amount() != Engine::Decimal()) {
+        return false;
+    }
+    nextRoom->Buy();
+    // Re-enters the selection handler for the room: its placed level becomes the current room level.
+    nextRoom->Switch();
+    RebuildProgressList();
+    return true;
+}
+
+// Levels saved beyond the configured ones (a later version has fewer) come down to the last one, so the
+// room shows and the round can be completed.
+void LevelProgressController::FitSavedLevelsToConfiguration() {
+    const int last = _levelsOrderConfig->LastLevel();
+    for (LevelItemType kind : ResetOrder) {
+        if (GetRaisedLevel(kind) > last || GetSelectedLevel(kind) > last) {
+            Engine::Log::WarningFormat("{0} was saved at level {1} of the {2} there are now",
+                                       LevelItemTypeName(kind), GetRaisedLevel(kind), last);
+            SetRaisedLevel(kind, std::min(GetRaisedLevel(kind), last));
+            SetSelectedLevel(kind, std::min(GetSelectedLevel(kind), last));
+        }
+    }
 }
 
 void LevelProgressController::ReinvestedCallback() {

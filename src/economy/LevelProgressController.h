@@ -64,6 +64,9 @@ private:
     void SetRaisedLevel(LevelItemType kind, int level);
     void SetSelectedLevel(LevelItemType kind, int level);
     void InitializeItem(LevelItem& item) const;
+    void FitSavedLevelsToConfiguration();
+    // When the next room is free, buys and places it (the room is complete); false otherwise.
+    bool TakeOverNextRoom();
     void RebuildProgressList();
     void RebuildShowList();
     void ItemBoughtCallback(LevelItem* item);

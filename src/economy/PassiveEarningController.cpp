@@ -7,6 +7,9 @@
 #include "economy/IPassiveEarningBoost.h"
 #include "engine/base/Log.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Brisko::Game::Logic::PassiveEarning {
 
 namespace {
@@ -28,25 +31,59 @@ void PassiveEarningController::Initialize(const PassiveEarningSettings& settings
     _updateInterval = _settings->UpdateIntervalSeconds();
     _data = Storage::DataStorage::Get<PassiveEarningData>();
 
-    if (_data->InvestmentsView().empty()) {
-        auto& list = _data->Investments();
-        for (const auto& item : _investmentsConfig->ItemsData()) {
-            if (!item) {
-                continue;
-            }
-            auto entry = std::make_shared<InvestmentItemData>();
-            entry->key = item->Key();
-            entry->currentLevel = InvestmentItemData::NoneLevel;
-            entry->levelsCount = static_cast<int32_t>(item->investmentLevels.size());
-            list.push_back(std::move(entry));
-        }
-    }
+    MergeWithConfiguration();
     for (const auto& entry : _data->InvestmentsView()) {
         _items[entry->key] = entry;
     }
 
     Utils::RoutineRunner::StopRoutine(_collectCo);
     _collectCo = Utils::RoutineRunner::StartRoutine(CollectCo());
+}
+
+// The saved entries follow the configuration of this version: an item added since the save starts unbought,
+// an item no longer configured is dropped, and every entry counts the levels configured now (a later version
+// may add some), its level at most that. The rest of the player's progress stays as saved.
+void PassiveEarningController::MergeWithConfiguration() {
+    std::unordered_map<std::string, std::shared_ptr<InvestmentItemData>> saved;
+    for (const auto& entry : _data->InvestmentsView()) {
+        if (entry && !entry->key.empty()) {
+            saved.try_emplace(entry->key, entry);
+        }
+    }
+    std::vector<std::shared_ptr<InvestmentItemData>> merged;
+    bool changed = false;
+    for (const auto& item : _investmentsConfig->ItemsData()) {
+        if (!item) {
+            continue;
+        }
+        std::shared_ptr<InvestmentItemData> entry;
+        if (auto it = saved.find(item->Key()); it != saved.end()) {
+            entry = it->second;
+            saved.erase(it);
+        } else {
+            entry = std::make_shared<InvestmentItemData>();
+            entry->key = item->Key();
+        }
+        const auto levels = static_cast<int32_t>(item->investmentLevels.size());
+        if (entry->currentLevel > levels) {
+            Engine::Log::WarningFormat("Investment \"{0}\" was saved at level {1} of the {2} it has now",
+                                       entry->key, entry->currentLevel, levels);
+        }
+        const int32_t level = std::clamp(entry->currentLevel, InvestmentItemData::NoneLevel, levels);
+        changed = changed || entry->levelsCount != levels || entry->currentLevel != level;
+        entry->levelsCount = levels;
+        entry->currentLevel = level;
+        merged.push_back(std::move(entry));
+    }
+    for (const auto& [key, entry] : saved) {
+        if (entry->currentLevel != InvestmentItemData::NoneLevel) {
+            Engine::Log::WarningFormat("Investment \"{0}\" is no longer offered: its level {1} is dropped",
+                                       key, entry->currentLevel);
+        }
+    }
+    if (changed || merged != _data->InvestmentsView()) {
+        _data->Investments() = std::move(merged);
+    }
 }
 
 void PassiveEarningController::Dispose() {

@@ -54,6 +54,7 @@ public:
     void CollectPassiveEarning(float t);
 
 private:
+    void MergeWithConfiguration();
     InvestmentItemData* Find(const InvestmentItem& item) const;
     Engine::Routine CollectCo();
 

@@ -1,7 +1,12 @@
 #include "online/OnlinePrefs.h"
 
 #include "core/AppPrefs.h"
+#include "engine/base/Hex.h"
+#include "engine/base/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "online/SecretText.h"
+
+#include <sodium.h>
 
 namespace Brisko::Game::Logic::Online {
 
@@ -31,6 +36,26 @@ void OnlinePrefs::Delete(std::string_view key) {
         store.DeleteKey(key);
         store.Flush();
     }
+}
+
+zorveksdk::core::SecretBytes OnlinePrefs::GetKey(std::string_view key) {
+    std::optional<std::string> text = Storage::AppPrefs::Store().GetString(key);
+    if (!text || text->empty()) {
+        return {};
+    }
+    zorveksdk::core::SecretBytes bytes(text->size() / 2);
+    const bool read = Engine::Hex::DecodeTo(*text, bytes.Span());
+    sodium_memzero(text->data(), text->size());
+    if (!read) {
+        Engine::Log::ErrorFormat("Unable to read the private key stored under {0}: it is not hexadecimal",
+                                 key);
+        return {};
+    }
+    return bytes;
+}
+
+void OnlinePrefs::SetKey(std::string_view key, const zorveksdk::core::SecretBytes& privateKey) {
+    SetText(key, AsText(HexDigits(privateKey)));
 }
 
 }  // namespace Brisko::Game::Logic::Online

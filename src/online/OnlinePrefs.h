@@ -5,6 +5,8 @@
 // stored key, address or balance survives a killed process. "wallet", "zrvWalletPK", "pkw1" and "pkw2" are
 // sealed by the store.
 
+#include "zorveksdk/core/SecretBytes.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,6 +34,11 @@ public:
     static void SetText(std::string_view key, std::string_view value);
     static void SetInt(std::string_view key, int32_t value);
     static void Delete(std::string_view key);
+
+    // A private key kept as hexadecimal text, read straight into wiped memory; empty when absent, or (logged
+    // without the text) when the stored text is not hexadecimal.
+    static zorveksdk::core::SecretBytes GetKey(std::string_view key);
+    static void SetKey(std::string_view key, const zorveksdk::core::SecretBytes& privateKey);
 };
 
 }  // namespace Brisko::Game::Logic::Online

@@ -1,6 +1,7 @@
 #include "online/OnlineSettings.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/base/Hex.h"
 #include "engine/base/Log.h"
 #include "engine/net/HttpUrlPolicy.h"
 #include "engine/runtime/Runtime.h"
@@ -78,7 +79,7 @@ std::string Address(const Json& section, const std::string& where, const char* m
 std::string Key(const Json& section, const std::string& where, const char* member, size_t length,
                 bool lowerOnly, Problems& problems) {
     std::string text = Text(section, where, member, problems);
-    bool valid = lowerOnly ? OnlineSettings::IsLowerHex(text, length) : OnlineSettings::IsHex(text, length);
+    bool valid = lowerOnly ? Engine::Hex::IsLowerHex(text, length) : Engine::Hex::IsHex(text, length);
     if (!text.empty() && !valid) {
         problems.Add(where + "." + member + " must be " + std::to_string(length) +
                      (lowerOnly ? " lower-case" : "") + " hexadecimal characters");
@@ -100,30 +101,6 @@ std::optional<double> Seconds(const Json& http, const char* member, Problems& pr
 }
 
 }  // namespace
-
-bool OnlineSettings::IsLowerHex(std::string_view text, size_t length) {
-    if (length != 0 && text.size() != length) {
-        return false;
-    }
-    for (char c : text) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
-            return false;
-        }
-    }
-    return !text.empty();
-}
-
-bool OnlineSettings::IsHex(std::string_view text, size_t length) {
-    if (length != 0 && text.size() != length) {
-        return false;
-    }
-    for (char c : text) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) {
-            return false;
-        }
-    }
-    return !text.empty();
-}
 
 bool OnlineSettings::IsZrvAddress(std::string_view text) {
     if (text.substr(0, 4) != "zrv1") {
@@ -214,8 +191,16 @@ OnlineSettings OnlineSettings::FromJson(std::string_view text, std::vector<std::
     if (const Json* shop = Section(root, "shop", problems, true)) {
         settings._shop.toAddress = Address(*shop, "shop", "toAddress", problems);
         settings._shop.toAddressOwner = Address(*shop, "shop", "toAddressOwner", problems);
-        settings._shop.pkw1 = Key(*shop, "shop", "pkw1", ShopKeyPart1Length, true, problems);
-        settings._shop.pkw2 = Key(*shop, "shop", "pkw2", ShopKeyPart2Length, true, problems);
+        // Only a deployment whose game sends the owner's share itself configures the shop account's key.
+        if (shop->contains("pkw1") || shop->contains("pkw2")) {
+            settings._shop.pkw1 = Key(*shop, "shop", "pkw1", ShopKeyPart1Length, true, problems);
+            settings._shop.pkw2 = Key(*shop, "shop", "pkw2", ShopKeyPart2Length, true, problems);
+            if (!settings._shop.SendsOwnerShare()) {
+                problems.Add("shop.pkw1 and shop.pkw2 must both be valid to send the owner's share");
+                settings._shop.pkw1.clear();
+                settings._shop.pkw2.clear();
+            }
+        }
     }
     if (const Json* buyer = Section(root, "buyer", problems, true)) {
         settings._buyer.toAddress = Address(*buyer, "buyer", "toAddress", problems);

@@ -1,8 +1,9 @@
 #pragma once
 // The build's settings for everything online: the game server's base URL, the HTTP limits, the chain's
-// service addresses, the shop's and Buyer's receiving and owner addresses, the two parts of the shop
-// account's key and the test account. They come from data/settings/localnet.json (all programs read that
-// file); none of them is a constant of the game. A value that does not pass its check is logged and left
+// service addresses, the shop's and Buyer's receiving and owner addresses, the test account, and, only where
+// a deployment sends the owner's share from the game itself, the two parts of the shop account's key. They
+// come from data/settings/localnet.json (all programs read that file); none of them is a constant of the
+// game. A value that does not pass its check is logged and left
 // empty, so only the feature that needs it stops working.
 
 #include "engine/net/HttpSettings.h"
@@ -19,9 +20,13 @@ struct ShopSettings {
     std::string toAddress;
     std::string toAddressOwner;
     // The shop account's private key in two parts (35 and 29 lower-case hexadecimal characters); joined, in
-    // this order, only where the key is used.
+    // this order, only where the key is used. Empty unless the deployment configures them: the shipped game
+    // leaves the owner's share to the game server and carries no shop key.
     std::string pkw1;
     std::string pkw2;
+
+    // Whether the game sends the owner's share itself (both key parts are configured).
+    bool SendsOwnerShare() const { return !pkw1.empty() && !pkw2.empty(); }
 };
 
 struct BuyerSettings {
@@ -74,10 +79,6 @@ public:
     void SetBuyer(BuyerSettings buyer) { _buyer = std::move(buyer); }
     void SetTestAccount(TestAccountSettings account) { _testAccount = std::move(account); }
 
-    // Text of `length` lower-case hexadecimal digits (any length when 0).
-    static bool IsLowerHex(std::string_view text, size_t length = 0);
-    // Hexadecimal digits in either case (any length when 0).
-    static bool IsHex(std::string_view text, size_t length = 0);
     static bool IsZrvAddress(std::string_view text);
 
 private:

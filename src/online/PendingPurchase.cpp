@@ -1,6 +1,7 @@
 #include "online/PendingPurchase.h"
 
 #include "core/AppPrefs.h"
+#include "engine/base/Hex.h"
 #include "engine/base/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "online/OnlineSettings.h"
@@ -46,7 +47,7 @@ std::optional<PendingPurchase> PendingPurchase::FromText(std::string_view text) 
     } else {
         return std::nullopt;
     }
-    if (!Online::OnlineSettings::IsHex(result.hash, TokenPayment::HashLength) || result.itemKey.empty()) {
+    if (!Engine::Hex::IsHex(result.hash, TokenPayment::HashLength) || result.itemKey.empty()) {
         return std::nullopt;
     }
     return result;

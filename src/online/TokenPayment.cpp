@@ -1,5 +1,6 @@
 #include "online/TokenPayment.h"
 
+#include "engine/base/Hex.h"
 #include "engine/base/Log.h"
 #include "engine/net/WaitForFuture.h"
 #include "online/GameServer.h"
@@ -78,7 +79,7 @@ Engine::Routine TokenPayment::PayCo(std::shared_ptr<ZorvekProvider> provider, To
         }
         tx.AddSignature(parties.wallet->SignHex(*decoded.Hash));
         const std::string signedHash = decoded.Hash->substr(0, HashLength);
-        const bool confirmable = Online::OnlineSettings::IsHex(signedHash, HashLength);
+        const bool confirmable = Engine::Hex::IsHex(signedHash, HashLength);
         if (onSigned && confirmable) {
             onSigned(signedHash);
         }
@@ -133,7 +134,7 @@ std::optional<std::string> TokenPayment::HashOf(const zorveksdk::provider::Dto::
         return std::nullopt;
     }
     std::string hash = result.TxHash->substr(0, HashLength);
-    if (!Online::OnlineSettings::IsHex(hash, HashLength)) {
+    if (!Engine::Hex::IsHex(hash, HashLength)) {
         return std::nullopt;
     }
     return hash;

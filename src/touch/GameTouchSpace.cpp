@@ -80,8 +80,10 @@ void GameTouchSpace::OnDestroy() {
     InputService::OnPointerReleased().Remove(_releaseListener);
 }
 
+// A press that began over the interface (a close button, a popup's list) is the interface's, however it
+// ends; one that ends over it too. The input service judges both before the interface reacts to them.
 void GameTouchSpace::TapCallback(Input::PointerEventArgs args) {
-    if (Utils::Helpers::IsPointerOverUIElement(args.position)) {
+    if (_pressOverUI || Utils::Helpers::IsPointerOverUIElement(args.position)) {
         return;
     }
     _taps.push_back(SceneSeconds());
@@ -89,7 +91,7 @@ void GameTouchSpace::TapCallback(Input::PointerEventArgs args) {
 }
 
 void GameTouchSpace::DragCallback(Input::DragEventArgs args) {
-    if (Utils::Helpers::IsPointerOverUIElement(args.position)) {
+    if (_pressOverUI || Utils::Helpers::IsPointerOverUIElement(args.position)) {
         return;
     }
     OnDrag().Invoke(args);
@@ -100,7 +102,8 @@ void GameTouchSpace::ZoomCallback(Input::ZoomEventArgs args) {
 }
 
 void GameTouchSpace::PointerPressedCallback(Input::PointerEventArgs args) {
-    if (Utils::Helpers::IsPointerOverUIElement(args.position)) {
+    _pressOverUI = Utils::Helpers::IsPointerOverUIElement(args.position);
+    if (_pressOverUI) {
         return;
     }
     _isHolding = true;

@@ -1,6 +1,7 @@
 #pragma once
-// The work area: turns the input service's pointer events into game touches. Touches over the user
-// interface are dropped; taps are counted per second; a press on the house is a hold until it is released.
+// The work area: turns the input service's pointer events into game touches. A press that begins or ends
+// over the user interface is dropped; taps are counted per second; a press on the house is a hold until it
+// is released.
 
 #include "core/SingletonPersistent.h"
 #include "engine/base/Event.h"
@@ -43,6 +44,8 @@ private:
     Engine::Routine TapsSpeedCalcCo();
 
     bool _isHolding = false;
+    // Whether the current (or last) press began over the user interface.
+    bool _pressOverUI = false;
     // Seconds since the main scene was loaded, non-decreasing.
     std::deque<float> _taps;
     Engine::RoutineHandle _tapSpeedCalcCo;

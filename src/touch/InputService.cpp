@@ -46,15 +46,20 @@ Engine::Vector2 InputService::CurrentMousePosition() {
 
 void InputService::OnSingletonInitialized() {
     SingletonPersistent<InputService>::OnSingletonInitialized();
-    float dpi = Engine::Runtime::Current().GetDisplay().Dpi();
-    if (dpi == 0) {
-        dpi = _inputSettings.DefaultDPI();
-    }
-    const float distance = dpi * _inputSettings.MinDragDistanceInches();
-    _sqrDragMinDistance = distance * distance;
+    _inputListener = Engine::Runtime::Current().OnInputReady.Add([this] { ProcessInput(); });
 }
 
-void InputService::Update() {
+void InputService::OnDestroy() {
+    if (_inputListener != 0) {
+        Engine::Runtime::Current().OnInputReady.Remove(_inputListener);
+        _inputListener = 0;
+    }
+}
+
+void InputService::ProcessInput() {
+    if (!IsActiveAndEnabled()) {
+        return;
+    }
     const Engine::Input& input = Engine::Runtime::Current().GetInput();
     if (input.BackKeyDown()) {
         OnBackButtonPressed().Invoke();
@@ -68,43 +73,66 @@ void InputService::Update() {
     }
 }
 
+// The radius comes from the density the display reports at this press (it may learn it, or change screen,
+// after start-up), or DefaultDPI when it reports none.
+void InputService::Press(Engine::Vector2 position) {
+    float dpi = Engine::Runtime::Current().GetDisplay().Dpi();
+    if (!(dpi > 0)) {
+        dpi = _inputSettings.DefaultDPI();
+    }
+    const float distance = dpi * _inputSettings.MinDragDistanceInches();
+    _sqrDragMinDistance = distance * distance;
+    _pressPosition = _currentPressedPosition = position;
+    _pointerPressed = true;
+    _dragging = false;
+}
+
+// Measured from where the press began, so a slow swipe drags as surely as a fast one; the first step
+// carries the whole way from the press, so the house turns by all of the swipe.
+void InputService::MoveTo(Engine::Vector2 p) {
+    if (!_dragging && (p - _pressPosition).SqrMagnitude() > _sqrDragMinDistance) {
+        _dragging = true;
+        _currentPressedPosition = _pressPosition;
+    }
+    if (_dragging && p != _currentPressedPosition) {
+        OnDrag().Invoke(DragEventArgs{p - _currentPressedPosition, _currentPressedPosition});
+    }
+    _currentPressedPosition = p;
+}
+
 // A touch stays in the frame's list during the frame it ends (Ended phase), like the platform reports it:
-// the tap is raised in that frame and the release one frame later, once no touch is left.
+// the tap is raised in that frame and the release one frame later, once no touch is left. A touch that
+// begins and ends between two frames is pressed first, then tapped.
 void InputService::ProcessTouches() {
     const Engine::Input& input = Engine::Runtime::Current().GetInput();
     const int count = input.TouchCount();
 
-    if (count > 0) {
-        const PointerEventArgs args{0, _currentPressedPosition};
-        if (!_dragging && !_pinching) {
-            for (const Engine::Touch& touch : input.Touches()) {
-                if (touch.phase == Engine::TouchPhase::Ended) {
-                    OnTap().Invoke(args);
-                }
-            }
-        }
-    }
-
-    if (count == 1 && _pointerPressed) {
-        const Engine::Touch& touch = input.GetTouch(FirstTouch);
-        if (touch.phase == Engine::TouchPhase::Moved) {
-            const Engine::Vector2 p = touch.position;
-            const Engine::Vector2 d = p - _currentPressedPosition;
-            if (_dragging) {
-                if (d.SqrMagnitude() > _sqrDragMinDistance) {
-                    OnDrag().Invoke(DragEventArgs{d, _currentPressedPosition});
-                }
-            } else {
-                _dragging = d.SqrMagnitude() > _sqrDragMinDistance;
-            }
-            _currentPressedPosition = p;
-        }
-    }
-
     if (count == 1 && !_pointerPressed) {
-        _currentPressedPosition = input.GetTouch(FirstTouch).position;
-        _pointerPressed = true;
+        const Engine::Touch& touch = input.GetTouch(FirstTouch);
+        Press(touch.position - touch.deltaPosition);
+        _pressFingerId = touch.fingerId;
         OnPointerPressed().Invoke(PointerEventArgs{0, _currentPressedPosition});
+    }
+
+    // The finger's move, its last one included (a touch that leaves the radius as it lifts is a swipe).
+    if (count == 1 && _pointerPressed && !_pinching) {
+        const Engine::Touch& touch = input.GetTouch(FirstTouch);
+        if (touch.fingerId != _pressFingerId) {
+            // The other finger of a pinch stays: it starts a press of its own, without a jump.
+            _pressFingerId = touch.fingerId;
+            _pressPosition = _currentPressedPosition = touch.position;
+        } else if (touch.phase == Engine::TouchPhase::Moved || touch.phase == Engine::TouchPhase::Ended) {
+            MoveTo(touch.position);
+        }
+    }
+
+    if (count > 0 && !_dragging && !_pinching) {
+        const PointerEventArgs args{0, _currentPressedPosition};
+        for (const Engine::Touch& touch : input.Touches()) {
+            if (touch.phase == Engine::TouchPhase::Ended) {
+                OnTap().Invoke(args);
+            }
+        }
     }
 
     if (_pointerPressed && count == 0) {
@@ -139,23 +167,16 @@ void InputService::ProcessMouse() {
     const Engine::Vector2 mouse = input.MousePosition();
 
     if (input.GetMouseButton(LeftMouseButton) && _pointerPressed) {
-        const Engine::Vector2 d = mouse - _currentPressedPosition;
-        if (!_dragging) {
-            _dragging = d.SqrMagnitude() > _sqrDragMinDistance;
-        }
-        if (_dragging) {
-            OnDrag().Invoke(DragEventArgs{d, _currentPressedPosition});
-        }
-        _currentPressedPosition = mouse;
+        MoveTo(mouse);
     }
 
     if (input.GetMouseButtonDown(LeftMouseButton) && !_pointerPressed) {
-        _currentPressedPosition = mouse;
-        _pointerPressed = true;
+        Press(mouse);
         OnPointerPressed().Invoke(PointerEventArgs{0, _currentPressedPosition});
     }
 
     if (input.GetMouseButtonUp(LeftMouseButton) && _pointerPressed) {
+        MoveTo(mouse);
         const PointerEventArgs args{0, _currentPressedPosition};
         if (_dragging) {
             _dragging = false;

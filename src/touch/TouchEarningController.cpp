@@ -13,13 +13,6 @@
 
 namespace Brisko::Game::Logic::Touch {
 
-namespace {
-
-// Taps worth this much or more earn nothing; holds have no such limit.
-const Engine::Decimal TapEarningLimit = Engine::Decimal(3);
-
-}  // namespace
-
 void TouchEarningController::Initialize(int tapsPerHoldPerSecond, const Boosts::ITapBoostSource& boosts) {
     _tapsPerHoldPerSecond = tapsPerHoldPerSecond;
     _boosts = &boosts;
@@ -33,15 +26,15 @@ void TouchEarningController::Dispose() {
     StopHold();
 }
 
-// Handlers are attached at most once each, so repeating a state never doubles the earning.
+// Handlers are attached at most once each, so repeating a state never doubles the earning. The tap handler
+// stays in Hold state too: a press too short for its first hold credit still pays as the tap it was.
 void TouchEarningController::SetState(TouchEarningState state) {
+    AttachTap();
     if (state == TouchEarningState::Hold) {
         AttachHold();
-        DetachTap();
     } else {
         DetachHold();
         StopHold();
-        AttachTap();
     }
     if (state != _state) {
         _state = state;
@@ -98,16 +91,27 @@ Engine::Decimal TouchEarningController::GetTapCoinsPerTap() const {
     return value;
 }
 
+// Every accepted tap pays its whole value, however many boosts add to it: a paid tap boost must deliver. In
+// Hold state the tap pays only when its press earned no hold credit yet (buying the hold never makes quick
+// taps worth less).
 void TouchEarningController::TapCallback() {
-    const Engine::Decimal value = GetTapCoinsPerTap();
-    if (value < TapEarningLimit) {
-        Currencies::Wallet::AddTapCoins(value);
-        Statistics::StatisticController::Instance().IncreaseTaps();
+    if (_state == TouchEarningState::Hold) {
+        if (_holdCredits > 0) {
+            return;
+        }
+        StopHold();
     }
+    Pay(GetTapCoinsPerTap());
+}
+
+void TouchEarningController::Pay(Engine::Decimal amount) {
+    Currencies::Wallet::AddTapCoins(amount);
+    Statistics::StatisticController::Instance().IncreaseTaps();
 }
 
 void TouchEarningController::TapBeganCallback() {
     StopHold();
+    _holdCredits = 0;
     _holdCo = Utils::RoutineRunner::StartRoutine(HoldEarningCo());
 }
 
@@ -123,8 +127,8 @@ Engine::Routine TouchEarningController::HoldEarningCo() {
     const Engine::Decimal amount = GetTapCoinsPerTap();
     while (true) {
         co_await Engine::WaitForSeconds{interval};
-        Currencies::Wallet::AddTapCoins(amount);
-        Statistics::StatisticController::Instance().IncreaseTaps();
+        ++_holdCredits;
+        Pay(amount);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Decides what a touch of the house earns: in Tap state each tap pays the coins per tap (1 plus the tap
-// boosts; a value of 3 or more pays nothing, as the rule stands), in Hold state a press pays the coins per
-// tap TapsPerHoldPerSecond times a second until the finger lifts.
+// boosts), in Hold state a press pays the coins per tap TapsPerHoldPerSecond times a second until the finger
+// lifts (and a tap too short for one credit pays once).
 
 #include "core/PlainSingleton.h"
 #include "engine/base/Decimal.h"
@@ -46,6 +46,8 @@ private:
     void DetachHold();
     void StopHold();
     void TapCallback();
+    // Into the wallet, counted as one tap.
+    void Pay(Engine::Decimal amount);
     void TapBeganCallback();
     void TapEndedCallback();
     Engine::Routine HoldEarningCo();
@@ -55,6 +57,8 @@ private:
     int _tapsPerHoldPerSecond = 0;
     TouchEarningState _state = TouchEarningState::Tap;
     Engine::RoutineHandle _holdCo;
+    // Credits the current hold has paid.
+    int _holdCredits = 0;
     Engine::Event<TouchEarningState> _onTouchEarningStateChanged;
     Engine::ListenerId _tapListener = 0;
     Engine::ListenerId _tapBeganListener = 0;

@@ -5,7 +5,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "online/Login.h"
+#include "ui/screens/Login.h"
 #include "ui/screens/MainMenuScreenView.h"
 #include "ui/views/ScreenNavigator.h"
 
@@ -33,13 +33,12 @@ TEST_F(LoginCanvasPartTest, TheMainMenusLogInPanelHoldsTheLoginFormAndSharesItsH
     auto* menu =
         dynamic_cast<MainMenuScreenView*>(UI::Views::ScreenNavigator<Screen>::Instance().CurrentScreenView());
     ASSERT_NE(menu, nullptr);
-    Game::Logic::Online::Login* login =
-        menu->LoginScreen()->GetComponentInChildren<Game::Logic::Online::Login>(true);
+    UI::Screens::Login* login = menu->LoginScreen()->GetComponentInChildren<UI::Screens::Login>(true);
     ASSERT_NE(login, nullptr);
 
     menu->StartGameButton()->Press();
     runtime->Step();
-    const auto& v = login->Views();
+    const auto& v = login->GetParts();
     ASSERT_TRUE(v.txtLogHint);
     EXPECT_EQ(v.txtLogHint->GetGameObject()->Name(), "LogHint");
     EXPECT_EQ(v.txtLogHint->GetText(), MainMenuScreenView::LogInHint);

@@ -11,7 +11,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIObject.h"
-#include "online/Login.h"
+#include "ui/screens/Login.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 namespace Brisko::Content {
 namespace {
 
-using Game::Logic::Online::Login;
+using UI::Screens::Login;
 
 Engine::UI::Button* FindButton(Engine::GameObject* root, const std::string& name) {
     for (Engine::UI::Button* button : root->GetComponentsInChildren<Engine::UI::Button>(true)) {
@@ -51,7 +51,7 @@ TEST_F(LoginPrefabTest, EveryViewOfTheLoginIsBuiltAndWired) {
     ASSERT_NE(screen, nullptr);
     Login* login = screen->GetComponentInChildren<Login>();
     ASSERT_NE(login, nullptr);
-    const auto& v = login->Views();
+    const auto& v = login->GetParts();
     for (const auto& panel : {v.pLogin, v.pImport, v.pAddress, v.pReg, v.pVerify}) {
         ASSERT_TRUE(panel);
         EXPECT_FALSE(panel->ActiveSelf()) << panel->Name() << " starts hidden";
@@ -88,9 +88,11 @@ TEST_F(LoginPrefabTest, EveryViewOfTheLoginIsBuiltAndWired) {
         button->Press();
         EXPECT_TRUE(c.shown->ActiveSelf()) << c.button;
     }
-    v.pAddress->SetActive(true);
-    FindButton(screen, "btnCloseAddress")->Press();
-    EXPECT_FALSE(v.pAddress->ActiveSelf());
+    // The address panel only opens after a bound wallet (the flow's tests); its controls are wired.
+    for (const char* name : {"btnCopyAddress", "btnCopyPK", "btnPlay", "btnCloseAddress"}) {
+        ASSERT_NE(FindButton(screen, name), nullptr) << name;
+        EXPECT_GT(FindButton(screen, name)->OnClick.Count(), 0u) << name;
+    }
     FindButton(screen, "btnQuit")->Press();
     EXPECT_TRUE(runtime.GetDisplay().QuitRequested());
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);

@@ -111,7 +111,7 @@ TEST_F(DropLootTest, SixthGemDropPastTheLimitGivesTheOverLimitBoost) {
     DropLootController::Instance().ReceiveLoot(pivot);
     EXPECT_EQ(gemDeposits, 0);
     EXPECT_TRUE(Boosts::BoostsController::Instance().IsBoostActive(Boosts::BoostType::TapX30));
-    EXPECT_TRUE(log.ContainsText("Mega Taps boost activated\n for 30 minutes"));
+    EXPECT_TRUE(log.ContainsText("Mega Taps boost activated\n for 15 minutes"));
     DropLootController::Instance().ReceiveLoot(pivot);
     EXPECT_EQ(Boosts::BoostsController::Instance().ActiveCount(), 1u);
 

@@ -125,21 +125,20 @@ TEST_F(PassiveEarningTest, AllLevelsOpenedAndReset) {
     EXPECT_FALSE(c.IsAnyInvstmentBought());
 }
 
-// A saved list from an older configuration: item b has no entry (every query gives its neutral answer after
-// the lookup error), item a is saved above its configured levels (the collection logs it and pays nothing).
-TEST_F(PassiveEarningTest, SavedEntriesThatNoLongerFitTheConfiguration) {
+// A saved list from an older configuration: item b, added since, gets an entry and can be bought; item a,
+// saved above the levels it has now, comes down to its last level and pays that level's income.
+TEST_F(PassiveEarningTest, SavedEntriesFitTheConfiguration) {
     Store().SetString("PassiveEarningData",
                       R"({"_investments":[{"key":"a","levelsCount":2,"currentLevel":5}]})");
     BootWith(0.5f, 1);
     PassiveEarningController& c = PassiveEarningController::Instance();
     Run(2.1);
-    EXPECT_TRUE(deposits.empty());
-    EXPECT_GE(log.Count(Engine::LogLevel::Error, "Error: Item level is greater then maximum level number"),
-              2u);
-
+    EXPECT_EQ(c.GetCurrentLevel(Item(0)), 2);
+    ASSERT_FALSE(deposits.empty());
+    EXPECT_EQ(deposits.back(), Decimal(2));
     EXPECT_EQ(c.GetCurrentLevel(Item(1)), 0);
-    EXPECT_EQ(c.GetLevelsCount(Item(1)), 0);
-    EXPECT_FALSE(c.CanBuyNextLevel(Item(1)));
-    EXPECT_FALSE(c.Buy(Item(1)));
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Unable to find item data by key \"b\""));
+    EXPECT_EQ(c.GetLevelsCount(Item(1)), 1);
+    BuyFirstLevel(1);
+    EXPECT_EQ(c.GetCurrentLevel(Item(1)), 1);
+    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
 }

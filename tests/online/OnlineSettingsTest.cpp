@@ -1,6 +1,7 @@
 #include "online/OnlineSettings.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/base/Hex.h"
 #include "engine/base/Log.h"
 #include "zorveksdk/core/Wallet.h"
 
@@ -36,7 +37,7 @@ TEST(OnlineSettingsTest, TheShippedSettingsPointAtTheLocalServersAndHoldTogether
     EXPECT_GT(settings.Http().totalTimeoutSeconds, 0);
 
     // The two parts form one 64-character key; the test account's key is the key of its address.
-    EXPECT_TRUE(OnlineSettings::IsLowerHex(settings.Shop().pkw1 + settings.Shop().pkw2, 64));
+    EXPECT_TRUE(Engine::Hex::IsLowerHex(settings.Shop().pkw1 + settings.Shop().pkw2, 64));
     EXPECT_EQ(zorveksdk::core::Wallet(settings.TestAccount().privateKey).GetAccount().Address().Bech32(),
               settings.TestAccount().address);
     for (const std::string& address : {settings.Shop().toAddress, settings.Shop().toAddressOwner,

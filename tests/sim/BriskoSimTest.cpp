@@ -71,7 +71,8 @@ TEST(BriskoSimTest, ShortRunPrintsTheTableAndTheCsv) {
 }
 
 TEST(BriskoSimTest, BadOptionsExitWithUsage) {
-    for (const char* arguments : {"--hours", "--hours -1", "--taps-per-second 20", "--frobnicate"}) {
+    for (const char* arguments :
+         {"--hours", "--hours -1", "--taps-per-second 20", "--frobnicate", "--buy no_such_item"}) {
         const SimRun run = Sim(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments;
         EXPECT_NE(run.out.find("brisko-sim:"), std::string::npos) << arguments;

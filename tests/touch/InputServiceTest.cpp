@@ -57,9 +57,10 @@ TEST_F(InputServiceTest, ShortTouchPressTapRelease) {
     EXPECT_EQ(Next(), (Events{"release 100,200"}));
 }
 
-// The threshold is 16 pixels: a 15-pixel move is still a tap (at the moved position); a 17-pixel move starts
-// a drag without an event, later steps above the threshold drag, and lifting gives a release but no tap.
-TEST_F(InputServiceTest, DragThresholdFromTheDefaultDensity) {
+// The radius is 16 pixels around the press: a 15-pixel move is still a tap (at the moved position); once
+// the finger is 17 pixels away the drag starts with the whole way from the press, every later move drags by
+// its own step however small, and lifting gives a release but no tap.
+TEST_F(InputServiceTest, DragStartsOnceTheFingerLeavesTheRadius) {
     In().PressTouch(0, {100, 200});
     Next();
     In().MoveTouch(0, {115, 200});
@@ -70,15 +71,55 @@ TEST_F(InputServiceTest, DragThresholdFromTheDefaultDensity) {
 
     In().PressTouch(0, {100, 200});
     Next();
+    In().MoveTouch(0, {108, 200});
+    EXPECT_EQ(Next(), Events{});
     In().MoveTouch(0, {117, 200});
+    EXPECT_EQ(Next(), (Events{"drag 17,0"}));
+    In().MoveTouch(0, {118, 201});
+    EXPECT_EQ(Next(), (Events{"drag 1,1"}));
+    In().ReleaseTouch(0, {118, 201});
     EXPECT_EQ(Next(), Events{});
-    In().MoveTouch(0, {127, 200});
-    EXPECT_EQ(Next(), Events{});  // 10 pixels: below the threshold once dragging
-    In().MoveTouch(0, {147, 200});
-    EXPECT_EQ(Next(), (Events{"drag 20,0"}));
-    In().ReleaseTouch(0, {147, 200});
-    EXPECT_EQ(Next(), Events{});
-    EXPECT_EQ(Next(), (Events{"release 147,200"}));
+    EXPECT_EQ(Next(), (Events{"release 118,201"}));
+
+    // A finger that leaves the radius only as it lifts swiped: no tap.
+    In().PressTouch(0, {100, 200});
+    Next();
+    In().ReleaseTouch(0, {130, 200});
+    EXPECT_EQ(Next(), (Events{"drag 30,0"}));
+    EXPECT_EQ(Next(), (Events{"release 130,200"}));
+}
+
+// The radius follows the density the display reports at each press (0 means unknown: DefaultDPI), so a
+// 20-pixel wiggle is a drag at 160 dpi and a tap at 320 dpi.
+TEST_F(InputServiceTest, RadiusFromTheDisplayDensityOfThePress) {
+    struct Case {
+        float dpi;
+        Events moved;
+        Events lifted;
+    };
+    const Case cases[] = {
+        {0, {"drag 20,0"}, {}},
+        {160, {"drag 20,0"}, {}},
+        {320, {}, {"tap 120,200"}},
+    };
+    for (const Case& c : cases) {
+        runtime->GetDisplay().SetDpi(c.dpi);
+        In().PressTouch(0, {100, 200});
+        EXPECT_EQ(Next(), (Events{"press 100,200"})) << c.dpi;
+        In().MoveTouch(0, {120, 200});
+        EXPECT_EQ(Next(), c.moved) << c.dpi;
+        In().ReleaseTouch(0, {120, 200});
+        EXPECT_EQ(Next(), c.lifted) << c.dpi;
+        EXPECT_EQ(Next(), (Events{"release 120,200"})) << c.dpi;
+    }
+}
+
+// A touch that begins and ends between two frames is pressed, then tapped, at its own position.
+TEST_F(InputServiceTest, TouchWithinOneFramePressesThenTaps) {
+    In().PressTouch(0, {300, 400});
+    In().ReleaseTouch(0, {300, 400});
+    EXPECT_EQ(Next(), (Events{"press 300,400", "tap 300,400"}));
+    EXPECT_EQ(Next(), (Events{"release 300,400"}));
 }
 
 // Two fingers: each frame one moves raises the change of their distance; lifting them raises no taps.

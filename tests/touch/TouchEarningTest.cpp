@@ -2,16 +2,23 @@
 
 #include "content/ConfigReader.h"
 #include "core/DataStorage.h"
+#include "core/LevelPivots.h"
 #include "core/StatisticData.h"
 #include "core/Wallet.h"
 #include "economy/BoostsController.h"
+#include "economy/CreatureController.h"
+#include "economy/CreaturesManager.h"
+#include "economy/ReinvestmentController.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObject.h"
+#include "online/ShopConfig.h"
 #include "touch/GameTouchSpace.h"
 #include "touch/TouchEarningController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace Brisko;
@@ -27,6 +34,16 @@ using Testing::BoostConfig;
 struct TouchEarningTest : Testing::EconomyTest {
     std::shared_ptr<Statistics::StatisticData> Statistics() {
         return Storage::DataStorage::Get<Statistics::StatisticData>();
+    }
+    // The boost a shop item grants, as the shipped shop configures it.
+    const Boosts::BoostItemConfig* ShopBoost(std::string_view key) {
+        for (const auto& item : Config().ShopConfig().ItemsData()) {
+            if (item && item->Key() == key) {
+                return item->Boost();
+            }
+        }
+        ADD_FAILURE() << "no shop item " << key;
+        return nullptr;
     }
 };
 
@@ -45,34 +62,46 @@ TEST_F(TouchEarningTest, EachTapEarnsOneCoinAndIsCounted) {
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Debug, "CPT: 1"));
 }
 
-// Coins per tap add the boosts' bonuses on the base 1; a value of 3 or more earns nothing, as the rule
-// stands.
-TEST_F(TouchEarningTest, CoinsPerTapAndTheLimitOfThree) {
+// Every tap pays its whole value and counts, whatever adds to it: the shop's tap boosts, the paid pet with
+// the pets bought, reinvestments (shipped data throughout).
+TEST_F(TouchEarningTest, EveryTapPaysItsValue) {
     struct Case {
-        std::vector<const char*> boosts;
+        std::vector<const char*> shopItems;
+        int petsBought;  // besides the one the paid pet brings
+        int reinvestments;
         Decimal perTap;
-        Decimal earnedPerTap;
     };
     const Case cases[] = {
-        {{}, Decimal(1), Decimal(1)},
-        {{"TapX2"}, Decimal(2), Decimal(2)},
-        {{"TapX30"}, Decimal(31), Decimal(0)},
-        {{"TapX2", "TapX30"}, Decimal(32), Decimal(0)},
-        {{"TapX2", "TapX2"}, Decimal(3), Decimal(0)},
+        {{}, 0, 0, Decimal(1)},
+        {{"tap_x2"}, 0, 0, Decimal(2)},
+        {{"tap_x30"}, 0, 0, Decimal(31)},
+        {{"tap_x2", "tap_x30"}, 0, 0, Decimal(32)},
+        {{"pet"}, 4, 0, Decimal(3)},
+        {{}, 0, 8, Decimal(3)},
+        {{"tap_x30", "pet"}, 4, 8, Decimal(35)},
     };
     for (const Case& c : cases) {
         Restart();
         Store().DeleteAll();  // each case is a fresh game
         UseGameClock();
         Boot();
-        for (const char* boost : c.boosts) {
-            Boosts::BoostsController::Instance().ActivateBoost(*BoostConfig(boost));
+        for (const char* key : c.shopItems) {
+            Boosts::BoostsController::Instance().ActivateBoost(*ShopBoost(key));
         }
-        EXPECT_EQ(TouchEarningController::Instance().GetTapCoinsPerTap(), c.perTap) << c.boosts.size();
+        const auto& pets = Creatures::CreaturesManager::Instance()->Pets();
+        for (int i = 1; i <= c.petsBought; ++i) {
+            pets[static_cast<size_t>(i)]->Buy();
+        }
+        for (int i = 0; i < c.reinvestments; ++i) {
+            Reinvestment::ReinvestmentController::Instance().Reinvest();
+        }
+        EXPECT_EQ(TouchEarningController::Instance().GetTapCoinsPerTap(), c.perTap) << c.perTap.ToString();
+        const Decimal before = Currencies::Wallet::TapCoins();
+        const uint64_t tapsBefore = Statistics()->TotalTaps();
         Tap();
         Tap();
-        EXPECT_EQ(Currencies::Wallet::TapCoins(), c.earnedPerTap * Decimal(2)) << c.perTap.ToString();
-        EXPECT_EQ(Statistics()->TotalTaps(), c.earnedPerTap == Decimal(0) ? 0u : 2u);
+        EXPECT_EQ(Currencies::Wallet::TapCoins() - before, c.perTap * Decimal(2)) << c.perTap.ToString();
+        EXPECT_EQ(Statistics()->TotalTaps() - tapsBefore, 2u) << c.perTap.ToString();
     }
 }
 
@@ -111,22 +140,25 @@ TEST_F(TouchEarningTest, HoldEarnsFourTimesASecondWhileHeld) {
     EXPECT_FALSE(Touch::GameTouchSpace::Instance()->IsHolding());
 }
 
-// A press shorter than one interval earns nothing; no limit applies to holds (coins per tap 31 still pays).
-TEST_F(TouchEarningTest, HoldHasNoLimitButNeedsAFullInterval) {
+// No limit applies to holds (coins per tap 31 still pays); a press too short for its first credit pays as the
+// tap it was, a longer one only its credits.
+TEST_F(TouchEarningTest, HoldPaysItsCreditsAndAShortPressPaysOnce) {
     Boot(Testing::PatchedConfig({{"config/global.json", R"({"tapsPerHoldPerSecond": 4})"}}));
     Boosts::BoostsController::Instance().ActivateBoost(*BoostConfig("TouchHold", "TimeLimit", 1));
     Boosts::BoostsController::Instance().ActivateBoost(*BoostConfig("TapX30"));
-    runtime->GetInput().PressTouch(0, {200, 300});
-    runtime->RunFor(0.2, 1.0 / 60.0);
-    runtime->GetInput().ReleaseTouch(0, {200, 300});
-    runtime->RunFor(1.0, 1.0 / 60.0);
-    EXPECT_EQ(Currencies::Wallet::TapCoins(), Decimal(0));
-
-    runtime->GetInput().PressTouch(0, {200, 300});
-    runtime->RunFor(0.55, 1.0 / 60.0);
-    runtime->GetInput().ReleaseTouch(0, {200, 300});
-    runtime->RunFor(1.0, 1.0 / 60.0);
-    EXPECT_EQ(Currencies::Wallet::TapCoins(), Decimal(62));
+    struct Case {
+        double pressSeconds;
+        Decimal earned;
+    };
+    for (const Case& c : {Case{0.2, Decimal(31)}, Case{0.55, Decimal(62)}, Case{0.05, Decimal(31)}}) {
+        const Decimal before = Currencies::Wallet::TapCoins();
+        runtime->GetInput().PressTouch(0, {200, 300});
+        runtime->RunFor(c.pressSeconds, 1.0 / 60.0);
+        runtime->GetInput().ReleaseTouch(0, {200, 300});
+        runtime->RunFor(1.0, 1.0 / 60.0);
+        EXPECT_EQ(Currencies::Wallet::TapCoins() - before, c.earned) << c.pressSeconds;
+    }
+    EXPECT_EQ(Statistics()->TotalTaps(), 4u);
 }
 
 // Taps per second: five quick taps are reported at the next refresh, none once a full second has passed.
@@ -142,6 +174,44 @@ TEST_F(TouchEarningTest, TapsPerSecondCountsTheLastSecond) {
     EXPECT_EQ(reports.back(), 5);
     runtime->RunFor(1.2, 1.0 / 60.0);
     EXPECT_EQ(reports.back(), 0);
+}
+
+// A swipe across the house turns it by the whole swipe and never pays or counts a tap, from a slow 100 to a
+// fast 3000 pixels a second, at 60 and at 120 frames a second (shipped drag radius at the default density:
+// 12.8 pixels, more than a slow swipe moves in a frame).
+TEST_F(TouchEarningTest, SwipesTurnTheHouseAtAnySpeed) {
+    Boot();
+    Engine::Transform* house = Levels::LevelPivots::Instance()->HouseRoot();
+    ASSERT_NE(house, nullptr);
+    float dragged = 0;
+    Touch::GameTouchSpace::OnDrag().Add([&](Input::DragEventArgs a) { dragged += a.delta.x; });
+    constexpr float Distance = 200;
+    const float turn = Distance * Config().CameraModuleConfig().XRotationSpeed();
+    for (const double fps : {60.0, 120.0}) {
+        for (const float speed : {100.0f, 300.0f, 1000.0f, 3000.0f}) {
+            dragged = 0;
+            const Engine::Quaternion before = house->LocalRotation();
+            const Engine::Vector2 from{170, 480};
+            runtime->GetInput().PressTouch(0, from);
+            runtime->Step(1.0 / fps);
+            for (float moved = 0; moved < Distance;) {
+                moved = std::min(Distance, moved + speed / static_cast<float>(fps));
+                runtime->GetInput().MoveTouch(0, {from.x + moved, from.y});
+                runtime->Step(1.0 / fps);
+            }
+            runtime->GetInput().ReleaseTouch(0, {from.x + Distance, from.y});
+            runtime->Step(1.0 / fps);
+            runtime->Step(1.0 / fps);
+
+            EXPECT_NEAR(dragged, Distance, 1e-3) << speed << " px/s at " << fps;
+            float yaw = (before.Inverse() * house->LocalRotation()).EulerAngles().y;
+            yaw = yaw > 180 ? yaw - 360 : yaw;
+            EXPECT_NEAR(std::fabs(yaw), turn, 0.05) << speed << " px/s at " << fps;
+            EXPECT_EQ(Currencies::Wallet::TapCoins(), Decimal(0)) << speed << " px/s at " << fps;
+            EXPECT_EQ(Statistics()->TotalTaps(), 0u) << speed << " px/s at " << fps;
+            EXPECT_EQ(Touch::GameTouchSpace::Instance()->TapsPerSecond(), 0) << speed << " px/s at " << fps;
+        }
+    }
 }
 
 namespace {

@@ -1,12 +1,15 @@
 #include "ScriptedPlayer.h"
 
 #include "core/Wallet.h"
+#include "economy/BoostsController.h"
+#include "economy/CreatureController.h"
 #include "economy/LevelItem.h"
 #include "economy/LevelProgressController.h"
 #include "economy/ReinvestmentController.h"
 #include "economy/WelcomeBackBonusController.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Brisko::Sim {
 
@@ -72,20 +75,35 @@ void ScriptedPlayer::Think() {
         Reinvestment::ReinvestmentController::Instance().Reinvest();
         ++_totals.reinvestments;
     }
-    // Cheapest first: furnishings move the room on, investments raise the income.
+    // Cheapest first: furnishings move the room on, investments raise the income, pets add their bonus
+    // (only while the paid pet boost counts them).
+    const bool petsPay = Boosts::BoostsController::Instance().IsBoostActive(Boosts::BoostType::Pet);
     while (true) {
-        const Levels::LevelItem* furnishing = _game.NextFurnishing();
-        const std::optional<Engine::Decimal> investment = _game.CheapestInvestmentPrice();
-        const bool furnishFirst =
-            furnishing != nullptr && (!investment || furnishing->Price().Amount() <= *investment);
-        if (furnishFirst) {
+        enum class Buy { None, Furnishing, Investment, Pet } buy = Buy::None;
+        std::optional<Engine::Decimal> cheapest;
+        auto consider = [&](std::optional<Engine::Decimal> price, Buy what) {
+            if (price && (!cheapest || *price < *cheapest)) {
+                cheapest = price;
+                buy = what;
+            }
+        };
+        if (const Levels::LevelItem* furnishing = _game.NextFurnishing()) {
+            consider(furnishing->Price().Amount(), Buy::Furnishing);
+        }
+        consider(_game.CheapestInvestmentPrice(), Buy::Investment);
+        if (const Creatures::CreatureController* pet = petsPay ? _game.CheapestPet() : nullptr) {
+            consider(pet->Price().Amount(), Buy::Pet);
+        }
+        if (buy == Buy::Furnishing) {
             const int placed = _game.FurnishAffordable();
             if (placed == 0) {
                 return;
             }
             _totals.furnishingsPlaced += placed;
-        } else if (investment && _game.BuyCheapestInvestment()) {
+        } else if (buy == Buy::Investment && _game.BuyCheapestInvestment()) {
             ++_totals.investmentLevelsBought;
+        } else if (buy == Buy::Pet && _game.BuyCheapestPet()) {
+            ++_totals.petsBought;
         } else {
             return;
         }

@@ -1,7 +1,8 @@
 #pragma once
 // A simple player for the balance simulator: taps the house at a steady rate, taps every drone it sees,
-// buys whatever upgrade (furnishing of the current room or investment level) is cheapest once it can pay
-// for it, places what it bought, claims the welcome-back bonus, and reinvests as soon as it is offered.
+// buys whatever upgrade (furnishing of the current room, investment level, or a pet once the paid pet counts
+// them) is cheapest once it can pay for it, places what it bought, claims the welcome-back bonus, and
+// reinvests as soon as it is offered.
 
 #include "content/HeadlessGame.h"
 #include "engine/base/Decimal.h"
@@ -24,6 +25,7 @@ struct PlayerTotals {
     int64_t taps = 0;
     int furnishingsPlaced = 0;
     int investmentLevelsBought = 0;
+    int petsBought = 0;
     int dronesTapped = 0;
     int reinvestments = 0;
 };

@@ -1,7 +1,7 @@
 // brisko-sim: plays the shipped economy headless, fast-forward, with a scripted player, and prints the
 // progression per period as a table (and optionally as CSV for plotting).
 //   brisko-sim [--hours H] [--every MINUTES] [--taps-per-second R] [--seed N] [--no-drones]
-//              [--no-reinvest] [--csv FILE] [--data DIR]
+//              [--no-reinvest] [--buy SHOP_ITEM]... [--csv FILE] [--data DIR]
 
 #include "ScriptedPlayer.h"
 
@@ -40,19 +40,21 @@ struct Options {
     uint32_t seed = 1;
     bool drones = true;
     bool reinvest = true;
+    std::vector<std::string> shopItems;
     std::string csv;
     std::string data;
 };
 
 void Usage(std::ostream& out) {
     out << "usage: brisko-sim [--hours H] [--every MINUTES] [--taps-per-second R] [--seed N] [--no-drones]\n"
-           "                  [--no-reinvest] [--csv FILE] [--data DIR]\n"
+           "                  [--no-reinvest] [--buy SHOP_ITEM]... [--csv FILE] [--data DIR]\n"
            "  --hours H              simulated play time (default 8)\n"
            "  --every MINUTES        one table row per period (default 60)\n"
            "  --taps-per-second R    the player's tapping rate, at most 10 (default 4)\n"
            "  --seed N               seed of the game's random numbers (default 1)\n"
            "  --no-drones            never tap drones\n"
            "  --no-reinvest          never reinvest\n"
+           "  --buy SHOP_ITEM        start with a paid shop item (its key in shop.json: tap_x30, pet, ...)\n"
            "  --csv FILE             also write the rows as CSV\n"
            "  --data DIR             the data folder to play (default: the build's)\n";
 }
@@ -112,6 +114,74 @@ std::string Fixed(Engine::Decimal value, int decimals) {
     return fmt::format("{0:.{1}f}", static_cast<double>(value.ToFloat()), decimals);
 }
 
+// Plays one fresh game on the store folder and prints its rows; the exit code.
+int Play(const Options& options, const std::filesystem::path& store) {
+    // The wall clock follows game time, so boosts and the daily gem window run at the simulated pace.
+    const Engine::DateTime start(2025, 1, 6, 9, 0, 0);
+    // 30 frames a second: a tap takes three frames, so the player can tap up to 10 times a second.
+    Content::HeadlessGame game(store, {}, 1.0 / 30.0);
+    Engine::DateTime::SetNowProvider(
+        [&game, start] { return start.AddTicks(static_cast<int64_t>(game.Time() * 1e7)); });
+    struct ClockReset {
+        ~ClockReset() { Engine::DateTime::SetNowProvider(nullptr); }
+    } clockReset;
+    Utils::GameRandom::Seed(options.seed);
+    game.Boot();
+    for (const std::string& key : options.shopItems) {
+        if (!game.ApplyShopItem(key)) {
+            std::cerr << "brisko-sim: the shop has no boost item \"" << key << "\"\n";
+            return 2;
+        }
+    }
+    Sim::ScriptedPlayer player(game, {options.tapsPerSecond, options.drones, options.reinvest});
+
+    std::ofstream csv;
+    if (!options.csv.empty()) {
+        csv.open(options.csv);
+        if (!csv) {
+            std::cerr << "brisko-sim: cannot write " << options.csv << "\n";
+            return 1;
+        }
+        csv << "hours,room_level,room,coins,income_per_s,earned_per_s,coins_per_tap,investment_levels,"
+               "reinvestments,active_boosts\n";
+    }
+    std::string bought;
+    for (const std::string& key : options.shopItems) {
+        bought += ", bought " + key;
+    }
+    std::cout << fmt::format("brisko-sim: {0} h, {1} taps/s, drones {2}, reinvest {3}, seed {4}{5}\n",
+                             options.hours, options.tapsPerSecond, options.drones ? "tapped" : "ignored",
+                             options.reinvest ? "on" : "off", options.seed, bought);
+    std::cout << fmt::format("{0:>6} {1:>5} {2:<16} {3:>10} {4:>10} {5:>10} {6:>5} {7:>6} {8:>8} {9:>6}\n",
+                             "time", "room", "name", "coins", "income/s", "earned/s", "tap", "invest",
+                             "reinvest", "boosts");
+    const double period = options.everyMinutes * 60;
+    const int periods = static_cast<int>(options.hours * 3600 / period + 0.5);
+    for (int p = 0; p < periods; ++p) {
+        const Engine::Decimal earnedBefore = player.Totals().earned;
+        player.PlayFor(period);
+        const Row row = Snapshot(game, player.Totals(), earnedBefore, period);
+        std::cout << fmt::format(
+            "{0:>5.1f}h {1:>5} {2:<16} {3:>10} {4:>10} {5:>10} {6:>5} {7:>6} {8:>8} {9:>6}\n", row.hours,
+            row.roomLevel, row.roomName, Money(row.coins), Money(row.incomePerSecond),
+            Money(row.earnedPerSecond), Fixed(row.coinsPerTap, 2), row.investmentLevels, row.reinvestments,
+            row.activeBoosts);
+        if (csv) {
+            csv << fmt::format("{0:.3f},{1},\"{2}\",{3},{4},{5},{6},{7},{8},{9}\n", row.hours, row.roomLevel,
+                               row.roomName, row.coins.ToString(), row.incomePerSecond.ToString(),
+                               Fixed(row.earnedPerSecond, 3), row.coinsPerTap.ToString(),
+                               row.investmentLevels, row.reinvestments, row.activeBoosts);
+        }
+    }
+    const Sim::PlayerTotals& t = player.Totals();
+    std::cout << fmt::format(
+        "totals: {0} taps, {1} furnishings placed, {2} investment levels bought, {3} pets bought, {4} "
+        "drones tapped, {5} reinvestments, {6} coins earned, {7} spent\n",
+        t.taps, t.furnishingsPlaced, t.investmentLevelsBought, t.petsBought, t.dronesTapped, t.reinvestments,
+        Money(t.earned), Money(t.spent));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,6 +209,8 @@ int main(int argc, char** argv) {
             options.drones = false;
         } else if (arg == "--no-reinvest") {
             options.reinvest = false;
+        } else if (arg == "--buy" && i + 1 < argc) {
+            options.shopItems.emplace_back(argv[++i]);
         } else if (arg == "--csv" && i + 1 < argc) {
             options.csv = argv[++i];
         } else if (arg == "--data" && i + 1 < argc) {
@@ -171,61 +243,7 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path store = pattern;
 
-    // The wall clock follows game time, so boosts and the daily gem window run at the simulated pace.
-    const Engine::DateTime start(2025, 1, 6, 9, 0, 0);
-    int exitCode = 0;
-    {
-        // 30 frames a second: a tap takes three frames, so the player can tap up to 10 times a second.
-        Content::HeadlessGame game(store, {}, 1.0 / 30.0);
-        Engine::DateTime::SetNowProvider(
-            [&game, start] { return start.AddTicks(static_cast<int64_t>(game.Time() * 1e7)); });
-        Utils::GameRandom::Seed(options.seed);
-        game.Boot();
-        Sim::ScriptedPlayer player(game, {options.tapsPerSecond, options.drones, options.reinvest});
-
-        std::ofstream csv;
-        if (!options.csv.empty()) {
-            csv.open(options.csv);
-            if (!csv) {
-                std::cerr << "brisko-sim: cannot write " << options.csv << "\n";
-                return 1;
-            }
-            csv << "hours,room_level,room,coins,income_per_s,earned_per_s,coins_per_tap,investment_levels,"
-                   "reinvestments,active_boosts\n";
-        }
-        std::cout << fmt::format("brisko-sim: {0} h, {1} taps/s, drones {2}, reinvest {3}, seed {4}\n",
-                                 options.hours, options.tapsPerSecond, options.drones ? "tapped" : "ignored",
-                                 options.reinvest ? "on" : "off", options.seed);
-        std::cout << fmt::format(
-            "{0:>6} {1:>5} {2:<16} {3:>10} {4:>10} {5:>10} {6:>5} {7:>6} {8:>8} {9:>6}\n", "time", "room",
-            "name", "coins", "income/s", "earned/s", "tap", "invest", "reinvest", "boosts");
-        const double period = options.everyMinutes * 60;
-        const int periods = static_cast<int>(options.hours * 3600 / period + 0.5);
-        for (int p = 0; p < periods; ++p) {
-            const Engine::Decimal earnedBefore = player.Totals().earned;
-            player.PlayFor(period);
-            const Row row = Snapshot(game, player.Totals(), earnedBefore, period);
-            std::cout << fmt::format(
-                "{0:>5.1f}h {1:>5} {2:<16} {3:>10} {4:>10} {5:>10} {6:>5} {7:>6} {8:>8} {9:>6}\n", row.hours,
-                row.roomLevel, row.roomName, Money(row.coins), Money(row.incomePerSecond),
-                Money(row.earnedPerSecond), Fixed(row.coinsPerTap, 2), row.investmentLevels,
-                row.reinvestments, row.activeBoosts);
-            if (csv) {
-                csv << fmt::format("{0:.3f},{1},\"{2}\",{3},{4},{5},{6},{7},{8},{9}\n", row.hours,
-                                   row.roomLevel, row.roomName, row.coins.ToString(),
-                                   row.incomePerSecond.ToString(), Fixed(row.earnedPerSecond, 3),
-                                   row.coinsPerTap.ToString(), row.investmentLevels, row.reinvestments,
-                                   row.activeBoosts);
-            }
-        }
-        const Sim::PlayerTotals& t = player.Totals();
-        std::cout << fmt::format(
-            "totals: {0} taps, {1} furnishings placed, {2} investment levels bought, {3} drones tapped, "
-            "{4} reinvestments, {5} coins earned, {6} spent\n",
-            t.taps, t.furnishingsPlaced, t.investmentLevelsBought, t.dronesTapped, t.reinvestments,
-            Money(t.earned), Money(t.spent));
-        Engine::DateTime::SetNowProvider(nullptr);
-    }
+    const int exitCode = Play(options, store);
     std::filesystem::remove_all(store);
     return exitCode;
 }

@@ -1,5 +1,6 @@
 #include "engine/device/DeviceId.h"
 
+#include "engine/base/Hex.h"
 #include "engine/base/Log.h"
 #include "engine/device/PrivateFile.h"
 #include "engine/device/SecureRandom.h"
@@ -16,13 +17,7 @@ const char* const FileName = "device.id";
 std::string NewId() {
     std::array<uint8_t, IdBytes> raw{};
     SecureRandom::Fill(raw);
-    static const char* digits = "0123456789abcdef";
-    std::string id;
-    for (uint8_t b : raw) {
-        id += digits[b >> 4];
-        id += digits[b & 15];
-    }
-    return id;
+    return Hex::Encode(raw);
 }
 
 std::span<const uint8_t> Bytes(const std::string& text) {
@@ -32,15 +27,7 @@ std::span<const uint8_t> Bytes(const std::string& text) {
 }  // namespace
 
 bool DeviceId::IsValid(const std::string& id) {
-    if (id.size() != IdBytes * 2) {
-        return false;
-    }
-    for (char c : id) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
-            return false;
-        }
-    }
-    return true;
+    return Hex::IsLowerHex(id, IdBytes * 2);
 }
 
 std::string DeviceId::Get(const std::filesystem::path& dataDir) {

@@ -1,5 +1,6 @@
 #include "engine/device/PrivateFile.h"
 
+#include "engine/base/Hex.h"
 #include "engine/device/SecureRandom.h"
 
 #include <fcntl.h>
@@ -24,11 +25,7 @@ std::filesystem::path TemporaryName(const std::filesystem::path& file) {
     std::array<uint8_t, 6> tag{};
     SecureRandom::Fill(tag);
     std::string suffix = ".tmp-" + std::to_string(::getpid()) + "-";
-    static const char* digits = "0123456789abcdef";
-    for (uint8_t b : tag) {
-        suffix += digits[b >> 4];
-        suffix += digits[b & 15];
-    }
+    suffix += Hex::Encode(tag);
     std::filesystem::path tmp = file;
     tmp += suffix;
     return tmp;

@@ -4,6 +4,8 @@
 // display's safe area, so the safe-area adaptation can be tried without a phone.
 //   { "window": { "width": 540, "height": 960 }, "simulateNotch": 60, "gestureBar": 32 }
 
+#include "engine/json/FieldTable.h"
+
 #include <string_view>
 
 namespace Engine {
@@ -15,6 +17,13 @@ struct DisplaySettings {
     int height = 960;
     int simulateNotch = 0;
     int gestureBar = 0;
+
+    static constexpr auto JsonFields() {
+        return JsonTable(JsonGroup("window", JsonField("width", &DisplaySettings::width).Range(64, 16384),
+                                   JsonField("height", &DisplaySettings::height).Range(64, 16384)),
+                         JsonField("simulateNotch", &DisplaySettings::simulateNotch).Range(0, 4096),
+                         JsonField("gestureBar", &DisplaySettings::gestureBar).Range(0, 4096));
+    }
 
     // Missing file or members keep the defaults; bad values are logged with the file and the member and keep
     // theirs too.

@@ -183,6 +183,7 @@ void Runtime::FrameBody(double now) {
         _backend->PumpEvents(_input, _display);
     }
     _input.BeginFrame();
+    OnInputReady.Invoke();
     if (_http) {
         _http->DispatchCompletions();
     }

@@ -98,6 +98,9 @@ public:
     Event<> OnBackground;
     // Raised right after the backend presented a frame (before the frame pacing waits).
     Event<> OnFramePresented;
+    // Raised every frame once its input is in, before the systems react to it (UI clicks may close what
+    // the finger was on): what is decided here is decided against the screen the player touched.
+    Event<> OnInputReady;
 
     // Per-runtime static state of a class: created on first use, destroyed with the runtime in reverse
     // order of creation.

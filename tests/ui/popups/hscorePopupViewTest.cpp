@@ -3,15 +3,15 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "online/checkHighscoreA_21.h"
+#include "ui/popups/checkHighscoreA_21.h"
 #include "ui/popups/hscorePopupView.h"
 
 #include <string>
 #include <vector>
 
 using namespace Brisko;
-using Game::Logic::Online::checkHighscoreA_21;
 using Testing::StubGameServer;
+using UI::Popups::checkHighscoreA_21;
 using UI::Popups::hscorePopupView;
 using UI::Views::Popup;
 

@@ -2,10 +2,12 @@
 
 #include "core/DataStorage.h"
 #include "core/Helpers.h"
+#include "core/StatisticData.h"
 #include "core/Wallet.h"
 #include "core/WalletData.h"
 #include "economy/WelcomeBackBonusController.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "touch/GameTouchSpace.h"
 #include "touch/TouchEarningController.h"
@@ -223,6 +225,59 @@ TEST_F(GameScreenViewTest, EachButtonOpensItsPopup) {
         Run(0.6);
     }
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
+}
+
+// A press that begins or ends over the interface is the interface's: tapping each button of the screen and
+// then the close button of the popup it opened, or sliding between a button and the house, pays nothing
+// and counts nothing; a tap on the house beside them pays.
+TEST_F(GameScreenViewTest, TouchesOfTheInterfaceNeverEarn) {
+    Boot();
+    GameScreenView* view = Enter();
+    Run(1);
+    auto centre = [](Engine::UI::Button* button) {
+        const Engine::Rect r = button->GetGameObject()->GetComponent<Engine::RectTransform>()->ScreenRect();
+        return Engine::Vector2{r.x + r.width / 2, r.y + r.height / 2};
+    };
+    auto slide = [&](Engine::Vector2 from, Engine::Vector2 to) {
+        runtime->GetInput().PressTouch(0, from);
+        Frame();
+        runtime->GetInput().MoveTouch(0, to);
+        Frame();
+        runtime->GetInput().ReleaseTouch(0, to);
+        Frame();
+        Frame();
+    };
+    const auto statistics = Storage::DataStorage::Get<Statistics::StatisticData>();
+    for (Engine::UI::Button* button :
+         {view->RoomButton(), view->SkinButton(), view->ShopButton(), view->LevelButton(),
+          view->StatisticButton(), view->CloseButton(), view->InvestButton(), view->HscoreButton()}) {
+        const std::string name = button->GetGameObject()->Name();
+        Tap(centre(button));
+        Run(0.6);
+        int closed = 0;
+        for (Popup popup : {Popup::Room, Popup::Skins, Popup::Shop, Popup::Level, Popup::Statistic,
+                            Popup::Invest, Popup::HScore}) {
+            UI::Views::PopupView<Screen, Popup>* opened = Popups::Instance().RegisteredPopup(popup);
+            if (Popups::Instance().IsOpened(popup) && opened->CloseButton() != nullptr) {
+                Tap(centre(opened->CloseButton()));
+                Run(0.6);
+                EXPECT_FALSE(Popups::Instance().IsOpened(popup)) << name;
+                ++closed;
+            }
+        }
+        EXPECT_EQ(closed, 1) << name;
+        slide(centre(button), RoomPoint);
+        slide(RoomPoint, centre(button));
+        Run(0.6);
+        EXPECT_EQ(Wallet::TapCoins(), Decimal(0)) << name;
+        EXPECT_EQ(statistics->TotalTaps(), 0u) << name;
+        // Sliding onto a button may have clicked it: whatever opened closes before the next case.
+        Popups::Instance().CloseAllPopups();
+        Run(0.6);
+    }
+    Tap(RoomPoint);
+    EXPECT_EQ(Wallet::TapCoins(), Decimal(1));
+    EXPECT_EQ(statistics->TotalTaps(), 1u);
 }
 
 // Popups that do not exist yet leave the button with a logged error, and the game goes on.

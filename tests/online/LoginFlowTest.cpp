@@ -1,6 +1,5 @@
-#include "online/Login.h"
+#include "online/LoginFlow.h"
 
-#include "content/LoginPrefab.h"
 #include "core/DataStorage.h"
 #include "core/StatisticData.h"
 #include "core/Wallet.h"
@@ -9,12 +8,6 @@
 #include "economy/PassiveEarningData.h"
 #include "economy/ProgressionData.h"
 #include "engine/net/HttpClient.h"
-#include "engine/scene/GameObject.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/InputField.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UIObject.h"
 #include "online/OnlinePrefs.h"
 #include "online/OnlineTest.h"
 #include "online/StubGameServer.h"
@@ -27,9 +20,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <thread>
 
@@ -37,8 +32,11 @@ namespace Brisko::Testing {
 namespace {
 
 using Engine::LogLevel;
-using Game::Logic::Online::Login;
-using Game::Logic::Online::LoginViews;
+using Game::Logic::Online::LoginButton;
+using Game::Logic::Online::LoginField;
+using Game::Logic::Online::LoginFlow;
+using Game::Logic::Online::LoginHint;
+using Game::Logic::Online::LoginPanel;
 using Game::Logic::Online::OnlinePrefs;
 
 constexpr const char* Email = "player@example.com";
@@ -55,42 +53,62 @@ class LoginTest : public OnlineTest {
 public:
     LoginTest() { Build(); }
 
-    // The login screen in a canvas, as the main menu's start shows it.
+    // The login screen's flow, started as the main menu's start shows it.
     void Build() {
-        Engine::RectTransform* canvas = Engine::UI::CreateRect("Canvas", nullptr);
-        canvas->GetGameObject()->AddComponent<Engine::Canvas>();
-        login = Content::LoginPrefab::Build(canvas)->GetComponentInChildren<Login>();
-        login->SetClipboard(&clipboard);
+        flow = std::make_unique<LoginFlow>();
+        flow->SetClipboard(&clipboard);
         gameScreens = 0;
-        login->OnShowGameScreen.Add([this] { ++gameScreens; });
+        flow->OnShowGameScreen.Add([this] { ++gameScreens; });
+        flow->OnHintChanged.Add(
+            [this](LoginHint hint, const std::string& text) { shown.emplace_back(hint, text); });
+        flow->OnFieldChanged.Add([this](LoginField field, const std::string& text) {
+            if (text.empty()) {
+                emptied.push_back(field);
+            }
+        });
+        flow->Start();
         runtime->Step(FrameSeconds);
     }
     void RestartGame() {
+        flow.reset();
         Restart();
         Build();
     }
     void OnDevice(const std::string& name) {
+        flow.reset();
         UseDevice(name);
         Build();
     }
 
-    const LoginViews& V() const { return login->Views(); }
-    static void Type(const Engine::Ref<Engine::UI::InputField>& field, const std::string& text) {
-        field->SetText(text);
+    void Type(LoginField field, const std::string& text) { flow->SetField(field, text); }
+    std::string Hint(LoginHint hint) const { return flow->Hint(hint); }
+    bool Visible(LoginPanel panel) const { return flow->Panel() == panel; }
+    bool Usable(LoginButton button) const { return flow->Interactable(button); }
+    std::string FieldText(LoginField field) const { return flow->Field(field); }
+    // Waits until the hint has been given this text (since the last ForgetHints) and still shows it.
+    bool WaitFor(LoginHint hint, const std::string& expected) {
+        const std::pair<LoginHint, std::string> wanted{hint, expected};
+        bool seen = StepUntil([&] {
+            return std::find(shown.begin(), shown.end(), wanted) != shown.end() && Hint(hint) == expected;
+        });
+        EXPECT_TRUE(seen) << "expected \"" << expected << "\", shows \"" << Hint(hint) << "\"";
+        return seen;
     }
-    static std::string Hint(const Engine::Ref<Engine::UI::Text>& text) { return text->GetText(); }
-    static bool Visible(const Engine::Ref<Engine::GameObject>& panel) { return panel->ActiveSelf(); }
-    bool WaitFor(const Engine::Ref<Engine::UI::Text>& text, const std::string& expected) {
-        bool shown = StepUntil([&] { return Hint(text) == expected; });
-        EXPECT_TRUE(shown) << "expected \"" << expected << "\", shows \"" << Hint(text) << "\"";
-        return shown;
+    void ForgetHints() {
+        shown.clear();
+        emptied.clear();
+    }
+    // Whether the flow has emptied the field on screen since the last ForgetHints (the key's field is
+    // never read back).
+    bool Emptied(LoginField field) const {
+        return std::find(emptied.begin(), emptied.end(), field) != emptied.end();
     }
 
     void LogIn(const std::string& email, const std::string& password) {
-        login->openLogin();
-        Type(V().ifEmail, email);
-        Type(V().ifPass, password);
-        V().btnLogin->Press();
+        flow->openLogin();
+        Type(LoginField::Email, email);
+        Type(LoginField::Password, password);
+        flow->TryLogin();
     }
     // An account whose server already has the address of KnownKey bound.
     void CreateBoundAccount() {
@@ -125,69 +143,73 @@ public:
     }
     std::shared_ptr<Game::Logic::PassiveEarning::InvestmentItemData> _investment;
 
-    Login* login = nullptr;
+    std::unique_ptr<LoginFlow> flow;
     int gameScreens = 0;
+    // Every hint change, in order.
+    std::vector<std::pair<LoginHint, std::string>> shown;
+    std::vector<LoginField> emptied;
 };
 
 TEST_F(LoginTest, StartHidesTheFormsStoresTheShopKeyPartsAndPrefillsTheEmail) {
-    EXPECT_FALSE(Visible(V().pLogin));
-    EXPECT_FALSE(Visible(V().pImport));
-    EXPECT_TRUE(V().btnLogin->Interactable());
+    EXPECT_FALSE(Visible(LoginPanel::Login));
+    EXPECT_FALSE(Visible(LoginPanel::Import));
+    EXPECT_TRUE(Usable(LoginButton::Login));
     EXPECT_EQ(Pref("pkw1"), settings.Shop().pkw1);
     EXPECT_EQ(Pref("pkw2"), settings.Shop().pkw2);
-    EXPECT_EQ(V().ifEmail->GetText(), "");
+    EXPECT_EQ(FieldText(LoginField::Email), "");
 
     OnlinePrefs::SetText(OnlinePrefs::Email, Email);
     RestartGame();
-    EXPECT_EQ(V().ifEmail->GetText(), Email);
+    EXPECT_EQ(FieldText(LoginField::Email), Email);
 
     // While "cfg" reads "1" the e-mail is not prefilled, once.
     OnlinePrefs::SetText(OnlinePrefs::Cfg, "1");
     RestartGame();
-    EXPECT_EQ(V().ifEmail->GetText(), "");
+    EXPECT_EQ(FieldText(LoginField::Email), "");
     EXPECT_EQ(Pref("cfg"), "0");
     RestartGame();
-    EXPECT_EQ(V().ifEmail->GetText(), Email);
+    EXPECT_EQ(FieldText(LoginField::Email), Email);
 }
 
 TEST_F(LoginTest, NewPlayerRegistersVerifiesLogsInGetsABoundWalletAndEntersTheGame) {
-    login->openRegistration();
-    ASSERT_TRUE(Visible(V().pReg));
-    Type(V().ifEmailReg, Email);
-    Type(V().ifPassReg, Password);
-    Type(V().ifPassRegConf, Password);
-    V().bReg->Press();
-    EXPECT_FALSE(V().bReg->Interactable());
+    flow->openRegistration();
+    ASSERT_TRUE(Visible(LoginPanel::Register));
+    Type(LoginField::EmailReg, Email);
+    Type(LoginField::PasswordReg, Password);
+    Type(LoginField::PasswordRegConf, Password);
+    flow->reg();
+    EXPECT_FALSE(Usable(LoginButton::Register));
     ASSERT_TRUE(
-        WaitFor(V().txtLogHint1,
+        WaitFor(LoginHint::Wallet,
                 "You have received a verification code via mail (check also your spam folder)\nPlease enter "
                 "it and confirm your input"));
-    EXPECT_FALSE(Visible(V().pReg));
-    EXPECT_TRUE(Visible(V().pVerify));
+    EXPECT_FALSE(Visible(LoginPanel::Register));
+    EXPECT_TRUE(Visible(LoginPanel::Verify));
 
     // The device identifier went with the registration: it is logged.
     const std::string code = LastCode(Email);
     ASSERT_EQ(code.size(), 6u);
-    Type(V().ifVeri, code == "000000" ? "111111" : "000000");
-    V().bVerify->Press();
-    ASSERT_TRUE(WaitFor(V().txtLogHint1, "Wrong code\nTry it again!"));
-    EXPECT_EQ(V().ifVeri->GetText(), "");
-    EXPECT_TRUE(V().bVerify->Interactable());
+    Type(LoginField::Code, code == "000000" ? "111111" : "000000");
+    flow->verify();
+    ASSERT_TRUE(WaitFor(LoginHint::Wallet, "Wrong code\nTry it again!"));
+    EXPECT_EQ(FieldText(LoginField::Code), "");
+    EXPECT_TRUE(Usable(LoginButton::Verify));
 
-    Type(V().ifVeri, code);
-    V().bVerify->Press();
-    ASSERT_TRUE(WaitFor(V().txtLogHint1, "Your account has been created, you can log in now!"));
+    Type(LoginField::Code, code);
+    flow->verify();
+    ASSERT_TRUE(WaitFor(LoginHint::Wallet, "Your account has been created, you can log in now!"));
     EXPECT_EQ(Pref("Email"), Email);
     EXPECT_EQ(Pref("wallet"), Password);
-    for (auto field : {V().ifEmailReg, V().ifPassReg, V().ifPassRegConf, V().ifVeri}) {
-        EXPECT_EQ(field->GetText(), "");
+    for (auto field :
+         {LoginField::EmailReg, LoginField::PasswordReg, LoginField::PasswordRegConf, LoginField::Code}) {
+        EXPECT_EQ(FieldText(field), "");
     }
-    ASSERT_TRUE(StepUntil([&] { return Visible(V().pLogin); }));
-    EXPECT_FALSE(Visible(V().pVerify));
+    ASSERT_TRUE(StepUntil([&] { return Visible(LoginPanel::Login); }));
+    EXPECT_FALSE(Visible(LoginPanel::Verify));
 
     LogIn(Email, Password);
-    ASSERT_TRUE(StepUntil([&] { return Visible(V().pAddress); }));
-    EXPECT_FALSE(Visible(V().pLogin));
+    ASSERT_TRUE(StepUntil([&] { return Visible(LoginPanel::Address); }));
+    EXPECT_FALSE(Visible(LoginPanel::Login));
     EXPECT_TRUE(log.Contains(LogLevel::Debug, "0.0.1---0"));
 
     const std::string key = Pref("zrvWalletPK");
@@ -197,13 +219,15 @@ TEST_F(LoginTest, NewPlayerRegistersVerifiesLogsInGetsABoundWalletAndEntersTheGa
     EXPECT_EQ(address, AddressOf(key));
     EXPECT_EQ(Pref("zrvWalletC"), address);
     EXPECT_EQ(PrefInt("freeGames"), 5);
-    EXPECT_EQ(Hint(V().txtAddress), "Address:\n" + address);
-    EXPECT_EQ(Hint(V().txtPK), "Private Key:\n" + key);
-    EXPECT_EQ(Hint(V().txtLogHint1),
+    EXPECT_EQ(flow->AddressText(), "Address:\n" + address);
+    EXPECT_EQ(flow->KeyText(), "Private Key:\n" + key);
+    EXPECT_EQ(Hint(LoginHint::Wallet),
               "Your wallet has been created.\nPlease secure your private key and import them "
               "into the Zorvek Wallet if you want!");
     EXPECT_EQ(PostGame("conAH.php", {{"get", "200"}, {"username", Email}, {"password", Password}}), address);
     EXPECT_EQ(gameScreens, 0) << "nothing but the address panel's controls opens the game after a creation";
+    flow->closeAddressPanel();
+    EXPECT_EQ(flow->Panel(), LoginPanel::None);
 
     // The secrets never reach the disk in the clear.
     Store().Flush();
@@ -221,7 +245,7 @@ TEST_F(LoginTest, NewPlayerRegistersVerifiesLogsInGetsABoundWalletAndEntersTheGa
 
     ASSERT_TRUE(server->Admin().Mint(address, "ZVQ-2U7V", "120").ok);
     ASSERT_TRUE(server->Admin().Mint(address, "RUXO-3EX7", "5").ok);
-    login->checkWallet();
+    flow->checkWallet();
     ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
     EXPECT_EQ(PrefInt("zorvekZVQ"), 120);
     EXPECT_EQ(PrefInt("zorvekRUXO"), 5);
@@ -230,15 +254,15 @@ TEST_F(LoginTest, NewPlayerRegistersVerifiesLogsInGetsABoundWalletAndEntersTheGa
     // The same player on a second device: the server knows the address, so only its key is accepted.
     OnDevice("tablet");
     LogIn(Email, Password);
-    ASSERT_TRUE(StepUntil([&] { return Visible(V().pImport); }));
-    Type(V().ifPK, std::string(OtherKey));
-    login->importPK();
+    ASSERT_TRUE(StepUntil([&] { return Visible(LoginPanel::Import); }));
+    Type(LoginField::Key, std::string(OtherKey));
+    flow->importPK();
     ASSERT_TRUE(
-        WaitFor(V().txtLogHintImport,
+        WaitFor(LoginHint::Import,
                 "Your imported address does not match your registered address!\nTry again or contact us!"));
     EXPECT_EQ(Pref("zrvWalletPK"), "<absent>");
-    Type(V().ifPK, key);
-    login->importPK();
+    Type(LoginField::Key, key);
+    flow->importPK();
     ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
     EXPECT_EQ(Pref("zrvWallet"), address);
     EXPECT_EQ(Pref("zrvWalletPK"), key);
@@ -252,7 +276,7 @@ TEST_F(LoginTest, ALaterLoginWithAStoredWalletReadsTheBalancesAfterTwoSeconds) {
     OnlinePrefs::SetText(OnlinePrefs::ZrvWalletPK, KnownKey);
     ASSERT_TRUE(server->Admin().Mint(AddressOf(KnownKey), "ZVQ-2U7V", "42").ok);
     LogIn(Email, Password);
-    ASSERT_TRUE(WaitFor(V().txtLogHint, "Just a moment..."));
+    ASSERT_TRUE(WaitFor(LoginHint::Login, "Just a moment..."));
     const double shownAt = Engine::Time::Now();
     ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
     EXPECT_GE(Engine::Time::Now() - shownAt, 2.0 - 1e-9);
@@ -274,10 +298,10 @@ TEST_F(LoginTest, LoginRepliesAndInputChecks) {
         {"nobody@example.com", Password, "Wrong Password or Email address!"},
     };
     for (const Case& c : cases) {
-        V().txtLogHint->SetText("");
+        ForgetHints();
         LogIn(c.email, c.password);
-        ASSERT_TRUE(WaitFor(V().txtLogHint, c.hint)) << c.email << "/" << c.password;
-        EXPECT_TRUE(V().btnLogin->Interactable());
+        ASSERT_TRUE(WaitFor(LoginHint::Login, c.hint)) << c.email << "/" << c.password;
+        EXPECT_TRUE(Usable(LoginButton::Login));
     }
 }
 
@@ -289,10 +313,10 @@ TEST_F(LoginTest, ASecondDeviceImportsTheKeyOfTheBoundAddress) {
     Game::Logic::Currencies::Wallet::AddTapCoins(Engine::Decimal(500));
 
     LogIn(Email, Password);
-    ASSERT_TRUE(WaitFor(V().txtLogHintImport,
+    ASSERT_TRUE(WaitFor(LoginHint::Import,
                         "You have already used a Zorvek address!\nPlease import this wallet address!"));
-    EXPECT_TRUE(Visible(V().pImport));
-    EXPECT_FALSE(Visible(V().pLogin));
+    EXPECT_TRUE(Visible(LoginPanel::Import));
+    EXPECT_FALSE(Visible(LoginPanel::Login));
 
     struct Refused {
         std::string name;
@@ -308,11 +332,11 @@ TEST_F(LoginTest, ASecondDeviceImportsTheKeyOfTheBoundAddress) {
          "This private key is not valid!\nIt must consist of 64 hexadecimal characters (0-9, a-f)."},
     };
     for (const Refused& r : refused) {
-        V().txtLogHintImport->SetText("");
-        Type(V().ifPK, r.key);
-        login->importPK();
-        ASSERT_TRUE(WaitFor(V().txtLogHintImport, r.hint)) << r.name;
-        EXPECT_EQ(V().ifPK->GetText(), "") << r.name;
+        ForgetHints();
+        Type(LoginField::Key, r.key);
+        flow->importPK();
+        ASSERT_TRUE(WaitFor(LoginHint::Import, r.hint)) << r.name;
+        EXPECT_TRUE(Emptied(LoginField::Key)) << r.name;
         EXPECT_EQ(Pref("zrvWalletPK"), "<absent>") << r.name;
         EXPECT_EQ(Pref("zrvWallet"), "<absent>") << r.name;
     }
@@ -323,12 +347,13 @@ TEST_F(LoginTest, ASecondDeviceImportsTheKeyOfTheBoundAddress) {
     for (char& c : upper) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
-    Type(V().ifPK, upper);
-    login->importPK();
-    ASSERT_TRUE(WaitFor(V().txtLogHintImport, "Your Zorvek Wallet was imported... Just a moment!"));
+    Type(LoginField::Key, upper);
+    flow->importPK();
+    ASSERT_TRUE(WaitFor(LoginHint::Import, "Your Zorvek Wallet was imported... Just a moment!"));
     EXPECT_TRUE(log.Contains(LogLevel::Debug, "Wallet:  " + AddressOf(KnownKey)));
     EXPECT_EQ(Pref("zrvWallet"), AddressOf(KnownKey));
-    EXPECT_EQ(Pref("zrvWalletPK"), upper);
+    // The key is kept in one form, whatever its letter case when typed.
+    EXPECT_EQ(Pref("zrvWalletPK"), KnownKey);
     ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
     EXPECT_TRUE(ProgressWasReset());
     EXPECT_EQ(statistics->TotalTaps(), 0u);
@@ -347,19 +372,19 @@ TEST_F(LoginTest, APlayerCanImportTheRecoveryPhraseOfTheBoundAddress) {
                        {{"get", "201"}, {"username", Email}, {"password", Password}, {"zrvwA", address}}),
               "1");
     LogIn(Email, Password);
-    ASSERT_TRUE(StepUntil([&] { return Visible(V().pImport); }));
+    ASSERT_TRUE(StepUntil([&] { return Visible(LoginPanel::Import); }));
 
     // Twelve words whose checksum is wrong.
-    Type(V().ifPK,
+    Type(LoginField::Key,
          "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon");
-    login->importPK();
-    EXPECT_EQ(Hint(V().txtLogHintImport), "This recovery phrase is not valid!\nPlease check its words.");
-    EXPECT_EQ(V().ifPK->GetText(), "");
+    flow->importPK();
+    EXPECT_EQ(Hint(LoginHint::Import), "This recovery phrase is not valid!\nPlease check its words.");
+    EXPECT_TRUE(Emptied(LoginField::Key));
     EXPECT_EQ(Pref("zrvWalletPK"), "<absent>");
     EXPECT_FALSE(log.ContainsText("abandon"));
 
-    Type(V().ifPK, phrase);
-    login->importPK();
+    Type(LoginField::Key, phrase);
+    flow->importPK();
     ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
     EXPECT_EQ(Pref("zrvWallet"), address);
     const std::string key = Pref("zrvWalletPK");
@@ -378,7 +403,7 @@ TEST_F(LoginTest, ANewRoundResetsTheGameAndEndsTheLoginUntilTheAppRestarts) {
     Game::Logic::Currencies::Wallet::AddTapCoins(Engine::Decimal(99));
 
     LogIn(Email, Password);
-    ASSERT_TRUE(WaitFor(V().txtLogHint, "A new round is starting, please restart the app"));
+    ASSERT_TRUE(WaitFor(LoginHint::Login, "A new round is starting, please restart the app"));
     EXPECT_EQ(PrefInt("RoundVersion"), 3);
     EXPECT_TRUE(ProgressWasReset());
     EXPECT_EQ(statistics->TotalTaps(), 0u);
@@ -386,13 +411,13 @@ TEST_F(LoginTest, ANewRoundResetsTheGameAndEndsTheLoginUntilTheAppRestarts) {
     EXPECT_TRUE(statistics->IsDirty());
     EXPECT_EQ(Game::Logic::Currencies::Wallet::TapCoins(), Engine::Decimal());
     StepFor(3);
-    EXPECT_FALSE(V().btnLogin->Interactable());
-    EXPECT_FALSE(Visible(V().pAddress));
+    EXPECT_FALSE(Usable(LoginButton::Login));
+    EXPECT_FALSE(Visible(LoginPanel::Address));
 
     // The next start with the same round logs in.
     RestartGame();
     LogIn(Email, Password);
-    ASSERT_TRUE(StepUntil([&] { return Visible(V().pAddress); }));
+    ASSERT_TRUE(StepUntil([&] { return Visible(LoginPanel::Address); }));
 }
 
 TEST_F(LoginTest, VersionCheckReplies) {
@@ -412,13 +437,13 @@ TEST_F(LoginTest, VersionCheckReplies) {
     stub.On("500", "7");
     for (const Case& c : cases) {
         stub.On("35", c.reply);
-        V().txtLogHint->SetText("");
-        // As after a restart of the app.
-        V().btnLogin->SetInteractable(true);
+        ForgetHints();
+        // As after leaving the screen and coming back.
+        flow->Stop();
         LogIn(Email, Password);
-        ASSERT_TRUE(WaitFor(V().txtLogHint, c.hint)) << c.reply;
+        ASSERT_TRUE(WaitFor(LoginHint::Login, c.hint)) << c.reply;
         StepFor(0.5);
-        EXPECT_EQ(V().btnLogin->Interactable(), c.interactableAfter) << c.reply;
+        EXPECT_EQ(Usable(LoginButton::Login), c.interactableAfter) << c.reply;
         EXPECT_TRUE(log.Contains(LogLevel::Debug, c.reply)) << c.reply;
     }
     EXPECT_TRUE(log.Contains(LogLevel::Debug, "0.0.2---0"));
@@ -441,7 +466,7 @@ TEST_F(LoginTest, BalanceReplies) {
         OnlinePrefs::SetInt(OnlinePrefs::ZorvekRUXO, -1);
         stub.On("297", c.reply);
         const int before = gameScreens;
-        login->getPlayerCoins();
+        flow->getPlayerCoins();
         ASSERT_TRUE(StepUntil([&] { return gameScreens == before + 1; })) << c.reply;
         EXPECT_EQ(PrefInt("zorvekZVQ"), c.zvq) << c.reply;
         EXPECT_EQ(PrefInt("zorvekRUXO"), c.ruxo) << c.reply;
@@ -488,17 +513,17 @@ TEST_F(LoginTest, RegistrationChecks) {
     for (const Case& c : cases) {
         OnlinePrefs::SetText(OnlinePrefs::ZrvWallet, "zrv1stored");
         OnlinePrefs::SetText(OnlinePrefs::ZrvWalletPK, KnownKey);
-        login->openRegistration();
-        Type(V().ifEmailReg, c.email);
-        Type(V().ifPassReg, c.password);
-        Type(V().ifPassRegConf, c.confirmation);
-        V().bReg->Press();
-        EXPECT_EQ(Hint(V().txtLogHint1), c.hint) << c.name;
-        EXPECT_EQ(V().ifEmailReg->GetText(), c.emailAfter) << c.name;
-        EXPECT_EQ(V().ifPassReg->GetText(), c.passwordAfter) << c.name;
-        EXPECT_EQ(V().ifPassRegConf->GetText(), c.confirmationAfter) << c.name;
+        flow->openRegistration();
+        Type(LoginField::EmailReg, c.email);
+        Type(LoginField::PasswordReg, c.password);
+        Type(LoginField::PasswordRegConf, c.confirmation);
+        flow->reg();
+        EXPECT_EQ(Hint(LoginHint::Wallet), c.hint) << c.name;
+        EXPECT_EQ(FieldText(LoginField::EmailReg), c.emailAfter) << c.name;
+        EXPECT_EQ(FieldText(LoginField::PasswordReg), c.passwordAfter) << c.name;
+        EXPECT_EQ(FieldText(LoginField::PasswordRegConf), c.confirmationAfter) << c.name;
         // Usable again after every refusal, the special characters included.
-        EXPECT_TRUE(V().bReg->Interactable()) << c.name;
+        EXPECT_TRUE(Usable(LoginButton::Register)) << c.name;
         // Registering forgets the stored wallet even when a check fails.
         EXPECT_EQ(Pref("zrvWallet"), "") << c.name;
         EXPECT_EQ(Pref("zrvWalletPK"), "") << c.name;
@@ -506,43 +531,42 @@ TEST_F(LoginTest, RegistrationChecks) {
 
     // An address or device used before.
     CreateAccount(Email, Password, "d1");
-    Type(V().ifEmailReg, Email);
-    Type(V().ifPassReg, "pw");
-    Type(V().ifPassRegConf, "pw");
-    V().bReg->Press();
+    Type(LoginField::EmailReg, Email);
+    Type(LoginField::PasswordReg, "pw");
+    Type(LoginField::PasswordRegConf, "pw");
+    flow->reg();
     ASSERT_TRUE(
-        WaitFor(V().txtLogHint1, "This email address or device has already been used for registration!"));
-    EXPECT_EQ(V().ifEmailReg->GetText(), "");
-    EXPECT_EQ(V().ifPassReg->GetText(), "");
-    EXPECT_EQ(V().ifPassRegConf->GetText(), "");
-    EXPECT_TRUE(V().bReg->Interactable());
-    EXPECT_TRUE(Visible(V().pReg));
+        WaitFor(LoginHint::Wallet, "This email address or device has already been used for registration!"));
+    EXPECT_EQ(FieldText(LoginField::EmailReg), "");
+    EXPECT_EQ(FieldText(LoginField::PasswordReg), "");
+    EXPECT_EQ(FieldText(LoginField::PasswordRegConf), "");
+    EXPECT_TRUE(Usable(LoginButton::Register));
+    EXPECT_TRUE(Visible(LoginPanel::Register));
 }
 
-TEST_F(LoginTest, LeavingTheScreenDuringARequestLeavesItsButtonUsable) {
+// What the screen does when the player leaves it (the view's test shows the screen doing it).
+TEST_F(LoginTest, StoppingDuringARequestLeavesItsButtonUsable) {
     StubGameServer stub;
     stub.SetMode(StubGameServer::Mode::Hang);
     UseGameServer(stub.BaseUrl());
     LogIn(Email, Password);
-    login->openRegistration();
-    Type(V().ifEmailReg, Email);
-    Type(V().ifPassReg, "pw");
-    Type(V().ifPassRegConf, "pw");
-    V().bReg->Press();
+    flow->openRegistration();
+    Type(LoginField::EmailReg, Email);
+    Type(LoginField::PasswordReg, "pw");
+    Type(LoginField::PasswordRegConf, "pw");
+    flow->reg();
     StepFor(0.2);
-    ASSERT_FALSE(V().btnLogin->Interactable());
-    ASSERT_FALSE(V().bReg->Interactable());
+    ASSERT_FALSE(Usable(LoginButton::Login));
+    ASSERT_FALSE(Usable(LoginButton::Register));
 
-    login->GetGameObject()->SetActive(false);
+    flow->Stop();
     runtime->Step(FrameSeconds);
-    login->GetGameObject()->SetActive(true);
-    runtime->Step(FrameSeconds);
-    EXPECT_TRUE(V().btnLogin->Interactable());
-    EXPECT_TRUE(V().bReg->Interactable());
-    EXPECT_TRUE(V().bVerify->Interactable());
+    EXPECT_TRUE(Usable(LoginButton::Login));
+    EXPECT_TRUE(Usable(LoginButton::Register));
+    EXPECT_TRUE(Usable(LoginButton::Verify));
     // The stopped requests never come back.
     StepFor(0.5);
-    EXPECT_EQ(Hint(V().txtLogHint), "");
+    EXPECT_EQ(Hint(LoginHint::Login), "");
 }
 
 TEST_F(LoginTest, HasSpecialChar) {
@@ -564,33 +588,34 @@ TEST_F(LoginTest, HasSpecialChar) {
         {"+*~^", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Login::hasSpecialChar(c.text), c.special) << c.text;
+        EXPECT_EQ(LoginFlow::hasSpecialChar(c.text), c.special) << c.text;
     }
     for (char c : std::string("\\|!#$%&/()=?@{}.-;'<>_,")) {
-        EXPECT_TRUE(Login::hasSpecialChar(std::string("pw") + c)) << c;
+        EXPECT_TRUE(LoginFlow::hasSpecialChar(std::string("pw") + c)) << c;
     }
 }
 
 TEST_F(LoginTest, CopyingPutsTheStoredValuesOnTheClipboardAndTheHintsClearAfterTwoSeconds) {
+    // Messages in the other two hints.
+    flow->reg();
+    Type(LoginField::Key, std::string(64, 'z'));
+    flow->importPK();
+    ASSERT_NE(Hint(LoginHint::Wallet), "");
+    ASSERT_NE(Hint(LoginHint::Import), "");
     OnlinePrefs::SetText(OnlinePrefs::ZrvWallet, AddressOf(KnownKey));
     OnlinePrefs::SetText(OnlinePrefs::ZrvWalletPK, KnownKey);
-    V().txtLogHint1->SetText("one");
-    V().txtLogHintImport->SetText("two");
-    login->copyAddress();
-    EXPECT_EQ(Hint(V().txtLogHint), "Address copied!");
+    flow->copyAddress();
+    EXPECT_EQ(Hint(LoginHint::Login), "Address copied!");
     EXPECT_EQ(clipboard.GetText(), AddressOf(KnownKey));
-    login->copyPK();
-    EXPECT_EQ(Hint(V().txtLogHint), "Private Key copied!");
+    flow->copyPK();
+    EXPECT_EQ(Hint(LoginHint::Login), "Private Key copied!");
     EXPECT_EQ(clipboard.GetText(), KnownKey);
     StepFor(2.1);
-    EXPECT_EQ(Hint(V().txtLogHint), "");
-    EXPECT_EQ(Hint(V().txtLogHint1), "");
-    EXPECT_EQ(Hint(V().txtLogHintImport), "");
+    EXPECT_EQ(Hint(LoginHint::Login), "");
+    EXPECT_EQ(Hint(LoginHint::Wallet), "");
+    EXPECT_EQ(Hint(LoginHint::Import), "");
 
-    V().pAddress->SetActive(true);
-    login->closeAddressPanel();
-    EXPECT_FALSE(Visible(V().pAddress));
-    login->closeGame();
+    flow->closeGame();
     EXPECT_TRUE(runtime->GetDisplay().QuitRequested());
 }
 
@@ -599,51 +624,48 @@ TEST_F(LoginTest, CopyingPutsTheStoredValuesOnTheClipboardAndTheHintsClearAfterT
 // requests of a flow succeed and fails only the one under test.
 TEST_F(LoginTest, TransportFailureMessages) {
     using Mode = StubGameServer::Mode;
-    using Button = Engine::UI::Button;
-    using Text = Engine::UI::Text;
     struct Case {
         std::string get;
         std::function<void(LoginTest&)> act;
-        std::function<Text*(LoginTest&)> hint;
+        LoginHint hint;
         std::string message;
-        // The button that is usable again afterwards (none when null).
-        std::function<Button*(LoginTest&)> button;
+        // The button that is usable again afterwards.
+        std::optional<LoginButton> button;
         bool firstInFlow;
     };
-    auto loginHint = [](LoginTest& t) { return t.V().txtLogHint.Get(); };
-    auto importHint = [](LoginTest& t) { return t.V().txtLogHintImport.Get(); };
+    const LoginHint loginHint = LoginHint::Login;
+    const LoginHint importHint = LoginHint::Import;
     auto logIn = [](LoginTest& t) { t.LogIn(Email, Password); };
     const std::vector<Case> cases = {
-        {"35", logIn, loginHint, "Error...\nCode: 22S000", [](LoginTest& t) { return t.V().btnLogin.Get(); },
-         true},
+        {"35", logIn, loginHint, "Error...\nCode: 22S000", LoginButton::Login, true},
         {"500", [](LoginTest& t) { t.LogIn(t.settings.TestAccount().email, Password); }, loginHint,
-         "Error...Code: 22DW001", [](LoginTest& t) { return t.V().btnLogin.Get(); }, true},
-        {"200", logIn, loginHint, "Error...\nCode: 22S001", nullptr, false},
-        {"201", logIn, loginHint, "Error...\nCode: 22S002", nullptr, false},
+         "Error...Code: 22DW001", LoginButton::Login, true},
+        {"200", logIn, loginHint, "Error...\nCode: 22S001", std::nullopt, false},
+        {"201", logIn, loginHint, "Error...\nCode: 22S002", std::nullopt, false},
         {"206",
          [](LoginTest& t) {
-             t.login->openRegistration();
-             Type(t.V().ifEmailReg, Email);
-             Type(t.V().ifPassReg, "pw");
-             Type(t.V().ifPassRegConf, "pw");
-             t.V().bReg->Press();
+             t.flow->openRegistration();
+             t.Type(LoginField::EmailReg, Email);
+             t.Type(LoginField::PasswordReg, "pw");
+             t.Type(LoginField::PasswordRegConf, "pw");
+             t.flow->reg();
          },
-         importHint, "Error...\nCode: 22S003", [](LoginTest& t) { return t.V().bReg.Get(); }, true},
+         importHint, "Error...\nCode: 22S003", LoginButton::Register, true},
         {"207",
          [](LoginTest& t) {
-             Type(t.V().ifEmailReg, Email);
-             Type(t.V().ifPassReg, "pw");
-             Type(t.V().ifPassRegConf, "pw");
-             Type(t.V().ifVeri, "123456");
-             t.login->verify();
+             t.Type(LoginField::EmailReg, Email);
+             t.Type(LoginField::PasswordReg, "pw");
+             t.Type(LoginField::PasswordRegConf, "pw");
+             t.Type(LoginField::Code, "123456");
+             t.flow->verify();
          },
-         importHint, "Error...\nCode: 22S004", [](LoginTest& t) { return t.V().bVerify.Get(); }, true},
+         importHint, "Error...\nCode: 22S004", LoginButton::Verify, true},
         {"200",
          [](LoginTest& t) {
-             Type(t.V().ifPK, KnownKey);
-             t.login->importPK();
+             t.Type(LoginField::Key, KnownKey);
+             t.flow->importPK();
          },
-         importHint, "Error...\nCode: 22S001", nullptr, true},
+         importHint, "Error...\nCode: 22S001", std::nullopt, true},
     };
     struct Failure {
         std::string name;
@@ -668,13 +690,12 @@ TEST_F(LoginTest, TransportFailureMessages) {
             UseGameServer(down ? StubGameServer::ClosedPortUrl() : stub.BaseUrl(),
                           f.mode == Mode::Hang ? 1.0 : 20);
             c.act(*this);
-            if (Button* button = c.button ? c.button(*this) : nullptr) {
-                EXPECT_FALSE(button->Interactable());
-            }
-            Text* hint = c.hint(*this);
-            ASSERT_TRUE(StepUntil([&] { return hint->GetText() == c.message; })) << hint->GetText();
             if (c.button) {
-                EXPECT_TRUE(c.button(*this)->Interactable());
+                EXPECT_FALSE(Usable(*c.button));
+            }
+            ASSERT_TRUE(StepUntil([&] { return Hint(c.hint) == c.message; })) << Hint(c.hint);
+            if (c.button) {
+                EXPECT_TRUE(Usable(*c.button));
             }
             EXPECT_EQ(gameScreens, 0);
         }
@@ -689,7 +710,7 @@ TEST_F(LoginTest, AFailedBalanceReadStoresZeroAndDoesNotOpenTheGame) {
         OnlinePrefs::SetInt(OnlinePrefs::ZorvekZVQ, 9);
         OnlinePrefs::SetInt(OnlinePrefs::ZorvekRUXO, 9);
         log.Clear();
-        login->checkWallet();
+        flow->checkWallet();
         ASSERT_TRUE(StepUntil([&] { return log.Contains(LogLevel::Debug, "Start---------------------7"); }));
         EXPECT_EQ(PrefInt("zorvekZVQ"), 0);
         EXPECT_EQ(PrefInt("zorvekRUXO"), 0);
@@ -782,20 +803,20 @@ TEST_F(LoginTest, TheBuiltLocalnetProgramServesAFirstLogin) {
     ASSERT_FALSE(program.gameUrl.empty()) << "brisko-localnet did not start";
     UseGameServer(program.gameUrl);
 
-    login->openRegistration();
-    Type(V().ifEmailReg, Email);
-    Type(V().ifPassReg, Password);
-    Type(V().ifPassRegConf, Password);
-    V().bReg->Press();
-    ASSERT_TRUE(StepUntil([&] { return Visible(V().pVerify); }));
+    flow->openRegistration();
+    Type(LoginField::EmailReg, Email);
+    Type(LoginField::PasswordReg, Password);
+    Type(LoginField::PasswordRegConf, Password);
+    flow->reg();
+    ASSERT_TRUE(StepUntil([&] { return Visible(LoginPanel::Verify); }));
     const std::string code = program.Code(Email);
     ASSERT_EQ(code.size(), 6u);
-    Type(V().ifVeri, code);
-    V().bVerify->Press();
-    ASSERT_TRUE(StepUntil([&] { return Visible(V().pLogin); }));
+    Type(LoginField::Code, code);
+    flow->verify();
+    ASSERT_TRUE(StepUntil([&] { return Visible(LoginPanel::Login); }));
     LogIn(Email, Password);
-    ASSERT_TRUE(StepUntil([&] { return Visible(V().pAddress); }));
-    login->getPlayerCoins();
+    ASSERT_TRUE(StepUntil([&] { return Visible(LoginPanel::Address); }));
+    flow->getPlayerCoins();
     ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
     EXPECT_EQ(PrefInt("zorvekZVQ"), 0);
     EXPECT_EQ(Pref("zrvWallet"), AddressOf(Pref("zrvWalletPK")));

@@ -1,0 +1,133 @@
+#pragma once
+// Login, registration and wallet set-up as a state machine without widgets: registration with a mailed
+// code, login behind the version and round check, creation of a chain key and address on first login or
+// import of the key of the address the server knows, copying of the address and key, and the reading of the
+// token balances, after which the game screen is to open. The flow holds what the login screen shows (the
+// visible panel, the three hints, the buttons' interactable flags, the fields and the wallet texts) and
+// raises an event after each change; the login screen's view mirrors it and passes every typed change in.
+//
+// Every request and wait is a routine of the flow; Stop() ends them and makes the buttons usable again.
+
+#include "engine/base/Event.h"
+#include "engine/routine/Routine.h"
+#include "zorveksdk/core/SecretBytes.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+class IClipboard;
+}
+
+namespace Brisko::Game::Logic::Online {
+
+// The forms of the login screen; None shows the choice between logging in and registering.
+enum class LoginPanel { None, Login, Import, Address, Register, Verify };
+// txtLogHint, txtLogHint1 and txtLogHintImport.
+enum class LoginHint { Login, Wallet, Import };
+// btnLogin, bReg and bVerify.
+enum class LoginButton { Login, Register, Verify };
+// ifEmail, ifPass, ifPK, ifEmailReg, ifPassReg, ifPassRegConf and ifVeri.
+enum class LoginField { Email, Password, Key, EmailReg, PasswordReg, PasswordRegConf, Code };
+
+class LoginFlow {
+public:
+    // The alphabet of generated keys.
+    static constexpr std::string_view glyphs = "abcdef0123456789";
+    static constexpr size_t KeyLength = 64;
+
+    LoginFlow() = default;
+    ~LoginFlow();
+    LoginFlow(const LoginFlow&) = delete;
+    LoginFlow& operator=(const LoginFlow&) = delete;
+
+    // What the screen shows now.
+    LoginPanel Panel() const { return _panel; }
+    const std::string& Hint(LoginHint hint) const { return _hints[Index(hint)]; }
+    bool Interactable(LoginButton button) const { return _interactable[Index(button)]; }
+    // The private key's field reads as the empty text: its typing is kept in wiped memory only.
+    const std::string& Field(LoginField field) const { return _fields[Index(field)]; }
+    // txtAddress and txtPK of the address panel.
+    const std::string& AddressText() const { return _addressText; }
+    const std::string& KeyText() const { return _keyText; }
+
+    // Raised after the change.
+    Engine::Event<LoginPanel> OnPanelChanged;
+    Engine::Event<LoginHint, const std::string&> OnHintChanged;
+    Engine::Event<LoginButton, bool> OnInteractableChanged;
+    Engine::Event<LoginField, const std::string&> OnFieldChanged;
+    Engine::Event<> OnWalletTextChanged;
+    // The balances have been read: the game screen is to be shown.
+    Engine::Event<> OnShowGameScreen;
+
+    // What the player typed. Raises no event: the text is already on screen.
+    void SetField(LoginField field, std::string_view text);
+    // The clipboard copyAddress and copyPK write to; without one, the backend's.
+    void SetClipboard(Engine::IClipboard* clipboard) { _clipboard = clipboard; }
+
+    // The login screen's start: the forms hidden, the login button usable, the stored e-mail prefilled.
+    void Start();
+    // Ends every running request and wait; their buttons are usable again.
+    void Stop();
+
+    void TryLogin();
+    void reg();
+    void verify();
+    void importPK();
+    void copyAddress();
+    void copyPK();
+    void closeAddressPanel();
+    void checkWallet();
+    void getPlayerCoins();
+    void closeGame();
+    // How the player moves between the login and the registration forms.
+    void openLogin();
+    void openRegistration();
+
+    // Whether the text holds any of the characters a password may not contain.
+    static bool hasSpecialChar(std::string_view text);
+
+private:
+    template <class E>
+    static size_t Index(E value) {
+        return static_cast<size_t>(value);
+    }
+
+    Engine::Routine checkVerCo();
+    Engine::Routine startLogiCo();
+    Engine::Routine createWalletCo();
+    Engine::Routine setWalletCo();
+    Engine::Routine checkWalletAddressCo();
+    Engine::Routine checkWalletAmountCo();
+    Engine::Routine startregCo(std::string email, std::string password);
+    Engine::Routine checkVerifyCo();
+    Engine::Routine clearHintsCo();
+
+    void Run(Engine::Routine routine);
+    void ShowPanel(LoginPanel panel);
+    void SetHint(LoginHint hint, std::string text);
+    void SetInteractable(LoginButton button, bool interactable);
+    void ShowField(LoginField field, std::string_view text);
+    void ClearField(LoginField field);
+    void SetWalletTexts(std::string address, std::string key);
+    bool IsTestAccount() const;
+    Engine::IClipboard* Clipboard() const;
+    void Copy(std::string_view hint, std::string_view text);
+
+    LoginPanel _panel = LoginPanel::None;
+    std::array<std::string, 3> _hints;
+    std::array<bool, 3> _interactable{true, true, true};
+    std::array<std::string, 7> _fields;
+    zorveksdk::core::SecretBytes _typedKey;
+    std::string _addressText;
+    std::string _keyText;
+    Engine::IClipboard* _clipboard = nullptr;
+    std::vector<Engine::RoutineHandle> _routines;
+    // The key being created or imported, and the address derived from an imported key.
+    zorveksdk::core::SecretBytes _privateKey;
+    std::string _importAddress;
+};
+
+}  // namespace Brisko::Game::Logic::Online

@@ -1,0 +1,95 @@
+#pragma once
+// The login screen's component: it holds the login, import, address, registration and verification panels
+// with their fields, buttons and texts, mirrors the login flow (LoginFlow) onto them and passes what the
+// player types and presses to the flow. Its operations are the ones the screen's controls are bound to.
+
+#include "engine/base/Event.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "online/LoginFlow.h"
+
+#include <vector>
+
+namespace Engine::UI {
+class Button;
+class InputField;
+class Text;
+}  // namespace Engine::UI
+
+namespace Brisko::UI::Screens {
+
+class Login : public Engine::Component {
+public:
+    // The scene references, as the screen's builder wires them.
+    struct Parts {
+        Engine::Ref<Engine::GameObject> pLogin;
+        Engine::Ref<Engine::GameObject> pImport;
+        Engine::Ref<Engine::GameObject> pAddress;
+        Engine::Ref<Engine::GameObject> pReg;
+        Engine::Ref<Engine::GameObject> pVerify;
+        Engine::Ref<Engine::UI::InputField> ifEmail;
+        Engine::Ref<Engine::UI::InputField> ifPass;
+        Engine::Ref<Engine::UI::InputField> ifPK;
+        Engine::Ref<Engine::UI::InputField> ifEmailReg;
+        Engine::Ref<Engine::UI::InputField> ifPassReg;
+        Engine::Ref<Engine::UI::InputField> ifPassRegConf;
+        Engine::Ref<Engine::UI::InputField> ifVeri;
+        Engine::Ref<Engine::UI::Button> btnLogin;
+        Engine::Ref<Engine::UI::Button> bReg;
+        Engine::Ref<Engine::UI::Button> bVerify;
+        Engine::Ref<Engine::UI::Text> txtLogHint;
+        Engine::Ref<Engine::UI::Text> txtLogHint1;
+        Engine::Ref<Engine::UI::Text> txtLogHintImport;
+        Engine::Ref<Engine::UI::Text> txtAddress;
+        Engine::Ref<Engine::UI::Text> txtPK;
+    };
+
+    Login();
+
+    // Wires the parts: typing goes to the flow, and they show what the flow holds.
+    void SetParts(Parts parts);
+    const Parts& GetParts() const { return _parts; }
+    Game::Logic::Online::LoginFlow& Flow() { return _flow; }
+    // Raised when the balances have been read: the game screen is to be shown.
+    Engine::Event<>& OnShowGameScreen() { return _flow.OnShowGameScreen; }
+
+    void TryLogin() { _flow.TryLogin(); }
+    void reg() { _flow.reg(); }
+    void verify() { _flow.verify(); }
+    void importPK() { _flow.importPK(); }
+    void copyAddress() { _flow.copyAddress(); }
+    void copyPK() { _flow.copyPK(); }
+    void closeAddressPanel() { _flow.closeAddressPanel(); }
+    void checkWallet() { _flow.checkWallet(); }
+    void getPlayerCoins() { _flow.getPlayerCoins(); }
+    void closeGame() { _flow.closeGame(); }
+    void openLogin() { _flow.openLogin(); }
+    void openRegistration() { _flow.openRegistration(); }
+
+protected:
+    void Start() override;
+    // Leaving the screen stops the running requests, so their buttons are usable again on return.
+    void OnDisable() override;
+
+private:
+    using Field = Game::Logic::Online::LoginField;
+    using Hint = Game::Logic::Online::LoginHint;
+    using Button = Game::Logic::Online::LoginButton;
+    using Panel = Game::Logic::Online::LoginPanel;
+
+    const Engine::Ref<Engine::UI::InputField>& FieldOf(Field field) const;
+    const Engine::Ref<Engine::UI::Text>& HintOf(Hint hint) const;
+    const Engine::Ref<Engine::UI::Button>& ButtonOf(Button button) const;
+    void ShowPanel(Panel panel);
+    void ShowField(Field field, const std::string& text);
+    void ShowHint(Hint hint, const std::string& text);
+    void ShowInteractable(Button button, bool interactable);
+    void ShowWalletTexts();
+    // Everything the flow holds, at once.
+    void ShowAll();
+
+    Game::Logic::Online::LoginFlow _flow;
+    Parts _parts;
+};
+
+}  // namespace Brisko::UI::Screens
