@@ -10,6 +10,7 @@
 #include "RatioReporter.h"
 
 #include "app/SessionSummary.h"
+#include "content/GameStore.h"
 #include "core/AppPrefs.h"
 #include "core/DataStorage.h"
 #include "core/SessionData.h"
@@ -97,7 +98,7 @@ void BM_SavingRoundEveryRecordDirty(benchmark::State& state) {
     Engine::Log::SetConsoleEnabled(false);
     ScratchDir dir;
     Engine::Runtime runtime;
-    runtime.SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(dir.Path())));
+    runtime.SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Brisko::Content::OpenGameStore(dir.Path())));
     int round = 0;
     for (auto _ : state) {
         ChangeEveryRecord(++round);
@@ -111,7 +112,7 @@ void BM_SerializeEveryRecord(benchmark::State& state) {
     Engine::Log::SetConsoleEnabled(false);
     ScratchDir dir;
     Engine::Runtime runtime;
-    runtime.SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(dir.Path())));
+    runtime.SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Brisko::Content::OpenGameStore(dir.Path())));
     ChangeEveryRecord(1);
     const std::shared_ptr<Storage::Data> records[] = {DataStorage::Get<Core::SessionData>(),
                                                       DataStorage::Get<Currencies::WalletData>(),
@@ -132,7 +133,7 @@ void BM_SerializeEveryRecord(benchmark::State& state) {
 std::vector<std::pair<std::string, std::string>> RecordTexts(int round) {
     ScratchDir dir;
     Engine::Runtime runtime;
-    runtime.SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(dir.Path())));
+    runtime.SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Brisko::Content::OpenGameStore(dir.Path())));
     ChangeEveryRecord(round);
     return {
         {"SessionData", Storage::AppPrefs::ToJsonText(*DataStorage::Get<Core::SessionData>())},

@@ -42,7 +42,9 @@ std::string RecordJson(int round, int slot) {
 
 void StoreRound(benchmark::State& state, bool withSecrets) {
     ScratchDir dir;
-    auto store = Engine::PreferenceStore::Open(dir.Path());
+    Engine::PreferenceStore::Options options;
+    options.secretKeys = {{"wallet", "zrvWalletPK"}, {}};
+    auto store = Engine::PreferenceStore::Open(dir.Path(), std::move(options));
     int round = 0;
     for (auto _ : state) {
         ++round;

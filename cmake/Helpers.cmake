@@ -26,5 +26,8 @@ function(brisko_test_suite name)
     BRISKO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     BRISKO_BINARY_DIR="${CMAKE_BINARY_DIR}")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS "${name};${ARG_LABELS}")
+  # An empty session bus address keeps every test away from the developer's own keyring; the keyring
+  # tests start a private one.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS "${name};${ARG_LABELS}"
+                       ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=")
 endfunction()

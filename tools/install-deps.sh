@@ -10,8 +10,12 @@ PACKAGES=(
   libsodium-dev libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev
   libfmt-dev libutf8proc-dev libcpp-httplib-dev libstb-dev
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
+  # the sealing key in the desktop's Secret Service (loaded at run time, not linked)
+  libsecret-1-dev
   # tests and measurements
   libgtest-dev libgmock-dev libbenchmark-dev glslang-tools xvfb xauth sqlite3 python3
+  # a private session bus and keyring for the Secret Service tests
+  dbus-bin dbus-daemon gnome-keyring
   # make play: the readiness probe of the local servers and the settings reader
   curl jq
   # data shipped with the game: the bundled font and the mnemonic word list's source

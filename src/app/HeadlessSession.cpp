@@ -3,8 +3,10 @@
 #include "app/FileLogSink.h"
 #include "app/SessionSummary.h"
 #include "content/GameScenes.h"
+#include "content/GameStore.h"
 #include "core/Scene.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/prefs/KeyringKeyWrapper.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
@@ -48,8 +50,10 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out) {
     Engine::RuntimeOptions runtimeOptions;
     runtimeOptions.dataDir = options.dataDir;
     Engine::Runtime runtime(runtimeOptions, std::make_unique<Engine::HeadlessBackend>(backendOptions));
-    runtime.SetPrefs(
-        std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(options.dataDir)));
+    // Without a window the key stays in the key file; one the windowed game moved into the keyring is read.
+    runtime.SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Content::OpenGameStore(
+        options.dataDir,
+        std::make_unique<Engine::KeyringKeyWrapper>(Engine::KeyringKeyWrapper::NewKeys::InFile))));
 
     out << "Brisko (headless)\n";
     out << "data folder: " << options.dataDir.string() << "\n";

@@ -3,9 +3,11 @@
 #include "app/FileLogSink.h"
 #include "app/SessionSummary.h"
 #include "content/GameScenes.h"
+#include "content/GameStore.h"
 #include "core/Scene.h"
 #include "engine/base/Log.h"
 #include "engine/device/DataPaths.h"
+#include "engine/prefs/KeyringKeyWrapper.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
@@ -13,6 +15,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <future>
 #include <ostream>
 
 namespace Brisko::App {
@@ -21,6 +24,12 @@ namespace {
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The desktop keeps the sealing key in its keyring where one answers.
+std::unique_ptr<Engine::PreferenceStore> OpenStore(std::filesystem::path dir) {
+    return Content::OpenGameStore(
+        dir, std::make_unique<Engine::KeyringKeyWrapper>(Engine::KeyringKeyWrapper::NewKeys::InKeyring));
 }
 
 }  // namespace
@@ -35,6 +44,16 @@ WindowedSession::~WindowedSession() {
 }
 
 bool WindowedSession::Open() {
+    std::future<std::unique_ptr<Engine::PreferenceStore>> store;
+#ifndef __ANDROID__
+    // On desktop the folder the headless run uses too, so both see the same progress. (SDL's preference path
+    // would also take an empty or relative XDG_DATA_HOME literally and write to "/brisko/".)
+    _dataDir = _options.dataDir.empty() ? Engine::DataPaths::UserDataDir() : _options.dataDir;
+    _logFile = std::make_unique<FileLogSink>(_dataDir / "brisko.log");
+    // The store opens while SDL makes the window and the GL context: the keyring's D-Bus round trips then
+    // cost no start time.
+    store = std::async(std::launch::async, OpenStore, _dataDir);
+#endif
     const auto windowStart = std::chrono::steady_clock::now();
     std::unique_ptr<Engine::SdlBackend> backend = Engine::SdlBackend::Create(_options.backend);
     if (!backend) {
@@ -42,25 +61,17 @@ bool WindowedSession::Open() {
     }
     _windowSeconds = SecondsSince(windowStart);
     _backend = backend.get();
-
-    _dataDir = _options.dataDir;
 #ifdef __ANDROID__
-    // The app's own sandbox folder on phones.
-    if (_dataDir.empty()) {
-        _dataDir = _backend->PrefPath();
-    }
-#endif
-    // On desktop the folder the headless run uses too, so both see the same progress. (SDL's preference path
-    // would also take an empty or relative XDG_DATA_HOME literally and write to "/brisko/".)
-    if (_dataDir.empty()) {
-        _dataDir = Engine::DataPaths::UserDataDir();
-    }
+    // The app's own sandbox folder on phones, which only the backend knows.
+    _dataDir = _options.dataDir.empty() ? _backend->PrefPath() : _options.dataDir;
     _logFile = std::make_unique<FileLogSink>(_dataDir / "brisko.log");
+    store = std::async(std::launch::deferred, OpenStore, _dataDir);
+#endif
 
     Engine::RuntimeOptions runtimeOptions;
     runtimeOptions.dataDir = _dataDir;
     _runtime = std::make_unique<Engine::Runtime>(runtimeOptions, std::move(backend));
-    _runtime->SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(_dataDir)));
+    _runtime->SetPrefs(std::shared_ptr<Engine::PreferenceStore>(store.get()));
     _runtime->SetRenderTarget(&_frame);
 
     _summary->Watch(*_runtime);

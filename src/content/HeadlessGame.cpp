@@ -2,6 +2,7 @@
 
 #include "content/ConfigReader.h"
 #include "content/GameScenes.h"
+#include "content/GameStore.h"
 #include "core/Scene.h"
 #include "core/Wallet.h"
 #include "economy/BoostsController.h"
@@ -68,7 +69,7 @@ HeadlessGame::HeadlessGame(const std::filesystem::path& storeDir, const ConfigPa
     : _frameSeconds(frameSeconds) {
     std::filesystem::create_directories(storeDir);
     _runtime = std::make_unique<Engine::Runtime>();
-    _runtime->SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(storeDir)));
+    _runtime->SetPrefs(std::shared_ptr<Engine::PreferenceStore>(OpenGameStore(storeDir)));
     _config = LoadConfig(patches);
 }
 

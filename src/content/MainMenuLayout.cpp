@@ -33,6 +33,7 @@ MainMenuLayout MainMenuLayout::Load(std::string_view file) {
     ReadText(reader, *root, "startButton", layout.startButton);
     ReadText(reader, *root, "footnote", layout.footnote);
     ReadText(reader, *root, "version", layout.version);
+    ReadBox(reader, *root, "notice", layout.notice);
     ReadBox(reader, *root, "loginPanel", layout.loginPanel);
     ReadBox(reader, *root, "loginHint", layout.loginHint);
     ReadBox(reader, *root, "loginForm", layout.loginForm);

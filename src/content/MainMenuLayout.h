@@ -25,6 +25,8 @@ struct MainMenuLayout {
     MainMenuTextElement footnote{"Your progress is saved on this device.",
                                  {{0.5f, 0}, {0.5f, 0}, {0, 300}, {1000, 50}}};
     MainMenuTextElement version{"v0.1 · Corvalo Multiverse", {{0.5f, 0}, {0.5f, 0}, {0, 140}, {1000, 40}}};
+    // Above the start button: what went wrong with the saved data, when something did.
+    CanvasBox notice{{0.5f, 0}, {0.5f, 0}, {0, 650}, {960, 110}};
     CanvasBox loginPanel{{0.5f, 0}, {0.5f, 0}, {0, 200}, {960, 1040}};
     // Inside the panel: the hint line at its top and the form below it.
     CanvasBox loginHint{{0.5f, 1}, {0.5f, 1}, {0, -48}, {860, 90}};

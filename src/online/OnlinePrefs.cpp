@@ -10,6 +10,10 @@
 
 namespace Brisko::Game::Logic::Online {
 
+Engine::SecretKeyNames OnlinePrefs::SecretKeys() {
+    return {{std::string(Password), std::string(ZrvWalletPK), std::string(Pkw1), std::string(Pkw2)}, {}};
+}
+
 std::string OnlinePrefs::GetText(std::string_view key) {
     return Storage::AppPrefs::Store().GetString(key).value_or(std::string());
 }

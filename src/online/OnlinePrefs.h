@@ -2,8 +2,10 @@
 // The account and wallet keys of the preference store, read and written the way the online layer needs them:
 // an absent text reads as the empty text and an absent integer as 0, without the store's "unable to load"
 // messages (absence is the normal state before the first login). Every write is flushed at once, so a
-// stored key, address or balance survives a killed process. "wallet", "zrvWalletPK", "pkw1" and "pkw2" are
-// sealed by the store.
+// stored key, address or balance survives a killed process. The keys of SecretKeys() are sealed by the
+// store.
+
+#include "engine/prefs/SecretKeyNames.h"
 
 #include "zorveksdk/core/SecretBytes.h"
 
@@ -28,6 +30,9 @@ public:
     static constexpr std::string_view Pkw1 = "pkw1";
     static constexpr std::string_view Pkw2 = "pkw2";
     static constexpr std::string_view Reset = "reset";
+
+    // What the store must seal: the password and the private keys. The game opens the store with it.
+    static Engine::SecretKeyNames SecretKeys();
 
     static std::string GetText(std::string_view key);
     static int32_t GetInt(std::string_view key);

@@ -1,6 +1,7 @@
 // The `brisko` program as players and play.sh start it: a scripted window run on the offscreen driver, the
 // headless boot, the one-line answer on a machine without a display, and refused command lines.
 
+#include "content/GameStore.h"
 #include "engine/device/TempDir.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Image.h"
@@ -95,7 +96,7 @@ TEST(BriskoProgramTest, ScriptedWindowRunDrawsTheGameSavesAndWritesItsLog) {
     EXPECT_GE(colours.size(), 8u);
     const std::string log = ReadFile(data / "brisko.log");
     EXPECT_NE(log.find("GameCore: main scene loaded"), std::string::npos) << log;
-    std::unique_ptr<Engine::PreferenceStore> store = Engine::PreferenceStore::Open(data);
+    std::unique_ptr<Engine::PreferenceStore> store = Brisko::Content::OpenGameStore(data);
     EXPECT_TRUE(store->HasKey("SessionData"));
 }
 
@@ -214,7 +215,7 @@ TEST(BriskoProgramTest, CtrlCAndAPoliteKillQuitNormallyAndSave) {
         EXPECT_EQ(run.exitCode, 0) << c.name << "\n" << run.out;
         EXPECT_NE(run.out.find("saved on quit"), std::string::npos) << c.name << "\n" << run.out;
         // The statistics changed less than a saving interval before the signal; the quit wrote them.
-        std::unique_ptr<Engine::PreferenceStore> store = Engine::PreferenceStore::Open(dir.Path());
+        std::unique_ptr<Engine::PreferenceStore> store = Brisko::Content::OpenGameStore(dir.Path());
         EXPECT_TRUE(store->HasKey("StatisticData")) << c.name;
     }
 }

@@ -2,6 +2,7 @@
 // ports: it starts the local servers and waits until they answer, runs the game, and on Ctrl+C (typed into a
 // real terminal) the game quits normally and saves, and no server is left listening.
 
+#include "content/GameStore.h"
 #include "engine/device/TempDir.h"
 #include "engine/prefs/PreferenceStore.h"
 
@@ -138,7 +139,7 @@ TEST_F(PlayScriptTest, StartsTheServersRunsTheGameAndCtrlCSavesAndStopsEverythin
     }
     const std::filesystem::path data = dir.Path() / "home/.local/share/brisko";
     EXPECT_NE(ReadFile(data / "localnet.log").find("game server:"), std::string::npos);
-    std::unique_ptr<Engine::PreferenceStore> store = Engine::PreferenceStore::Open(data);
+    std::unique_ptr<Engine::PreferenceStore> store = Brisko::Content::OpenGameStore(data);
     EXPECT_TRUE(store->HasKey("StatisticData"));
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/WindowedSession.h"
 
+#include "content/GameStore.h"
 #include "core/DataStorage.h"
 #include "core/Scene.h"
 #include "core/Wallet.h"
@@ -36,7 +37,7 @@ App::WindowedOptions Offscreen(const std::filesystem::path& dir) {
 
 // The wallet record as the next run would read it from the file.
 std::optional<std::string> StoredWallet(const std::filesystem::path& dir) {
-    std::unique_ptr<Engine::PreferenceStore> store = Engine::PreferenceStore::Open(dir);
+    std::unique_ptr<Engine::PreferenceStore> store = Brisko::Content::OpenGameStore(dir);
     return store->GetString("WalletData");
 }
 
@@ -74,7 +75,7 @@ TEST_F(WindowedSessionTest, BootsTheGameScenesIntoTheWindowAndSavesOnQuit) {
     EXPECT_NE(text.find("main scene: loaded"), std::string::npos) << text;
     EXPECT_NE(text.find("data folder: " + dir.Path().string()), std::string::npos) << text;
     // The session clock ticked and the quit wrote it, with the log beside the store.
-    std::unique_ptr<Engine::PreferenceStore> store = Engine::PreferenceStore::Open(dir.Path());
+    std::unique_ptr<Engine::PreferenceStore> store = Brisko::Content::OpenGameStore(dir.Path());
     EXPECT_TRUE(store->HasKey("SessionData"));
     EXPECT_TRUE(store->HasKey("StatisticData"));
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "brisko.log"));

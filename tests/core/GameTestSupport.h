@@ -2,6 +2,7 @@
 // A fresh runtime over a real preference store in a temporary folder. Restart() ends the run and starts a
 // new one on the same folder, as reopening the app does; the fake wall clock is what DateTime::Now reads.
 
+#include "content/GameStore.h"
 #include "core/RoutineRunner.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
@@ -30,7 +31,7 @@ protected:
     void Start() {
         runtime = std::make_unique<Engine::Runtime>();
         runtime->SetPrefs(
-            std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(dir.Path())));
+            std::shared_ptr<Engine::PreferenceStore>(Brisko::Content::OpenGameStore(dir.Path())));
     }
     // Ends this run without any save (like a killed process) and starts the next on the same store.
     void Restart() {
@@ -39,7 +40,7 @@ protected:
     }
     Engine::PreferenceStore& Store() { return *runtime->Prefs(); }
     // A second view of the file, as the next run would open it.
-    std::unique_ptr<Engine::PreferenceStore> Reopen() { return Engine::PreferenceStore::Open(dir.Path()); }
+    std::unique_ptr<Engine::PreferenceStore> Reopen() { return Brisko::Content::OpenGameStore(dir.Path()); }
 
     // The runner plain controllers start their routines through.
     Utils::RoutineRunner* AddRunner() {

@@ -3,6 +3,7 @@
 // at some saving round.
 
 #include "content/GameScenes.h"
+#include "content/GameStore.h"
 #include "core/DataStorage.h"
 #include "core/RoutineRunner.h"
 #include "core/Scene.h"
@@ -57,7 +58,7 @@ std::unique_ptr<Engine::Runtime> BootGame(const std::filesystem::path& dir,
     runtimeOptions.dataDir = dir;
     auto runtime =
         std::make_unique<Engine::Runtime>(runtimeOptions, std::make_unique<Engine::HeadlessBackend>(options));
-    runtime->SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(dir)));
+    runtime->SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Brisko::Content::OpenGameStore(dir)));
     Content::RegisterGameScenes(*runtime, std::make_shared<Content::GlobalConfig>());
     runtime->Scenes().LoadScene(static_cast<int>(Core::Scene::Boot));
     runtime->Step();  // the boot scene loads
@@ -134,7 +135,7 @@ StoredState ReadStore(const std::filesystem::path& dir) {
     StoredState state;
     {
         Engine::Runtime runtime;
-        runtime.SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(dir)));
+        runtime.SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Brisko::Content::OpenGameStore(dir)));
         EXPECT_TRUE(runtime.Prefs()->IsPersistent());
         state.coins = DataStorage::Get<Currencies::WalletData>()->TapCoinsAmount().ToInt64();
         state.taps = DataStorage::Get<Statistics::StatisticData>()->TotalTaps();

@@ -1,5 +1,6 @@
 #include "online/OnlineTest.h"
 
+#include "content/GameStore.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/GameObject.h"
 #include "localnet/FormData.h"
@@ -74,7 +75,7 @@ void OnlineTest::StartRuntime() {
     options.dataDir = dir.Path() / device;
     runtime = std::make_unique<Engine::Runtime>(options);
     runtime->SetPrefs(
-        std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::Open(options.dataDir)));
+        std::shared_ptr<Engine::PreferenceStore>(Brisko::Content::OpenGameStore(options.dataDir)));
     runtime->SetHttp(std::make_shared<Engine::HttpClient>(settings.Http()));
     OnlineSettings::SetCurrent(settings);
     Engine::GameObject* object = Engine::GameObject::Create("Runner");

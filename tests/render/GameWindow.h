@@ -3,6 +3,7 @@
 // tests that look at its pictures. Captured frames go to <build>/artifacts/render/ for a person to look at.
 
 #include "content/GameScenes.h"
+#include "content/GameStore.h"
 #include "core/Scene.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/device/TempDir.h"
@@ -58,7 +59,7 @@ public:
         }
         sdl = backend.get();
         runtime = std::make_unique<Runtime>(RuntimeOptions{}, std::move(backend));
-        runtime->SetPrefs(std::shared_ptr<PreferenceStore>(PreferenceStore::Open(_store.Path())));
+        runtime->SetPrefs(std::shared_ptr<PreferenceStore>(Brisko::Content::OpenGameStore(_store.Path())));
         runtime->SetRenderTarget(&_frame);
         return true;
     }

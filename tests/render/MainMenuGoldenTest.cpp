@@ -1,12 +1,17 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
 #include "content/CanvasBuilder.h"
+#include "content/GameStore.h"
 #include "content/LoginPrefab.h"
 #include "core/RoutineRunner.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
+#include "engine/device/TempDir.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "render/GoldenImage.h"
 #include "ui/screens/MainMenuScreenView.h"
@@ -18,30 +23,63 @@
 namespace Engine {
 namespace {
 
-// The main menu as the game shows it after boot, and with its log-in panel uncovered, drawn by the real
-// renderer on the offscreen driver.
-TEST(MainMenuGoldenTest, MainMenuMatchesItsGoldens) {
-    SdlBackendOptions options;
-    options.offscreen = true;
-    options.audio = false;
-    options.dataRoot = std::string(BRISKO_SOURCE_DIR) + "/data";
-    auto backend = SdlBackend::Create(options);
-    ASSERT_TRUE(backend);
-    LogCapture log;
-    Runtime runtime;
-    GameObject::Create("Runner")->AddComponent<Brisko::Utils::RoutineRunner>();
-    Brisko::Content::LoginPrefab::Register();
-    runtime.BeginBuild();
-    ASSERT_NE(Brisko::Content::CanvasBuilder::Build(*runtime.Scenes().ActiveScene()), nullptr);
-    runtime.EndBuild();
-    Brisko::UI::Views::UIMediator::Instance()->ShowMainMenuScreen();
-    runtime.RunFrames(3, 1.0 / 60.0);
+GameObject* FindNamed(GameObject* root, std::string_view name) {
+    if (root->Name() == name) {
+        return root;
+    }
+    for (const auto& child : root->Children()) {
+        if (GameObject* found = FindNamed(child.get(), name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
 
-    const auto check = [&](const char* golden) {
+// The canvas with the main menu on screen, drawn by the real renderer on the offscreen driver.
+class MainMenuGoldenTest : public ::testing::Test {
+protected:
+    // Opens the window and builds the canvas over the store (none: the runtime has no store).
+    void Show(std::shared_ptr<PreferenceStore> store = nullptr) {
+        SdlBackendOptions options;
+        options.offscreen = true;
+        options.audio = false;
+        options.dataRoot = std::string(BRISKO_SOURCE_DIR) + "/data";
+        backend = SdlBackend::Create(options);
+        ASSERT_TRUE(backend);
+        runtime = std::make_unique<Runtime>();
+        if (store) {
+            runtime->SetPrefs(std::move(store));
+        }
+        GameObject::Create("Runner")->AddComponent<Brisko::Utils::RoutineRunner>();
+        Brisko::Content::LoginPrefab::Register();
+        runtime->BeginBuild();
+        ASSERT_NE(Brisko::Content::CanvasBuilder::Build(*runtime->Scenes().ActiveScene()), nullptr);
+        runtime->EndBuild();
+        Brisko::UI::Views::UIMediator::Instance()->ShowMainMenuScreen();
+        runtime->RunFrames(3, 1.0 / 60.0);
+        menu = dynamic_cast<Brisko::UI::Screens::MainMenuScreenView*>(
+            Brisko::UI::Views::ScreenNavigator<Brisko::UI::Views::Screen>::Instance().CurrentScreenView());
+        ASSERT_NE(menu, nullptr);
+    }
+
+    auto Draw() {
         RenderList frame;
         frame.SetClearColor(Color::Black());
         UI::UISystem::Instance().Draw(frame);
-        auto image = backend->RenderToImage(frame);
+        return backend->RenderToImage(frame);
+    }
+
+    LogCapture log;
+    std::unique_ptr<SdlBackend> backend;
+    std::unique_ptr<Runtime> runtime;
+    Brisko::UI::Screens::MainMenuScreenView* menu = nullptr;
+};
+
+// The main menu as the game shows it after boot, and with its log-in panel uncovered.
+TEST_F(MainMenuGoldenTest, MainMenuMatchesItsGoldens) {
+    ASSERT_NO_FATAL_FAILURE(Show());
+    const auto check = [&](const char* golden) {
+        auto image = Draw();
         ASSERT_EQ(image->Width(), 540);
         ASSERT_EQ(image->Height(), 960);
         const auto result = Testing::CompareWithGolden(*image, golden);
@@ -49,13 +87,38 @@ TEST(MainMenuGoldenTest, MainMenuMatchesItsGoldens) {
         EXPECT_LT(backend->Stats().drawCalls, 20);
     };
     check("main-menu");
-    auto* menu = dynamic_cast<Brisko::UI::Screens::MainMenuScreenView*>(
-        Brisko::UI::Views::ScreenNavigator<Brisko::UI::Views::Screen>::Instance().CurrentScreenView());
-    ASSERT_NE(menu, nullptr);
     menu->StartGameButton()->Press();
-    runtime.RunFrames(2, 1.0 / 60.0);
+    runtime->RunFrames(2, 1.0 / 60.0);
     check("main-menu-login");
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0u);
+}
+
+// A store whose device key went missing: the saved password cannot be opened, and the main menu says so
+// until the player goes on to log in.
+TEST_F(MainMenuGoldenTest, MainMenuTellsThePlayerTheSavedLoginCannotBeOpened) {
+    Testing::TempDir dir;
+    {
+        auto store = Brisko::Content::OpenGameStore(dir.Path());
+        store->SetString("wallet", "the player's password");
+        store->Flush();
+    }
+    std::filesystem::remove(dir / "device.key");
+    ASSERT_NO_FATAL_FAILURE(Show(Brisko::Content::OpenGameStore(dir.Path())));
+
+    GameObject* notice = FindNamed(menu->GetGameObject(), "Notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->ActiveInHierarchy());
+    auto* text = FindNamed(notice, "Text")->GetComponent<UI::Text>();
+    EXPECT_EQ(text->GetText(), Brisko::UI::Screens::MainMenuScreenView::SecretsUnreadableNotice);
+    const RectTransform* box = notice->GetComponent<RectTransform>();
+    EXPECT_LE(text->BlockHeight(text->Lines(box->GetRect().width).size()), box->GetRect().height);
+    const auto artifacts = std::filesystem::path(BRISKO_BINARY_DIR) / "artifacts" / "render";
+    std::filesystem::create_directories(artifacts);
+    Draw()->WritePng(artifacts / "main-menu-secrets-unreadable.png");
+
+    menu->StartGameButton()->Press();
+    runtime->RunFrames(2, 1.0 / 60.0);
+    EXPECT_FALSE(notice->ActiveInHierarchy());
 }
 
 }  // namespace

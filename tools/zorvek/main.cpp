@@ -15,7 +15,10 @@
 #include "zorveksdk/provider/ZorvekProvider.h"
 
 #include <sodium.h>
+#include <termios.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -42,13 +45,13 @@ struct Command {
 };
 
 const std::map<std::string, Command> Commands = {
-    {"address", {"zorvek address <private-key-hex|->", "the bech32 address of a private key"}},
-    {"pubkey", {"zorvek pubkey <private-key-hex|->", "the public key of a private key, lower-case hex"}},
+    {"address", {"zorvek address -|<private-key-hex>", "the bech32 address of a private key"}},
+    {"pubkey", {"zorvek pubkey -|<private-key-hex>", "the public key of a private key, lower-case hex"}},
     {"sign",
-     {"zorvek sign <private-key-hex|-> <data-hex>",
+     {"zorvek sign -|<private-key-hex> <data-hex>",
       "the Ed25519 signature of the decoded bytes, lower-case hex"}},
     {"derive",
-     {"zorvek derive \"<mnemonic>\"|- <index>",
+     {"zorvek derive -|\"<mnemonic>\" <index>",
       "the private key of account <index> (path m/44'/690'/0'/0'/<index>') of a BIP-39 mnemonic, lower-case "
       "hex"}},
     {"bech32",
@@ -74,8 +77,10 @@ void PrintMainHelp() {
     for (const auto& [name, command] : Commands) {
         std::cout << "  " << name << std::string(10 - name.size(), ' ') << command.summary << "\n";
     }
-    std::cout << "\nA private key or mnemonic given as \"-\" is read from standard input.\n"
-                 "Run \"zorvek <command> --help\" for the arguments of a command.\n";
+    std::cout
+        << "\nGive a private key or mnemonic as \"-\" to read it from standard input (without echo at a\n"
+           "terminal); on the command line it would show in the shell history and the process list.\n"
+           "Run \"zorvek <command> --help\" for the arguments of a command.\n";
 }
 
 void PrintCommandHelp(const std::string& name) {
@@ -99,21 +104,50 @@ void ExpectCount(const std::string& name, const std::vector<std::string>& args, 
     }
 }
 
-// Reads one line of standard input for "-"; the line never appears in any output.
-std::string SecretArgument(const std::string& arg) {
+// The terminal's settings while a secret is typed without echo, put back even on Ctrl+C.
+termios g_savedTerminal{};
+volatile std::sig_atomic_t g_echoOff = 0;
+
+extern "C" void RestoreEchoAndQuit(int signal) {
+    if (g_echoOff != 0) {
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTerminal);
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// Reads one line of standard input for "-" (typed without echo at a terminal); the line never appears in
+// any output.
+std::string SecretArgument(const std::string& arg, const std::string& what) {
     if (arg != "-") {
         return arg;
     }
+    if (::isatty(STDIN_FILENO) != 0 && ::tcgetattr(STDIN_FILENO, &g_savedTerminal) == 0) {
+        std::cerr << what << ": " << std::flush;
+        termios quiet = g_savedTerminal;
+        quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+        std::signal(SIGINT, RestoreEchoAndQuit);
+        std::signal(SIGTERM, RestoreEchoAndQuit);
+        g_echoOff = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0 ? 1 : 0;
+    }
     std::string line;
     std::getline(std::cin, line);
+    if (g_echoOff != 0) {
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_savedTerminal);
+        g_echoOff = 0;
+        std::cerr << "\n";
+    }
     if (!line.empty() && line.back() == '\r') {
         line.pop_back();
+    }
+    if (line.empty()) {
+        Usage("no " + what + " on standard input");
     }
     return line;
 }
 
 Wallet LoadWallet(const std::string& arg) {
-    std::string key = SecretArgument(arg);
+    std::string key = SecretArgument(arg, "private key");
     try {
         Wallet wallet{std::string_view(key)};
         sodium_memzero(key.data(), key.size());
@@ -185,7 +219,7 @@ std::string RunDerive(const std::vector<std::string>& args) {
     } catch (const std::logic_error&) {
         Usage("invalid index \"" + args[1] + "\": expected a whole number from 0 to 2147483647");
     }
-    std::string mnemonic = SecretArgument(args[0]);
+    std::string mnemonic = SecretArgument(args[0], "mnemonic");
     try {
         Wallet wallet = Wallet::DeriveFromMnemonic(mnemonic, index);
         sodium_memzero(mnemonic.data(), mnemonic.size());

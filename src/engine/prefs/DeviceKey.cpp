@@ -35,6 +35,35 @@ std::unique_ptr<DeviceKey> Unusable(std::string_view reason) {
     return nullptr;
 }
 
+void ReportWhere(const std::filesystem::path& file, const IKeyWrapper& wrapper,
+                 const std::vector<uint8_t>& stored) {
+    Log::DebugFormat("PreferenceStore: the sealing key is kept in {0} ({1})", wrapper.Describe(stored),
+                     file.string());
+}
+
+// Moves a key into the wrapper's keeping. The file is replaced only once the new form is stored, so a
+// process killed on the way still finds the old file and the same key.
+void Rewrap(const std::filesystem::path& file, IKeyWrapper& wrapper, const std::vector<uint8_t>& key,
+            std::vector<uint8_t>& stored) {
+    std::vector<uint8_t> rewrapped = wrapper.Wrap(key);
+    if (rewrapped == stored) {
+        Wipe(rewrapped);
+        return;
+    }
+    std::string error;
+    if (PrivateFile::Replace(file, rewrapped, error) != PrivateFile::Result::Ok) {
+        Log::WarningFormat(
+            "PreferenceStore: the device key could not move into {0}: {1}; the key file keeps it",
+            wrapper.Describe(rewrapped), error);
+        Wipe(rewrapped);
+        return;
+    }
+    Log::DebugFormat("PreferenceStore: the device key moved from the key file into {0}",
+                     wrapper.Describe(rewrapped));
+    Wipe(stored);
+    stored = std::move(rewrapped);
+}
+
 }  // namespace
 
 DeviceKey::DeviceKey() {
@@ -71,13 +100,18 @@ std::unique_ptr<DeviceKey> DeviceKey::LoadOrCreate(const std::filesystem::path& 
                 return Unusable(fmt::format("device key file {} belongs to another user", file.string()));
             }
             std::optional<std::vector<uint8_t>> key = wrapper.Unwrap(contents.bytes);
-            Wipe(contents.bytes);
             if (!key || key->size() != KeyBytes) {
+                Wipe(contents.bytes);
                 if (key) {
                     Wipe(*key);
                 }
                 return Unusable(fmt::format("device key file {} does not hold a usable key", file.string()));
             }
+            if (wrapper.WantsRewrap(contents.bytes)) {
+                Rewrap(file, wrapper, *key, contents.bytes);
+            }
+            ReportWhere(file, wrapper, contents.bytes);
+            Wipe(contents.bytes);
             std::unique_ptr<DeviceKey> deviceKey = FromBytes(*key);
             Wipe(*key);
             return deviceKey;
@@ -93,6 +127,9 @@ std::unique_ptr<DeviceKey> DeviceKey::LoadOrCreate(const std::filesystem::path& 
         Wipe(key);
         std::string error;
         PrivateFile::Result created = PrivateFile::CreateExclusive(file, stored, error);
+        if (created == PrivateFile::Result::Ok) {
+            ReportWhere(file, wrapper, stored);
+        }
         Wipe(stored);
         if (created == PrivateFile::Result::Ok) {
             return deviceKey;

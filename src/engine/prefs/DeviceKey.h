@@ -1,6 +1,6 @@
 #pragma once
 // The per-install key that seals secret preferences (XChaCha20-Poly1305, the preference key's name bound
-// as associated data), kept in <dataDir>/device.key with owner-only permissions.
+// as associated data). <dataDir>/device.key (owner-only) holds it in the form its key wrapper gives.
 
 #include "engine/prefs/IKeyWrapper.h"
 
@@ -18,9 +18,10 @@ class DeviceKey {
 public:
     static constexpr size_t KeyBytes = 32;
 
-    // Loads the key file, creating it on first use. Returns null (logged) when the file is unusable:
-    // readable by others, not ours, damaged, or refused by the wrapper. It is then never replaced, so
-    // secrets sealed under it stay recoverable once the fault is fixed.
+    // Loads the key file, creating it on first use, and moves the key into the wrapper's keeping when the
+    // wrapper asks for it (logged: where the key is kept). Returns null (logged) when the file is unusable:
+    // readable by others, not ours, damaged, or refused by the wrapper (a locked keyring). It is then never
+    // replaced, so secrets sealed under it stay recoverable once the fault is fixed.
     static std::unique_ptr<DeviceKey> LoadOrCreate(const std::filesystem::path& file, IKeyWrapper& wrapper);
     // For tests and tools: a key from raw bytes (must be KeyBytes long).
     static std::unique_ptr<DeviceKey> FromBytes(const std::vector<uint8_t>& key);

@@ -106,17 +106,16 @@ PreferenceStore::~PreferenceStore() {
     }
 }
 
-bool PreferenceStore::IsSecretKey(std::string_view key) {
-    return key == "wallet" || key == "zrvWalletPK" || key == "pkw1" || key == "pkw2";
-}
-
-std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
-    return std::unique_ptr<PreferenceStore>(new PreferenceStore());
+std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory(SecretKeyNames secretKeys) {
+    std::unique_ptr<PreferenceStore> store(new PreferenceStore());
+    store->_secretKeys = std::move(secretKeys);
+    return store;
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& dataDir,
-                                                       std::unique_ptr<IKeyWrapper> keyWrapper) {
-    std::unique_ptr<PreferenceStore> store(new PreferenceStore());
+                                                       Options options) {
+    std::unique_ptr<PreferenceStore> store = OpenInMemory(std::move(options.secretKeys));
+    std::unique_ptr<IKeyWrapper> keyWrapper = std::move(options.keyWrapper);
     if (!keyWrapper) {
         keyWrapper = std::make_unique<IdentityKeyWrapper>();
     }
@@ -153,6 +152,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
         Log::ErrorFormat("PreferenceStore: unable to open {0}: {1}; preferences are kept in memory only",
                          file.string(), error);
     }
+    store->_secretsUnreadable =
+        !store->_sealedUnopened.empty() || (store->IsPersistent() && !store->_deviceKey);
     return store;
 }
 
@@ -293,6 +294,7 @@ PreferenceStore::OpenResult PreferenceStore::LoadRows(std::string& error) {
                     "absent",
                     key);
                 _unreadable.insert(key);
+                _sealedUnopened.insert_or_assign(key, std::move(sealed));
                 continue;
             }
             std::optional<std::string> payload = _deviceKey->Open(key, sealed);
@@ -307,6 +309,7 @@ PreferenceStore::OpenResult PreferenceStore::LoadRows(std::string& error) {
                     "another key); it reads as absent",
                     key);
                 _unreadable.insert(key);
+                _sealedUnopened.insert_or_assign(key, std::move(sealed));
                 continue;
             }
         }
@@ -430,6 +433,7 @@ void PreferenceStore::Put(std::string_view key, Value value) {
     if (auto unreadable = _unreadable.find(key); unreadable != _unreadable.end()) {
         _unreadable.erase(unreadable);
     }
+    ForgetSealedUnopened(key);
     if (secret && IsPersistent() && !_deviceKey && _unsealedReported.insert(std::string(key)).second) {
         Log::ErrorFormat(
             "PreferenceStore: no usable device key; the value of key \"{0}\" is kept in memory only", key);
@@ -444,6 +448,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
             _changed.insert(*unreadable);
             _unreadable.erase(unreadable);
         }
+        ForgetSealedUnopened(key);
         return;
     }
     if (IsSecretKey(key)) {
@@ -465,6 +470,12 @@ void PreferenceStore::DeleteAll() {
     _changed.clear();
     _unreadable.clear();
     _clearPending = true;
+}
+
+void PreferenceStore::ForgetSealedUnopened(std::string_view key) {
+    if (auto it = _sealedUnopened.find(key); it != _sealedUnopened.end()) {
+        _sealedUnopened.erase(it);
+    }
 }
 
 std::vector<std::string> PreferenceStore::Keys() const {
@@ -494,6 +505,22 @@ void PreferenceStore::Flush() {
     _clearPending = false;
 }
 
+bool PreferenceStore::WriteSealedRow(const std::string& key, const std::vector<uint8_t>& sealed,
+                                     std::string& error) {
+    sqlite3_stmt* statement = _upsert.get();
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(statement, 2, SealedRow);
+    sqlite3_bind_blob64(statement, 3, sealed.data(), sealed.size(), SQLITE_STATIC);
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (rc != SQLITE_DONE) {
+        error = sqlite3_errmsg(_db);
+        return false;
+    }
+    return true;
+}
+
 bool PreferenceStore::WriteChanges(std::string& error) {
     if (!Execute("BEGIN IMMEDIATE", error)) {
         return false;
@@ -503,13 +530,20 @@ bool PreferenceStore::WriteChanges(std::string& error) {
         Execute("ROLLBACK", ignored);
         return false;
     };
-    if (_clearPending && !Execute("DELETE FROM prefs", error)) {
-        return rollback();
+    if (_clearPending) {
+        if (!Execute("DELETE FROM prefs", error)) {
+            return rollback();
+        }
+        // Sealed values that could not be opened outlive a clear: they open again once their key is back.
+        for (const auto& [key, sealed] : _sealedUnopened) {
+            if (!WriteSealedRow(key, sealed, error)) {
+                return rollback();
+            }
+        }
     }
     for (const std::string& key : _changed) {
         auto it = _values.find(key);
         sqlite3_stmt* statement = nullptr;
-        std::vector<uint8_t> sealed;
         if (it == _values.end()) {
             statement = _delete.get();
             sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -519,12 +553,12 @@ bool PreferenceStore::WriteChanges(std::string& error) {
                 continue;
             }
             std::string payload = EncodeSealedPayload(it->second);
-            sealed = _deviceKey->Seal(key, payload);
+            const std::vector<uint8_t> sealed = _deviceKey->Seal(key, payload);
             WipeString(payload);
-            statement = _upsert.get();
-            sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            sqlite3_bind_int(statement, 2, SealedRow);
-            sqlite3_bind_blob64(statement, 3, sealed.data(), sealed.size(), SQLITE_STATIC);
+            if (!WriteSealedRow(key, sealed, error)) {
+                return rollback();
+            }
+            continue;
         } else {
             statement = _upsert.get();
             sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);

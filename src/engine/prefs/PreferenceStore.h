@@ -2,10 +2,11 @@
 // The persistent key-value preference store (text, 32-bit integer and float values) on SQLite.
 // Reads and writes go to an in-memory map at once; Flush() makes everything changed since the previous
 // flush durable in one transaction, so a killed process loses exactly the unflushed changes and never
-// leaves a half-written store. Secret keys are sealed under the device key before they reach the file.
-// Main thread only (no locking).
+// leaves a half-written store. The keys the game names as secret are sealed under the device key before
+// they reach the file. Main thread only (no locking).
 
 #include "engine/prefs/IKeyWrapper.h"
+#include "engine/prefs/SecretKeyNames.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -27,14 +28,19 @@ class DeviceKey;
 
 class PreferenceStore {
 public:
-    // Opens (creates) <dataDir>/prefs.db in WAL mode; the device key lives at <dataDir>/device.key (0600).
-    // A store that cannot be opened logs an error and works in memory (the game keeps running).
-    static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& dataDir,
-                                                 std::unique_ptr<IKeyWrapper> keyWrapper = nullptr);
-    static std::unique_ptr<PreferenceStore> OpenInMemory();  // tests/tools
+    struct Options {
+        // Sealed at rest, never written in the clear. Nothing is secret unless named here.
+        SecretKeyNames secretKeys;
+        // How <dataDir>/device.key (0600) holds the device key; null: the key itself.
+        std::unique_ptr<IKeyWrapper> keyWrapper;
+    };
 
-    // "wallet", "zrvWalletPK", "pkw1" and "pkw2": sealed at rest, never written in the clear.
-    static bool IsSecretKey(std::string_view key);
+    // Opens (creates) <dataDir>/prefs.db in WAL mode. A store that cannot be opened logs an error and works
+    // in memory (the game keeps running).
+    static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& dataDir, Options options = {});
+    static std::unique_ptr<PreferenceStore> OpenInMemory(SecretKeyNames secretKeys = {});  // tests/tools
+
+    bool IsSecretKey(std::string_view key) const { return _secretKeys.Contains(key); }
 
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
@@ -59,6 +65,10 @@ public:
     bool IsPersistent() const { return _db != nullptr; }
     // False when secrets cannot be sealed (no usable device key): they are then kept in memory only.
     bool CanSealSecrets() const { return _deviceKey != nullptr; }
+    // True when sealed values on disk could not be opened at start (the device key is missing, damaged,
+    // refused or locked away): the player is told, and the rows stay until the key is back or the game
+    // replaces them.
+    bool SecretsUnreadable() const { return _secretsUnreadable; }
 
 private:
     using Value = std::variant<std::string, int32_t, float>;
@@ -76,6 +86,8 @@ private:
     void Put(std::string_view key, Value value);
     bool WriteChanges(std::string& error);
     bool Execute(const char* sql, std::string& error);
+    bool WriteSealedRow(const std::string& key, const std::vector<uint8_t>& sealed, std::string& error);
+    void ForgetSealedUnopened(std::string_view key);
 
     std::map<std::string, Value, std::less<>> _values;
     // Keys set or deleted since the last successful flush.
@@ -87,6 +99,10 @@ private:
     std::set<std::string, std::less<>> _unreadable;
     // Secret keys already reported as kept in memory only, so the log is not flooded every flush.
     std::set<std::string, std::less<>> _unsealedReported;
+    // The sealed rows among _unreadable, kept as stored so a DeleteAll does not lose them.
+    std::map<std::string, std::vector<uint8_t>, std::less<>> _sealedUnopened;
+    SecretKeyNames _secretKeys;
+    bool _secretsUnreadable = false;
 
     sqlite3* _db = nullptr;
     Statement _upsert;

@@ -1,6 +1,8 @@
 #include "ui/screens/MainMenuScreenView.h"
 
 #include "engine/base/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/runtime/Runtime.h"
 #include "ui/views/UIMediator.h"
 
 namespace Brisko::UI::Screens {
@@ -20,6 +22,7 @@ void MainMenuScreenView::OnEnable() {
         _startClickListener = button->OnClick.Add([this] { StartGameButtonClickCallback(); });
     }
     SetHideByLoginActive(true);
+    ShowNotice(true);
     if (Engine::GameObject* login = loginScreen.Get()) {
         login->SetActive(false);
     }
@@ -36,6 +39,7 @@ void MainMenuScreenView::OnDisable() {
 
 void MainMenuScreenView::StartGameButtonClickCallback() {
     SetHideByLoginActive(false);
+    ShowNotice(false);
     if (Engine::UI::Text* hint = txtLogHint.Get()) {
         hint->SetText(LogInHint);
     }
@@ -50,6 +54,19 @@ void MainMenuScreenView::SetHideByLoginActive(bool active) {
             node->SetActive(active);
         }
     }
+}
+
+void MainMenuScreenView::ShowNotice(bool visible) {
+    Engine::GameObject* box = _notice.Get();
+    if (box == nullptr) {
+        return;
+    }
+    const Engine::PreferenceStore* store = Engine::Runtime::Current().Prefs();
+    const bool unreadable = store != nullptr && store->SecretsUnreadable();
+    if (Engine::UI::Text* text = _noticeText.Get()) {
+        text->SetText(unreadable ? SecretsUnreadableNotice : "");
+    }
+    box->SetActive(visible && unreadable);
 }
 
 void MainMenuScreenView::openGameScene() {

@@ -17,6 +17,8 @@ namespace Brisko::UI::Screens {
 class MainMenuScreenView : public Views::ScreenView<Views::Screen> {
 public:
     static constexpr const char* LogInHint = "Log in with your Corvalo Multiverse account.";
+    // Shown while the store holds sealed values it could not open (see PreferenceStore::SecretsUnreadable).
+    static constexpr const char* SecretsUnreadableNotice = "your saved login and wallet could not be opened";
 
     MainMenuScreenView() : ScreenView(true) {}
 
@@ -30,6 +32,11 @@ public:
     void SetLoginScreen(Engine::GameObject* node) { loginScreen = node; }
     void SetHideByLogin(std::vector<Engine::GameObject*> nodes);
     void SetLogHint(Engine::UI::Text* text) { txtLogHint = text; }
+    // The box that tells the player about the saved data (hidden while there is nothing to say).
+    void SetNotice(Engine::GameObject* box, Engine::UI::Text* text) {
+        _notice = box;
+        _noticeText = text;
+    }
 
     Engine::UI::Button* StartGameButton() const { return _startGameButton.Get(); }
     Engine::GameObject* LoginScreen() const { return loginScreen.Get(); }
@@ -41,11 +48,14 @@ protected:
 private:
     void StartGameButtonClickCallback();
     void SetHideByLoginActive(bool active);
+    void ShowNotice(bool visible);
 
     Engine::Ref<Engine::UI::Button> _startGameButton;
     Engine::Ref<Engine::GameObject> loginScreen;
     std::vector<Engine::Ref<Engine::GameObject>> hideByLogin;
     Engine::Ref<Engine::UI::Text> txtLogHint;
+    Engine::Ref<Engine::GameObject> _notice;
+    Engine::Ref<Engine::UI::Text> _noticeText;
     Engine::ListenerId _startClickListener = 0;
 };
 

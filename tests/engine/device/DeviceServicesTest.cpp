@@ -2,6 +2,7 @@
 #include "engine/device/DataPaths.h"
 #include "engine/device/DeviceId.h"
 #include "engine/device/MemoryClipboard.h"
+#include "engine/device/ScopedEnv.h"
 #include "engine/device/SecureRandom.h"
 #include "engine/device/TempDir.h"
 
@@ -19,6 +20,7 @@ using Engine::DeviceId;
 using Engine::LogCapture;
 using Engine::LogLevel;
 using Engine::SecureRandom;
+using Engine::Testing::ScopedEnv;
 using Engine::Testing::TempDir;
 
 namespace {
@@ -27,32 +29,6 @@ unsigned Mode(const std::filesystem::path& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_mode & 0777) : 0xffffu;
 }
-
-// Sets an environment variable for the scope of a test and restores the previous value.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : _name(name) {
-        if (const char* old = std::getenv(name)) {
-            _old = old;
-        }
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (_old) {
-            ::setenv(_name, _old->c_str(), 1);
-        } else {
-            ::unsetenv(_name);
-        }
-    }
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/device/TempDir.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/PrefsTestSupport.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ std::string SecretValue(int round) {
 // Runs in the child until it is killed: continues from the last durable round, one flush per round, and
 // reports each round on the pipe once its flush has returned.
 [[noreturn]] void RunWriter(const std::filesystem::path& dir, int reportFd) {
-    auto store = PreferenceStore::Open(dir);
+    auto store = PreferenceStore::Open(dir, Engine::Testing::WithSecrets());
     int round = store->GetInt("round").value_or(0);
     for (;;) {
         ++round;

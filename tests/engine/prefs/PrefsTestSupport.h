@@ -1,5 +1,8 @@
 #pragma once
-// Direct access to a store's SQLite file, for tests that damage or inspect what the store wrote.
+// Direct access to a store's SQLite file, for tests that damage or inspect what the store wrote, and the
+// secret key names the engine's tests open their stores with.
+
+#include "engine/prefs/PreferenceStore.h"
 
 #include <sqlite3.h>
 
@@ -66,5 +69,17 @@ public:
 private:
     sqlite3* _db = nullptr;
 };
+
+// A game's secrets as these tests name them: a password and key slots, and one prefix of per-account keys.
+inline SecretKeyNames TestSecretKeys() {
+    return {{"wallet", "zrvWalletPK", "pkw1", "pkw2"}, {"account-key."}};
+}
+
+inline PreferenceStore::Options WithSecrets(std::unique_ptr<IKeyWrapper> keyWrapper = nullptr) {
+    PreferenceStore::Options options;
+    options.secretKeys = TestSecretKeys();
+    options.keyWrapper = std::move(keyWrapper);
+    return options;
+}
 
 }  // namespace Engine::Testing

@@ -17,6 +17,7 @@ using Engine::LogLevel;
 using Engine::PreferenceStore;
 using Engine::Testing::RawDatabase;
 using Engine::Testing::TempDir;
+using Engine::Testing::WithSecrets;
 
 namespace {
 
@@ -63,21 +64,24 @@ void ExpectNoSecretInFiles(const TempDir& dir) {
 
 }  // namespace
 
-TEST(SecretSealing, SecretKeys) {
-    for (const char* key : {"wallet", "zrvWalletPK", "pkw1", "pkw2"}) {
-        EXPECT_TRUE(PreferenceStore::IsSecretKey(key)) << key;
+TEST(SecretSealing, SecretKeysAreTheNamesAndPrefixesTheStoreWasOpenedWith) {
+    auto store = PreferenceStore::OpenInMemory(Engine::Testing::TestSecretKeys());
+    for (const char* key : {"wallet", "zrvWalletPK", "pkw1", "pkw2", "account-key.", "account-key.3f9a"}) {
+        EXPECT_TRUE(store->IsSecretKey(key)) << key;
     }
-    for (const char* key :
-         {"Email", "zrvWallet", "zrvWalletC", "cfg", "Wallet", "wallet ", "pkw3", "", "WalletData"}) {
-        EXPECT_FALSE(PreferenceStore::IsSecretKey(key)) << key;
+    for (const char* key : {"Email", "zrvWallet", "zrvWalletC", "cfg", "Wallet", "wallet ", "pkw3", "",
+                            "WalletData", "account-key", "Account-key.3f9a", "x.account-key.3f9a"}) {
+        EXPECT_FALSE(store->IsSecretKey(key)) << key;
     }
+    // The engine knows no secret of its own.
+    EXPECT_FALSE(PreferenceStore::OpenInMemory()->IsSecretKey("wallet"));
 }
 
 TEST(SecretSealing, SecretsNeverReachTheFilesInTheClear) {
     TempDir dir;
     LogCapture capture(false);
     {
-        auto store = PreferenceStore::Open(dir.Path());
+        auto store = PreferenceStore::Open(dir.Path(), WithSecrets());
         ASSERT_TRUE(store->CanSealSecrets());
         WriteSecrets(*store);
         store->Flush();
@@ -99,7 +103,7 @@ TEST(SecretSealing, SecretsNeverReachTheFilesInTheClear) {
         }
     }
 
-    auto reopened = PreferenceStore::Open(dir.Path());
+    auto reopened = PreferenceStore::Open(dir.Path(), WithSecrets());
     EXPECT_EQ(reopened->GetString("wallet"), std::string(Password) + " v2");
     EXPECT_EQ(reopened->GetInt("pkw1"), 123456789);
     EXPECT_EQ(reopened->GetString("zrvWalletPK"), PrivateKey);
@@ -122,7 +126,7 @@ TEST(SecretSealing, EverySealUsesAFreshNonce) {
 
 TEST(SecretSealing, DeviceKeyFileIsCreatedOwnerOnly) {
     TempDir dir;
-    auto store = PreferenceStore::Open(dir.Path());
+    auto store = PreferenceStore::Open(dir.Path(), WithSecrets());
     struct stat st {};
     ASSERT_EQ(::stat((dir / "device.key").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -168,7 +172,7 @@ TEST(SecretSealing, ChangedSealedValueReadsAsAbsent) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         {
-            auto store = PreferenceStore::Open(dir.Path());
+            auto store = PreferenceStore::Open(dir.Path(), WithSecrets());
             WriteSecrets(*store);
             store->Flush();
         }
@@ -178,7 +182,7 @@ TEST(SecretSealing, ChangedSealedValueReadsAsAbsent) {
             ASSERT_TRUE(raw.SetBlob("wallet", changed));
         }
         LogCapture capture;
-        auto store = PreferenceStore::Open(dir.Path());
+        auto store = PreferenceStore::Open(dir.Path(), WithSecrets());
         EXPECT_FALSE(store->HasKey("wallet"));
         EXPECT_EQ(store->GetString("pkw1"), KeyPart1);
         EXPECT_EQ(store->GetString("zrvWallet"), Address);
@@ -191,7 +195,7 @@ TEST(SecretSealing, ChangedSealedValueReadsAsAbsent) {
 TEST(SecretSealing, AnotherDeviceKeyLeavesSecretsAbsentButOnDisk) {
     TempDir dir;
     {
-        auto store = PreferenceStore::Open(dir.Path());
+        auto store = PreferenceStore::Open(dir.Path(), WithSecrets());
         WriteSecrets(*store);
         store->Flush();
     }
@@ -201,7 +205,7 @@ TEST(SecretSealing, AnotherDeviceKeyLeavesSecretsAbsentButOnDisk) {
     TempDir::WriteAll(dir / "device.key", std::string(other.begin(), other.end()));
     {
         LogCapture capture;
-        auto store = PreferenceStore::Open(dir.Path());
+        auto store = PreferenceStore::Open(dir.Path(), WithSecrets());
         EXPECT_TRUE(store->CanSealSecrets());
         for (const char* key : {"wallet", "zrvWalletPK", "pkw1", "pkw2"}) {
             EXPECT_FALSE(store->HasKey(key)) << key;
@@ -213,9 +217,38 @@ TEST(SecretSealing, AnotherDeviceKeyLeavesSecretsAbsentButOnDisk) {
     }
     // Nothing was thrown away: with the right key back, every secret reads again.
     TempDir::WriteAll(dir / "device.key", original);
-    auto store = PreferenceStore::Open(dir.Path());
+    auto store = PreferenceStore::Open(dir.Path(), WithSecrets());
     ExpectSecrets(*store);
     EXPECT_EQ(store->GetString("Email"), "player@example.com");
+}
+
+TEST(SecretSealing, LostKeyFileIsReportedAndTheSealedValuesOutliveAClear) {
+    TempDir dir;
+    {
+        auto store = PreferenceStore::Open(dir.Path(), WithSecrets());
+        WriteSecrets(*store);
+        store->Flush();
+        EXPECT_FALSE(store->SecretsUnreadable());
+    }
+    const std::string original = TempDir::ReadAll(dir / "device.key");
+    std::filesystem::remove(dir / "device.key");
+    {
+        LogCapture capture;
+        auto store = PreferenceStore::Open(dir.Path(), WithSecrets());
+        EXPECT_TRUE(store->SecretsUnreadable());
+        EXPECT_FALSE(store->HasKey("wallet"));
+        // A fresh key seals what is typed from now on; the old rows wait for theirs.
+        EXPECT_TRUE(store->CanSealSecrets());
+        store->DeleteAll();
+        store->SetString("Email", "player@example.com");
+        store->Flush();
+    }
+    TempDir::WriteAll(dir / "device.key", original);
+    auto store = PreferenceStore::Open(dir.Path(), WithSecrets());
+    EXPECT_FALSE(store->SecretsUnreadable());
+    ExpectSecrets(*store);
+    EXPECT_EQ(store->GetString("Email"), "player@example.com");
+    EXPECT_FALSE(store->HasKey("zrvWallet"));
 }
 
 TEST(SecretSealing, KeyFileOpenToOthersIsRefusedAndSecretsStayInMemory) {
@@ -223,15 +256,16 @@ TEST(SecretSealing, KeyFileOpenToOthersIsRefusedAndSecretsStayInMemory) {
         SCOPED_TRACE(mode);
         TempDir dir;
         {
-            auto store = PreferenceStore::Open(dir.Path());
+            auto store = PreferenceStore::Open(dir.Path(), WithSecrets());
             WriteSecrets(*store);
             store->Flush();
         }
         ASSERT_EQ(::chmod((dir / "device.key").c_str(), mode), 0);
         {
             LogCapture capture;
-            auto store = PreferenceStore::Open(dir.Path());
+            auto store = PreferenceStore::Open(dir.Path(), WithSecrets());
             EXPECT_FALSE(store->CanSealSecrets());
+            EXPECT_TRUE(store->SecretsUnreadable());
             EXPECT_TRUE(capture.ContainsText("is open to other users"));
             EXPECT_FALSE(store->HasKey("wallet"));
             EXPECT_EQ(store->GetString("zrvWallet"), Address);
@@ -244,7 +278,7 @@ TEST(SecretSealing, KeyFileOpenToOthersIsRefusedAndSecretsStayInMemory) {
         EXPECT_FALSE(Contains(AllStoreBytes(dir), "new password typed now"));
         // The refused file was not replaced: fixing its mode brings the old secrets back.
         ASSERT_EQ(::chmod((dir / "device.key").c_str(), 0600), 0);
-        auto store = PreferenceStore::Open(dir.Path());
+        auto store = PreferenceStore::Open(dir.Path(), WithSecrets());
         ExpectSecrets(*store);
     }
 }
@@ -256,7 +290,7 @@ TEST(SecretSealing, KeyFileWithoutAUsableKeyIsRefused) {
         TempDir::WriteAll(dir / "device.key", content);
         ASSERT_EQ(::chmod((dir / "device.key").c_str(), 0600), 0);
         LogCapture capture;
-        auto store = PreferenceStore::Open(dir.Path());
+        auto store = PreferenceStore::Open(dir.Path(), WithSecrets());
         EXPECT_FALSE(store->CanSealSecrets());
         EXPECT_TRUE(capture.ContainsText("does not hold a usable key"));
         EXPECT_EQ(TempDir::ReadAll(dir / "device.key"), content);
@@ -296,17 +330,18 @@ private:
 TEST(SecretSealing, KeyWrapperProtectsTheKeyFile) {
     TempDir dir;
     {
-        auto store = PreferenceStore::Open(dir.Path(), std::make_unique<TaggingWrapper>());
+        auto store = PreferenceStore::Open(dir.Path(), WithSecrets(std::make_unique<TaggingWrapper>()));
         WriteSecrets(*store);
         store->Flush();
     }
     EXPECT_EQ(TempDir::ReadAll(dir / "device.key").substr(0, 4), "WRAP");
-    ExpectSecrets(*PreferenceStore::Open(dir.Path(), std::make_unique<TaggingWrapper>()));
+    ExpectSecrets(*PreferenceStore::Open(dir.Path(), WithSecrets(std::make_unique<TaggingWrapper>())));
     for (bool identity : {true, false}) {
         SCOPED_TRACE(identity ? "identity wrapper" : "refusing wrapper");
         LogCapture capture;
-        auto store = identity ? PreferenceStore::Open(dir.Path())
-                              : PreferenceStore::Open(dir.Path(), std::make_unique<TaggingWrapper>(true));
+        auto store =
+            identity ? PreferenceStore::Open(dir.Path(), WithSecrets())
+                     : PreferenceStore::Open(dir.Path(), WithSecrets(std::make_unique<TaggingWrapper>(true)));
         EXPECT_FALSE(store->CanSealSecrets());
         EXPECT_FALSE(store->HasKey("wallet"));
         EXPECT_TRUE(capture.ContainsText("does not hold a usable key"));
@@ -316,7 +351,7 @@ TEST(SecretSealing, KeyWrapperProtectsTheKeyFile) {
 TEST(SecretSealing, SecretFoundInTheClearIsSealedAtTheNextFlush) {
     TempDir dir;
     {
-        auto store = PreferenceStore::Open(dir.Path());
+        auto store = PreferenceStore::Open(dir.Path(), WithSecrets());
         store->SetString("Email", "player@example.com");
         store->Flush();
     }
@@ -326,7 +361,7 @@ TEST(SecretSealing, SecretFoundInTheClearIsSealedAtTheNextFlush) {
     }
     {
         LogCapture capture;
-        auto store = PreferenceStore::Open(dir.Path());
+        auto store = PreferenceStore::Open(dir.Path(), WithSecrets());
         EXPECT_EQ(store->GetString("wallet"), "password-in-the-clear");
         EXPECT_TRUE(
             capture.Contains(LogLevel::Warning,
@@ -335,5 +370,5 @@ TEST(SecretSealing, SecretFoundInTheClearIsSealedAtTheNextFlush) {
         store->Flush();
     }
     EXPECT_FALSE(Contains(AllStoreBytes(dir), "password-in-the-clear"));
-    EXPECT_EQ(PreferenceStore::Open(dir.Path())->GetString("wallet"), "password-in-the-clear");
+    EXPECT_EQ(PreferenceStore::Open(dir.Path(), WithSecrets())->GetString("wallet"), "password-in-the-clear");
 }

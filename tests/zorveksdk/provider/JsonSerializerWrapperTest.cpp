@@ -101,13 +101,13 @@ TEST(JsonSerializerWrapper, AddSignatureAppendsDecodedBytes) {
     EXPECT_EQ(transaction.Signature.size(), 2u);
 }
 
-TEST(JsonSerializerWrapper, WritesEnumsAsIntegersFloatsShortestAndMapKeysCamelCased) {
+TEST(JsonSerializerWrapper, WritesEnumsAsIntegersFloatsShortestAndMapKeysAsTheyAre) {
     CreateAssetContract contract;
     contract.Name = "Coin";
     contract.Uris = std::map<std::string, std::string>{{"Website", "https://x"}};
     contract.roles = std::vector<Role>{Role{"zrv1a", true, false}};
     Json json = JsonSerializerWrapper::ToJsonValue(contract);
-    EXPECT_EQ(json["uris"].dump(), R"({"website":"https://x"})");
+    EXPECT_EQ(json["uris"].dump(), R"({"Website":"https://x"})");
     EXPECT_EQ(json["roles"].dump(),
               R"([{"address":"zrv1a","hasRoleMint":true,"hasRoleSetITOPrices":false}])");
     EXPECT_EQ(json["staking"].dump(),
@@ -120,6 +120,23 @@ TEST(JsonSerializerWrapper, WritesEnumsAsIntegersFloatsShortestAndMapKeysCamelCa
 
     ToAmount amount{"zrv1b", 0.1f};
     EXPECT_EQ(JsonSerializerWrapper::Serialize(amount), R"({"to":"zrv1b","amount":0.1})");
+}
+
+TEST(JsonSerializerWrapper, DictionaryKeysKeepTheirCaseThroughAReadAndAWrite) {
+    // Token ids, an NFT's collection/nonce id and an address: data, not member names.
+    for (const char* key : {"ZVQ-2U7V", "RUXO-3B8K", "ZRV", "KFI-NFT/12", "Website",
+                            "zrv1qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqwy9zaw"}) {
+        SCOPED_TRACE(key);
+        const std::string account =
+            std::string(R"({"address":"zrv1a","nonce":1,"balance":2,"frozenBalance":0,)") +
+            R"("allowance":0,"assets":{")" + key +
+            R"(":{"assetId":"ZVQ-2U7V","assetType":0,"balance":5,"precision":8,)" +
+            R"("frozenBalance":0,"unfrozenBalance":0}}})";
+        const auto read = JsonSerializerWrapper::Deserialize<AccountDto>(account);
+        ASSERT_TRUE(read.Assets.has_value());
+        EXPECT_EQ(read.Assets->count(key), 1u);
+        EXPECT_EQ(read.String(), account);
+    }
 }
 
 TEST(JsonSerializerWrapper, RefusesNonFiniteNumbers) {

@@ -297,7 +297,7 @@ TEST_F(ChainFixture, EveryBuilderSendsItsContractType) {
          },
          2,
          R"({"name":"v","address":"zrv1v","rewardAddress":"zrv1r","blsPublicKey":"bls","canDelegate":true,)"
-         R"("maxDelegationAmount":5.0,"comission":0.5,"uris":{"site":"x"}})"},
+         R"("maxDelegationAmount":5.0,"comission":0.5,"uris":{"Site":"x"}})"},
         {"ConfigValidator",
          [](ZorvekProvider& p) {
              return p.ConfigValidator("zrv1s", 1, "v", "zrv1r", "bls", false, 5, 0.5f, "logo", std::nullopt,

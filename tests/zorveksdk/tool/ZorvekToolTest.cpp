@@ -1,4 +1,11 @@
+#include "zorveksdk/core/Wallet.h"
+#include "zorveksdk/provider/Dto/AccountDto.h"
+#include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
 #include "zorveksdk/provider/LoopbackServer.h"
+
+#ifdef ZORVEK_LOCALNET
+#include "localnet/LocalnetServer.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -49,9 +56,9 @@ private:
     fs::path _path;
 };
 
-// Runs the built tool with the arguments, the given standard input and working folder.
-ToolResult RunTool(const std::vector<std::string>& args, const std::string& input = "",
-                   const fs::path& cwd = {}) {
+// Runs a built program with the arguments, the given standard input and working folder.
+ToolResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& input = "", const fs::path& cwd = {}) {
     ScratchDir scratch;
     fs::path in = scratch.Path() / "in", out = scratch.Path() / "out", err = scratch.Path() / "err";
     std::ofstream(in, std::ios::binary) << input;
@@ -63,7 +70,7 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::string& inpu
     if (!cwd.empty()) {
         posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     }
-    std::vector<std::string> all{ZORVEK_TOOL};
+    std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& arg : all) {
@@ -72,7 +79,7 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::string& inpu
     argv.push_back(nullptr);
     pid_t pid = 0;
     ToolResult result;
-    if (posix_spawn(&pid, ZORVEK_TOOL, &actions, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -81,6 +88,11 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::string& inpu
     result.out = ReadFile(out);
     result.err = ReadFile(err);
     return result;
+}
+
+ToolResult RunTool(const std::vector<std::string>& args, const std::string& input = "",
+                   const fs::path& cwd = {}) {
+    return RunProgram(ZORVEK_TOOL, args, input, cwd);
 }
 
 const std::string Key = "9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60";
@@ -98,6 +110,12 @@ TEST(ZorvekTool, PrintsOneResultLine) {
         {{"pubkey", Key}, "", "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a\n"},
         {{"address", Key}, "", "zrv16adfsqvzky9t042tlmfujeq88g8wzuhnm2nzxfd0qgdx3ac82ydqhak87w\n"},
         {{"address", "-"}, Key + "\n", "zrv16adfsqvzky9t042tlmfujeq88g8wzuhnm2nzxfd0qgdx3ac82ydqhak87w\n"},
+        {{"pubkey", "-"}, Key + "\r\n", "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a\n"},
+        {{"sign", "-", ""},
+         Key,
+         "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25"
+         "bf5f0595bbe24"
+         "655141438e7a100b\n"},
         {{"sign", Key, ""},
          "",
          "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25"
@@ -134,6 +152,8 @@ TEST(ZorvekTool, BadInputGivesOneErrorLineAndNoSecret) {
     const std::string badKey = "secret" + std::string(58, '0');
     const Case cases[] = {
         {{}, "zorvek: no command; see zorvek --help\n"},
+        {{"address", "-"}, "zorvek: no private key on standard input\n"},
+        {{"derive", "-", "0"}, "zorvek: no mnemonic on standard input\n"},
         {{"frobnicate"}, "zorvek: unknown command \"frobnicate\"; see zorvek --help\n"},
         {{"address"}, "zorvek: address takes 1 argument; see zorvek address --help\n"},
         {{"address", badKey},
@@ -213,6 +233,56 @@ TEST(ZorvekTool, AccountReadsTheChainApiFromTheSettings) {
         failed.err.rfind("zorvek: HTTP request to http://127.0.0.1:1/address/" + address + " failed", 0), 0u)
         << failed.err;
 }
+
+#ifdef ZORVEK_LOCALNET
+// Token ids are dictionary keys of the account record: they come back from the chain, through the tool and
+// through the library again exactly as the chain wrote them.
+TEST(ZorvekTool, AccountKeepsTheCaseOfTokenIdsFromARealLocalChain) {
+    ScratchDir dir;
+    Brisko::Localnet::LocalnetOptions options;
+    options.gamePort = 0;
+    options.apiPort = 0;
+    options.nodePort = 0;
+    options.dataDir = dir.Path() / "localnet";
+    Brisko::Localnet::LocalnetServer server(options);
+    ASSERT_TRUE(server.Start());
+    const std::string address =
+        zorveksdk::core::Wallet(std::string_view(Key)).GetAccount().Address().Bech32();
+    for (const char* token : {"ZVQ-2U7V", "RUXO-3EX7"}) {
+        auto minted = server.Admin().Mint(address, token, "166");
+        ASSERT_TRUE(minted.ok) << minted.message;
+    }
+    const std::string api = "http://127.0.0.1:" + std::to_string(server.ApiPort());
+    const fs::path settings = dir.Path() / "localnet.json";
+    std::ofstream(settings) << R"({"chain":{"networks":{"MainNet":{"api":")" << api << R"(","node":")" << api
+                            << R"(","explorer":")" << api << R"(/"}}}})";
+
+    auto result = RunTool({"account", address, "--settings", settings.string()});
+#ifdef ZORVEK_EXAMPLE_READ_ACCOUNT
+    // The library's own example reads the same account.
+    auto example = RunProgram(ZORVEK_EXAMPLE_READ_ACCOUNT, {address, settings.string()});
+    EXPECT_EQ(example.status, 0) << example.err;
+    EXPECT_NE(example.out.find("token   ZVQ-2U7V: 16600000000 (precision 8)\n"), std::string::npos)
+        << example.out;
+    EXPECT_NE(example.out.find("token   RUXO-3EX7: 166000 (precision 3)\n"), std::string::npos)
+        << example.out;
+#endif
+    server.Stop();
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto printed = nlohmann::json::parse(result.out);
+    ASSERT_TRUE(printed.contains("assets")) << result.out;
+    EXPECT_EQ(printed["assets"]["ZVQ-2U7V"]["assetId"], "ZVQ-2U7V") << result.out;
+    EXPECT_EQ(printed["assets"]["ZVQ-2U7V"]["balance"], 16600000000LL);
+    EXPECT_EQ(printed["assets"]["RUXO-3EX7"]["balance"], 166000);
+    EXPECT_EQ(printed["assets"].size(), 2u);
+
+    using zorveksdk::provider::Helper::JsonSerializerWrapper;
+    const auto account = JsonSerializerWrapper::Deserialize<zorveksdk::provider::Dto::AccountDto>(result.out);
+    ASSERT_TRUE(account.Assets.has_value());
+    EXPECT_EQ(account.Assets->count("ZVQ-2U7V"), 1u);
+    EXPECT_EQ(account.String() + "\n", result.out);
+}
+#endif
 
 }  // namespace
 

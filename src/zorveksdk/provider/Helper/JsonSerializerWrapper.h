@@ -1,10 +1,11 @@
 #pragma once
 // Writes and reads every JSON body of the library with one fixed set of rules:
 // member names are the declared names in camelCase (an initial run of capitals is lowered up to the
-// last capital before a lower-case letter: TxHash -> txHash, KDAFee -> kdaFee, ID -> id), dictionary
-// keys are camel-cased the same way, null members are left out, members come in declaration order,
-// output is compact, enumerations are integers and byte arrays Base64 text. Reading matches names
-// without regard to case, skips JSON nulls and ignores members it does not know.
+// last capital before a lower-case letter: TxHash -> txHash, KDAFee -> kdaFee, ID -> id); dictionary
+// keys are data (token ids such as "ZVQ-2U7V", addresses, URI names) and are written exactly as they are;
+// null members are left out, members come in declaration order, output is compact, enumerations are
+// integers and byte arrays Base64 text. Reading matches member names without regard to case, skips JSON
+// nulls and ignores members it does not know.
 
 #include "zorveksdk/core/Bytes.h"
 #include "zorveksdk/provider/Dto/IContract.h"
@@ -92,7 +93,7 @@ Json Write(const T& value);
 template <class K>
 std::string KeyText(const K& key) {
     if constexpr (std::is_same_v<K, std::string>) {
-        return CamelCase(key);
+        return key;
     } else {
         static_assert(std::is_integral_v<K>, "dictionary keys are text or integers");
         return std::to_string(key);
