@@ -18,12 +18,7 @@
 namespace Brisko::Game::Logic::Core {
 
 GameSceneContext::GameSceneContext(std::shared_ptr<const Content::GlobalConfig> config)
-    : _config(std::move(config)) {
-    if (!_config) {
-        Engine::Log::Error("GameSceneContext: no GlobalConfig assigned; running on an empty configuration");
-        _config = std::make_shared<Content::GlobalConfig>();
-    }
-}
+    : _config(std::move(config)) {}
 
 GameSceneContext::~GameSceneContext() = default;
 

@@ -15,7 +15,7 @@ namespace Brisko::Game::Logic::Core {
 
 class GameSceneContext : public Engine::Component {
 public:
-    // The configuration is the run's (the one GameCore holds).
+    // The run's configuration (the one GameCore holds); never null.
     explicit GameSceneContext(std::shared_ptr<const Content::GlobalConfig> config);
     ~GameSceneContext() override;
 
