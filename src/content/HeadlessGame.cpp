@@ -3,6 +3,7 @@
 #include "content/ConfigReader.h"
 #include "content/GameScenes.h"
 #include "content/GameStore.h"
+#include "core/DataStorage.h"
 #include "core/Scene.h"
 #include "core/Wallet.h"
 #include "economy/BoostsController.h"
@@ -153,6 +154,7 @@ int HeadlessGame::FurnishAffordable() {
         }
         auto* item = const_cast<Levels::LevelItem*>(next);
         // As the buy-or-switch cell does: a bought item is only switched; otherwise pay, then buy and switch.
+        Storage::DataStorage::Action action;
         if (!item->IsBought()) {
             if (!Currencies::Wallet::TryWithdraw(item->Price())) {
                 break;

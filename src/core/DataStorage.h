@@ -5,9 +5,11 @@
 
 #include "core/AppPrefs.h"
 #include "core/Data.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/routine/Routine.h"
 
 #include <memory>
+#include <optional>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -85,6 +87,20 @@ public:
     // One saving round: writes every dirty record and commits them together.
     static void SaveData();
 
+    // One player action that changes several records (a purchase, a reinvestment, a reset): everything it
+    // changes, records and single keys alike, is committed together when the outermost action ends, so a
+    // killed process keeps the whole action or none of it. Flushes inside an action wait for its end.
+    class Action {
+    public:
+        Action();
+        ~Action();
+        Action(const Action&) = delete;
+        Action& operator=(const Action&) = delete;
+
+    private:
+        std::optional<Engine::PreferenceStore::Batch> _batch;
+    };
+
 private:
     // The initial record: T::NewSave() when the type defines one, else T's default values.
     template <class T>
@@ -102,6 +118,7 @@ private:
     static std::shared_ptr<Data> Find(std::type_index type);
     static void Register(std::type_index type, std::shared_ptr<Data> record);
     static void Unregister(std::type_index type);
+    static void WriteDirtyRecords();
     static Engine::Routine SavingCo(float interval);
 };
 

@@ -23,9 +23,9 @@ GameSceneContext::GameSceneContext(std::shared_ptr<const Content::GlobalConfig> 
 GameSceneContext::~GameSceneContext() = default;
 
 // The order is load-bearing: touch earning is set to tapping before the saved boosts are re-activated (one
-// of them switches to holding), and the offline bonus is computed before the reinvestment multiplier is
-// known. Sounds come first, since any controller may play one. TapVisualizer (last) joins here when it
-// arrives.
+// of them switches to holding), and the offline bonus is computed once the reinvestment multiplier is known
+// (the reinvestment bonus adds to it). Sounds come first, since any controller may play one. TapVisualizer
+// (last) joins here when it arrives.
 void GameSceneContext::Start() {
     const Content::GlobalConfig& config = *_config;
     Sound::SoundPlayController::Instance().Initialize(config.SoundsConfig());
@@ -39,11 +39,11 @@ void GameSceneContext::Start() {
     boosts.Initialize(config.PetLevelBonusPercent());
     Shop::ShopController::Instance().Initialize(config.ShopConfig());
     PassiveEarning::PassiveEarningController::Instance().Initialize(config.PassiveEarningSettings());
+    Reinvestment::ReinvestmentController::Instance().Initialize(config.ReinvestmentSettings());
     const GameCore* core = GameCore::Instance();
     WelcomeBack::WelcomeBackBonusController::Instance().Initialize(
         config.OfflineEarningsSettings(),
         core != nullptr ? core->LastSessionDateTime() : Engine::DateTime::MinValue);
-    Reinvestment::ReinvestmentController::Instance().Initialize(config.ReinvestmentSettings());
     // Drone loot announces its rewards through the bonus pop-ups of the interface.
     DropLoot::DropLootController::Instance().Initialize(config.DropLootConfig(),
                                                         Brisko::UI::Bonuses::BonusVisualizer::Instance());
@@ -63,8 +63,8 @@ void GameSceneContext::OnDestroy() {
     Boosts::BoostsController::Instance().Dispose();
     Shop::ShopController::Instance().Dispose();
     PassiveEarning::PassiveEarningController::Instance().Dispose();
-    WelcomeBack::WelcomeBackBonusController::Instance().Dispose();
     Reinvestment::ReinvestmentController::Instance().Dispose();
+    WelcomeBack::WelcomeBackBonusController::Instance().Dispose();
     DropLoot::DropLootController::Instance().Dispose();
 }
 

@@ -16,6 +16,7 @@ struct WalletEvents {
     Engine::Event<Engine::Decimal> onTapCoinsAmountUpdated;
     Engine::Event<Engine::Decimal> onGemsAmountUpdated;
     Wallet::ScoreUploader scoreUploader;
+    Engine::Decimal bonusTapCoins;
 };
 
 WalletEvents& Events() {
@@ -56,6 +57,17 @@ void Wallet::AddTapCoins(Engine::Decimal amount) {
     auto data = Record();
     data->SetTapCoinsAmount(data->TapCoinsAmount() + amount);
     OnTapCoinsAmountUpdated().Invoke(data->TapCoinsAmount());
+}
+
+void Wallet::AddBonusTapCoins(Engine::Decimal amount) {
+    if (amount > Engine::Decimal()) {
+        Events().bonusTapCoins = Events().bonusTapCoins + amount;
+    }
+    AddTapCoins(amount);
+}
+
+Engine::Decimal Wallet::BonusTapCoinsReceived() {
+    return Events().bonusTapCoins;
 }
 
 void Wallet::AddGems(Engine::Decimal amount) {

@@ -1,6 +1,6 @@
 #pragma once
 // Drones and their loot: every spawn interval a drone may appear (one at a time); a tapped drone's package
-// gives gems within the daily limit, a passive-income boost, or the over-limit boost once the limit is
+// gives coins within the daily limit, a passive-income boost, or the over-limit boost once the limit is
 // reached.
 
 #include "core/PlainSingleton.h"
@@ -42,7 +42,7 @@ private:
     Engine::Routine SpawnCo();
     void SpawnDrone();
     void DroneDestroyingCallback(DroneController* drone);
-    void GemsOutcome(Engine::Transform* pivot);
+    void CoinsOutcome(Engine::Transform* pivot);
     void OverLimitOutcome(Engine::Transform* pivot);
     void BoostOutcome(Engine::Transform* pivot, const Boosts::BoostItemConfig* boost, bool lotOfCoins);
 

@@ -13,7 +13,6 @@ namespace Brisko::Game::Logic::DropLoot {
 class ILootAnnouncer {
 public:
     virtual ~ILootAnnouncer() = default;
-    virtual void GemsReceived(Engine::Transform* effectPivot, int gemsAmount, const std::string& text) = 0;
     virtual void PlaneTextBonus(Engine::Transform* effectPivot, const std::string& text) = 0;
     virtual void CoinsReceived(Engine::Transform* effectPivot, const std::string& text) = 0;
     virtual void LotOfCoinsReceived(Engine::Transform* effectPivot, const std::string& text) = 0;

@@ -176,6 +176,7 @@ bool PassiveEarningController::Buy(const InvestmentItem& item) {
     if (!TryGetNextLevelPrice(item, price)) {
         return false;
     }
+    Storage::DataStorage::Action action;
     if (Currencies::Wallet::TryWithdraw(price)) {
         data->currentLevel = data->currentLevel + 1;
     }
@@ -193,6 +194,18 @@ bool PassiveEarningController::IsAnyInvstmentBought() const {
         }
     }
     return false;
+}
+
+Engine::Decimal PassiveEarningController::GetTotalEarningSpeed() const {
+    Engine::Decimal total;
+    if (_investmentsConfig != nullptr) {
+        for (const auto& item : _investmentsConfig->ItemsData()) {
+            if (item && _items.contains(item->Key())) {
+                total = total + Engine::Decimal::FromFloat(GetEarningSpeed(*item));
+            }
+        }
+    }
+    return total;
 }
 
 void PassiveEarningController::setInvestmentBack() {

@@ -41,6 +41,8 @@ public:
     // once.
     bool Buy(const InvestmentItem& item);
     bool IsAnyInvstmentBought() const;
+    // What the owned levels pay per second, before boosts.
+    Engine::Decimal GetTotalEarningSpeed() const;
     // Every item back to NoneLevel (the new-round reset).
     void setInvestmentBack();
 

@@ -25,6 +25,8 @@ void ReinvestmentController::Reinvest() {
         Engine::Log::Error("Unable to reinvest: ReinvestmentController is not initialized");
         return;
     }
+    // The reset of the room, the count and the bonus boost are kept together or not at all.
+    Storage::DataStorage::Action action;
     auto& statistics = Statistics::StatisticController::Instance();
     statistics.ResetCurrentSessionValues();
     statistics.IncreaseReinvsts();

@@ -11,6 +11,7 @@
 namespace Brisko::Game::Logic::Online {
 
 void RoundReset::Run() {
+    Storage::DataStorage::Action action;
     if (Levels::LevelProgressController* levels = Levels::LevelProgressController::Instance()) {
         levels->resetNewRound();
     } else {

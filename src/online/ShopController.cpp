@@ -202,9 +202,14 @@ Engine::Routine ShopController::CompleteCo(std::shared_ptr<ShopItemData> data, P
             co_return;
         }
         pending.stage = PendingPurchase::Stage::Confirmed;
-        pending.Save();
+        bool withdrawn = false;
+        {
+            // The confirmed stage and the price taken from the wallet are kept together.
+            Storage::DataStorage::Action action;
+            pending.Save();
+            withdrawn = Currencies::Wallet::TryWithdraw(data->Price());
+        }
         ShowHint(std::string(SuccessText));
-        const bool withdrawn = Currencies::Wallet::TryWithdraw(data->Price());
         if (item == RuxoItem) {
             Engine::Log::DebugFormat("Pet withdrawn: {0}", withdrawn ? "True" : "False");
         }
@@ -218,14 +223,13 @@ Engine::Routine ShopController::CompleteCo(std::shared_ptr<ShopItemData> data, P
 }
 
 void ShopController::ApplyItem(const ShopItemData& data) {
+    Storage::DataStorage::Action action;
     if (const Boosts::BoostItemConfig* boost = data.Boost()) {
         Boosts::BoostsController::Instance().ActivateBoost(*boost);
     }
     // The granted boost and the end of the pending purchase are committed together, so a stop at any moment
     // leaves either both or neither: the item is applied exactly once.
     PendingPurchase::Clear(false);
-    Storage::DataStorage::SaveData();
-    Storage::AppPrefs::Flush();
 }
 
 void ShopController::Resume() {

@@ -24,7 +24,7 @@ public:
 
     BonusVisualizer() = default;
 
-    void GemsReceived(Engine::Transform* effectPivot, int gemsAmount, const std::string& text) override;
+    void GemsReceived(Engine::Transform* effectPivot, int gemsAmount, const std::string& text);
     void PlaneTextBonus(Engine::Transform* effectPivot, const std::string& text) override;
     void CoinsReceived(Engine::Transform* effectPivot, const std::string& text) override;
     void LotOfCoinsReceived(Engine::Transform* effectPivot, const std::string& text) override;

@@ -3,6 +3,7 @@
 // price, and one action button whose meaning follows the cell's state (buy, switch to, or already in use).
 // The cell withdraws the price itself; what buying and switching mean is the derived cell's.
 
+#include "core/DataStorage.h"
 #include "core/Price.h"
 #include "core/Wallet.h"
 #include "engine/base/Event.h"
@@ -118,13 +119,16 @@ protected:
     }
 
 private:
+    // The price paid and the item bought (or placed) are committed together.
     void BuyClickCallback() {
+        Game::Logic::Storage::DataStorage::Action action;
         if (_item != nullptr && Game::Logic::Currencies::Wallet::TryWithdraw(_item->Price())) {
             OnBuy(*_item);
             UpdateState(*_item);
         }
     }
     void SwitchClickCallback() {
+        Game::Logic::Storage::DataStorage::Action action;
         if (_item != nullptr) {
             OnSwitch(*_item);
             UpdateState(*_item);
