@@ -147,14 +147,14 @@ Wallet::ScoreTexts Wallet::GetScoreTexts() {
 }
 
 void Wallet::save() {
-    Utils::RoutineRunner::StartRoutine(saveScore(GetScoreTexts()));
+    Utils::RoutineRunner::StartRoutine(saveScore(GetScoreTexts())).Detach();
 }
 
 void Wallet::SetScoreUploader(ScoreUploader uploader) {
     Events().scoreUploader = std::move(uploader);
 }
 
-Engine::Routine Wallet::saveScore(ScoreTexts texts) {
+Engine::Routine<> Wallet::saveScore(ScoreTexts texts) {
     if (ScoreUploader uploader = Events().scoreUploader) {
         co_await uploader(std::move(texts));
         co_return;

@@ -55,11 +55,11 @@ public:
 
     // Sends a score upload. The online layer installs it, so this wallet knows nothing of the game server;
     // without one the score is only logged.
-    using ScoreUploader = std::function<Engine::Routine(ScoreTexts)>;
+    using ScoreUploader = std::function<Engine::Routine<>(ScoreTexts)>;
     static void SetScoreUploader(ScoreUploader uploader);
 
 private:
-    static Engine::Routine saveScore(ScoreTexts texts);
+    static Engine::Routine<> saveScore(ScoreTexts texts);
 };
 
 }  // namespace Brisko::Game::Logic::Currencies

@@ -62,14 +62,15 @@ void DropLootController::StartSpawning() {
     }
 }
 
-Engine::Routine DropLootController::SpawnCo() {
+Engine::Routine<> DropLootController::SpawnCo() {
     const DroneSettings& settings = _config->DroneSettings();
     while (true) {
         co_await Engine::WaitForSeconds{settings.SpawnIntervalSeconds()};
         // 1..98: a chance of 98 or more always spawns, 0 never does.
         const int draw = Utils::GameRandom::Range(1, 99);
         if (settings.SpawnProbPercent() >= draw) {
-            _spawnCo = {};
+            // Let go of this ending routine first, so SpawnDrone can start the next one.
+            _spawnCo.Detach();
             SpawnDrone();
             co_return;
         }

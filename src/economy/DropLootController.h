@@ -39,7 +39,7 @@ public:
 
 private:
     void StartSpawning();
-    Engine::Routine SpawnCo();
+    Engine::Routine<> SpawnCo();
     void SpawnDrone();
     void DroneDestroyingCallback(DroneController* drone);
     void CoinsOutcome(Engine::Transform* pivot);

@@ -251,7 +251,7 @@ void PassiveEarningController::CollectPassiveEarning(float t) {
     }
 }
 
-Engine::Routine PassiveEarningController::CollectCo() {
+Engine::Routine<> PassiveEarningController::CollectCo() {
     while (true) {
         CollectPassiveEarning(_updateInterval);
         co_await Engine::WaitForSeconds{static_cast<double>(_updateInterval)};

@@ -58,7 +58,7 @@ public:
 private:
     void MergeWithConfiguration();
     InvestmentItemData* Find(const InvestmentItem& item) const;
-    Engine::Routine CollectCo();
+    Engine::Routine<> CollectCo();
 
     const PassiveEarningSettings* _settings = nullptr;
     const InvestmentsConfig* _investmentsConfig = nullptr;

@@ -50,7 +50,7 @@ private:
     void Pay(Engine::Decimal amount);
     void TapBeganCallback();
     void TapEndedCallback();
-    Engine::Routine HoldEarningCo();
+    Engine::Routine<> HoldEarningCo();
 
     std::shared_ptr<Statistics::StatisticData> _statisticData;
     const Boosts::ITapBoostSource* _boosts = nullptr;

@@ -81,7 +81,7 @@ void StatisticPopupView::OnDestroy() {
     PopupView::OnDestroy();
 }
 
-Engine::Routine StatisticPopupView::UpdateCo() {
+Engine::Routine<> StatisticPopupView::UpdateCo() {
     while (true) {
         UpdateView();
         co_await Engine::WaitForSeconds{ViewUpdateInterval};
@@ -102,8 +102,8 @@ void StatisticPopupView::UpdateView() {
 }
 
 void StatisticPopupView::saveAndClose() {
-    StartRoutine(
-        Game::Logic::Online::ScoreUpload::sScoreCo(Game::Logic::Currencies::Wallet::GetScoreTexts()));
+    StartRoutine(Game::Logic::Online::ScoreUpload::sScoreCo(Game::Logic::Currencies::Wallet::GetScoreTexts()))
+        .Detach();
 }
 
 }  // namespace Brisko::UI::Popups

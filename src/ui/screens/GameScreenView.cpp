@@ -194,7 +194,7 @@ void GameScreenView::TapEndedCallback() {
     }
 }
 
-Engine::Routine GameScreenView::TapCoinsEarningSpeedUpdateCo(float interval) {
+Engine::Routine<> GameScreenView::TapCoinsEarningSpeedUpdateCo(float interval) {
     const Engine::Decimal seconds = Engine::Decimal::FromFloat(interval);
     while (true) {
         const Engine::Decimal previous = Wallet::TapCoins();

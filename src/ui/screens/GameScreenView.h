@@ -79,7 +79,7 @@ private:
     void WelcomeBackCallback(Engine::Decimal amount);
     void AddButtonListeners();
     void RemoveButtonListeners();
-    Engine::Routine TapCoinsEarningSpeedUpdateCo(float interval);
+    Engine::Routine<> TapCoinsEarningSpeedUpdateCo(float interval);
 
     static void SetLabel(const Engine::Ref<Engine::UI::Text>& label, std::string text);
     static void SetAmountLabel(const Engine::Ref<Engine::UI::Text>& label, Engine::Decimal amount);
