@@ -205,7 +205,7 @@ Engine::GameObject* ProgressPopupsBuilder::BuildLevelCard(RectTransform* parent,
     parts.selectedLevelNameColor = layout.selectedName;
 
     auto* view = card->GetGameObject()->AddComponent<UI::Popups::LevelCell>();
-    view->SetParts(parts);
+    view->SetParts(std::move(parts));
     return card->GetGameObject();
 }
 
@@ -320,7 +320,7 @@ Engine::GameObject* ProgressPopupsBuilder::BuildInvestItem(RectTransform* parent
     done->GetGameObject()->SetActive(false);
 
     auto* view = row->GetGameObject()->AddComponent<UI::Popups::InvestItemView>();
-    view->SetParts(parts);
+    view->SetParts(std::move(parts));
     return row->GetGameObject();
 }
 

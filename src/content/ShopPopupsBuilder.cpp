@@ -191,7 +191,7 @@ Engine::GameObject* ShopPopupsBuilder::BuildShopItem(RectTransform* parent, cons
     parts.currIcons = {layout.currencyIcon, layout.petCurrencyIcon};
 
     auto* view = row->GetGameObject()->AddComponent<UI::Popups::ShopItemView>();
-    view->SetParts(parts);
+    view->SetParts(std::move(parts));
     return row->GetGameObject();
 }
 
@@ -217,18 +217,20 @@ UI::Popups::SkinsPopupView* ShopPopupsBuilder::BuildSkinsPopup(RectTransform* po
 
     const float listTop = layout.titleHeight + layout.tabHeight + layout.cellSpacing;
     const float listBottom = pad + theme.radii.large;
-    parts.characterTransform =
+    RectTransform* characters =
         ThemeWidgets::ScrollList(frame.sheet, "CharactersPanel", listTop, listBottom, pad);
-    parts.charactersPanel = parts.characterTransform->ParentRectTransform();
-    ThemeWidgets::Grid(parts.characterTransform, width, layout.cellHeight, layout.cellSpacing);
-    parts.petTransform = ThemeWidgets::ScrollList(frame.sheet, "PetPanel", listTop, listBottom, pad);
-    parts.petPanel = parts.petTransform->ParentRectTransform();
-    ThemeWidgets::Grid(parts.petTransform, width, layout.cellHeight, layout.cellSpacing);
+    ThemeWidgets::Grid(characters, width, layout.cellHeight, layout.cellSpacing);
+    parts.characterTransform = characters;
+    parts.charactersPanel = characters->ParentRectTransform();
+    RectTransform* pets = ThemeWidgets::ScrollList(frame.sheet, "PetPanel", listTop, listBottom, pad);
+    ThemeWidgets::Grid(pets, width, layout.cellHeight, layout.cellSpacing);
+    parts.petTransform = pets;
+    parts.petPanel = pets->ParentRectTransform();
     parts.cellPrefab = SkinCellPrefab;
 
     auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::SkinsPopupView>();
     view->SetCloseButton(frame.closeButton);
-    view->SetParts(parts);
+    view->SetParts(std::move(parts));
     return view;
 }
 

@@ -232,8 +232,8 @@ bool ChooseCell(Engine::UI::Button* opener, UI::Views::Popup popup, UI::Cells::B
         return false;
     }
     for (auto* cell : view->Cells()) {
-        if (cell->State() == state && cell->Button()->Interactable()) {
-            g_chosen = cell->Button();
+        if (cell->State() == state && cell->GetParts().button->Interactable()) {
+            g_chosen = cell->GetParts().button.Get();
             return true;
         }
     }
