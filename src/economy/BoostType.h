@@ -1,4 +1,5 @@
 #pragma once
+// The kinds of boost and their names; the values are what the saved boosts store.
 
 #include "engine/base/EnumNames.h"
 
@@ -6,7 +7,6 @@
 
 namespace Brisko::Game::Logic::Boosts {
 
-// The value is what is persisted.
 enum class BoostType {
     TapX2 = 0,
     TouchHold = 1,

@@ -1,4 +1,5 @@
 #pragma once
+// The player characters (raccoon skins); the values are what the saved creatures store.
 
 #include "engine/base/EnumNames.h"
 
@@ -6,7 +7,6 @@
 
 namespace Brisko::Game::Logic::Creatures {
 
-// The value is what is persisted.
 enum class Character {
     DefaultRaccoon = 0,
     BrownRaccoon = 1,

@@ -1,4 +1,5 @@
 #pragma once
+// The saved state of one investment.
 
 #include "engine/json/FieldTable.h"
 
@@ -7,7 +8,6 @@
 
 namespace Brisko::Game::Logic::PassiveEarning {
 
-// The saved state of one investment.
 struct InvestmentItemData {
     static constexpr int32_t NoneLevel = 0;
 

@@ -3,13 +3,13 @@
 #include "core/AppPrefs.h"
 #include "core/DataStorage.h"
 #include "core/SessionData.h"
+#include "core/StatisticData.h"
 #include "core/WalletData.h"
 #include "economy/BoostsData.h"
 #include "economy/CreaturesData.h"
 #include "economy/DropLootData.h"
 #include "economy/PassiveEarningData.h"
 #include "economy/ProgressionData.h"
-#include "touch/StatisticData.h"
 
 #include <fmt/format.h>
 
