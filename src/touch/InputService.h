@@ -42,7 +42,6 @@ public:
 
 protected:
     void OnSingletonInitialized() override;
-    void OnDestroy() override;
 
 private:
     void ProcessInput();
@@ -64,7 +63,7 @@ private:
     bool _pinching = false;
     float _pinchDistance = 0;
     bool _useMouseButtons = false;
-    Engine::ListenerId _inputListener = 0;
+    Engine::Subscription _inputReady;
 };
 
 }  // namespace Brisko::Game::Logic::Input
