@@ -52,7 +52,7 @@ private:
 
     std::shared_ptr<BoostsData> _boostsData;
     // Each active boost with its OnFinished subscription.
-    std::vector<std::pair<std::shared_ptr<Boost>, Engine::ListenerId>> _activeBoosts;
+    std::vector<std::pair<std::shared_ptr<Boost>, Engine::Subscription>> _activeBoosts;
 };
 
 }  // namespace Brisko::Game::Logic::Boosts

@@ -11,6 +11,7 @@
 #include "engine/base/Event.h"
 #include "engine/scene/Object.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -49,7 +50,6 @@ public:
 
 protected:
     void OnSingletonInitialized() override;
-    void OnDestroy() override;
 
 private:
     void LoadItems();
@@ -67,7 +67,6 @@ private:
     void ItemBoughtCallback(LevelItem* item);
     void ItemSelectedCallback(LevelItem* item);
     void ReinvestedCallback();
-    void Unsubscribe();
 
     const LevelsOrderConfig* _levelsOrderConfig = nullptr;
     std::vector<Engine::Ref<LevelItem>> _rooms;
@@ -81,9 +80,10 @@ private:
     std::vector<LevelItem*> _showList;
     Engine::Event<> _onShowListUpdated;
     Engine::Event<> _onNewLevelReached;
-    Engine::ListenerId _boughtListener = 0;
-    Engine::ListenerId _selectedListener = 0;
-    Engine::ListenerId _reinvestedListener = 0;
+    // Item bought and item selected, for the controller's whole life.
+    std::array<Engine::Subscription, 2> _itemSubscriptions;
+    // From Initialize to Dispose.
+    Engine::Subscription _reinvestedSubscription;
     bool _loaded = false;
 };
 
