@@ -75,7 +75,6 @@ private:
     Engine::Ref<Engine::UI::Text> _nextIncomeLabel;
     const Game::Logic::PassiveEarning::InvestmentItem* _investmentItem = nullptr;
     Engine::RoutineHandle _checkBuyStateCo;
-    Engine::ListenerId _buyListener = 0;
 };
 
 }  // namespace Brisko::UI::Popups

@@ -61,7 +61,6 @@ private:
                      const std::vector<Game::Logic::Creatures::CreatureController*>& creatures);
     void CharactersButtonClickCallback();
     void PetButtonClickCallback();
-    static void RemoveListener(Engine::UI::Button* button, Engine::ListenerId& id);
 
     Engine::Ref<Engine::UI::Button> _charactersButton;
     Engine::Ref<Engine::UI::Button> _petButton;
@@ -72,8 +71,6 @@ private:
     std::string _cellPrefab;
     std::vector<Engine::Ref<SkinCell>> _buttonList;
     SkinType _currPanel = SkinType::Characters;
-    Engine::ListenerId _charactersListener = 0;
-    Engine::ListenerId _petListener = 0;
 };
 
 }  // namespace Brisko::UI::Popups
