@@ -7,11 +7,12 @@
 
 namespace Brisko::Game::Logic::Boosts {
 
-void BoostsController::Initialize() {
+void BoostsController::Initialize(float petLevelBonusPercent) {
+    _petLevelBonusPercent = petLevelBonusPercent;
     _boostsData = Storage::DataStorage::Get<BoostsData>();
     _activeBoosts.clear();
     for (const auto& info : _boostsData->Boosts()) {
-        Activate(BoostFactory::Create(info));
+        Activate(BoostFactory::Create(info, _petLevelBonusPercent));
     }
 }
 
@@ -25,7 +26,7 @@ void BoostsController::ActivateBoost(const BoostItemConfig& config) {
         _boostsData = Storage::DataStorage::Get<BoostsData>();
     }
     std::shared_ptr<BoostInfo> info = BoostFactory::GetBoostData(config);
-    std::shared_ptr<Boost> boost = BoostFactory::Create(info);
+    std::shared_ptr<Boost> boost = BoostFactory::Create(info, _petLevelBonusPercent);
     _boostsData->AddBoost(info);
     Activate(boost);
 }

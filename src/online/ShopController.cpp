@@ -13,7 +13,6 @@
 #include "online/OnlineSettings.h"
 #include "online/ReplyGrammar.h"
 #include "online/TokenPayment.h"
-#include "touch/CurrentConfig.h"
 
 #include <functional>
 
@@ -45,10 +44,6 @@ std::optional<std::int64_t> WholePrice(const ShopItemData& data) {
 }
 
 }  // namespace
-
-void ShopController::Initialize() {
-    Initialize(CurrentGlobalConfig().ShopConfig());
-}
 
 void ShopController::Initialize(const ShopConfig& config) {
     _configuredItems = config.ItemsData();

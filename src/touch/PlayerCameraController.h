@@ -11,6 +11,7 @@
 #include "touch/PlayerCameraConfig.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -23,6 +24,8 @@ namespace Brisko::Game::Logic::Camera {
 
 class PlayerCameraController : public Utils::SceneSingleton<PlayerCameraController> {
 public:
+    explicit PlayerCameraController(PlayerCameraConfig config = {}) : _config(std::move(config)) {}
+
     // The scene's references, assigned by the scene builder.
     struct SceneReferences {
         Engine::Transform* mainCamera = nullptr;

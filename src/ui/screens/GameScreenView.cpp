@@ -4,7 +4,6 @@
 #include "core/Wallet.h"
 #include "economy/WelcomeBackBonusController.h"
 #include "engine/base/Log.h"
-#include "touch/CurrentConfig.h"
 #include "touch/GameTouchSpace.h"
 #include "touch/TouchEarningController.h"
 #include "ui/views/UIMediator.h"
@@ -153,7 +152,7 @@ void GameScreenView::TapsPerSecondUpdateCallback(int tapsPerSecond) {
 void GameScreenView::TapBeganCallback() {
     if (IsHoldState()) {
         SetLabel(_tapPerSecondLabel,
-                 std::to_string(Game::Logic::CurrentGlobalConfig().TapsPerHoldPerSecond()));
+                 std::to_string(TouchEarningController::Instance().TapsPerHoldPerSecond()));
     }
 }
 
