@@ -2,7 +2,6 @@
 // The one configuration the game starts from: every section of every subsystem. Loaded at boot from
 // data/config and never changed afterwards; the composition root hands each controller its own section.
 
-#include "core/ConfigAccess.h"
 #include "economy/CharacterSettings.h"
 #include "economy/CreaturesConfig.h"
 #include "economy/DropLootConfig.h"
@@ -10,6 +9,7 @@
 #include "economy/PassiveEarningSettings.h"
 #include "economy/ReinvestmentSettings.h"
 #include "economy/WelcomeBackBonusSettings.h"
+#include "engine/json/FieldTable.h"
 #include "online/ShopConfig.h"
 #include "touch/InputServiceSettings.h"
 #include "touch/PlayerCameraConfig.h"
@@ -54,8 +54,30 @@ public:
     // The additional bonus, in percent, that each pet adds to a tap.
     float PetLevelBonusPercent() const { return _petLevelBonusPercent; }
 
+    // Every section is an object in place or the name of a file beside the root file.
+    static constexpr auto JsonFields() {
+        using G = GlobalConfig;
+        return Engine::JsonTable(
+            Engine::JsonField("targetFrameRate", &G::_targetFrameRate).Range(1, 1000),
+            // Hold earning waits 1 / TapsPerHoldPerSecond seconds between credits.
+            Engine::JsonField("tapsPerHoldPerSecond", &G::_tapsPerHoldPerSecond).Range(1, 1000),
+            Engine::JsonField("petLevelBonusPercent", &G::_petLevelBonusPercent).Range(0, 100000),
+            Engine::JsonField("levelsOrderConfig", &G::_levelsOrderConfig).OrFile(),
+            Engine::JsonField("creaturesConfig", &G::_creaturesConfig).OrFile(),
+            Engine::JsonField("shopConfig", &G::_shopConfig).OrFile(),
+            Engine::JsonField("dropLootConfig", &G::_dropLootConfig).OrFile(),
+            Engine::JsonField("cameraModuleConfig", &G::_cameraModuleConfig).OrFile(),
+            Engine::JsonField("soundsConfig", &G::_soundsConfig).OrFile(),
+            Engine::JsonField("inputServiceSettings", &G::_inputServiceSettings).OrFile(),
+            Engine::JsonField("characterSettings", &G::_characterSettings).OrFile(),
+            Engine::JsonField("passiveEarningSettings", &G::_passiveEarningSettings).OrFile(),
+            Engine::JsonField("offlineEarningsSettings", &G::_offlineEarningsSettings).OrFile(),
+            Engine::JsonField("reinvestmentSettings", &G::_reinvestmentSettings).OrFile(),
+            Engine::JsonField("bonusesViewSettings", &G::_bonusesViewSettings).OrFile(),
+            Engine::JsonField("tapVisualizationSettings", &G::_tapVisualizationSettings).OrFile());
+    }
+
 private:
-    friend class ConfigReader;
     int _targetFrameRate = 60;
     int _tapsPerHoldPerSecond = 0;
     // The referenced assets are never null: an absent one is an empty asset.

@@ -1,5 +1,7 @@
 #include "core/EasingCurve.h"
 
+#include "engine/json/JsonReader.h"
+
 #include <algorithm>
 
 namespace Brisko::Utils {
@@ -27,6 +29,21 @@ float EasingCurve::Evaluate(float time) const {
         return b.value;
     }
     return a.value + (b.value - a.value) * (time - a.time) / span;
+}
+
+bool EasingCurveKind::Read(const Engine::Json& value, EasingCurve& out, const Engine::JsonScope&) {
+    if (!value.is_array()) {
+        return false;
+    }
+    std::vector<EasingCurve::Key> keys;
+    for (const Engine::Json& key : value) {
+        if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !key[1].is_number()) {
+            return false;
+        }
+        keys.push_back({key[0].get<float>(), key[1].get<float>()});
+    }
+    out = EasingCurve(std::move(keys));
+    return true;
 }
 
 }  // namespace Brisko::Utils

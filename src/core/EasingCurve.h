@@ -2,6 +2,9 @@
 // An authored easing curve: keys (time, value) joined by straight lines; outside the keys the end values
 // hold. With no keys the curve is the identity on 0..1.
 
+#include "engine/json/FieldTable.h"
+
+#include <string>
 #include <vector>
 
 namespace Brisko::Utils {
@@ -21,6 +24,13 @@ public:
 
 private:
     std::vector<Key> _keys;  // sorted by time
+};
+
+// How a configuration writes a curve: a list of [time, value] pairs, taken only whole.
+struct EasingCurveKind {
+    static constexpr bool Compound = true;
+    static std::string Expected(const Engine::Json&) { return "a list of [time, value] pairs"; }
+    static bool Read(const Engine::Json& value, EasingCurve& out, const Engine::JsonScope& at);
 };
 
 }  // namespace Brisko::Utils

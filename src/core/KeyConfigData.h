@@ -1,6 +1,8 @@
 #pragma once
 // Base of an item of a keyed configuration list: the text key that identifies it in saved data.
 
+#include "engine/json/FieldTable.h"
+
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +17,12 @@ public:
 
     const std::string& Key() const { return _key; }
     void SetKey(std::string key) { _key = std::move(key); }
+
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(
+            Engine::JsonProperty<KeyConfigData>("key", &KeyConfigData::Key, &KeyConfigData::SetKey)
+                .Required());
+    }
 
 private:
     std::string _key;

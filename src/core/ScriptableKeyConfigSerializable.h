@@ -3,10 +3,13 @@
 // item had at the previous load, else to the empty key, and an item for which both are taken is dropped.
 
 #include "core/ScriptableKeyConfig.h"
+#include "engine/json/FieldTable.h"
 
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace Brisko::Game::Logic::Storage {
 
@@ -55,7 +58,29 @@ public:
     // The key each item had when last loaded (not persisted).
     const std::map<const T*, std::string>& DataValues() const { return _dataValues; }
 
+protected:
+    // The items as a configuration file lists them, under "itemsData" (`problem` when that is no list). An
+    // item with a problem is left out; a key used twice is said, and Load repairs it.
+    static constexpr auto ItemsField(std::string_view problem) {
+        using S = ScriptableKeyConfigSerializable;
+        return Engine::JsonProperty<S>("itemsData", &S::ItemsData, &S::Load)
+            .Required()
+            .Problem(problem)
+            .BadEntries(Engine::JsonBadEntries::LeaveOut)
+            .EachEntry(&S::KeyUsedOnce);
+    }
+
 private:
+    static bool KeyUsedOnce(const std::vector<Item>& before, const Item& item, const Engine::JsonScope& at) {
+        for (const Item& other : before) {
+            if (other->Key() == item->Key()) {
+                at.Warning("key", "\"" + item->Key() + "\" is used twice; the later item's key is repaired");
+                break;
+            }
+        }
+        return true;
+    }
+
     std::map<const T*, std::string> _dataValues;
 };
 

@@ -3,6 +3,7 @@
 
 #include "economy/Character.h"
 #include "economy/RecordedCreature.h"
+#include "engine/json/FieldTable.h"
 
 namespace Brisko::Game::Logic::Creatures {
 
@@ -16,8 +17,12 @@ public:
 
     Creatures::CreatureType CreatureType() const override { return Creatures::CreatureType::Character; }
 
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(Engine::JsonBase<CharacterCreature, Creature>(),
+                                 Engine::JsonField("character", &CharacterCreature::_character).Required());
+    }
+
 private:
-    friend class Brisko::Content::ConfigReader;
     Creatures::Character _character = Creatures::Character::DefaultRaccoon;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The player character's settings: the tapping rate from which it types fast.
 
-#include "core/ConfigAccess.h"
+#include "engine/json/FieldTable.h"
 
 namespace Brisko::Game::Logic::Creatures {
 
@@ -13,8 +13,12 @@ public:
     // Taps per second from which the character plays its fast-typing animation.
     float QuickTapping() const { return _quickTapping; }
 
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(
+            Engine::JsonField("quickTapping", &CharacterSettings::_quickTapping).Range(0, 1000));
+    }
+
 private:
-    friend class Brisko::Content::ConfigReader;
     float _quickTapping = 0;
 };
 

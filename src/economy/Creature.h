@@ -1,9 +1,9 @@
 #pragma once
 // A character or pet offered as a skin from a room level on, at a price.
 
-#include "core/ConfigAccess.h"
 #include "core/Price.h"
 #include "economy/CreatureType.h"
+#include "engine/json/FieldTable.h"
 #include "engine/scene/Prefab.h"
 
 #include <cstdint>
@@ -38,8 +38,17 @@ protected:
     Creature(Engine::Prefab prefab, std::string name, int32_t opensOnLevel, Currencies::Price price,
              std::string preview);
 
+public:
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(
+            Engine::JsonField("prefab", &Creature::_prefab).Required(),
+            Engine::JsonField("name", &Creature::_name).Required(),
+            Engine::JsonField("opensOnLevel", &Creature::_opensOnLevel).Range(0, 10000),
+            Engine::JsonField<Currencies::PriceKind>("price", &Creature::_price).Required(),
+            Engine::JsonField("preview", &Creature::_preview));
+    }
+
 private:
-    friend class Brisko::Content::ConfigReader;
     Engine::Prefab _prefab;
     std::string _name;
     int32_t _opensOnLevel = 0;

@@ -1,8 +1,8 @@
 #pragma once
 // The drones' settings: template, spawn rate, life time, flight and fly-off.
 
-#include "core/ConfigAccess.h"
 #include "engine/base/Math.h"
+#include "engine/json/FieldTable.h"
 #include "engine/scene/Prefab.h"
 
 #include <cstdint>
@@ -31,8 +31,27 @@ public:
     // Seconds.
     float FlyoutDelay() const { return _flyoutDelay; }
 
+    static constexpr auto JsonFields() {
+        using D = DroneSettings;
+        return Engine::JsonTable(
+                   Engine::JsonField("dronePrefab", &D::_dronePrefab).Required(),
+                   Engine::JsonField("spawnIntervalSeconds", &D::_spawnIntervalSeconds).Range(0.1, 1e6),
+                   Engine::JsonField("spawnProbPercent", &D::_spawnProbPercent).Range(0, 100),
+                   Engine::JsonField("minLifeTimeSeconds", &D::_minLifeTimeSeconds).Range(0, 1e6),
+                   Engine::JsonField("maxLifeTimeSeconds", &D::_maxLifeTimeSeconds).Range(0, 1e6),
+                   Engine::JsonField("droneFlySpeed", &D::_droneFlySpeed).Range(0, 1e3),
+                   Engine::JsonField("flyRadius", &D::_flyRadius).Range(0, 1e3),
+                   Engine::JsonField("flyHeight", &D::_flyHeight).Range(-1e3, 1e3),
+                   Engine::JsonField("propellersRotationSpeed", &D::_propellersRotationSpeed),
+                   Engine::JsonField("propellersRotationMaxSpeed", &D::_propellersRotationMaxSpeed),
+                   Engine::JsonField("flyoutPosition", &D::_flyoutPosition),
+                   Engine::JsonField("flyoutSpeed", &D::_flyoutSpeed).Range(0, 1e3),
+                   Engine::JsonField("flyoutDelay", &D::_flyoutDelay).Range(0, 1e3))
+            .Check(&D::CheckJson);
+    }
+
 private:
-    friend class Brisko::Content::ConfigReader;
+    static void CheckJson(DroneSettings& drone, const Engine::JsonScope& at);
     Engine::Prefab _dronePrefab;
     float _spawnIntervalSeconds = 10;
     int32_t _spawnProbPercent = 50;

@@ -1,9 +1,9 @@
 #pragma once
 // Drones and what their packages hold.
 
-#include "core/ConfigAccess.h"
 #include "economy/BoostItemConfig.h"
 #include "economy/DroneSettings.h"
+#include "engine/json/FieldTable.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,8 +29,28 @@ public:
     const Boosts::BoostItemConfig* InvestmentsX600Boost() const { return _x600Boost.get(); }
     const Boosts::BoostItemConfig* InvestmentsX30Boost() const { return _x30Boost.get(); }
 
+    // The loot needs a positive weight, and each boost of the kind its place names.
+    static constexpr auto JsonFields() {
+        using D = DropLootConfig;
+        return Engine::JsonTable(
+                   Engine::JsonField("droneSettings", &D::_droneSettings).Required(),
+                   Engine::JsonField("gemsLootProbWeight", &D::_gemsLootProbWeight).Range(0, 1e6),
+                   Engine::JsonField("investmentsX30LootProbWeight", &D::_investmentsX30LootProbWeight)
+                       .Range(0, 1e6),
+                   Engine::JsonField("investemtnsX600ProbWeight", &D::_investemtnsX600ProbWeight)
+                       .Range(0, 1e6),
+                   Engine::JsonField("minPackageSeconds", &D::_minPackageSeconds).Range(0, 1e6),
+                   Engine::JsonField("maxPackageSeconds", &D::_maxPackageSeconds).Range(0, 1e6),
+                   Engine::JsonField("minPackageCoins", &D::_minPackageCoins).AtLeast(0),
+                   Engine::JsonField("gemDropsLimit", &D::_gemDropsLimit).AtLeast(0),
+                   Engine::JsonField("gemsOverLimitBoost", &D::_gemsOverLimitBoost).Required(),
+                   Engine::JsonField("x600Boost", &D::_x600Boost).Required(),
+                   Engine::JsonField("x30Boost", &D::_x30Boost).Required())
+            .Check(&D::CheckJson);
+    }
+
 private:
-    friend class Brisko::Content::ConfigReader;
+    static void CheckJson(DropLootConfig& loot, const Engine::JsonScope& at);
     DropLoot::DroneSettings _droneSettings;
     float _gemsLootProbWeight = 0;
     float _investmentsX30LootProbWeight = 0;

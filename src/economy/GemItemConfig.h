@@ -1,7 +1,7 @@
 #pragma once
 // A fixed gem package sold in the shop.
 
-#include "core/ConfigAccess.h"
+#include "engine/json/FieldTable.h"
 
 #include <cstdint>
 
@@ -14,8 +14,11 @@ public:
 
     int32_t Gems() const { return _gems; }
 
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(Engine::JsonField("gems", &GemItemConfig::_gems).AtLeast(0));
+    }
+
 private:
-    friend class Brisko::Content::ConfigReader;
     int32_t _gems = 0;
 };
 

@@ -26,6 +26,18 @@ public:
     // Picture shown in the popup (a sprite name).
     std::string image;
     std::vector<InvestmentItemLevelData> investmentLevels;
+
+    // Levels are numbered by their place, so an item needs at least one and none can be left out.
+    static constexpr auto JsonFields() {
+        using I = InvestmentItem;
+        return Engine::JsonTable(Engine::JsonBase<I, Storage::KeyConfigData>(),
+                                 Engine::JsonField("title", &I::title).Required(),
+                                 Engine::JsonField("image", &I::image),
+                                 Engine::JsonField("investmentLevels", &I::investmentLevels)
+                                     .Required()
+                                     .NonEmpty()
+                                     .Problem("expected a list of at least one level"));
+    }
 };
 
 }  // namespace Brisko::Game::Logic::PassiveEarning

@@ -9,6 +9,10 @@ namespace Brisko::Game::Logic::PassiveEarning {
 class InvestmentsConfig : public Storage::ScriptableKeyConfigSerializable<InvestmentItem> {
 public:
     using ScriptableKeyConfigSerializable::ScriptableKeyConfigSerializable;
+
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(ItemsField("expected a list of investments"));
+    }
 };
 
 }  // namespace Brisko::Game::Logic::PassiveEarning

@@ -1,9 +1,9 @@
 #pragma once
 // One furnishing (or the room itself) of a level.
 
-#include "core/ConfigAccess.h"
 #include "core/Price.h"
 #include "economy/LevelItemType.h"
+#include "engine/json/FieldTable.h"
 #include "engine/scene/Prefab.h"
 
 #include <string>
@@ -30,8 +30,16 @@ public:
     // Picture for the popup (a sprite name).
     const std::string& Preview() const { return _preview; }
 
+    static constexpr auto JsonFields() {
+        using L = LevelItemData;
+        return Engine::JsonTable(Engine::JsonField("type", &L::_type).Required(),
+                                 Engine::JsonField("prefab", &L::_prefab).Required(),
+                                 Engine::JsonField("name", &L::_name).Required(),
+                                 Engine::JsonField<Currencies::PriceKind>("price", &L::_price).Required(),
+                                 Engine::JsonField("preview", &L::_preview));
+    }
+
 private:
-    friend class Brisko::Content::ConfigReader;
     LevelItemType _type = LevelItemType::Room;
     Engine::Prefab _prefab;
     std::string _name;

@@ -1,8 +1,8 @@
 #pragma once
 // The room levels in order; level L is entry L - 1.
 
-#include "core/ConfigAccess.h"
 #include "economy/LevelConfig.h"
+#include "engine/json/FieldTable.h"
 
 #include <utility>
 #include <vector>
@@ -36,8 +36,17 @@ public:
         return TryGetLevelIndex(levelNumber, index) ? &_levels[static_cast<size_t>(index)] : nullptr;
     }
 
+    // Levels are numbered by their place in the list; a level with a problem inside is kept as read.
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(Engine::JsonField("levels", &LevelsOrderConfig::_levels)
+                                     .Required()
+                                     .Problem("expected a list of levels")
+                                     .EachEntry(&LevelsOrderConfig::CheckLevel));
+    }
+
 private:
-    friend class Brisko::Content::ConfigReader;
+    static bool CheckLevel(const std::vector<LevelConfig>& before, const LevelConfig& level,
+                           const Engine::JsonScope& at);
     std::vector<LevelConfig> _levels;
 };
 

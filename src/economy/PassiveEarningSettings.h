@@ -1,8 +1,8 @@
 #pragma once
 // Passive earning's settings: the collection interval and the configured investments.
 
-#include "core/ConfigAccess.h"
 #include "economy/InvestmentsConfig.h"
+#include "engine/json/FieldTable.h"
 
 #include <utility>
 
@@ -17,8 +17,14 @@ public:
     float UpdateIntervalSeconds() const { return _updateIntervalSeconds; }
     const PassiveEarning::InvestmentsConfig& InvestmentsConfig() const { return _investmentsConfig; }
 
+    static constexpr auto JsonFields() {
+        using P = PassiveEarningSettings;
+        return Engine::JsonTable(
+            Engine::JsonField("updateIntervalSeconds", &P::_updateIntervalSeconds).Range(0.01, 3600),
+            Engine::JsonField("investmentsConfig", &P::_investmentsConfig).OrFile());
+    }
+
 private:
-    friend class Brisko::Content::ConfigReader;
     float _updateIntervalSeconds = 1.0f;
     PassiveEarning::InvestmentsConfig _investmentsConfig;
 };

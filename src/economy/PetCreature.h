@@ -3,6 +3,7 @@
 
 #include "economy/Pet.h"
 #include "economy/RecordedCreature.h"
+#include "engine/json/FieldTable.h"
 
 namespace Brisko::Game::Logic::Creatures {
 
@@ -16,8 +17,16 @@ public:
 
     Creatures::CreatureType CreatureType() const override { return Creatures::CreatureType::Pet; }
 
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(
+            Engine::JsonBase<PetCreature, Creature>(),
+            Engine::JsonField("pet", &PetCreature::_pet)
+                .Required()
+                .Rule([](const Creatures::Pet& pet) { return pet != Creatures::Pet::None; },
+                      "None is no pet"));
+    }
+
 private:
-    friend class Brisko::Content::ConfigReader;
     Creatures::Pet _pet = Creatures::Pet::None;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // Reinvestment's settings: the boost of the first reinvestment and the bonus per reinvestment.
 
-#include "core/ConfigAccess.h"
 #include "economy/BoostItemConfig.h"
+#include "engine/json/FieldTable.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,8 +22,16 @@ public:
     // The additional bonus in percent for each reinvestment.
     int32_t ReinvestOverallBonusPercent() const { return _overallBonusPercent; }
 
+    static constexpr auto JsonFields() {
+        using R = ReinvestmentSettings;
+        return Engine::JsonTable(
+                   Engine::JsonField("reinvestmentBoost", &R::_reinvestmentBoost).Required(),
+                   Engine::JsonField("overallBonusPercent", &R::_overallBonusPercent).Range(0, 100000))
+            .Check(&R::CheckJson);
+    }
+
 private:
-    friend class Brisko::Content::ConfigReader;
+    static void CheckJson(ReinvestmentSettings& settings, const Engine::JsonScope& at);
     std::shared_ptr<const Boosts::BoostItemConfig> _reinvestmentBoost;
     int32_t _overallBonusPercent = 0;
 };

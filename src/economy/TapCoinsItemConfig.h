@@ -1,7 +1,7 @@
 #pragma once
 // A fixed tap-coin package sold in the shop.
 
-#include "core/ConfigAccess.h"
+#include "engine/json/FieldTable.h"
 
 #include <cstdint>
 
@@ -14,8 +14,11 @@ public:
 
     int32_t TapCoins() const { return _tapCoins; }
 
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(Engine::JsonField("tapCoins", &TapCoinsItemConfig::_tapCoins).AtLeast(0));
+    }
+
 private:
-    friend class Brisko::Content::ConfigReader;
     int32_t _tapCoins = 0;
 };
 

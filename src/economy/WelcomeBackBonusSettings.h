@@ -1,7 +1,7 @@
 #pragma once
 // The welcome-back bonus's settings: the minutes away and the amounts at both ends.
 
-#include "core/ConfigAccess.h"
+#include "engine/json/FieldTable.h"
 
 #include <cstdint>
 
@@ -26,8 +26,17 @@ public:
     // Tap coins paid at MaxTimeMinutes or more.
     int32_t MaxTapCoinsEarning() const { return _maxEarning; }
 
+    static constexpr auto JsonFields() {
+        using W = WelcomeBackBonusSettings;
+        return Engine::JsonTable(Engine::JsonField("minTimeMinutes", &W::_minTimeMinutes).AtLeast(0),
+                                 Engine::JsonField("maxTimeMinutes", &W::_maxTimeMinutes).AtLeast(0),
+                                 Engine::JsonField("minEarning", &W::_minEarning).AtLeast(0),
+                                 Engine::JsonField("maxEarning", &W::_maxEarning).AtLeast(0))
+            .Check(&W::CheckJson);
+    }
+
 private:
-    friend class Brisko::Content::ConfigReader;
+    static void CheckJson(WelcomeBackBonusSettings& settings, const Engine::JsonScope& at);
     int32_t _minTimeMinutes = 0;
     int32_t _maxTimeMinutes = 0;
     int32_t _minEarning = 0;

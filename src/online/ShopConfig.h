@@ -9,6 +9,10 @@ namespace Brisko::Game::Logic::Shop {
 class ShopConfig : public Storage::ScriptableKeyConfigSerializable<ShopItemData> {
 public:
     using ScriptableKeyConfigSerializable::ScriptableKeyConfigSerializable;
+
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(ItemsField("expected a list of shop items"));
+    }
 };
 
 }  // namespace Brisko::Game::Logic::Shop

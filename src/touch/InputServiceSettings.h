@@ -1,7 +1,7 @@
 #pragma once
 // The input service's settings: drag threshold, fallback screen density, wheel zoom.
 
-#include "core/ConfigAccess.h"
+#include "engine/json/FieldTable.h"
 
 namespace Brisko::Game::Logic::Input {
 
@@ -19,8 +19,15 @@ public:
     // Wheel-to-zoom factor of the mouse.
     float ZoomMultiplier() const { return _zoomMulitplier; }
 
+    static constexpr auto JsonFields() {
+        using I = InputServiceSettings;
+        return Engine::JsonTable(
+            Engine::JsonField("minDragDistanceInches", &I::_minDragDistanceInches).Range(0, 100),
+            Engine::JsonField("defaultDPI", &I::_defaultDPI).Range(1, 10000),
+            Engine::JsonField("zoomMulitplier", &I::_zoomMulitplier));
+    }
+
 private:
-    friend class Brisko::Content::ConfigReader;
     float _minDragDistanceInches = 4;
     float _defaultDPI = 160;
     float _zoomMulitplier = 4;

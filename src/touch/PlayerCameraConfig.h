@@ -1,7 +1,7 @@
 #pragma once
 // The camera's settings: turning speeds, tilt limits and zoom range.
 
-#include "core/ConfigAccess.h"
+#include "engine/json/FieldTable.h"
 
 namespace Brisko::Game::Logic::Camera {
 
@@ -30,8 +30,24 @@ public:
     float MinZoom() const { return _minZoom; }
     float MaxZoom() const { return _maxZoom; }
 
+    // The tilt wraps through 360 degrees from the horizon down, so its lower limit is at most 0.
+    static constexpr auto JsonFields() {
+        using P = PlayerCameraConfig;
+        return Engine::JsonTable(
+                   Engine::JsonField("xRotationSpeed", &P::_xRotationSpeed),
+                   Engine::JsonField("yRotationSpeed", &P::_yRotationSpeed),
+                   Engine::JsonField("minCameraAngle", &P::_minCameraAngle)
+                       .Range(-90, 90)
+                       .Rule([](const float& angle) { return angle <= 0; },
+                             "{value} must be 0 or less (the tilt's lower limit is at or below the horizon)"),
+                   Engine::JsonField("maxCameraAngle", &P::_maxCameraAngle).Range(-90, 90),
+                   Engine::JsonField("zoomSpeed", &P::_zoomSpeed), Engine::JsonField("minZoom", &P::_minZoom),
+                   Engine::JsonField("maxZoom", &P::_maxZoom))
+            .Check(&P::CheckJson);
+    }
+
 private:
-    friend class Brisko::Content::ConfigReader;
+    static void CheckJson(PlayerCameraConfig& camera, const Engine::JsonScope& at);
     float _xRotationSpeed = 0;
     float _yRotationSpeed = 0;
     float _minCameraAngle = 0;

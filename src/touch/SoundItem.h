@@ -1,6 +1,7 @@
 #pragma once
 // One entry of the sounds table: the clip (by asset name) played for a sound type.
 
+#include "engine/json/FieldTable.h"
 #include "touch/SoundType.h"
 
 #include <string>
@@ -10,6 +11,11 @@ namespace Brisko::Game::Logic::Sound {
 struct SoundItem {
     SoundType soundType = SoundType::ButtonTap;
     std::string audioClip;
+
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(Engine::JsonField("soundType", &SoundItem::soundType).Required(),
+                                 Engine::JsonField("audioClip", &SoundItem::audioClip).Required());
+    }
 };
 
 }  // namespace Brisko::Game::Logic::Sound

@@ -1,7 +1,7 @@
 #pragma once
 // The sounds table: which clip plays for each sound type.
 
-#include "core/ConfigAccess.h"
+#include "engine/json/FieldTable.h"
 #include "touch/SoundItem.h"
 
 #include <utility>
@@ -16,8 +16,15 @@ public:
 
     const std::vector<SoundItem>& Sounds() const { return _sounds; }
 
+    // A sound with a problem is left out.
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(Engine::JsonField("sounds", &SoundsConfig::_sounds)
+                                     .Required()
+                                     .Problem("expected a list of sounds")
+                                     .BadEntries(Engine::JsonBadEntries::LeaveOut));
+    }
+
 private:
-    friend class Brisko::Content::ConfigReader;
     std::vector<SoundItem> _sounds;
 };
 

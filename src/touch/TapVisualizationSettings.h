@@ -1,7 +1,7 @@
 #pragma once
 // The coin fountain's settings: emission range, the tapping rate of full emission, sampling period.
 
-#include "core/ConfigAccess.h"
+#include "engine/json/FieldTable.h"
 
 namespace Brisko::Game::Logic::TapVisualization {
 
@@ -24,8 +24,16 @@ public:
     // Sampling period in milliseconds.
     int TapsCheckIntervalMM() const { return _tapsCheckIntervalMM; }
 
+    static constexpr auto JsonFields() {
+        using T = TapVisualizationSettings;
+        return Engine::JsonTable(
+            Engine::JsonField("minCoinsEmission", &T::_minCoinsEmission).Range(0, 1e6),
+            Engine::JsonField("maxCoinsEmission", &T::_maxCoinsEmission).Range(0, 1e6),
+            Engine::JsonField("maxTapsCount", &T::_maxTapsCount).Range(1, 100000),
+            Engine::JsonField("tapsCheckIntervalMM", &T::_tapsCheckIntervalMM).Range(1, 60000));
+    }
+
 private:
-    friend class Brisko::Content::ConfigReader;
     float _minCoinsEmission = 0.5f;
     float _maxCoinsEmission = 2;
     int _maxTapsCount = 20;

@@ -1,8 +1,8 @@
 #pragma once
 // Tuning of the reward pop-ups that rise from an opened package.
 
-#include "core/ConfigAccess.h"
 #include "core/EasingCurve.h"
+#include "engine/json/FieldTable.h"
 #include "engine/scene/Prefab.h"
 
 namespace Brisko::UI::Bonuses {
@@ -20,8 +20,18 @@ public:
     // Maps the elapsed fraction to the rise fraction.
     const Brisko::Utils::EasingCurve& MoveAnimCurve() const { return _moveAnimCurve; }
 
+    static constexpr auto JsonFields() {
+        using B = BonusesViewSettings;
+        return Engine::JsonTable(
+            Engine::JsonField("gemsBonusPrefab", &B::_gemsBonusPrefab),
+            Engine::JsonField("textBonusPrefab", &B::_textBonusPrefab),
+            Engine::JsonField("moveAnimHeight", &B::_moveAnimHeight),
+            Engine::JsonField("moveAnimHeightOffset", &B::_moveAnimHeightOffset),
+            Engine::JsonField("moveAnimTime", &B::_moveAnimTime).Range(0.001, 3600),
+            Engine::JsonField<Brisko::Utils::EasingCurveKind>("moveAnimCurve", &B::_moveAnimCurve));
+    }
+
 private:
-    friend class Brisko::Content::ConfigReader;
     Engine::Prefab _gemsBonusPrefab;
     Engine::Prefab _textBonusPrefab;
     float _moveAnimHeight = 1.0f;

@@ -116,6 +116,13 @@ TEST_F(ConfigReaderTest, ValidationMessagesTable) {
         {{{"config/global.json",
            R"({"creaturesConfig":{"characters":[{"prefab":"C","name":"C","character":"DefaultRaccoon","price":{"amount":"0"},"look":[{"shape":"cone"}]}],"pets":[]}})"}},
          R"(config/global.json: creaturesConfig.characters[0].look[0].shape: "cone" is not one of box, cylinder, sphere)"},
+        {{{"config/global.json", R"({"cameraModuleConfig":{"minCameraAngle":10,"maxCameraAngle":30}})"}},
+         "config/global.json: cameraModuleConfig.minCameraAngle: 10 must be 0 or less (the tilt's lower "
+         "limit is "
+         "at or below the horizon)"},
+        {{{"config/global.json",
+           R"({"offlineEarningsSettings":{"minTimeMinutes":5,"maxTimeMinutes":60,"minEarning":500,"maxEarning":100}})"}},
+         "config/global.json: offlineEarningsSettings.maxEarning: must be at least minEarning (500)"},
         {{{"config/global.json", "[]"}}, "config/global.json: expected an object at the top, found a list"},
         {{}, "config/global.json: file not found"},
     };
@@ -213,6 +220,21 @@ TEST_F(ConfigReaderTest, SectionsInlineOrInTheirOwnFiles) {
     EXPECT_EQ(config.SoundsConfig().Sounds()[1].soundType, Sound::SoundType::ButtonTap);
     EXPECT_FLOAT_EQ(config.CharacterSettings().QuickTapping(), 5.0f);
     EXPECT_FLOAT_EQ(config.PetLevelBonusPercent(), 10.0f);
+}
+
+// A refused setting keeps its default, or is repaired so that the game cannot misbehave on it.
+TEST_F(ConfigReaderTest, RefusedSettingsKeepSafeValues) {
+    ConfigLoadResult result = Load({{"config/global.json", R"({
+        "cameraModuleConfig": {"minCameraAngle": 10, "maxCameraAngle": 30, "minZoom": -10, "maxZoom": -4},
+        "offlineEarningsSettings": {"minTimeMinutes": 5, "maxTimeMinutes": 60, "minEarning": 500, "maxEarning": 100}
+    })"}});
+    EXPECT_EQ(result.errors.size(), 2u);
+    const Content::GlobalConfig& config = *result.config;
+    EXPECT_FLOAT_EQ(config.CameraModuleConfig().MinCameraAngle(), 0.0f);
+    EXPECT_FLOAT_EQ(config.CameraModuleConfig().MaxCameraAngle(), 30.0f);
+    EXPECT_FLOAT_EQ(config.CameraModuleConfig().MinZoom(), -10.0f);
+    EXPECT_EQ(config.OfflineEarningsSettings().MinTapCoinsEarning(), 500);
+    EXPECT_EQ(config.OfflineEarningsSettings().MaxTapCoinsEarning(), 500);
 }
 
 TEST_F(ConfigReaderTest, SingleObjectsFromText) {
