@@ -3,13 +3,11 @@
 #include "engine/assets/Assets.h"
 #include "engine/base/Hex.h"
 #include "engine/base/Log.h"
+#include "engine/json/JsonReader.h"
 #include "engine/net/HttpUrlPolicy.h"
 #include "engine/runtime/Runtime.h"
 #include "zorveksdk/core/Address.h"
 
-#include <nlohmann/json.hpp>
-
-#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -17,90 +15,40 @@ namespace Brisko::Game::Logic::Online {
 
 namespace {
 
-using Json = nlohmann::json;
-
 struct SettingsHolder {
     std::optional<OnlineSettings> settings;
 };
 
-class Problems {
-public:
-    explicit Problems(std::vector<std::string>* list) : _list(list) {}
-    void Add(const std::string& problem) {
-        Engine::Log::ErrorFormat("{0}: {1}", OnlineSettings::DefaultFile, problem);
-        if (_list != nullptr) {
-            _list->push_back(problem);
-        }
-    }
-
-private:
-    std::vector<std::string>* _list;
+constexpr Engine::JsonWording Wording{
+    .isNot = "must be {expected}",
+    .expectedFound = "must be {expected}",
+    .outside = "must be {expected}",
+    .separator = " ",
+    .notJson = "the settings are not a JSON object",
+    .notObject = "the settings are not a JSON object",
 };
 
-const Json* Section(const Json& root, const char* name, Problems& problems, bool required) {
-    auto found = root.find(name);
-    if (found == root.end()) {
-        if (required) {
-            problems.Add(std::string("\"") + name + "\" is missing");
-        }
-        return nullptr;
-    }
-    if (!found->is_object()) {
-        problems.Add(std::string("\"") + name + "\" must be an object");
-        return nullptr;
-    }
-    return &*found;
-}
-
-// A text member; absent or of another type gives the empty text (the latter logged).
-std::string Text(const Json& section, const std::string& where, const char* member, Problems& problems) {
-    auto found = section.find(member);
-    if (found == section.end() || found->is_null()) {
-        problems.Add(where + "." + member + " is missing");
-        return {};
-    }
-    if (!found->is_string()) {
-        problems.Add(where + "." + member + " must be a text");
-        return {};
-    }
-    return found->get<std::string>();
-}
-
-std::string Address(const Json& section, const std::string& where, const char* member, Problems& problems) {
-    std::string text = Text(section, where, member, problems);
-    if (!text.empty() && !OnlineSettings::IsZrvAddress(text)) {
-        problems.Add(where + "." + member + " is not a zrv address");
-        return {};
-    }
-    return text;
-}
-
-// Secrets are checked by shape only; their value never reaches the log.
-std::string Key(const Json& section, const std::string& where, const char* member, size_t length,
-                bool lowerOnly, Problems& problems) {
-    std::string text = Text(section, where, member, problems);
-    bool valid = lowerOnly ? Engine::Hex::IsLowerHex(text, length) : Engine::Hex::IsHex(text, length);
-    if (!text.empty() && !valid) {
-        problems.Add(where + "." + member + " must be " + std::to_string(length) +
-                     (lowerOnly ? " lower-case" : "") + " hexadecimal characters");
-        return {};
-    }
-    return text;
-}
-
-std::optional<double> Seconds(const Json& http, const char* member, Problems& problems) {
-    auto found = http.find(member);
-    if (found == http.end() || found->is_null()) {
-        return std::nullopt;
-    }
-    if (!found->is_number() || !std::isfinite(found->get<double>()) || found->get<double>() <= 0) {
-        problems.Add(std::string("http.") + member + " must be a positive number of seconds");
-        return std::nullopt;
-    }
-    return found->get<double>();
-}
-
 }  // namespace
+
+namespace SettingsRules {
+
+bool ZrvAddress(const std::string& text) {
+    return text.empty() || OnlineSettings::IsZrvAddress(text);
+}
+bool ShopKeyPart1(const std::string& text) {
+    return text.empty() || Engine::Hex::IsLowerHex(text, OnlineSettings::ShopKeyPart1Length);
+}
+bool ShopKeyPart2(const std::string& text) {
+    return text.empty() || Engine::Hex::IsLowerHex(text, OnlineSettings::ShopKeyPart2Length);
+}
+bool PrivateKey(const std::string& text) {
+    return text.empty() || Engine::Hex::IsHex(text, OnlineSettings::PrivateKeyLength);
+}
+bool GameServerUrl(const std::string& url) {
+    return url.empty() || Engine::HttpUrlPolicy::Check(url).refusal.empty();
+}
+
+}  // namespace SettingsRules
 
 bool OnlineSettings::IsZrvAddress(std::string_view text) {
     if (text.substr(0, 4) != "zrv1") {
@@ -144,73 +92,45 @@ std::string OnlineSettings::ScriptUrl(std::string_view script) const {
     return _gameServerBaseUrl + (endsInFolder ? "" : std::string(folder)) + std::string(script);
 }
 
-OnlineSettings OnlineSettings::FromJson(std::string_view text, std::vector<std::string>* problemList) {
-    Problems problems(problemList);
+OnlineSettings OnlineSettings::FromJson(std::string_view text, std::vector<std::string>* problems) {
+    Engine::JsonReader reader(std::string(DefaultFile), Wording);
+    reader.After<OnlineSettings>([](OnlineSettings&, const Engine::Json& json, const Engine::JsonScope& at) {
+        for (const char* section : {"gameServer", "shop", "buyer", "testAccount"}) {
+            if (!json.contains(section)) {
+                at.Error(std::string("\"") + section + "\" is missing");
+            }
+        }
+    });
+    // Only a deployment whose game sends the owner's share itself configures the shop account's key.
+    reader.After<ShopSettings>([](ShopSettings& shop, const Engine::Json& json, const Engine::JsonScope& at) {
+        if (!json.contains("pkw1") && !json.contains("pkw2")) {
+            return;
+        }
+        for (const char* part : {"pkw1", "pkw2"}) {
+            if (!json.contains(part)) {
+                at.Error(part, "is missing");
+            }
+        }
+        if (!shop.SendsOwnerShare()) {
+            at.Error("pkw1 and shop.pkw2 must both be valid to send the owner's share");
+            shop.pkw1.clear();
+            shop.pkw2.clear();
+        }
+    });
     OnlineSettings settings;
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        problems.Add("the settings are not a JSON object");
-        return settings;
-    }
-
-    if (const Json* gameServer = Section(root, "gameServer", problems, true)) {
-        std::string url = Text(*gameServer, "gameServer", "baseUrl", problems);
-        if (!url.empty()) {
-            if (!Engine::HttpUrlPolicy::Check(url).refusal.empty()) {
-                problems.Add("gameServer.baseUrl must be an https URL, or http to this machine");
-            } else {
-                settings.SetGameServerBaseUrl(url);
-            }
+    if (std::optional<Engine::Json> root = reader.ParseObject(text)) {
+        reader.Read(*root, settings);
+        try {
+            settings._chain = zorveksdk::provider::NetworkSettings::FromJson(text);
+        } catch (const std::exception& error) {
+            reader.Error("", error.what());
         }
     }
-
-    Engine::HttpSettings http;
-    if (const Json* section = Section(root, "http", problems, false)) {
-        if (auto seconds = Seconds(*section, "connectTimeoutSeconds", problems)) {
-            http.connectTimeoutSeconds = *seconds;
+    if (problems != nullptr) {
+        const std::string prefix = std::string(DefaultFile) + ": ";
+        for (const std::string& error : reader.Errors()) {
+            problems->push_back(error.substr(error.rfind(prefix, 0) == 0 ? prefix.size() : 0));
         }
-        if (auto seconds = Seconds(*section, "totalTimeoutSeconds", problems)) {
-            http.totalTimeoutSeconds = *seconds;
-        }
-        if (auto found = section->find("maxReplyBytes"); found != section->end() && !found->is_null()) {
-            if (found->is_number_unsigned() && found->get<uint64_t>() > 0) {
-                http.maxReplyBytes = static_cast<size_t>(found->get<uint64_t>());
-            } else {
-                problems.Add("http.maxReplyBytes must be a positive whole number");
-            }
-        }
-    }
-    settings.SetHttp(http);
-
-    try {
-        settings._chain = zorveksdk::provider::NetworkSettings::FromJson(text);
-    } catch (const std::exception& error) {
-        problems.Add(error.what());
-    }
-
-    if (const Json* shop = Section(root, "shop", problems, true)) {
-        settings._shop.toAddress = Address(*shop, "shop", "toAddress", problems);
-        settings._shop.toAddressOwner = Address(*shop, "shop", "toAddressOwner", problems);
-        // Only a deployment whose game sends the owner's share itself configures the shop account's key.
-        if (shop->contains("pkw1") || shop->contains("pkw2")) {
-            settings._shop.pkw1 = Key(*shop, "shop", "pkw1", ShopKeyPart1Length, true, problems);
-            settings._shop.pkw2 = Key(*shop, "shop", "pkw2", ShopKeyPart2Length, true, problems);
-            if (!settings._shop.SendsOwnerShare()) {
-                problems.Add("shop.pkw1 and shop.pkw2 must both be valid to send the owner's share");
-                settings._shop.pkw1.clear();
-                settings._shop.pkw2.clear();
-            }
-        }
-    }
-    if (const Json* buyer = Section(root, "buyer", problems, true)) {
-        settings._buyer.toAddress = Address(*buyer, "buyer", "toAddress", problems);
-        settings._buyer.toAddressOwner = Address(*buyer, "buyer", "toAddressOwner", problems);
-    }
-    if (const Json* account = Section(root, "testAccount", problems, true)) {
-        settings._testAccount.email = Text(*account, "testAccount", "email", problems);
-        settings._testAccount.address = Address(*account, "testAccount", "address", problems);
-        settings._testAccount.privateKey =
-            Key(*account, "testAccount", "privateKey", PrivateKeyLength, false, problems);
     }
     return settings;
 }

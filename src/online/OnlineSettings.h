@@ -6,6 +6,7 @@
 // game. A value that does not pass its check is logged and left
 // empty, so only the feature that needs it stops working.
 
+#include "engine/json/FieldTable.h"
 #include "engine/net/HttpSettings.h"
 #include "zorveksdk/provider/NetworkSettings.h"
 
@@ -14,6 +15,15 @@
 #include <vector>
 
 namespace Brisko::Game::Logic::Online {
+
+// The checks of the settings' texts (in OnlineSettings.cpp); an empty text passes them.
+namespace SettingsRules {
+bool ZrvAddress(const std::string& text);
+bool ShopKeyPart1(const std::string& text);
+bool ShopKeyPart2(const std::string& text);
+bool PrivateKey(const std::string& text);
+bool GameServerUrl(const std::string& url);
+}  // namespace SettingsRules
 
 struct ShopSettings {
     // Bech32 texts with the prefix "zrv".
@@ -27,11 +37,37 @@ struct ShopSettings {
 
     // Whether the game sends the owner's share itself (both key parts are configured).
     bool SendsOwnerShare() const { return !pkw1.empty() && !pkw2.empty(); }
+
+    // Secrets are checked by shape only; their value never reaches the log.
+    static constexpr auto JsonFields() {
+        using S = ShopSettings;
+        return Engine::JsonTable(
+            Engine::JsonField("toAddress", &S::toAddress)
+                .Required()
+                .Rule(&SettingsRules::ZrvAddress, "is not a zrv address"),
+            Engine::JsonField("toAddressOwner", &S::toAddressOwner)
+                .Required()
+                .Rule(&SettingsRules::ZrvAddress, "is not a zrv address"),
+            Engine::JsonField("pkw1", &S::pkw1)
+                .Rule(&SettingsRules::ShopKeyPart1, "must be 35 lower-case hexadecimal characters"),
+            Engine::JsonField("pkw2", &S::pkw2)
+                .Rule(&SettingsRules::ShopKeyPart2, "must be 29 lower-case hexadecimal characters"));
+    }
 };
 
 struct BuyerSettings {
     std::string toAddress;
     std::string toAddressOwner;
+
+    static constexpr auto JsonFields() {
+        using B = BuyerSettings;
+        return Engine::JsonTable(Engine::JsonField("toAddress", &B::toAddress)
+                                     .Required()
+                                     .Rule(&SettingsRules::ZrvAddress, "is not a zrv address"),
+                                 Engine::JsonField("toAddressOwner", &B::toAddressOwner)
+                                     .Required()
+                                     .Rule(&SettingsRules::ZrvAddress, "is not a zrv address"));
+    }
 };
 
 struct TestAccountSettings {
@@ -40,6 +76,17 @@ struct TestAccountSettings {
     std::string address;
     // 64 hexadecimal characters.
     std::string privateKey;
+
+    static constexpr auto JsonFields() {
+        using T = TestAccountSettings;
+        return Engine::JsonTable(Engine::JsonField("email", &T::email).Required(),
+                                 Engine::JsonField("address", &T::address)
+                                     .Required()
+                                     .Rule(&SettingsRules::ZrvAddress, "is not a zrv address"),
+                                 Engine::JsonField("privateKey", &T::privateKey)
+                                     .Required()
+                                     .Rule(&SettingsRules::PrivateKey, "must be 64 hexadecimal characters"));
+    }
 };
 
 class OnlineSettings {
@@ -80,6 +127,19 @@ public:
     void SetTestAccount(TestAccountSettings account) { _testAccount = std::move(account); }
 
     static bool IsZrvAddress(std::string_view text);
+
+    // The sections; the chain's service addresses are the chain library's to read.
+    static constexpr auto JsonFields() {
+        using O = OnlineSettings;
+        return Engine::JsonTable(
+            Engine::JsonGroup(
+                "gameServer",
+                Engine::JsonProperty<O>("baseUrl", &O::GameServerBaseUrl, &O::SetGameServerBaseUrl)
+                    .Required()
+                    .Rule(&SettingsRules::GameServerUrl, "must be an https URL, or http to this machine")),
+            Engine::JsonProperty<O>("http", &O::Http, &O::SetHttp), Engine::JsonField("shop", &O::_shop),
+            Engine::JsonField("buyer", &O::_buyer), Engine::JsonField("testAccount", &O::_testAccount));
+    }
 
 private:
     std::string _gameServerBaseUrl;
