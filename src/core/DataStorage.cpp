@@ -60,7 +60,7 @@ void DataStorage::Dispose() {
     RemoveLifecycleSaves(state);
 }
 
-Engine::Routine DataStorage::SavingCo(float interval) {
+Engine::Routine<> DataStorage::SavingCo(float interval) {
     while (true) {
         SaveData();
         co_await Engine::WaitForSeconds{interval};

@@ -112,7 +112,7 @@ private:
     static void Register(std::type_index type, std::shared_ptr<Data> record);
     static void Unregister(std::type_index type);
     static void WriteDirtyRecords();
-    static Engine::Routine SavingCo(float interval);
+    static Engine::Routine<> SavingCo(float interval);
 };
 
 }  // namespace Brisko::Game::Logic::Storage

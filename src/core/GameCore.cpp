@@ -73,7 +73,7 @@ void GameCore::AppInitialization() {
     _servicesUp = true;
 }
 
-Engine::Routine GameCore::SessionUpdateCo() {
+Engine::Routine<> GameCore::SessionUpdateCo() {
     while (true) {
         _sessionData->SetSessionDateTime(Engine::DateTime::Now());
         const Engine::DateTime tick = _sessionData->SessionDateTime();

@@ -46,7 +46,7 @@ protected:
 
 private:
     void AppInitialization();
-    Engine::Routine SessionUpdateCo();
+    Engine::Routine<> SessionUpdateCo();
     void ActiveSceneChangedCallback(Engine::Scene* previous, Engine::Scene* next);
     void OnMainSceneLoaded();
     bool IsTheInstance() const { return Instance() == this; }

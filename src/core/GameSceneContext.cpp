@@ -14,8 +14,8 @@
 namespace Brisko::Game::Logic::Core {
 
 // The order is load-bearing: touch earning is set to tapping before the saved boosts are re-activated (one
-// of them switches to holding), and the offline bonus is computed before the reinvestment multiplier is
-// known. TapVisualizer (last) joins here when it arrives.
+// of them switches to holding), and the offline bonus is computed once the reinvestment multiplier is known
+// (the reinvestment bonus adds to it). TapVisualizer (last) joins here when it arrives.
 void GameSceneContext::Start() {
     if (Levels::LevelProgressController* levels = Levels::LevelProgressController::Instance()) {
         levels->Initialize();
@@ -26,8 +26,8 @@ void GameSceneContext::Start() {
     Boosts::BoostsController::Instance().Initialize();
     Shop::ShopController::Instance().Initialize();
     PassiveEarning::PassiveEarningController::Instance().Initialize();
-    WelcomeBack::WelcomeBackBonusController::Instance().Initialize();
     Reinvestment::ReinvestmentController::Instance().Initialize();
+    WelcomeBack::WelcomeBackBonusController::Instance().Initialize();
     DropLoot::DropLootController::Instance().Initialize();
     _initialized = true;
 }
@@ -45,8 +45,8 @@ void GameSceneContext::OnDestroy() {
     Boosts::BoostsController::Instance().Dispose();
     Shop::ShopController::Instance().Dispose();
     PassiveEarning::PassiveEarningController::Instance().Dispose();
-    WelcomeBack::WelcomeBackBonusController::Instance().Dispose();
     Reinvestment::ReinvestmentController::Instance().Dispose();
+    WelcomeBack::WelcomeBackBonusController::Instance().Dispose();
     DropLoot::DropLootController::Instance().Dispose();
 }
 

@@ -16,6 +16,7 @@ struct WalletEvents {
     Engine::Event<Engine::Decimal> onTapCoinsAmountUpdated;
     Engine::Event<Engine::Decimal> onGemsAmountUpdated;
     Wallet::ScoreUploader scoreUploader;
+    Engine::Decimal bonusTapCoins;
 };
 
 WalletEvents& Events() {
@@ -56,6 +57,17 @@ void Wallet::AddTapCoins(Engine::Decimal amount) {
     auto data = Record();
     data->SetTapCoinsAmount(data->TapCoinsAmount() + amount);
     OnTapCoinsAmountUpdated().Invoke(data->TapCoinsAmount());
+}
+
+void Wallet::AddBonusTapCoins(Engine::Decimal amount) {
+    if (amount > Engine::Decimal()) {
+        Events().bonusTapCoins = Events().bonusTapCoins + amount;
+    }
+    AddTapCoins(amount);
+}
+
+Engine::Decimal Wallet::BonusTapCoinsReceived() {
+    return Events().bonusTapCoins;
 }
 
 void Wallet::AddGems(Engine::Decimal amount) {
@@ -139,14 +151,14 @@ void Wallet::save() {
     texts.oppenedP = std::to_string(statistics->DroppedPackages());
     texts.reinvest = std::to_string(statistics->ReinvestsCount());
     texts.coins = TapCoins().ToString();
-    Utils::RoutineRunner::StartRoutine(saveScore(std::move(texts)));
+    Utils::RoutineRunner::StartRoutine(saveScore(std::move(texts))).Detach();
 }
 
 void Wallet::SetScoreUploader(ScoreUploader uploader) {
     Events().scoreUploader = std::move(uploader);
 }
 
-Engine::Routine Wallet::saveScore(ScoreTexts texts) {
+Engine::Routine<> Wallet::saveScore(ScoreTexts texts) {
     if (ScoreUploader uploader = Events().scoreUploader) {
         co_await uploader(std::move(texts));
         co_return;

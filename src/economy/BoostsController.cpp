@@ -71,6 +71,25 @@ void BoostsController::DeactivateBoost(const BoostItemConfig& config) {
     }
 }
 
+bool BoostsController::ExtendBoost(const BoostItemConfig& config) {
+    std::shared_ptr<BoostInfo> latest;
+    for (const auto& entry : _activeBoosts) {
+        const std::shared_ptr<BoostInfo>& info = entry.first->Data();
+        if (entry.first != Boost::Empty() && info->BoostType() == config.BoostType() &&
+            info->DurationType() == BoostDurationType::TimeLimit && info->HasStarted() &&
+            (!latest || info->EndDateTime() > latest->EndDateTime())) {
+            latest = info;
+        }
+    }
+    if (!latest || !_boostsData) {
+        return false;
+    }
+    const Engine::DateTime from = std::max(latest->EndDateTime(), Engine::DateTime::Now());
+    latest->SetEndDateTime(from.AddHours(static_cast<double>(config.DurationTimeHours())));
+    _boostsData->BoostChanged(latest.get());
+    return true;
+}
+
 // The Empty boost that stands in for an unreadable entry carries a default BoostInfo (type 0): it must not
 // make a TapX2 look active.
 bool BoostsController::IsBoostActive(BoostType type) const {

@@ -27,6 +27,9 @@ public:
     void ActivateBoost(const BoostItemConfig& config);
     // Ends every active boost of the configuration's type.
     void DeactivateBoost(const BoostItemConfig& config);
+    // Lengthens the running time-limited boost of the configuration's type that ends last by the
+    // configuration's duration; false (nothing changed) when no boost of that type runs for a limited time.
+    bool ExtendBoost(const BoostItemConfig& config);
     bool IsBoostActive(BoostType type) const;
 
     // The active boosts implementing T, in activation order (valid while they stay active).

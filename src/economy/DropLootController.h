@@ -1,6 +1,6 @@
 #pragma once
 // Drones and their loot: every spawn interval a drone may appear (one at a time); a tapped drone's package
-// gives gems within the daily limit, a passive-income boost, or the over-limit boost once the limit is
+// gives coins within the daily limit, a passive-income boost, or the over-limit boost once the limit is
 // reached.
 
 #include "core/IInitializable.h"
@@ -38,10 +38,10 @@ public:
 
 private:
     void StartSpawning();
-    Engine::Routine SpawnCo();
+    Engine::Routine<> SpawnCo();
     void SpawnDrone();
     void DroneDestroyingCallback(DroneController* drone);
-    void GemsOutcome(Engine::Transform* pivot);
+    void CoinsOutcome(Engine::Transform* pivot);
     void OverLimitOutcome(Engine::Transform* pivot);
     void BoostOutcome(Engine::Transform* pivot, const Boosts::BoostItemConfig* boost, bool lotOfCoins);
 

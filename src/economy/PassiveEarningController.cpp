@@ -197,6 +197,18 @@ bool PassiveEarningController::IsAnyInvstmentBought() const {
     return false;
 }
 
+Engine::Decimal PassiveEarningController::GetTotalEarningSpeed() const {
+    Engine::Decimal total;
+    if (_investmentsConfig != nullptr) {
+        for (const auto& item : _investmentsConfig->ItemsData()) {
+            if (item && _items.contains(item->Key())) {
+                total = total + Engine::Decimal::FromFloat(GetEarningSpeed(*item));
+            }
+        }
+    }
+    return total;
+}
+
 void PassiveEarningController::setInvestmentBack() {
     if (!_data) {
         _data = Storage::DataStorage::Get<PassiveEarningData>();
@@ -235,7 +247,7 @@ void PassiveEarningController::CollectPassiveEarning(float t) {
     }
 }
 
-Engine::Routine PassiveEarningController::CollectCo() {
+Engine::Routine<> PassiveEarningController::CollectCo() {
     while (true) {
         CollectPassiveEarning(_updateInterval);
         co_await Engine::WaitForSeconds{static_cast<double>(_updateInterval)};

@@ -42,6 +42,8 @@ public:
     // once.
     bool Buy(const InvestmentItem& item);
     bool IsAnyInvstmentBought() const;
+    // What the owned levels pay per second, before boosts.
+    Engine::Decimal GetTotalEarningSpeed() const;
     // Every item back to NoneLevel (the new-round reset).
     void setInvestmentBack();
 
@@ -54,7 +56,7 @@ public:
 private:
     void MergeWithConfiguration();
     InvestmentItemData* Find(const InvestmentItem& item) const;
-    Engine::Routine CollectCo();
+    Engine::Routine<> CollectCo();
 
     const PassiveEarningSettings* _settings = nullptr;
     const InvestmentsConfig* _investmentsConfig = nullptr;

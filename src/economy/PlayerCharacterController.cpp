@@ -22,7 +22,7 @@ void PlayerCharacterController::OnDisable() {
     StopRoutine(_checkCo);
 }
 
-Engine::Routine PlayerCharacterController::CheckCo() {
+Engine::Routine<> PlayerCharacterController::CheckCo() {
     while (true) {
         const Touch::GameTouchSpace* space = Touch::GameTouchSpace::Instance();
         const int n = space ? space->TapsPerSecond() : 0;

@@ -26,7 +26,7 @@ protected:
     void OnDisable() override;
 
 private:
-    Engine::Routine CheckCo();
+    Engine::Routine<> CheckCo();
     void Animate(std::string_view parameter);
 
     Engine::Animator* _animator = nullptr;

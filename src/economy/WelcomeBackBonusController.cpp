@@ -29,7 +29,18 @@ void WelcomeBackBonusController::Initialize() {
         // Nearest integer, halves to the even neighbour (the default rounding mode).
         minutes = static_cast<int>(std::nearbyint(total));
     }
-    _tapCoinsEarning = GetEarningForMinutes(minutes);
+    // An offer not yet claimed stays (closing the sheet or a restart never loses it); this absence adds its
+    // own.
+    _data = Storage::DataStorage::Get<WelcomeBackBonusData>();
+    SetTapCoins(_data->TapCoinsEarning() + GetEarningForMinutes(minutes));
+}
+
+void WelcomeBackBonusController::SetTapCoins(Engine::Decimal amount) {
+    _tapCoinsEarning = amount;
+    if (_data) {
+        _data->SetTapCoinsEarning(amount);
+    }
+    _onTapCoinsChanged.Invoke(amount);
 }
 
 Engine::Decimal WelcomeBackBonusController::GetEarningForMinutes(int minutes) const {
@@ -66,9 +77,12 @@ void WelcomeBackBonusController::Receive(Engine::Decimal factor) {
         Engine::Log::Error("Offline earnings are not available or has allready obtained!");
         return;
     }
+    // The claim, the record's cleared offer and the coins are committed together.
     Storage::DataStorage::Action action;
-    Currencies::Wallet::AddTapCoins(_tapCoinsEarning * factor);
-    _tapCoinsEarning = Engine::Decimal();
+    const Engine::Decimal amount = _tapCoinsEarning * factor;
+    SetTapCoins(Engine::Decimal());
+    // A gift, not a rate of earning.
+    Currencies::Wallet::AddBonusTapCoins(amount);
 }
 
 }  // namespace Brisko::Game::Logic::WelcomeBack

@@ -202,12 +202,12 @@ void LoginFlow::ShowWallet(const std::string& address) {
     OnWalletTextChanged.Invoke();
 }
 
-void LoginFlow::Run(Engine::Routine routine) {
+void LoginFlow::Run(Engine::Routine<> routine) {
     std::erase_if(_routines, [](const Engine::RoutineHandle& handle) { return !handle.IsRunning(); });
     _routines.push_back(Engine::Runtime::Current().Routines().Start(std::move(routine), this));
 }
 
-void LoginFlow::RunRequest(LoginButton button, Engine::Routine routine) {
+void LoginFlow::RunRequest(LoginButton button, Engine::Routine<> routine) {
     SetInteractable(button, false);
     _requests[Index(button)] = Engine::Runtime::Current().Routines().Start(std::move(routine), this);
 }
@@ -288,7 +288,7 @@ void LoginFlow::TryLogin() {
     RunRequest(LoginButton::Login, loginCo());
 }
 
-Engine::Routine LoginFlow::loginCo() {
+Engine::Routine<> LoginFlow::loginCo() {
     if (IsTestAccount()) {
         co_await startLogiCo();
     } else {
@@ -297,7 +297,7 @@ Engine::Routine LoginFlow::loginCo() {
     EndRequest(LoginButton::Login);
 }
 
-Engine::Routine LoginFlow::checkVerCo() {
+Engine::Routine<> LoginFlow::checkVerCo() {
     GameServerReply reply = co_await GameServerCall{GameServerRequest::VersionCheck()};
     if (reply.transportFailed) {
         SetHint(LoginHint::Login, "Error...\nCode: 22S000");
@@ -336,7 +336,7 @@ Engine::Routine LoginFlow::checkVerCo() {
     SetHint(LoginHint::Login, "A new round is starting, please restart the app");
 }
 
-Engine::Routine LoginFlow::startLogiCo() {
+Engine::Routine<> LoginFlow::startLogiCo() {
     GameServerReply reply = co_await GameServerCall{GameServerRequest::Login()};
     if (reply.transportFailed) {
         SetHint(LoginHint::Login, "Error...Code: 22DW001");
@@ -387,7 +387,7 @@ Engine::Routine LoginFlow::startLogiCo() {
 
 // Wallet creation and binding
 
-Engine::Routine LoginFlow::createWalletCo() {
+Engine::Routine<> LoginFlow::createWalletCo() {
     GameServerReply reply = co_await GameServerCall{GameServerRequest::ReadBoundAddress()};
     if (reply.transportFailed) {
         SetHint(LoginHint::Login, "Error...\nCode: 22S001");
@@ -428,7 +428,7 @@ Engine::Routine LoginFlow::createWalletCo() {
     co_await setWalletCo();
 }
 
-Engine::Routine LoginFlow::setWalletCo() {
+Engine::Routine<> LoginFlow::setWalletCo() {
     GameServerReply reply = co_await GameServerCall{GameServerRequest::BindAddress()};
     if (reply.transportFailed) {
         SetHint(LoginHint::Login, "Error...\nCode: 22S002");
@@ -477,7 +477,7 @@ void LoginFlow::importPK() {
     Run(checkWalletAddressCo());
 }
 
-Engine::Routine LoginFlow::checkWalletAddressCo() {
+Engine::Routine<> LoginFlow::checkWalletAddressCo() {
     GameServerReply reply = co_await GameServerCall{GameServerRequest::ReadBoundAddress()};
     if (reply.transportFailed) {
         SetHint(LoginHint::Import, "Error...\nCode: 22S001");
@@ -509,7 +509,7 @@ void LoginFlow::getPlayerCoins() {
     Run(playCo());
 }
 
-Engine::Routine LoginFlow::playCo() {
+Engine::Routine<> LoginFlow::playCo() {
     // Play on the new wallet's panel waits for its binding: the server knows no balance of an unbound
     // address.
     Engine::WaitUntil bound{[this] { return !_requests[Index(LoginButton::Login)].IsRunning(); }};
@@ -517,7 +517,7 @@ Engine::Routine LoginFlow::playCo() {
     co_await checkWalletAmountCo();
 }
 
-Engine::Routine LoginFlow::checkWalletAmountCo() {
+Engine::Routine<> LoginFlow::checkWalletAmountCo() {
     // A balance that cannot be read keeps the last known one: 0 tokens would read as an empty wallet.
     for (int attempt = 1;; ++attempt) {
         GameServerReply reply = co_await GameServerCall{GameServerRequest::Balances()};
@@ -573,7 +573,7 @@ void LoginFlow::reg() {
     RunRequest(LoginButton::Register, startregCo(email, password));
 }
 
-Engine::Routine LoginFlow::startregCo(std::string email, std::string password) {
+Engine::Routine<> LoginFlow::startregCo(std::string email, std::string password) {
     const std::string ident = Engine::DeviceId::Get(Engine::Runtime::Current().Options().dataDir);
     Engine::Log::Debug(ident);
     GameServerReply reply = co_await GameServerCall{GameServerRequest::Register(email, password, ident)};
@@ -602,7 +602,7 @@ void LoginFlow::verify() {
     RunRequest(LoginButton::Verify, checkVerifyCo());
 }
 
-Engine::Routine LoginFlow::checkVerifyCo() {
+Engine::Routine<> LoginFlow::checkVerifyCo() {
     const std::string email = Field(LoginField::EmailReg);
     const std::string password = Field(LoginField::PasswordReg);
     GameServerReply reply =
@@ -656,7 +656,7 @@ void LoginFlow::copyPK() {
     _clipboardCo = Engine::Runtime::Current().Routines().Start(clearClipboardCo(std::move(digits)), this);
 }
 
-Engine::Routine LoginFlow::clearClipboardCo(SecretBytes copied) {
+Engine::Routine<> LoginFlow::clearClipboardCo(SecretBytes copied) {
     co_await Engine::WaitForSeconds{ClipboardSeconds};
     Engine::IClipboard* clipboard = Clipboard();
     // Only the key itself is taken back: whatever the player copied since stays.
@@ -671,7 +671,7 @@ Engine::Routine LoginFlow::clearClipboardCo(SecretBytes copied) {
     }
 }
 
-Engine::Routine LoginFlow::clearHintsCo() {
+Engine::Routine<> LoginFlow::clearHintsCo() {
     co_await Engine::WaitForSeconds{StepSeconds};
     for (LoginHint hint : {LoginHint::Login, LoginHint::Wallet, LoginHint::Import}) {
         SetHint(hint, "");

@@ -107,23 +107,23 @@ private:
         return static_cast<size_t>(value);
     }
 
-    Engine::Routine loginCo();
-    Engine::Routine checkVerCo();
-    Engine::Routine startLogiCo();
-    Engine::Routine createWalletCo();
-    Engine::Routine setWalletCo();
-    Engine::Routine checkWalletAddressCo();
-    Engine::Routine playCo();
-    Engine::Routine checkWalletAmountCo();
-    Engine::Routine startregCo(std::string email, std::string password);
-    Engine::Routine checkVerifyCo();
-    Engine::Routine clearHintsCo();
-    Engine::Routine clearClipboardCo(zorveksdk::core::SecretBytes copied);
+    Engine::Routine<> loginCo();
+    Engine::Routine<> checkVerCo();
+    Engine::Routine<> startLogiCo();
+    Engine::Routine<> createWalletCo();
+    Engine::Routine<> setWalletCo();
+    Engine::Routine<> checkWalletAddressCo();
+    Engine::Routine<> playCo();
+    Engine::Routine<> checkWalletAmountCo();
+    Engine::Routine<> startregCo(std::string email, std::string password);
+    Engine::Routine<> checkVerifyCo();
+    Engine::Routine<> clearHintsCo();
+    Engine::Routine<> clearClipboardCo(zorveksdk::core::SecretBytes copied);
 
-    void Run(Engine::Routine routine);
+    void Run(Engine::Routine<> routine);
     void StopRoutines();
     // Runs the request of a panel's button: the button is not usable until it ends.
-    void RunRequest(LoginButton button, Engine::Routine routine);
+    void RunRequest(LoginButton button, Engine::Routine<> routine);
     void EndRequest(LoginButton button);
     void RefreshButton(LoginButton button);
     void ShowPanel(LoginPanel panel);

@@ -67,12 +67,12 @@ public:
 
 private:
     void CheckAvailability();
-    Engine::Routine AvailabilityCheckingCo();
-    Engine::Routine BuyCo(std::shared_ptr<ShopItemData> data);
+    Engine::Routine<> AvailabilityCheckingCo();
+    Engine::Routine<> BuyCo(std::shared_ptr<ShopItemData> data);
     // From the confirmation (stage Broadcast) or from the owner's share (stage Confirmed) to the applied
     // item.
-    Engine::Routine CompleteCo(std::shared_ptr<ShopItemData> data, PendingPurchase pending);
-    Engine::Routine SendTWCo(int item, std::int64_t a);
+    Engine::Routine<> CompleteCo(std::shared_ptr<ShopItemData> data, PendingPurchase pending);
+    Engine::Routine<> SendTWCo(int item, std::int64_t a);
     void Resume();
     void ApplyItem(const ShopItemData& data);
     void ShowHint(std::string text);

@@ -118,7 +118,7 @@ void TouchEarningController::TapEndedCallback() {
     StopHold();
 }
 
-Engine::Routine TouchEarningController::HoldEarningCo() {
+Engine::Routine<> TouchEarningController::HoldEarningCo() {
     const int tapsPerSecond = CurrentGlobalConfig().TapsPerHoldPerSecond();
     // 0 taps a second makes the interval infinite: the hold never pays.
     const double interval = tapsPerSecond > 0 ? 1.0 / static_cast<double>(tapsPerSecond)

@@ -46,7 +46,7 @@ private:
     void Pay(Engine::Decimal amount);
     void TapBeganCallback();
     void TapEndedCallback();
-    Engine::Routine HoldEarningCo();
+    Engine::Routine<> HoldEarningCo();
 
     std::shared_ptr<Statistics::StatisticData> _statisticData;
     TouchEarningState _state = TouchEarningState::Tap;

@@ -71,6 +71,13 @@ protected:
         UseGameClock();
     }
 
+    // Ends this run and starts a fresh game on an emptied store (for each case of a table).
+    void StartOver() {
+        Restart();
+        Store().DeleteAll();
+        UseGameClock();
+    }
+
     // Frames at 60 per second.
     void Run(double seconds) { runtime->RunFor(seconds, 1.0 / 60.0); }
 

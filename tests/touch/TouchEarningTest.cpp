@@ -81,9 +81,7 @@ TEST_F(TouchEarningTest, EveryTapPaysItsValue) {
         {{"tap_x30", "pet"}, 4, 8, Decimal(35)},
     };
     for (const Case& c : cases) {
-        Restart();
-        Store().DeleteAll();  // each case is a fresh game
-        UseGameClock();
+        StartOver();
         Boot();
         for (const char* key : c.shopItems) {
             Boosts::BoostsController::Instance().ActivateBoost(*ShopBoost(key));

@@ -135,7 +135,7 @@ void InvestItemView::StopCheckBuyState() {
     _checkBuyStateCo = {};
 }
 
-Engine::Routine InvestItemView::CheckBuyStateCo() {
+Engine::Routine<> InvestItemView::CheckBuyStateCo() {
     while (true) {
         CheckBuyState();
         co_await Engine::WaitForSeconds{CheckbuyStateIntervalSeconds};

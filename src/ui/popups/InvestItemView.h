@@ -61,7 +61,7 @@ private:
     void CheckBuyState();
     void BuyButtonClickCallback();
     void StopCheckBuyState();
-    Engine::Routine CheckBuyStateCo();
+    Engine::Routine<> CheckBuyStateCo();
 
     Engine::Ref<Engine::UI::Image> _investImage;
     Engine::Ref<Engine::UI::Image> _doneImage;

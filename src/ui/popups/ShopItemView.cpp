@@ -100,7 +100,7 @@ void ShopItemView::StopCanBuyChecking() {
     _canBuyCheckingCo = {};
 }
 
-Engine::Routine ShopItemView::CanBuyCheckingCo() {
+Engine::Routine<> ShopItemView::CanBuyCheckingCo() {
     while (true) {
         CheckBuyButtonInteractable();
         co_await Engine::WaitForSeconds{CanBuyCheckingInterval};

@@ -56,7 +56,7 @@ private:
     void CheckBuyButtonInteractable();
     void BuyButtonClickCallback();
     void StopCanBuyChecking();
-    Engine::Routine CanBuyCheckingCo();
+    Engine::Routine<> CanBuyCheckingCo();
 
     Engine::Ref<Engine::UI::Text> _titleLabel;
     Engine::Ref<Engine::UI::Text> _descriptionLabel;

@@ -81,7 +81,7 @@ void StatisticPopupView::OnDestroy() {
     PopupView::OnDestroy();
 }
 
-Engine::Routine StatisticPopupView::UpdateCo() {
+Engine::Routine<> StatisticPopupView::UpdateCo() {
     while (true) {
         UpdateView();
         co_await Engine::WaitForSeconds{ViewUpdateInterval};
@@ -114,7 +114,7 @@ void StatisticPopupView::saveAndClose() {
     texts.oppenedP = std::to_string(statistics->DroppedPackages());
     texts.reinvest = std::to_string(statistics->ReinvestsCount());
     texts.coins = Game::Logic::Currencies::Wallet::TapCoins().ToString();
-    StartRoutine(Game::Logic::Online::ScoreUpload::sScoreCo(std::move(texts)));
+    StartRoutine(Game::Logic::Online::ScoreUpload::sScoreCo(std::move(texts))).Detach();
 }
 
 }  // namespace Brisko::UI::Popups

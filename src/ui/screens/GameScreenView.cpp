@@ -19,6 +19,7 @@ using Game::Logic::Currencies::Wallet;
 using Game::Logic::Touch::GameTouchSpace;
 using Game::Logic::Touch::TouchEarningController;
 using Game::Logic::Touch::TouchEarningState;
+using Game::Logic::WelcomeBack::WelcomeBackBonusController;
 
 bool IsHoldState() {
     return TouchEarningController::Instance().State() == TouchEarningState::Hold;
@@ -45,6 +46,12 @@ void GameScreenView::SetAmountLabel(const Engine::Ref<Engine::UI::Text>& label, 
     SetLabel(label, Utils::Helpers::GetFormattedValue(amount));
 }
 
+void GameScreenView::SetWelcomeBackButton(Engine::UI::Button* button, std::string format) {
+    _welcomeBackButton = button;
+    _welcomeBackFormat = std::move(format);
+    WelcomeBackCallback(Engine::Decimal());
+}
+
 void GameScreenView::OnEnable() {
     ScreenView::OnEnable();
     // Before the main scene's work area exists nobody has tapped yet.
@@ -61,6 +68,10 @@ void GameScreenView::OnEnable() {
             GameTouchSpace::OnTapsPerSecondUpdate().Add([this](int n) { TapsPerSecondUpdateCallback(n); });
         _tapBeganListener = GameTouchSpace::OnTapBegan().Add([this] { TapBeganCallback(); });
         _tapEndedListener = GameTouchSpace::OnTapEnded().Add([this] { TapEndedCallback(); });
+        auto& welcomeBack = WelcomeBackBonusController::Instance();
+        _welcomeBackListener =
+            welcomeBack.OnTapCoinsChanged().Add([this](Engine::Decimal v) { WelcomeBackCallback(v); });
+        WelcomeBackCallback(welcomeBack.GetTapCoins());
     }
     AddButtonListeners();
 
@@ -78,7 +89,7 @@ void GameScreenView::Start() {
 
 void GameScreenView::OnVisibilityStateChanged(bool visible) {
     ScreenView::OnVisibilityStateChanged(visible);
-    if (visible && Game::Logic::WelcomeBack::WelcomeBackBonusController::Instance().IsAvailable()) {
+    if (visible && WelcomeBackBonusController::Instance().IsAvailable()) {
         if (Views::UIMediator* mediator = Mediator()) {
             mediator->OpenWelcomeBackPopup();
         }
@@ -93,8 +104,9 @@ void GameScreenView::OnDisable() {
         GameTouchSpace::OnTapsPerSecondUpdate().Remove(_tapsPerSecondListener);
         GameTouchSpace::OnTapBegan().Remove(_tapBeganListener);
         GameTouchSpace::OnTapEnded().Remove(_tapEndedListener);
+        WelcomeBackBonusController::Instance().OnTapCoinsChanged().Remove(_welcomeBackListener);
         _tapCoinsListener = _gemsListener = _tapsPerSecondListener = _tapBeganListener = _tapEndedListener =
-            0;
+            _welcomeBackListener = 0;
     }
     RemoveButtonListeners();
     StopRoutine(_tapCoinsEarningSpeedUpdateCo);
@@ -104,7 +116,7 @@ void GameScreenView::OnDisable() {
 
 void GameScreenView::AddButtonListeners() {
     using Open = void (Views::UIMediator::*)();
-    const std::array<std::pair<const Engine::Ref<Engine::UI::Button>*, Open>, 8> buttons{{
+    const std::array<std::pair<const Engine::Ref<Engine::UI::Button>*, Open>, 9> buttons{{
         {&_roomButton, &Views::UIMediator::OpenRoomPopup},
         {&_shopButton, &Views::UIMediator::OpenShopPopup},
         {&_skinButton, &Views::UIMediator::OpenSkinsPopup},
@@ -113,6 +125,7 @@ void GameScreenView::AddButtonListeners() {
         {&_closeButton, &Views::UIMediator::OpenStatisticPopup},
         {&_investButton, &Views::UIMediator::OpenInvestPopup},
         {&_HscoreButton, &Views::UIMediator::OpenHScorePopup},
+        {&_welcomeBackButton, &Views::UIMediator::OpenWelcomeBackPopup},
     }};
     for (size_t i = 0; i < buttons.size(); ++i) {
         ButtonListener& listener = _buttonListeners[i];
@@ -149,6 +162,21 @@ void GameScreenView::GemsAmountUpdatedCallback(Engine::Decimal amount) {
     SetAmountLabel(_gemsRuxoLabel, Wallet::GemsRuxo());
 }
 
+void GameScreenView::WelcomeBackCallback(Engine::Decimal amount) {
+    Engine::UI::Button* button = _welcomeBackButton.Get();
+    if (button == nullptr) {
+        return;
+    }
+    button->GetGameObject()->SetActive(amount > Engine::Decimal());
+    if (auto* label = button->GetGameObject()->GetComponentInChildren<Engine::UI::Text>(true)) {
+        std::string text = _welcomeBackFormat;
+        if (const size_t at = text.find("{0}"); at != std::string::npos) {
+            text.replace(at, 3, Utils::Helpers::GetFormattedValue(amount));
+        }
+        label->SetText(std::move(text));
+    }
+}
+
 void GameScreenView::TapsPerSecondUpdateCallback(int tapsPerSecond) {
     // While holding, the label shows the hold rate the finger earns at instead.
     if (!IsHoldState()) {
@@ -169,12 +197,15 @@ void GameScreenView::TapEndedCallback() {
     }
 }
 
-Engine::Routine GameScreenView::TapCoinsEarningSpeedUpdateCo(float interval) {
+Engine::Routine<> GameScreenView::TapCoinsEarningSpeedUpdateCo(float interval) {
     const Engine::Decimal seconds = Engine::Decimal::FromFloat(interval);
     while (true) {
         const Engine::Decimal previous = Wallet::TapCoins();
+        const Engine::Decimal previousBonuses = Wallet::BonusTapCoinsReceived();
         co_await Engine::WaitForSeconds{interval};
-        const Engine::Decimal speed = (Wallet::TapCoins() - previous) / seconds;
+        // One-off bonuses (a claimed welcome-back bonus, a drone's coins) are not a rate of earning.
+        const Engine::Decimal bonuses = Wallet::BonusTapCoinsReceived() - previousBonuses;
+        const Engine::Decimal speed = (Wallet::TapCoins() - previous - bonuses) / seconds;
         // A second in which the balance fell (a purchase) shows 0, whatever else was earned in it.
         SetLabel(_tapCoinsEarningSpeedLabel,
                  speed > Engine::Decimal() ? "+" + Utils::Helpers::GetFormattedValue(speed) : "0");
