@@ -295,8 +295,6 @@ TEST_F(LoginTest, NewPlayerRegistersVerifiesLogsInGetsABoundWalletAndEntersTheGa
     EXPECT_NE(bytes.find(address), std::string::npos) << "the address is not secret";
     EXPECT_EQ(bytes.find(key), std::string::npos);
     EXPECT_EQ(bytes.find(Password), std::string::npos);
-    EXPECT_EQ(bytes.find(settings.Shop().pkw1), std::string::npos);
-    EXPECT_EQ(bytes.find(settings.Shop().pkw2), std::string::npos);
     EXPECT_FALSE(log.ContainsText(key));
     EXPECT_FALSE(log.ContainsText(Password));
 

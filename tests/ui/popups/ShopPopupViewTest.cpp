@@ -4,7 +4,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "online/OnlineSettings.h"
 #include "online/ShopController.h"
+#include "online/StubGameServer.h"
 #include "ui/popups/ShopItemFactory.h"
 #include "ui/popups/ShopItemView.h"
 #include "ui/popups/ShopPopupView.h"
@@ -13,7 +15,10 @@
 #include "ui/views/ScreenNavigator.h"
 #include "ui/views/UIMediator.h"
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Brisko;
@@ -34,6 +39,22 @@ struct ShopPopupViewTest : Testing::EconomyTest {
     ShopPopupViewTest() {
         Engine::Assets::SetRoot(std::string(BRISKO_SOURCE_DIR) + "/data");
         ui = Content::HeadlessGame::Interface::Shown;
+        // No game server answers here: purchases and balance reads fail as they would offline.
+        Game::Logic::Online::OnlineSettings settings = Game::Logic::Online::OnlineSettings::Load();
+        settings.SetGameServerBaseUrl(Testing::StubGameServer::ClosedPortUrl());
+        Game::Logic::Online::OnlineSettings::SetCurrent(settings);
+    }
+    // Steps frames, with real time passing, until the condition holds; false when the time runs out.
+    bool StepUntil(const std::function<bool()>& condition) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
     }
 
     ShopPopupView* Open() {
@@ -56,6 +77,11 @@ struct ShopPopupViewTest : Testing::EconomyTest {
         }
         ADD_FAILURE() << "no shop item " << key;
         return *Shop().Items().front().first;
+    }
+    // The message of the purchase that changed last.
+    static std::string Message() {
+        const Shop::ShopPurchase* latest = Shop().LatestPurchase();
+        return latest != nullptr ? latest->message : std::string();
     }
     // The ZVQ balance as the game server last reported it.
     void SetZvq(int amount) { Store().SetInt("zorvekZVQ", amount); }
@@ -82,7 +108,9 @@ TEST_F(ShopPopupViewTest, OpeningShowsEveryItemInTheShopsOrder) {
         EXPECT_TRUE(Shown(view)) << data.Title();
         EXPECT_TRUE(view->IsCheckingCanBuy()) << data.Title();
     }
-    EXPECT_FALSE(Shown(popup->HintLabel()));
+    // Opening asks for the balances; with no game server to answer, the shop says so.
+    EXPECT_TRUE(StepUntil([&] { return Shown(popup->HintLabel()); }));
+    EXPECT_EQ(popup->HintLabel()->GetText(), ShopController::BalanceUnreadText);
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
 }
 
@@ -142,13 +170,11 @@ TEST_F(ShopPopupViewTest, BuyClickStartsThePurchaseAndTheHintShows) {
     ASSERT_TRUE(view->BuyButton()->Interactable());
     view->BuyButton()->Press();
     EXPECT_TRUE(Shop().IsPurchaseRunning());
-    ASSERT_FALSE(Shop().txtHint().empty());
+    ASSERT_FALSE(Message().empty());
     EXPECT_TRUE(Shown(popup->HintLabel()));
-    EXPECT_EQ(popup->HintLabel()->GetText(), Shop().txtHint());
-    for (int i = 0; i < 600 && Shop().IsPurchaseRunning(); ++i) {
-        Frame();
-    }
-    EXPECT_EQ(popup->HintLabel()->GetText(), Shop().txtHint());
+    EXPECT_EQ(popup->HintLabel()->GetText(), Message());
+    EXPECT_TRUE(StepUntil([&] { return !Shop().IsPurchaseRunning(); }));
+    EXPECT_EQ(popup->HintLabel()->GetText(), Message());
 }
 
 TEST_F(ShopPopupViewTest, UnknownItemKindMakesNoViewAndIsLogged) {
