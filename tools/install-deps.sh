@@ -13,7 +13,7 @@ PACKAGES=(
   # the sealing key in the desktop's Secret Service (loaded at run time, not linked)
   libsecret-1-dev
   # tests and measurements
-  libgtest-dev libgmock-dev libbenchmark-dev glslang-tools xvfb xauth sqlite3
+  libgtest-dev libgmock-dev libbenchmark-dev glslang-tools xvfb xauth sqlite3 python3
   # a private session bus and keyring for the Secret Service tests
   dbus-bin dbus-daemon gnome-keyring
   # make play: the readiness probe of the local servers and the settings reader

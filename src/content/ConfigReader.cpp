@@ -908,7 +908,7 @@ void ConfigReader::ReadTapVisualization(const Json& json, const std::string& pat
     Int(json, "tapsCheckIntervalMM", path, out._tapsCheckIntervalMM, 1, 60000);
 }
 
-void ConfigReader::ReadGlobal(const Json& root, Core::GlobalConfig& config) {
+void ConfigReader::ReadGlobal(const Json& root, GlobalConfig& config) {
     CheckMembers(
         root, "",
         {"boosts", "targetFrameRate", "tapsPerHoldPerSecond", "levelsOrderConfig", "creaturesConfig",
@@ -970,7 +970,7 @@ void ConfigReader::ReadGlobal(const Json& root, Core::GlobalConfig& config) {
 
 ConfigLoadResult ConfigReader::Load(std::string_view rootFile) {
     ConfigReader reader{std::string(rootFile)};
-    auto config = std::make_shared<Core::GlobalConfig>();
+    auto config = std::make_shared<GlobalConfig>();
     if (std::optional<Json> root = reader.ReadFile(reader._file)) {
         if (root->is_object()) {
             reader.ReadGlobal(*root, *config);
@@ -986,7 +986,7 @@ ConfigLoadResult ConfigReader::Load(std::string_view rootFile) {
     return result;
 }
 
-std::shared_ptr<const Core::GlobalConfig> ConfigReader::LoadGameConfig() {
+std::shared_ptr<const GlobalConfig> ConfigReader::LoadGameConfig() {
     ConfigLoadResult result = Load();
     for (auto& [name, look] : result.looks) {
         LookLibrary::Set(name, look);

@@ -3,10 +3,10 @@
 #include "core/DataStorage.h"
 #include "core/Helpers.h"
 #include "core/RoutineRunner.h"
+#include "core/StatisticData.h"
 #include "core/WalletData.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Runtime.h"
-#include "touch/StatisticData.h"
 
 namespace Brisko::Game::Logic::Currencies {
 
@@ -138,11 +138,8 @@ void Wallet::EraseTapCoins() {
     OnTapCoinsAmountUpdated().Invoke(data->TapCoinsAmount());
 }
 
-void Wallet::save() {
-    auto statistics = Storage::DataStorage::Get<Statistics::StatisticData>();
-    if (!statistics) {
-        return;
-    }
+Wallet::ScoreTexts Wallet::GetScoreTexts() {
+    const auto statistics = Storage::DataStorage::Get<Statistics::StatisticData>();
     ScoreTexts texts;
     texts.TapsT = std::to_string(statistics->TotalTaps());
     texts.TapsCR = std::to_string(statistics->CurrentSessionTaps());
@@ -151,7 +148,11 @@ void Wallet::save() {
     texts.oppenedP = std::to_string(statistics->DroppedPackages());
     texts.reinvest = std::to_string(statistics->ReinvestsCount());
     texts.coins = TapCoins().ToString();
-    Utils::RoutineRunner::StartRoutine(saveScore(std::move(texts))).Detach();
+    return texts;
+}
+
+void Wallet::save() {
+    Utils::RoutineRunner::StartRoutine(saveScore(GetScoreTexts())).Detach();
 }
 
 void Wallet::SetScoreUploader(ScoreUploader uploader) {

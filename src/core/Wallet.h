@@ -49,6 +49,9 @@ public:
         std::string reinvest;
         std::string coins;
     };
+    // The score as it stands: the statistics record and the tap-coin balance. The wallet's upload and the
+    // statistic popup's save-and-close both send these.
+    static ScoreTexts GetScoreTexts();
     // Uploads the score (after every tap-coin purchase).
     static void save();
 

@@ -1,8 +1,9 @@
 #include "economy/DroneController.h"
 
 #include "core/DataStorage.h"
+#include "core/LevelPivots.h"
+#include "core/StatisticData.h"
 #include "economy/GameRandom.h"
-#include "economy/LevelPivots.h"
 #include "economy/Package.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Time.h"
@@ -10,7 +11,6 @@
 #include "engine/world/Animator.h"
 #include "engine/world/Collider.h"
 #include "touch/SoundPlayController.h"
-#include "touch/StatisticData.h"
 
 #include <algorithm>
 #include <cmath>

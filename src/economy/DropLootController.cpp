@@ -11,9 +11,7 @@
 #include "economy/PassiveEarningController.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
-#include "touch/CurrentConfig.h"
 #include "touch/SoundPlayController.h"
-#include "ui/BonusVisualizer.h"
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -21,9 +19,10 @@
 
 namespace Brisko::Game::Logic::DropLoot {
 
-void DropLootController::Initialize() {
+void DropLootController::Initialize(const DropLootConfig& config, ILootAnnouncer& announcer) {
     _data = Storage::DataStorage::Get<DropLootData>();
-    _config = &CurrentGlobalConfig().DropLootConfig();
+    _config = &config;
+    _announcer = &announcer;
     _sum = _config->GemsProbWeight() + _config->InvestmentsX600ProbWeight() +
            _config->InvestmentsX30ProbWeight();
     if (_sum > 0) {
@@ -45,9 +44,9 @@ void DropLootController::Dispose() {
     // Unsubscribed first: a drone destroyed now must not start the spawning again.
     auto drones = std::move(_drones);
     _drones.clear();
-    for (auto& [ref, listener] : drones) {
+    for (auto& [ref, destroying] : drones) {
+        destroying.End();
         if (DroneController* drone = ref.Get()) {
-            drone->OnDestroying().Remove(listener);
             drone->Destroy();
         }
     }
@@ -92,9 +91,8 @@ void DropLootController::SpawnDrone() {
     drone->Init(_config->DroneSettings());
     drone->StartFlyingAround();
     Sound::SoundPlayController::Instance().PlaySound(Sound::SoundType::DroneSpawn);
-    const Engine::ListenerId listener =
-        drone->OnDestroying().Add([this, drone] { DroneDestroyingCallback(drone); });
-    _drones.emplace_back(drone, listener);
+    _drones.emplace_back(drone,
+                         drone->OnDestroying().Subscribe([this, drone] { DroneDestroyingCallback(drone); }));
 }
 
 void DropLootController::DroneDestroyingCallback(DroneController* drone) {
@@ -104,7 +102,8 @@ void DropLootController::DroneDestroyingCallback(DroneController* drone) {
 
 void DropLootController::ReceiveLoot(Engine::Transform* lootPivot) {
     if (_config == nullptr) {
-        Initialize();
+        Engine::Log::Error("Unable to open a package: DropLootController is not initialized");
+        return;
     }
     // A reward changes several records (coins and the day's count, or the boosts): kept together.
     Storage::DataStorage::Action action;
@@ -137,7 +136,7 @@ void DropLootController::CoinsOutcome(Engine::Transform* pivot) {
     const std::string text =
         fmt::format("+{0} coins\nToday`s unboxed packages: {1}/{2}", Utils::Helpers::GetFormattedValue(coins),
                     _data->GemsReceivedCount(), _config->GemDropsLimit());
-    UI::Bonuses::BonusVisualizer::Instance().CoinsReceived(pivot, text);
+    _announcer->CoinsReceived(pivot, text);
 }
 
 namespace {
@@ -171,7 +170,7 @@ void DropLootController::OverLimitOutcome(Engine::Transform* pivot) {
     if (timeLimited) {
         text += (extended ? "\n by " : "\n for ") + DurationText(boost->DurationTimeHours());
     }
-    UI::Bonuses::BonusVisualizer::Instance().PlaneTextBonus(pivot, text);
+    _announcer->PlaneTextBonus(pivot, text);
     if (!extended && (timeLimited || !boosts.IsBoostActive(boost->BoostType()))) {
         boosts.ActivateBoost(*boost);
     }
@@ -183,11 +182,10 @@ void DropLootController::BoostOutcome(Engine::Transform* pivot, const Boosts::Bo
         Engine::Log::Error("Unable to give the drone's boost: none is configured");
         return;
     }
-    auto& visualizer = UI::Bonuses::BonusVisualizer::Instance();
     if (lotOfCoins) {
-        visualizer.LotOfCoinsReceived(pivot, boost->Name());
+        _announcer->LotOfCoinsReceived(pivot, boost->Name());
     } else {
-        visualizer.CoinsReceived(pivot, boost->Name());
+        _announcer->CoinsReceived(pivot, boost->Name());
     }
     Boosts::BoostsController::Instance().ActivateBoost(*boost);
 }

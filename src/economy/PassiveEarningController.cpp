@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <vector>
-#include "touch/CurrentConfig.h"
 
 namespace Brisko::Game::Logic::PassiveEarning {
 
@@ -25,9 +24,9 @@ const InvestmentItemLevelData* LevelData(const InvestmentItem& item, int level) 
 
 }  // namespace
 
-void PassiveEarningController::Initialize() {
+void PassiveEarningController::Initialize(const PassiveEarningSettings& settings) {
     _items.clear();
-    _settings = &CurrentGlobalConfig().PassiveEarningSettings();
+    _settings = &settings;
     _investmentsConfig = &_settings->InvestmentsConfig();
     _updateInterval = _settings->UpdateIntervalSeconds();
     _data = Storage::DataStorage::Get<PassiveEarningData>();
@@ -216,6 +215,11 @@ void PassiveEarningController::setInvestmentBack() {
     for (const auto& entry : _data->Investments()) {
         entry->currentLevel = InvestmentItemData::NoneLevel;
     }
+}
+
+const InvestmentsConfig& PassiveEarningController::Investments() const {
+    static const InvestmentsConfig none;
+    return _investmentsConfig != nullptr ? *_investmentsConfig : none;
 }
 
 void PassiveEarningController::CollectPassiveEarning(float t) {

@@ -6,6 +6,7 @@
 #include "engine/routine/Routine.h"
 
 #include <string_view>
+#include <utility>
 
 namespace Engine {
 class Animator;
@@ -19,6 +20,9 @@ public:
     static constexpr std::string_view TypingTrigger = "Typing";
     static constexpr std::string_view FastTypingTrigger = "FastTyping";
     static constexpr std::string_view GoToSleepTrigger = "Sleep";
+
+    explicit PlayerCharacterController(CharacterSettings characterSettings)
+        : _characterSettings(std::move(characterSettings)) {}
 
 protected:
     void Awake() override;

@@ -3,10 +3,10 @@
 // last session, between the configured minimum and maximum, and paid when claimed. What is offered is kept
 // in WelcomeBackBonusData until it is claimed, and a later absence adds to it.
 
-#include "core/IInitializable.h"
 #include "core/PlainSingleton.h"
 #include "economy/WelcomeBackBonusData.h"
 #include "economy/WelcomeBackBonusSettings.h"
+#include "engine/base/DateTime.h"
 #include "engine/base/Decimal.h"
 #include "engine/base/Event.h"
 
@@ -14,12 +14,12 @@
 
 namespace Brisko::Game::Logic::WelcomeBack {
 
-class WelcomeBackBonusController : public Utils::PlainSingleton<WelcomeBackBonusController>,
-                                   public Utils::IInitializable {
+class WelcomeBackBonusController : public Utils::PlainSingleton<WelcomeBackBonusController> {
 public:
     WelcomeBackBonusController() = default;
 
-    void Initialize() override;
+    // Works out the bonus for the time since `lastSession` (the minimum date-time: a first run, no bonus).
+    void Initialize(const WelcomeBackBonusSettings& settings, Engine::DateTime lastSession);
     void Dispose() {}
 
     bool IsAvailable() const { return _tapCoinsEarning > Engine::Decimal(); }

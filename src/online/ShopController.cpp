@@ -10,7 +10,7 @@
 #include "online/AccountWallet.h"
 #include "online/BalanceReader.h"
 #include "online/OnlineSettings.h"
-#include "touch/CurrentConfig.h"
+#include "online/TokenPayment.h"
 
 #include <algorithm>
 #include <functional>
@@ -45,10 +45,6 @@ std::optional<std::int64_t> WholePrice(const ShopItemData& data) {
 }
 
 }  // namespace
-
-void ShopController::Initialize() {
-    Initialize(CurrentGlobalConfig().ShopConfig());
-}
 
 void ShopController::Initialize(const ShopConfig& config) {
     _configuredItems = config.ItemsData();

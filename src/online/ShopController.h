@@ -13,7 +13,6 @@
 // The token balances are read from the game server by every purchase and by RefreshBalances (the shop popup
 // asks when it opens and while it is open); a read that fails keeps the last known balances and says so.
 
-#include "core/IInitializable.h"
 #include "core/PlainSingleton.h"
 #include "engine/base/Event.h"
 #include "engine/routine/Routine.h"
@@ -55,7 +54,7 @@ struct ShopPurchase {
     std::string message;
 };
 
-class ShopController : public Utils::PlainSingleton<ShopController>, public Utils::IInitializable {
+class ShopController : public Utils::PlainSingleton<ShopController> {
 public:
     static constexpr double AvailabilityCheckingInterval = 1.0;
     // The item kinds of a purchase: what it is paid with.
@@ -74,7 +73,6 @@ public:
     ShopController() = default;
 
     // The items of the game's shop configuration.
-    void Initialize() override;
     void Initialize(const ShopConfig& config);
     // Stops the availability routine and the running purchases (a paid one resumes at the next Initialize).
     void Dispose();

@@ -2,7 +2,7 @@
 
 #include "core/DataStorage.h"
 #include "core/RoutineRunner.h"
-#include "touch/StatisticData.h"
+#include "core/StatisticData.h"
 
 namespace Brisko::Game::Logic::Statistics {
 

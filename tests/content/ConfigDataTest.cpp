@@ -34,7 +34,7 @@ TEST_F(ShippedData, LoadsWithoutProblems) {
 
 TEST_F(ShippedData, HoldsWhatTheGameNeeds) {
     Content::ConfigLoadResult result = Content::ConfigReader::Load();
-    const Core::GlobalConfig& config = *result.config;
+    const Content::GlobalConfig& config = *result.config;
     EXPECT_GT(config.TargetFrameRate(), 0);
     EXPECT_GE(config.TapsPerHoldPerSecond(), 1);
 

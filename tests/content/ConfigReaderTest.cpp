@@ -159,7 +159,7 @@ TEST_F(ConfigReaderTest, KeepsWhatIsValid) {
             {"key": "a", "title": "C", "price": {"currency": "Gem", "amount": 300}, "boost": "X2"}
         ]})"},
     });
-    const Core::GlobalConfig& config = *result.config;
+    const Content::GlobalConfig& config = *result.config;
     EXPECT_EQ(config.TargetFrameRate(), 60);
     EXPECT_EQ(config.TapsPerHoldPerSecond(), 12);
     ASSERT_NE(config.ReinvestmentSettings().ReinvestmentBoost(), nullptr);
@@ -201,7 +201,7 @@ TEST_F(ConfigReaderTest, SectionsInlineOrInTheirOwnFiles) {
          R"({"minCoinsEmission": 1, "maxCoinsEmission": 4, "maxTapsCount": 10, "tapsCheckIntervalMM": 25})"},
     });
     EXPECT_TRUE(result.errors.empty());
-    const Core::GlobalConfig& config = *result.config;
+    const Content::GlobalConfig& config = *result.config;
     EXPECT_FLOAT_EQ(config.InputServiceSettings().MinDragDistanceInches(), 0.1f);
     EXPECT_FLOAT_EQ(config.InputServiceSettings().ZoomMultiplier(), 2.0f);
     EXPECT_EQ(config.TapVisualizationSettings().TapsCheckIntervalMM(), 25);

@@ -21,7 +21,7 @@ protected:
     LoginCanvasPartTest() { Engine::Assets::SetRoot(std::string(BRISKO_SOURCE_DIR) + "/data"); }
 
     void Boot() {
-        Content::RegisterGameScenes(*runtime, std::make_shared<Game::Logic::Core::GlobalConfig>());
+        Content::RegisterGameScenes(*runtime, std::make_shared<Content::GlobalConfig>());
         runtime->Scenes().LoadScene(static_cast<int>(Game::Logic::Core::Scene::Boot));
         runtime->Step(0.0);
         runtime->Step(0.0);

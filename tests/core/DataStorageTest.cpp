@@ -3,10 +3,10 @@
 #include "core/AppPrefs.h"
 #include "core/DataStorage.h"
 #include "core/SessionData.h"
+#include "core/StatisticData.h"
 #include "core/WalletData.h"
 #include "economy/CreaturesData.h"
 #include "economy/DropLootData.h"
-#include "touch/StatisticData.h"
 
 using namespace Brisko::Game::Logic;
 using Brisko::Game::Logic::Storage::AppPrefs;

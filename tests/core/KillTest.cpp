@@ -7,6 +7,7 @@
 #include "core/DataStorage.h"
 #include "core/RoutineRunner.h"
 #include "core/Scene.h"
+#include "core/StatisticData.h"
 #include "core/Wallet.h"
 #include "core/WalletData.h"
 #include "economy/CreaturesData.h"
@@ -16,7 +17,6 @@
 #include "engine/device/TempDir.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Runtime.h"
-#include "touch/StatisticData.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -59,7 +59,7 @@ std::unique_ptr<Engine::Runtime> BootGame(const std::filesystem::path& dir,
     auto runtime =
         std::make_unique<Engine::Runtime>(runtimeOptions, std::make_unique<Engine::HeadlessBackend>(options));
     runtime->SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Brisko::Content::OpenGameStore(dir)));
-    Content::RegisterGameScenes(*runtime, std::make_shared<Core::GlobalConfig>());
+    Content::RegisterGameScenes(*runtime, std::make_shared<Content::GlobalConfig>());
     runtime->Scenes().LoadScene(static_cast<int>(Core::Scene::Boot));
     runtime->Step();  // the boot scene loads
     runtime->Step();  // GameCore starts: the first saving round runs now

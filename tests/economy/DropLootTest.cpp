@@ -1,20 +1,20 @@
 #include "economy/EconomyTestSupport.h"
 
 #include "core/DataStorage.h"
+#include "core/LevelPivots.h"
+#include "core/StatisticData.h"
 #include "core/Wallet.h"
 #include "economy/BoostsController.h"
 #include "economy/BoostsData.h"
 #include "economy/DroneController.h"
 #include "economy/DropLootController.h"
 #include "economy/DropLootData.h"
-#include "economy/LevelPivots.h"
 #include "economy/Package.h"
 #include "economy/PassiveEarningController.h"
 #include "engine/scene/GameObject.h"
 #include "engine/world/Camera.h"
 #include "engine/world/Rigidbody.h"
 #include "online/ShopConfig.h"
-#include "touch/StatisticData.h"
 
 #include <fmt/format.h>
 

@@ -14,7 +14,7 @@ namespace {
 
 struct WelcomeBackBonusTest : Testing::EconomyTest {
     // The sample settings: 10 to 70 minutes, 100 to 1000 coins.
-    std::shared_ptr<const Core::GlobalConfig> Sample() {
+    std::shared_ptr<const Content::GlobalConfig> Sample() {
         return Testing::PatchedConfig({{"config/global.json", R"({"offlineEarningsSettings":
             {"minTimeMinutes": 10, "maxTimeMinutes": 70, "minEarning": 100, "maxEarning": 1000}})"}});
     }

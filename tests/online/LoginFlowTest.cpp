@@ -3,8 +3,10 @@
 #include "content/GameStore.h"
 #include "core/AppPrefs.h"
 #include "core/DataStorage.h"
+#include "core/StatisticData.h"
 #include "core/Wallet.h"
 #include "economy/InvestmentItemData.h"
+#include "economy/LevelsOrderConfig.h"
 #include "economy/PassiveEarningData.h"
 #include "economy/ProgressionData.h"
 #include "engine/device/DeviceId.h"
@@ -15,7 +17,6 @@
 #include "online/OnlinePrefs.h"
 #include "online/OnlineTest.h"
 #include "online/StubGameServer.h"
-#include "touch/StatisticData.h"
 #include "zorveksdk/core/Wallet.h"
 
 #include <gtest/gtest.h>
@@ -160,12 +161,14 @@ public:
             .push_back(investment);
         _investment = investment;
     }
-    // Reset in memory and committed to the file at once, as one action.
+    // Reset in memory and committed to the file at once, as one action. Without the main scene there are no
+    // levels: a fresh record is the one of an empty level list.
     bool ProgressWasReset() {
         auto data = Game::Logic::Storage::DataStorage::Get<Game::Logic::PassiveEarning::PassiveEarningData>();
+        const Game::Logic::Levels::LevelsOrderConfig noLevels;
         return Game::Logic::Storage::DataStorage::Get<Game::Logic::Levels::ProgressionData>()
                        ->RoomsLevelRaised() ==
-                   Game::Logic::Levels::ProgressionData::NewSave()->RoomsLevelRaised() &&
+                   Game::Logic::Levels::ProgressionData::NewSave(noLevels)->RoomsLevelRaised() &&
                _investment->currentLevel == Game::Logic::PassiveEarning::InvestmentItemData::NoneLevel &&
                Committed("PassiveEarningData", Game::Logic::Storage::AppPrefs::ToJsonText(*data));
     }

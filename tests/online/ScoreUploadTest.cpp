@@ -2,11 +2,11 @@
 
 #include "core/DataStorage.h"
 #include "core/RoutineRunner.h"
+#include "core/StatisticData.h"
 #include "core/Wallet.h"
 #include "online/OnlinePrefs.h"
 #include "online/OnlineTest.h"
 #include "online/StubGameServer.h"
-#include "touch/StatisticData.h"
 
 #include <gtest/gtest.h>
 

@@ -84,7 +84,7 @@ void ShopTestBench::UseConfirmation(Game::Logic::Online::ConfirmationPolicy poli
 }
 
 void ShopTestBench::StartGame() {
-    Game::Logic::Boosts::BoostsController::Instance().Initialize();
+    Game::Logic::Boosts::BoostsController::Instance().Initialize(config->PetLevelBonusPercent());
     Shop().Initialize(config->ShopConfig());
     runtime->Step(0.0);
 }

@@ -21,16 +21,6 @@ void SetSprite(Engine::UI::Image* image, const std::string& sprite) {
 
 }  // namespace
 
-void ShopItemView::SetParts(const Parts& parts) {
-    _titleLabel = parts.titleLabel;
-    _descriptionLabel = parts.descriptionLabel;
-    _priceLabel = parts.priceLabel;
-    _icon = parts.icon;
-    _iconCurr = parts.iconCurr;
-    _buyButton = parts.buyButton;
-    currIcons = parts.currIcons;
-}
-
 void ShopItemView::SetData(std::shared_ptr<const Game::Logic::Shop::ShopItemData> data) {
     _data = std::move(data);
     InitItem();
@@ -41,18 +31,18 @@ void ShopItemView::InitItem() {
     if (_data == nullptr) {
         return;
     }
-    if (Engine::UI::Text* title = _titleLabel.Get()) {
+    if (Engine::UI::Text* title = _parts.titleLabel.Get()) {
         title->SetText(_data->Title());
     }
-    if (Engine::UI::Text* description = _descriptionLabel.Get()) {
+    if (Engine::UI::Text* description = _parts.descriptionLabel.Get()) {
         description->SetText(_data->Description());
     }
-    if (Engine::UI::Text* price = _priceLabel.Get()) {
+    if (Engine::UI::Text* price = _parts.priceLabel.Get()) {
         price->SetText(Utils::Helpers::GetFormattedValue(_data->Price().Amount()));
     }
-    SetSprite(_icon.Get(), _data->Icon());
-    if (_data->Title() == PetTitle && currIcons.size() > 1) {
-        SetSprite(_iconCurr.Get(), currIcons[1]);
+    SetSprite(_parts.icon.Get(), _data->Icon());
+    if (_data->Title() == PetTitle && _parts.currIcons.size() > 1) {
+        SetSprite(_parts.iconCurr.Get(), _parts.currIcons[1]);
     }
 }
 
@@ -60,7 +50,7 @@ void ShopItemView::CheckBuyButtonInteractable() {
     if (_data == nullptr) {
         return;
     }
-    if (Engine::UI::Button* button = _buyButton.Get()) {
+    if (Engine::UI::Button* button = _parts.buyButton.Get()) {
         button->SetInteractable(_waiting || Game::Logic::Currencies::Wallet::CanWithdraw(_data->Price()));
     }
 }
@@ -69,10 +59,10 @@ void ShopItemView::ShowPurchase(const Game::Logic::Shop::ShopPurchase* purchase)
     _waiting = purchase != nullptr && purchase->stage == Game::Logic::Shop::ShopPurchase::Stage::Waiting;
     InitItem();
     if (_waiting) {
-        if (Engine::UI::Text* description = _descriptionLabel.Get()) {
+        if (Engine::UI::Text* description = _parts.descriptionLabel.Get()) {
             description->SetText(std::string(WaitingDescription));
         }
-        if (Engine::UI::Text* price = _priceLabel.Get()) {
+        if (Engine::UI::Text* price = _parts.priceLabel.Get()) {
             price->SetText(std::string(CheckAgainLabel));
         }
     }
@@ -81,7 +71,7 @@ void ShopItemView::ShowPurchase(const Game::Logic::Shop::ShopPurchase* purchase)
 
 void ShopItemView::OnEnable() {
     Game::Logic::Shop::ShopController& shop = Game::Logic::Shop::ShopController::Instance();
-    if (Engine::UI::Button* button = _buyButton.Get()) {
+    if (Engine::UI::Button* button = _parts.buyButton.Get()) {
         Subscribe(button->OnClick, [this] { BuyButtonClickCallback(); });
     }
     Subscribe(shop.OnPurchaseChanged(), [this](const Game::Logic::Shop::ShopPurchase& purchase) {

@@ -22,7 +22,7 @@ namespace {
 
 struct WelcomeBackPopupViewTest : Testing::InfoPopupsTest {
     // 10 to 70 minutes away pay 100 to 1000 coins.
-    std::shared_ptr<const Core::GlobalConfig> Sample() {
+    std::shared_ptr<const Content::GlobalConfig> Sample() {
         return Testing::PatchedConfig({{"config/global.json", R"({"offlineEarningsSettings":
             {"minTimeMinutes": 10, "maxTimeMinutes": 70, "minEarning": 100, "maxEarning": 1000}})"}});
     }
