@@ -134,6 +134,17 @@ public:
         UseGameServer(settings.GameServerBaseUrl());
     }
 
+    // A new account through the registration and verification panels, up to sending the code.
+    void RegisterThroughTheForms() {
+        flow->openRegistration();
+        Type(LoginField::EmailReg, Email);
+        Type(LoginField::PasswordReg, Password);
+        Type(LoginField::PasswordRegConf, Password);
+        flow->reg();
+        ASSERT_TRUE(StepUntil([&] { return Visible(LoginPanel::Verify); }));
+        Type(LoginField::Code, LastCode(Email));
+        flow->verify();
+    }
     void LogIn(const std::string& email, const std::string& password) {
         flow->openLogin();
         Type(LoginField::Email, email);
@@ -438,14 +449,7 @@ TEST_F(LoginTest, AFailedBindIsSaidAndRetriedAtTheNextLogin) {
 // Moving between panels never leaves a stale message, an old field or a button that does nothing.
 TEST_F(LoginTest, PanelChangesClearMessagesAndFieldsAndLeaveTheButtonsUsable) {
     // A new account: the message of its creation goes when the login panel shows.
-    flow->openRegistration();
-    Type(LoginField::EmailReg, Email);
-    Type(LoginField::PasswordReg, Password);
-    Type(LoginField::PasswordRegConf, Password);
-    flow->reg();
-    ASSERT_TRUE(StepUntil([&] { return Visible(LoginPanel::Verify); }));
-    Type(LoginField::Code, LastCode(Email));
-    flow->verify();
+    ASSERT_NO_FATAL_FAILURE(RegisterThroughTheForms());
     ASSERT_TRUE(WaitFor(LoginHint::Wallet, "Your account has been created, you can log in now!"));
     ASSERT_TRUE(StepUntil([&] { return Visible(LoginPanel::Login); }));
     EXPECT_EQ(Hint(LoginHint::Wallet), "");
@@ -485,14 +489,7 @@ TEST_F(LoginTest, TheReleaseLogLevelKeepsPersonalDataOut) {
         ~Level() { Engine::Log::SetMinimumLevel(LogLevel::Debug); }
     } level;
     log.Clear();
-    flow->openRegistration();
-    Type(LoginField::EmailReg, Email);
-    Type(LoginField::PasswordReg, Password);
-    Type(LoginField::PasswordRegConf, Password);
-    flow->reg();
-    ASSERT_TRUE(StepUntil([&] { return Visible(LoginPanel::Verify); }));
-    Type(LoginField::Code, LastCode(Email));
-    flow->verify();
+    ASSERT_NO_FATAL_FAILURE(RegisterThroughTheForms());
     ASSERT_TRUE(StepUntil([&] { return Visible(LoginPanel::Login); }));
     Type(LoginField::Password, Password);
     flow->TryLogin();

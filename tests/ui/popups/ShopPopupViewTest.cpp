@@ -15,10 +15,7 @@
 #include "ui/views/ScreenNavigator.h"
 #include "ui/views/UIMediator.h"
 
-#include <chrono>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace Brisko;
@@ -43,18 +40,6 @@ struct ShopPopupViewTest : Testing::EconomyTest {
         Game::Logic::Online::OnlineSettings settings = Game::Logic::Online::OnlineSettings::Load();
         settings.SetGameServerBaseUrl(Testing::StubGameServer::ClosedPortUrl());
         Game::Logic::Online::OnlineSettings::SetCurrent(settings);
-    }
-    // Steps frames, with real time passing, until the condition holds; false when the time runs out.
-    bool StepUntil(const std::function<bool()>& condition) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > end) {
-                return false;
-            }
-            Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
     }
 
     ShopPopupView* Open() {
