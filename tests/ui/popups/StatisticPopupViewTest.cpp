@@ -107,11 +107,13 @@ TEST_F(StatisticPopupViewTest, SaveAndCloseUploadsAndQuitsOnlyWhenSaved) {
     failing.SetMode(StubGameServer::Mode::Status500);
     UseGameServer(failing.BaseUrl());
     Popup()->SaveAndCloseButton()->Press();
-    ASSERT_TRUE(StepUntil([&] { return !failing.Last().body.empty(); }));
-    Run(0.5);
+    // The reply comes in real time, after the server has read the request.
+    EXPECT_TRUE(StepUntil([&] {
+        return Popup()->NoteLabel()->GetText() == Game::Logic::Online::ScoreUpload::UnreachableText;
+    }));
+    EXPECT_FALSE(failing.Last().body.empty());
     EXPECT_FALSE(Quits());
     EXPECT_TRUE(IsOpen(Popup::Statistic));
-    EXPECT_EQ(Popup()->NoteLabel()->GetText(), Game::Logic::Online::ScoreUpload::UnreachableText);
 
     // A refusal is no save: the game stays and says so.
     StubGameServer refusing;
