@@ -1,12 +1,16 @@
 // brisko-localnet under load, in-process on loopback, over real HTTP with reused connections:
-// - BM_VersionAndLogin/N: N clients, each on its own connection and with its own account, alternate
+// - BM_VersionAndLogin_N_clients: N clients, each on its own connection and with its own account, alternate
 //   windows of version checks ("35", no password) and logins ("500") against one server. Each client logs
 //   in once before the first window, so the windows measure a player's repeated requests. The version
 //   check is the peer: the same listener and connection work without a credential.
 // - BM_Leaderboard: one client asks for the leaderboard ("299") of three servers in turn, seeded with
 //   10, 10 000 and 300 000 accounts that all have statistics in the current round.
-// Both are bounded by time, not by a number of requests.
+// - BM_PasswordCheck: one check of a stored password at today's cost, in turn with one at libsodium's
+//   interactive limits (the cost passwords were stored at before), what a login costs when its password
+//   was not checked in the last minutes.
+// All are bounded by time, not by a number of requests.
 
+#include "ChildProcess.h"
 #include "RatioReporter.h"
 #include "localnet/Database.h"
 #include "localnet/FormData.h"
@@ -16,12 +20,14 @@
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <sodium.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,6 +37,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using BenchSupport::ScratchDir;
 using Brisko::Localnet::Database;
 using Brisko::Localnet::FormData;
 using Brisko::Localnet::GameStore;
@@ -40,24 +47,6 @@ using Brisko::Localnet::LocalnetServer;
 constexpr const char* Password = "bench password";
 constexpr auto Window = std::chrono::milliseconds(750);
 constexpr int Rounds = 2;
-
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brisko-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            _path = pattern;
-        }
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
 
 std::string Email(int i) {
     return "player" + std::to_string(i) + "@bench.example";
@@ -182,8 +171,7 @@ void Report(benchmark::State& state, const char* prefix, const std::vector<Load>
     state.counters[p + "_failed"] = static_cast<double>(failures);
 }
 
-void BM_VersionAndLogin(benchmark::State& state) {
-    const int clientCount = static_cast<int>(state.range(0));
+void VersionAndLogin(benchmark::State& state, int clientCount) {
     SeededServer server(clientCount, false);
     std::vector<std::unique_ptr<httplib::Client>> clients;
     std::vector<std::string> versionBodies;
@@ -216,15 +204,22 @@ void BM_VersionAndLogin(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_VersionAndLogin)
-    ->ArgName("clients")
-    ->Arg(1)
-    ->Arg(8)
-    ->Arg(64)
-    ->Arg(200)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+constexpr int ClientCounts[] = {1, 8, 64, 200};
+
+std::string VersionAndLoginName(int clients) {
+    return "BM_VersionAndLogin_" + std::to_string(clients) + "_clients";
+}
+
+// One name per client count: the summary reads each run's counters by its name.
+const bool versionAndLoginRegistered = [] {
+    for (int clients : ClientCounts) {
+        benchmark::RegisterBenchmark(VersionAndLoginName(clients).c_str(), VersionAndLogin, clients)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    return true;
+}();
 
 constexpr int LeaderboardSizes[] = {10, 10'000, 300'000};
 
@@ -259,12 +254,41 @@ void BM_Leaderboard(benchmark::State& state) {
 
 BENCHMARK(BM_Leaderboard)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_PasswordCheck(benchmark::State& state) {
+    using Brisko::Localnet::PasswordHash;
+    const std::string today = PasswordHash::Hash(Password).value_or("");
+    char before[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(before, Password, std::strlen(Password), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+        state.SkipWithError("no memory to hash at the interactive limits");
+        return;
+    }
+    std::vector<double> todayMs;
+    std::vector<double> beforeMs;
+    for (auto _ : state) {
+        const Clock::time_point end = Clock::now() + 2 * Window;
+        while (Clock::now() < end || todayMs.size() < 3) {
+            const std::pair<const char*, std::vector<double>*> turns[] = {{today.c_str(), &todayMs},
+                                                                          {before, &beforeMs}};
+            for (const auto& [hash, times] : turns) {
+                const Clock::time_point start = Clock::now();
+                benchmark::DoNotOptimize(PasswordHash::Verify(hash, Password));
+                times->push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            }
+        }
+    }
+    state.counters["today_ms"] = Percentile(todayMs, 0.5);
+    state.counters["interactive_ms"] = Percentile(beforeMs, 0.5);
+}
+
+BENCHMARK(BM_PasswordCheck)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
     return BenchSupport::RunBenchmarks(argc, argv, [](const BenchSupport::RatioReporter& r) {
-        for (int clients : {1, 8, 64, 200}) {
-            const std::string name = "BM_VersionAndLogin/clients:" + std::to_string(clients);
+        for (int clients : ClientCounts) {
+            const std::string name = VersionAndLoginName(clients);
             const std::string what = "login vs version, " + std::to_string(clients) + " clients";
             if (auto login = r.Counter(name, "login_per_s"), version = r.Counter(name, "version_per_s");
                 login && version && *version > 0) {
@@ -272,8 +296,8 @@ int main(int argc, char** argv) {
                             *version, *login / *version);
             }
         }
-        BenchSupport::RatioReporter::Goal(
-            "login p99 at 64 clients", r.Counter("BM_VersionAndLogin/clients:64", "login_p99_ms"), 100, "ms");
+        BenchSupport::RatioReporter::Goal("login p99 at 64 clients",
+                                          r.Counter(VersionAndLoginName(64), "login_p99_ms"), 100, "ms");
         for (int size : {10'000, 300'000}) {
             auto ours = r.Counter("BM_Leaderboard", "median_us_" + std::to_string(size));
             auto peer = r.Counter("BM_Leaderboard", "median_us_10");
@@ -282,6 +306,12 @@ int main(int argc, char** argv) {
                             ("leaderboard at " + std::to_string(size) + " accounts").c_str(), *ours, *peer,
                             *ours / *peer);
             }
+        }
+        if (auto ours = r.Counter("BM_PasswordCheck", "today_ms"),
+            peer = r.Counter("BM_PasswordCheck", "interactive_ms");
+            ours && peer && *peer > 0) {
+            std::printf("%-40s %9.1f ms vs %9.1f ms (interactive limits): %.2fx\n",
+                        "password check, OWASP cost", *ours, *peer, *ours / *peer);
         }
     });
 }

@@ -5,6 +5,7 @@
 #include "engine/runtime/Runtime.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,25 +19,13 @@ struct StorageState {
     Engine::RoutineHandle savingCo;
     // In registration order, so a saving round writes records in a stable order.
     std::vector<std::pair<std::type_index, std::shared_ptr<Data>>> dataModels;
-    Engine::ListenerId quitListener = 0;
-    Engine::ListenerId backgroundListener = 0;
+    // Saves on quitting and on going to the background.
+    std::array<Engine::Subscription, 2> lifecycleSaves;
     int actionDepth = 0;
 };
 
 StorageState& State() {
     return Engine::RuntimeLocal<StorageState>();
-}
-
-void RemoveLifecycleSaves(StorageState& state) {
-    Engine::Runtime& runtime = Engine::Runtime::Current();
-    if (state.quitListener != 0) {
-        runtime.OnQuit.Remove(state.quitListener);
-        state.quitListener = 0;
-    }
-    if (state.backgroundListener != 0) {
-        runtime.OnBackground.Remove(state.backgroundListener);
-        state.backgroundListener = 0;
-    }
 }
 
 }  // namespace
@@ -47,17 +36,16 @@ void DataStorage::Initialize() {
     state.savingCo = Utils::RoutineRunner::StartRoutine(SavingCo(SavingIntervalSeconds));
     // The periodic round alone would lose up to one interval on a normal quit or when the platform ends
     // a backgrounded app; save at both moments too.
-    RemoveLifecycleSaves(state);
     Engine::Runtime& runtime = Engine::Runtime::Current();
-    state.quitListener = runtime.OnQuit.Add([] { SaveData(); });
-    state.backgroundListener = runtime.OnBackground.Add([] { SaveData(); });
+    state.lifecycleSaves = {runtime.OnQuit.Subscribe([] { SaveData(); }),
+                            runtime.OnBackground.Subscribe([] { SaveData(); })};
 }
 
 void DataStorage::Dispose() {
     StorageState& state = State();
     Utils::RoutineRunner::StopRoutine(state.savingCo);
     state.savingCo.Stop();
-    RemoveLifecycleSaves(state);
+    state.lifecycleSaves = {};
 }
 
 Engine::Routine<> DataStorage::SavingCo(float interval) {

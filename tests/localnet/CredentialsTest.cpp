@@ -17,15 +17,9 @@ namespace {
 
 class Credentials : public LocalnetTest {
 protected:
-    void Tune(LocalnetOptions& options) override {
-        options.clock = [this] { return _now.load(); };
-    }
-
     std::string Login(const std::string& email, const std::string& password) {
         return ConAH({{"get", "500"}, {"username", email}, {"password", password}});
     }
-
-    std::atomic<std::int64_t> _now{1'700'000'000};
 };
 
 TEST_F(Credentials, StoredHashesAreArgon2idAtOwaspCostAndOlderOnesAreRenewed) {

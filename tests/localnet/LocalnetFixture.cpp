@@ -168,6 +168,7 @@ void LocalnetTest::StartServer() {
     options.nodePort = 0;
     options.dataDir = _dir.Path() / "data";
     options.shopAddress = _shop.address;
+    options.clock = [this] { return _now.load(); };
     Tune(options);
     _server = std::make_unique<LocalnetServer>(options);
     ASSERT_TRUE(_server->Start());

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -109,6 +110,8 @@ protected:
 
     TempDir _dir;
     TestKey _shop;
+    // The servers' clock: it stands still unless a test moves it.
+    std::atomic<std::int64_t> _now{1'700'000'000};
     std::unique_ptr<LocalnetServer> _server;
 };
 

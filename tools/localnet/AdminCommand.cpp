@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -106,7 +107,9 @@ bool ReadPort(const Parsed& parsed, const char* name, int& port, std::ostream& e
     return true;
 }
 
-// The server's own settings file: {"shop": {"toAddress": .., "toAddressOwner": .., "privateKey": ..}}.
+// The server's own settings file:
+//   {"shop": {"toAddress", "toAddressOwner", "privateKey"}, "buyer": {"toAddress", "toAddressOwner",
+//   "price"}}
 bool ReadSettings(const std::string& path, LocalnetOptions& options, std::ostream& err) {
     std::ifstream file(path);
     if (!file) {
@@ -121,27 +124,38 @@ bool ReadSettings(const std::string& path, LocalnetOptions& options, std::ostrea
     if (!settings.is_object()) {
         return fail("expected a JSON object");
     }
+    using Texts = std::map<std::string, std::optional<std::string>*>;
+    const std::map<std::string, Texts> sections = {
+        {"shop",
+         {{"toAddress", &options.shopAddress},
+          {"toAddressOwner", &options.shopOwnerAddress},
+          {"privateKey", &options.shopKeyHex}}},
+        {"buyer", {{"toAddress", &options.buyerAddress}, {"toAddressOwner", &options.buyerOwnerAddress}}}};
     for (const auto& [key, value] : settings.items()) {
-        if (key != "shop") {
+        auto section = sections.find(key);
+        if (section == sections.end()) {
             return fail("unknown member " + key);
         }
         if (!value.is_object()) {
-            return fail("shop: expected an object");
+            return fail(key + ": expected an object");
         }
-        const std::pair<const char*, std::optional<std::string>*> members[] = {
-            {"toAddress", &options.shopAddress},
-            {"toAddressOwner", &options.shopOwnerAddress},
-            {"privateKey", &options.shopKeyHex}};
         for (const auto& [name, member] : value.items()) {
-            auto known = std::find_if(std::begin(members), std::end(members),
-                                      [&](const auto& m) { return name == m.first; });
-            if (known == std::end(members)) {
-                return fail("shop: unknown member " + name);
+            const std::string where = key + "." + name;
+            if (key == "buyer" && name == "price") {
+                if (!member.is_number_integer()) {
+                    return fail(where + ": expected whole ZVQ");
+                }
+                options.buyerPrice = member.get<std::int64_t>();
+                continue;
+            }
+            auto text = section->second.find(name);
+            if (text == section->second.end()) {
+                return fail(key + ": unknown member " + name);
             }
             if (!member.is_string()) {
-                return fail(std::string("shop.") + name + ": expected a text");
+                return fail(where + ": expected a text");
             }
-            *known->second = member.get<std::string>();
+            *text->second = member.get<std::string>();
         }
     }
     return true;
@@ -226,6 +240,28 @@ void PrintTransaction(const TransactionRecord& record, Ledger& ledger, std::ostr
     out << "\n";
 }
 
+// The data file's size on disk (with its write-ahead log) and the rows of every table.
+void PrintStats(Database& db, std::ostream& out) {
+    auto size = [](const std::filesystem::path& file) {
+        std::error_code ec;
+        const auto bytes = std::filesystem::file_size(file, ec);
+        return ec ? std::uintmax_t{0} : bytes;
+    };
+    const std::filesystem::path& file = db.File();
+    out << "data file " << file.string() << "\n"
+        << "size " << size(file) << " bytes, write-ahead log " << size(file.string() + "-wal") << " bytes\n";
+    std::vector<std::string> tables;
+    auto names = db.Prepare("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name");
+    while (names.Step()) {
+        tables.push_back(names.Text(0));
+    }
+    for (const std::string& table : tables) {
+        // The names come from the schema itself; quoted as identifiers all the same.
+        auto count = db.Prepare("SELECT COUNT(*) FROM \"" + table + "\"");
+        out << table << " " << (count.Step() ? count.Int(0) : 0) << "\n";
+    }
+}
+
 int Admin(const Parsed& parsed, const LocalnetOptions& options, std::ostream& out, std::ostream& err) {
     const std::string& command = parsed.command;
     const auto& args = parsed.positional;
@@ -236,9 +272,9 @@ int Admin(const Parsed& parsed, const LocalnetOptions& options, std::ostream& ou
         }
         return true;
     };
-    static const char* const Commands[] = {"mint",        "set-round",     "set-round-marker",
-                                           "maintenance", "force-pending", "prize-pool",
-                                           "outbox",      "transactions",  "balance"};
+    static const char* const Commands[] = {"mint",          "set-round",  "set-round-marker", "maintenance",
+                                           "force-pending", "prize-pool", "outbox",           "transactions",
+                                           "balance",       "stats"};
     bool known = false;
     for (const char* c : Commands) {
         known = known || command == c;
@@ -334,6 +370,13 @@ int Admin(const Parsed& parsed, const LocalnetOptions& options, std::ostream& ou
         }
         return 0;
     }
+    if (command == "stats") {
+        if (!needs(0, 0)) {
+            return 2;
+        }
+        PrintStats(*db, out);
+        return 0;
+    }
     // balance <address>
     if (!needs(1, 1)) {
         return 2;
@@ -373,6 +416,7 @@ std::string AdminCommand::Usage() {
            "  outbox [email]                    Show the mailed verification codes.\n"
            "  transactions                      List the transactions the node applied or refused.\n"
            "  balance <address>                 Show an address's nonce and balances.\n"
+           "  stats                             Show the data file's size and the rows of each table.\n"
            "\n"
            "Every command accepts --data-dir DIR (default $XDG_DATA_HOME/brisko-localnet or\n"
            "~/.local/share/brisko-localnet). Admin commands work on the data file while serve runs.\n";

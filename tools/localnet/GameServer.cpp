@@ -7,6 +7,7 @@
 #include "localnet/TokenAmount.h"
 
 #include <sodium.h>
+#include <utf8proc.h>
 
 #include <algorithm>
 #include <charconv>
@@ -20,8 +21,6 @@ constexpr std::string_view Failure = "0";
 constexpr std::string_view Accepted = "1";
 constexpr std::string_view WrongCredentials = "2";
 constexpr std::string_view NoBalance = "99";
-constexpr std::string_view ZvqToken = "ZVQ-2U7V";
-constexpr std::string_view RuxoToken = "RUXO-3EX7";
 constexpr size_t MaxEmailBytes = 254;
 constexpr size_t MaxIdentBytes = 256;
 constexpr size_t MaxTimeTextBytes = 64;
@@ -43,10 +42,27 @@ bool HasControlOrSpace(std::string_view text) {
     });
 }
 
+// Valid UTF-8 (no overlong forms, surrogates or bytes beyond U+10FFFF), and with `plain` no control
+// characters either.
+bool ValidText(std::string_view text, bool plain) {
+    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+    auto left = static_cast<utf8proc_ssize_t>(text.size());
+    while (left > 0) {
+        utf8proc_int32_t codepoint = 0;
+        const utf8proc_ssize_t used = utf8proc_iterate(bytes, left, &codepoint);
+        if (used <= 0 || (plain && (codepoint < 32 || (codepoint >= 127 && codepoint < 160)))) {
+            return false;
+        }
+        bytes += used;
+        left -= used;
+    }
+    return true;
+}
+
 bool PlausibleEmail(std::string_view email) {
     size_t at = email.find('@');
     return !email.empty() && email.size() <= MaxEmailBytes && at != std::string_view::npos && at > 0 &&
-           at + 1 < email.size() && !HasControlOrSpace(email);
+           at + 1 < email.size() && !HasControlOrSpace(email) && ValidText(email, true);
 }
 
 bool UnsignedText(std::string_view text) {
@@ -236,6 +252,13 @@ std::string GameServer::BindAddress(const FormData& form) {
     if (account->address) {
         return std::string(*account->address == *address ? Accepted : Failure);
     }
+    // The game binds only keys it has just made, and nothing proves the key is held: an address that was
+    // ever used or paid is somebody's, and cannot be claimed.
+    if (_ledger.HasHistory(*address)) {
+        Engine::Log::WarningFormat("Refused to bind {0} to account {1}: the address has a history", *address,
+                                   account->id);
+        return std::string(Failure);
+    }
     switch (_store.BindAddress(account->id, *address)) {
         case BindOutcome::Bound:
             Engine::Log::DebugFormat("Bound {0} to account {1}", *address, account->id);
@@ -253,7 +276,8 @@ std::string GameServer::Register(const FormData& form) {
     const std::string password = form.Value("password");
     const std::string ident = form.Value("ident");
     if (!PlausibleEmail(email) || password.empty() || password.size() > PasswordHash::MaxPasswordBytes ||
-        ident.empty() || ident.size() > MaxIdentBytes) {
+        !ValidText(password, false) || ident.empty() || ident.size() > MaxIdentBytes ||
+        !ValidText(ident, true)) {
         return std::string(Failure);
     }
     if (_store.FindAccount(email)) {
@@ -270,10 +294,14 @@ std::string GameServer::Register(const FormData& form) {
     PendingRegistration pending{email, *hash, ident, code, 0, now};
     OutboxMessage mail{0,    email, "Your Brisko verification code", "Your verification code is " + code,
                        code, now};
-    switch (_store.StorePending(pending, mail)) {
+    switch (_store.StorePending(pending, mail, now - CodeLifetimeSeconds)) {
         case RegisterOutcome::Stored:
             Engine::Log::DebugFormat("Verification code for {0}: {1}", email, code);
             return std::string(Accepted);
+        case RegisterOutcome::PendingElsewhere:
+            Engine::Log::WarningFormat("Refused a registration of {0}: its code was sent for another device",
+                                       email);
+            return std::string(Failure);
         case RegisterOutcome::EmailTaken:
         case RegisterOutcome::DeviceTaken:
             return std::string(Failure);
@@ -286,18 +314,22 @@ std::string GameServer::Verify(const FormData& form) {
     const std::string password = form.Value("password");
     const std::string code = form.Value("v");
     auto pending = email.empty() ? std::nullopt : _store.FindPending(email);
-    if (!pending) {
+    const std::int64_t now = _store.Now();
+    if (!pending || pending->createdAt <= now - CodeLifetimeSeconds) {
+        return std::string(Failure);
+    }
+    // Six digits are guessable: a code takes a few wrong tries, and an address or a device a few more an
+    // hour, after which nothing is checked. Nobody but the registering device can ask for a new code.
+    const WrongCodeCounts wrong = _store.WrongCodes(email, pending->ident, now - WrongCodeWindowSeconds);
+    if (pending->failedAttempts >= MaxWrongTriesPerCode || wrong.byEmail >= MaxWrongCodesPerEmail ||
+        wrong.byDevice >= MaxWrongCodesPerDevice) {
+        Engine::Log::WarningFormat("Refused a verification of {0}: too many wrong codes", email);
         return std::string(Failure);
     }
     bool codeMatches = code.size() == pending->code.size() &&
                        sodium_memcmp(code.data(), pending->code.data(), code.size()) == 0;
     if (!codeMatches || !PasswordHash::Verify(pending->passwordHash, password)) {
-        // Six digits are guessable; a few wrong tries void the code and registration starts again.
-        if (_store.CountFailedAttempt(email) >= MaxVerificationAttempts) {
-            _store.DeletePending(email);
-            Engine::Log::WarningFormat(
-                "Too many wrong verification codes for {0}; the registration was dropped", email);
-        }
+        _store.RecordWrongCode(*pending, now - WrongCodeWindowSeconds);
         return std::string(Failure);
     }
     if (!_store.CreateAccount(*pending)) {
@@ -311,8 +343,8 @@ std::optional<std::pair<std::string, std::string>> GameServer::BalanceFields(con
     if (!account.address) {
         return std::nullopt;
     }
-    auto zvq = _ledger.FindToken(std::string(ZvqToken));
-    auto ruxo = _ledger.FindToken(std::string(RuxoToken));
+    auto zvq = _ledger.FindToken(std::string(ShopDesk::ZvqToken));
+    auto ruxo = _ledger.FindToken(std::string(ShopDesk::RuxoToken));
     if (!zvq || !ruxo) {
         Engine::Log::Error("The ledger lacks the ZVQ or RUXO token");
         return std::nullopt;

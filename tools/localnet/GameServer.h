@@ -25,7 +25,13 @@ class GameServer {
 public:
     static constexpr std::string_view ProtocolVersion = "0.0.1";
     static constexpr std::string_view MaintenanceReply = "maintenance";
-    static constexpr std::int64_t MaxVerificationAttempts = 5;
+    // A mailed code is good for an hour and five wrong tries; an address and a device get ten and twenty
+    // wrong codes an hour, whoever sends them.
+    static constexpr std::int64_t CodeLifetimeSeconds = 3600;
+    static constexpr std::int64_t MaxWrongTriesPerCode = 5;
+    static constexpr std::int64_t WrongCodeWindowSeconds = 3600;
+    static constexpr std::int64_t MaxWrongCodesPerEmail = 10;
+    static constexpr std::int64_t MaxWrongCodesPerDevice = 20;
     static constexpr std::int64_t LeaderboardMaxRows = 100;
 
     GameServer(GameStore& store, Ledger& ledger, ShopDesk& shop);

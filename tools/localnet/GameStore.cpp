@@ -159,7 +159,8 @@ std::optional<AccountRecord> GameStore::FindAccount(const std::string& email) {
     return ReadAccount(select);
 }
 
-RegisterOutcome GameStore::StorePending(const PendingRegistration& pending, const OutboxMessage& mail) {
+RegisterOutcome GameStore::StorePending(const PendingRegistration& pending, const OutboxMessage& mail,
+                                        std::int64_t staleUntil) {
     Database::Transaction transaction(_db);
     auto email = _db.Prepare("SELECT 1 FROM accounts WHERE email = ?1");
     email.Bind(1, std::string_view(pending.email));
@@ -170,6 +171,13 @@ RegisterOutcome GameStore::StorePending(const PendingRegistration& pending, cons
     device.Bind(1, std::string_view(pending.ident));
     if (device.Step()) {
         return RegisterOutcome::DeviceTaken;
+    }
+    _db.Prepare("DELETE FROM pending_registrations WHERE created_at <= ?1").Bind(1, staleUntil).Run();
+    // Only the device that asked for a code may ask for another one.
+    auto waiting = _db.Prepare("SELECT 1 FROM pending_registrations WHERE email = ?1 AND ident <> ?2");
+    waiting.Bind(1, std::string_view(pending.email)).Bind(2, std::string_view(pending.ident));
+    if (waiting.Step()) {
+        return RegisterOutcome::PendingElsewhere;
     }
     // A device waits for one code at a time: a new registration (say, with a corrected address)
     // replaces the one it started before.
@@ -212,20 +220,30 @@ std::optional<PendingRegistration> GameStore::FindPending(const std::string& ema
                                select.Text(3), select.Int(4),  select.Int(5)};
 }
 
-std::int64_t GameStore::CountFailedAttempt(const std::string& email) {
+void GameStore::RecordWrongCode(const PendingRegistration& pending, std::int64_t forgetUntil) {
     Database::Transaction transaction(_db);
-    _db.Prepare("UPDATE pending_registrations SET failed_attempts = failed_attempts + 1 WHERE email = ?1")
-        .Bind(1, std::string_view(email))
+    _db.Prepare(
+           "UPDATE pending_registrations SET failed_attempts = failed_attempts + 1 WHERE email = ?1 AND code "
+           "= ?2")
+        .Bind(1, std::string_view(pending.email))
+        .Bind(2, std::string_view(pending.code))
         .Run();
-    auto select = _db.Prepare("SELECT failed_attempts FROM pending_registrations WHERE email = ?1");
-    select.Bind(1, std::string_view(email));
-    std::int64_t count = select.Step() ? select.Int(0) : 0;
+    _db.Prepare("DELETE FROM verification_failures WHERE at <= ?1").Bind(1, forgetUntil).Run();
+    _db.Prepare("INSERT INTO verification_failures (email, ident, at) VALUES (?1, ?2, ?3)")
+        .Bind(1, std::string_view(pending.email))
+        .Bind(2, std::string_view(pending.ident))
+        .Bind(3, Now())
+        .Run();
     transaction.Commit();
-    return count;
 }
 
-void GameStore::DeletePending(const std::string& email) {
-    _db.Prepare("DELETE FROM pending_registrations WHERE email = ?1").Bind(1, std::string_view(email)).Run();
+WrongCodeCounts GameStore::WrongCodes(const std::string& email, const std::string& ident,
+                                      std::int64_t after) {
+    auto select = _db.Prepare(
+        "SELECT (SELECT COUNT(*) FROM verification_failures WHERE email = ?1 AND at > ?3), "
+        "(SELECT COUNT(*) FROM verification_failures WHERE ident = ?2 AND at > ?3)");
+    select.Bind(1, std::string_view(email)).Bind(2, std::string_view(ident)).Bind(3, after);
+    return select.Step() ? WrongCodeCounts{select.Int(0), select.Int(1)} : WrongCodeCounts{};
 }
 
 bool GameStore::CreateAccount(const PendingRegistration& pending) {

@@ -71,7 +71,13 @@ struct PurchaseRecord {
     std::int64_t createdAt = 0;
 };
 
-enum class RegisterOutcome { Stored, EmailTaken, DeviceTaken };
+enum class RegisterOutcome { Stored, EmailTaken, DeviceTaken, PendingElsewhere };
+
+// Wrong verification codes counted since a moment.
+struct WrongCodeCounts {
+    std::int64_t byEmail = 0;
+    std::int64_t byDevice = 0;
+};
 enum class BindOutcome { Bound, AlreadyBound, AddressTaken, NoAccount };
 
 class GameStore {
@@ -100,12 +106,17 @@ public:
     std::optional<PurchaseRecord> FindPurchase(const std::string& hash);
 
     std::optional<AccountRecord> FindAccount(const std::string& email);
-    // Stores (or replaces) the pending registration and its mail in one step.
-    RegisterOutcome StorePending(const PendingRegistration& pending, const OutboxMessage& mail);
+    // Stores the pending registration and its mail in one step. It replaces one of the same address only
+    // when that one came from the same device or was made at or before `staleUntil`; registrations made
+    // then are forgotten.
+    RegisterOutcome StorePending(const PendingRegistration& pending, const OutboxMessage& mail,
+                                 std::int64_t staleUntil);
     std::optional<PendingRegistration> FindPending(const std::string& email);
-    // Counts a wrong code; returns the new count.
-    std::int64_t CountFailedAttempt(const std::string& email);
-    void DeletePending(const std::string& email);
+    // Counts a wrong code against the pending registration's code, its address and its device, and forgets
+    // wrong codes entered at or before `forgetUntil`.
+    void RecordWrongCode(const PendingRegistration& pending, std::int64_t forgetUntil);
+    // Wrong codes entered after `after`.
+    WrongCodeCounts WrongCodes(const std::string& email, const std::string& ident, std::int64_t after);
     // Turns the pending registration into an account; false when the address was taken meanwhile.
     bool CreateAccount(const PendingRegistration& pending);
 

@@ -474,7 +474,17 @@ void HttpServer::Start() {
         _impl->Accept(listener);
     }
     for (int i = 0; i < std::max(1, _impl->options.ioThreads); ++i) {
-        _impl->threads.emplace_back([ioc = _impl->ioc.get()] { ioc->run(); });
+        _impl->threads.emplace_back([ioc = _impl->ioc.get()] {
+            // A handler that throws ends its own connection, never the listeners.
+            for (;;) {
+                try {
+                    ioc->run();
+                    return;
+                } catch (const std::exception& e) {
+                    Engine::Log::ErrorFormat("A connection failed: {0}", e.what());
+                }
+            }
+        });
     }
 }
 

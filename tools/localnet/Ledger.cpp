@@ -300,7 +300,7 @@ std::vector<TransactionRecord> Ledger::Transactions() {
 void Ledger::NoteDecoded(const std::string& hash) {
     Database::Transaction transaction(_db);
     const std::int64_t now = Now();
-    _db.Prepare("DELETE FROM decoded_hashes WHERE decoded_at < ?1")
+    _db.Prepare("DELETE FROM decoded_hashes WHERE decoded_at <= ?1")
         .Bind(1, now - DecodeLifetimeSeconds)
         .Run();
     _db.Prepare(
@@ -313,7 +313,7 @@ void Ledger::NoteDecoded(const std::string& hash) {
 }
 
 std::optional<std::int64_t> Ledger::DecodedAt(const std::string& hash) {
-    auto select = _db.Prepare("SELECT decoded_at FROM decoded_hashes WHERE hash = ?1 AND decoded_at >= ?2");
+    auto select = _db.Prepare("SELECT decoded_at FROM decoded_hashes WHERE hash = ?1 AND decoded_at > ?2");
     select.Bind(1, std::string_view(hash)).Bind(2, Now() - DecodeLifetimeSeconds);
     if (!select.Step()) {
         return std::nullopt;

@@ -94,7 +94,7 @@ public:
     std::optional<TransactionRecord> FindTransaction(const std::string& hash);
     std::vector<TransactionRecord> Transactions();
 
-    // Remembers the hash and forgets those decoded longer than DecodeLifetimeSeconds ago.
+    // Remembers the hash and forgets those decoded DecodeLifetimeSeconds ago or longer.
     void NoteDecoded(const std::string& hash);
     // When the hash was decoded, while it is remembered.
     std::optional<std::int64_t> DecodedAt(const std::string& hash);

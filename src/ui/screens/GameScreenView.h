@@ -66,19 +66,14 @@ protected:
     void OnVisibilityStateChanged(bool visible) override;
 
 private:
-    struct ButtonListener {
-        Engine::Ref<Engine::UI::Button> button;
-        Engine::ListenerId id = 0;
-    };
-
     void TapCoinsAmountUpdatedCallback(Engine::Decimal amount);
     void GemsAmountUpdatedCallback(Engine::Decimal amount);
     void TapsPerSecondUpdateCallback(int tapsPerSecond);
     void TapBeganCallback();
     void TapEndedCallback();
     void WelcomeBackCallback(Engine::Decimal amount);
-    void AddButtonListeners();
-    void RemoveButtonListeners();
+    // Each screen button opens its popup while the screen is enabled.
+    void SubscribeButtons();
     Engine::Routine<> TapCoinsEarningSpeedUpdateCo(float interval);
 
     static void SetLabel(const Engine::Ref<Engine::UI::Text>& label, std::string text);
@@ -100,15 +95,6 @@ private:
     Engine::Ref<Engine::UI::Text> _gemsLabel;
     Engine::Ref<Engine::UI::Text> _gemsRuxoLabel;
     Engine::RoutineHandle _tapCoinsEarningSpeedUpdateCo;
-
-    bool _subscribed = false;
-    Engine::ListenerId _tapCoinsListener = 0;
-    Engine::ListenerId _gemsListener = 0;
-    Engine::ListenerId _tapsPerSecondListener = 0;
-    Engine::ListenerId _tapBeganListener = 0;
-    Engine::ListenerId _tapEndedListener = 0;
-    Engine::ListenerId _welcomeBackListener = 0;
-    std::array<ButtonListener, 9> _buttonListeners;
 };
 
 }  // namespace Brisko::UI::Screens
