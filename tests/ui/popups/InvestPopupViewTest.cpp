@@ -68,7 +68,9 @@ struct InvestPopupViewTest : Testing::EconomyTest {
     static bool Shown(Engine::Component* component) {
         return component != nullptr && component->GetGameObject()->ActiveSelf();
     }
-    static std::string Formatted(float value) { return Utils::Helpers::FormatRate(Decimal::FromFloat(value)); }
+    static std::string Formatted(float value) {
+        return Utils::Helpers::FormatRate(Decimal::FromFloat(value));
+    }
 };
 
 TEST_F(InvestPopupViewTest, OpeningListsEveryInvestmentInOrderWithItsNextLevel) {
