@@ -26,8 +26,16 @@ function(brisko_test_suite name)
     BRISKO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     BRISKO_BINARY_DIR="${CMAKE_BINARY_DIR}")
   include(GoogleTest)
-  # An empty session bus address keeps every test away from the developer's own keyring; the keyring
-  # tests start a private one.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS "${name};${ARG_LABELS}"
-                       ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=")
+  # Suites named *SlowTest are labelled "slow": the asan run skips them. An empty session bus address keeps
+  # every test away from the developer's own keyring; the keyring tests start a private one.
+  gtest_discover_tests(${name} TEST_FILTER "-*SlowTest.*" DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 300 LABELS "${name};${ARG_LABELS}" ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=")
+  gtest_discover_tests(${name} TEST_FILTER "*SlowTest.*" TEST_LIST ${name}_SLOW_TESTS DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 600 ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=")
+  # Discovery splits a list of labels into separate arguments, so these are labelled after it, by ctest.
+  set(slow_labels ${CMAKE_CURRENT_BINARY_DIR}/${name}_slow_labels.cmake)
+  file(WRITE ${slow_labels} "if(${name}_SLOW_TESTS)\n"
+             "  set_tests_properties(\${${name}_SLOW_TESTS} PROPERTIES LABELS \"${name};slow\")\n"
+             "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${slow_labels})
 endfunction()

@@ -3,6 +3,7 @@
 #include "content/ConfigReader.h"
 #include "content/GameScenes.h"
 #include "content/GameStore.h"
+#include "core/DataStorage.h"
 #include "core/Scene.h"
 #include "core/Wallet.h"
 #include "economy/BoostsController.h"
@@ -32,7 +33,7 @@ namespace Brisko::Content {
 
 using namespace Brisko::Game::Logic;
 
-std::shared_ptr<const Core::GlobalConfig> HeadlessGame::LoadConfig(const ConfigPatches& patches) {
+std::shared_ptr<const GlobalConfig> HeadlessGame::LoadConfig(const ConfigPatches& patches) {
     if (patches.empty()) {
         return ConfigReader::LoadGameConfig();
     }
@@ -79,8 +80,7 @@ void HeadlessGame::Boot() {
     Boot(*_runtime, _config);
 }
 
-void HeadlessGame::Boot(Engine::Runtime& runtime, std::shared_ptr<const Core::GlobalConfig> config,
-                        Interface ui) {
+void HeadlessGame::Boot(Engine::Runtime& runtime, std::shared_ptr<const GlobalConfig> config, Interface ui) {
     RegisterGameScenes(runtime, std::move(config));
     runtime.Scenes().LoadScene(static_cast<int>(Core::Scene::Boot));
     runtime.Step(0.0);  // the boot scene is built and loaded
@@ -154,6 +154,7 @@ int HeadlessGame::FurnishAffordable() {
         }
         auto* item = const_cast<Levels::LevelItem*>(next);
         // As the buy-or-switch cell does: a bought item is only switched; otherwise pay, then buy and switch.
+        Storage::DataStorage::Action action;
         if (!item->IsBought()) {
             if (!Currencies::Wallet::TryWithdraw(item->Price())) {
                 break;

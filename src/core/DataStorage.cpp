@@ -5,8 +5,11 @@
 #include "engine/runtime/Runtime.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Brisko::Game::Logic::Storage {
 
@@ -16,24 +19,13 @@ struct StorageState {
     Engine::RoutineHandle savingCo;
     // In registration order, so a saving round writes records in a stable order.
     std::vector<std::pair<std::type_index, std::shared_ptr<Data>>> dataModels;
-    Engine::ListenerId quitListener = 0;
-    Engine::ListenerId backgroundListener = 0;
+    // Saves on quitting and on going to the background.
+    std::array<Engine::Subscription, 2> lifecycleSaves;
+    int actionDepth = 0;
 };
 
 StorageState& State() {
     return Engine::RuntimeLocal<StorageState>();
-}
-
-void RemoveLifecycleSaves(StorageState& state) {
-    Engine::Runtime& runtime = Engine::Runtime::Current();
-    if (state.quitListener != 0) {
-        runtime.OnQuit.Remove(state.quitListener);
-        state.quitListener = 0;
-    }
-    if (state.backgroundListener != 0) {
-        runtime.OnBackground.Remove(state.backgroundListener);
-        state.backgroundListener = 0;
-    }
 }
 
 }  // namespace
@@ -44,20 +36,19 @@ void DataStorage::Initialize() {
     state.savingCo = Utils::RoutineRunner::StartRoutine(SavingCo(SavingIntervalSeconds));
     // The periodic round alone would lose up to one interval on a normal quit or when the platform ends
     // a backgrounded app; save at both moments too.
-    RemoveLifecycleSaves(state);
     Engine::Runtime& runtime = Engine::Runtime::Current();
-    state.quitListener = runtime.OnQuit.Add([] { SaveData(); });
-    state.backgroundListener = runtime.OnBackground.Add([] { SaveData(); });
+    state.lifecycleSaves = {runtime.OnQuit.Subscribe([] { SaveData(); }),
+                            runtime.OnBackground.Subscribe([] { SaveData(); })};
 }
 
 void DataStorage::Dispose() {
     StorageState& state = State();
     Utils::RoutineRunner::StopRoutine(state.savingCo);
     state.savingCo.Stop();
-    RemoveLifecycleSaves(state);
+    state.lifecycleSaves = {};
 }
 
-Engine::Routine DataStorage::SavingCo(float interval) {
+Engine::Routine<> DataStorage::SavingCo(float interval) {
     while (true) {
         SaveData();
         co_await Engine::WaitForSeconds{interval};
@@ -65,35 +56,50 @@ Engine::Routine DataStorage::SavingCo(float interval) {
 }
 
 void DataStorage::SaveData() {
-    bool wrote = false;
+    WriteDirtyRecords();
+    // One commit per round: a killed process finds every record as it was at the end of some round.
+    AppPrefs::Flush();
+}
+
+void DataStorage::WriteDirtyRecords() {
     for (auto& [type, record] : State().dataModels) {
         if (record && record->IsDirty()) {
             AppPrefs::Write(record->TypeName(), *record);
             record->SetDirty(false);
-            wrote = true;
         }
     }
-    // One commit per round: a killed process finds every record as it was at the end of some round.
-    if (wrote) {
-        AppPrefs::Flush();
+}
+
+DataStorage::Action::Action() {
+    _batch.emplace(AppPrefs::Store());
+    ++State().actionDepth;
+}
+
+DataStorage::Action::~Action() {
+    // The records are written into the store first; releasing the outermost batch then commits them with
+    // every key the action set.
+    if (--State().actionDepth == 0) {
+        WriteDirtyRecords();
     }
+    _batch.reset();
 }
 
 void DataStorage::EraseData() {
     Engine::PreferenceStore& store = AppPrefs::Store();
-    std::optional<std::string> address = store.GetString("zrvWallet");
-    std::optional<std::string> privateKey;
-    const bool keepWallet = address && !address->empty();
-    if (keepWallet) {
-        privateKey = store.GetString("zrvWalletPK");
+    // The chain wallets outlive an erase: the device's single one of older versions ("zrvWallet",
+    // "zrvWalletPK") and each account's own ("zrvWallet.<account>", "zrvWalletPK.<account>", ...).
+    std::vector<std::pair<std::string, std::string>> wallets;
+    for (const std::string& key : store.Keys()) {
+        if (key.starts_with("zrvWallet") && key != "zrvWalletC") {
+            if (std::optional<std::string> text = store.GetString(key); text && !text->empty()) {
+                wallets.emplace_back(key, std::move(*text));
+            }
+        }
     }
     AppPrefs::ClearAll();
     State().dataModels.clear();
-    if (keepWallet) {
-        store.SetString("zrvWallet", *address);
-        if (privateKey) {
-            store.SetString("zrvWalletPK", *privateKey);
-        }
+    for (const auto& [key, text] : wallets) {
+        store.SetString(key, text);
     }
     store.Flush();
 }

@@ -5,9 +5,11 @@
 
 #include "core/AppPrefs.h"
 #include "core/Data.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/routine/Routine.h"
 
 #include <memory>
+#include <optional>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -26,12 +28,19 @@ public:
     // The registered record of type T, loaded or created on first use.
     template <class T>
     static std::shared_ptr<T> Get() {
+        return Get<T>([] { return Create<T>(); });
+    }
+    // The same, with the initial record made by `newSave` (for records whose first values come from the
+    // configuration, which only the caller knows).
+    template <class T, class NewSave>
+    static std::shared_ptr<T> Get(NewSave&& newSave) {
         if (auto found = Find(typeid(T))) {
             return std::static_pointer_cast<T>(found);
         }
         std::shared_ptr<T> record = AppPrefs::Get<T>();
         if (!record) {
-            record = Create<T>();
+            record = newSave();
+            record->SetDirty(false);
         }
         Register(typeid(T), record);
         return record;
@@ -78,6 +87,20 @@ public:
     // One saving round: writes every dirty record and commits them together.
     static void SaveData();
 
+    // One player action that changes several records (a purchase, a reinvestment, a reset): everything it
+    // changes, records and single keys alike, is committed together when the outermost action ends, so a
+    // killed process keeps the whole action or none of it. Flushes inside an action wait for its end.
+    class Action {
+    public:
+        Action();
+        ~Action();
+        Action(const Action&) = delete;
+        Action& operator=(const Action&) = delete;
+
+    private:
+        std::optional<Engine::PreferenceStore::Batch> _batch;
+    };
+
 private:
     // The initial record: T::NewSave() when the type defines one, else T's default values.
     template <class T>
@@ -95,7 +118,8 @@ private:
     static std::shared_ptr<Data> Find(std::type_index type);
     static void Register(std::type_index type, std::shared_ptr<Data> record);
     static void Unregister(std::type_index type);
-    static Engine::Routine SavingCo(float interval);
+    static void WriteDirtyRecords();
+    static Engine::Routine<> SavingCo(float interval);
 };
 
 }  // namespace Brisko::Game::Logic::Storage

@@ -23,6 +23,9 @@ class CreatureController;
 
 class CreaturesManager : public Utils::SceneSingleton<CreaturesManager> {
 public:
+    // The configuration must outlive the component (the scene's configuration does).
+    explicit CreaturesManager(const CreaturesConfig& config) : _config(&config) {}
+
     static Engine::Event<const std::vector<CreatureController*>&>& OnOpenedCharactersUpdated();
     static Engine::Event<const std::vector<CreatureController*>&>& OnOpenedPetsUpdated();
 
@@ -41,7 +44,6 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void FitSavedCreaturesToConfiguration();
@@ -52,11 +54,11 @@ private:
     Engine::Ref<Engine::Transform> _petsParent;
     std::vector<CreatureController*> _openedCharacters;
     std::vector<CreatureController*> _openedPets;
-    const CreaturesConfig* _config = nullptr;
+    const CreaturesConfig* _config;
     Engine::Ref<Levels::LevelProgressController> _levelProgressController;
     std::vector<CreatureController*> _characters;
     std::vector<CreatureController*> _pets;
-    Engine::ListenerId _newLevelListener = 0;
+    Engine::Subscription _newLevelSubscription;
 };
 
 }  // namespace Brisko::Game::Logic::Creatures

@@ -1,14 +1,13 @@
 #include "economy/LevelProgressController.h"
 
 #include "core/DataStorage.h"
+#include "core/LevelPivots.h"
 #include "economy/LevelItem.h"
-#include "economy/LevelPivots.h"
 #include "economy/ReinvestmentController.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
-#include "touch/CurrentConfig.h"
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -31,31 +30,13 @@ constexpr LevelItemType ResetOrder[] = {LevelItemType::Posters,   LevelItemType:
 
 void LevelProgressController::OnSingletonInitialized() {
     SceneSingleton<LevelProgressController>::OnSingletonInitialized();
-    _levelsOrderConfig = &CurrentGlobalConfig().LevelsOrderConfig();
-    _progressionData = Storage::DataStorage::Get<ProgressionData>();
+    _progressionData = Storage::DataStorage::Get<ProgressionData>(
+        [this] { return ProgressionData::NewSave(*_levelsOrderConfig); });
     // Subscribed before any item exists, so this controller hears a switch before the items do.
-    _boughtListener = LevelItem::OnItemBought().Add([this](LevelItem* item) { ItemBoughtCallback(item); });
-    _selectedListener =
-        LevelItem::OnItemSelected().Add([this](LevelItem* item) { ItemSelectedCallback(item); });
-}
-
-void LevelProgressController::OnDestroy() {
-    Unsubscribe();
-}
-
-void LevelProgressController::Unsubscribe() {
-    if (_boughtListener != 0) {
-        LevelItem::OnItemBought().Remove(_boughtListener);
-        _boughtListener = 0;
-    }
-    if (_selectedListener != 0) {
-        LevelItem::OnItemSelected().Remove(_selectedListener);
-        _selectedListener = 0;
-    }
-    if (_reinvestedListener != 0) {
-        Reinvestment::ReinvestmentController::Instance().OnReinvested().Remove(_reinvestedListener);
-        _reinvestedListener = 0;
-    }
+    _itemSubscriptions = {
+        LevelItem::OnItemBought().Subscribe([this](LevelItem* item) { ItemBoughtCallback(item); }),
+        LevelItem::OnItemSelected().Subscribe([this](LevelItem* item) { ItemSelectedCallback(item); }),
+    };
 }
 
 void LevelProgressController::Initialize() {
@@ -70,17 +51,14 @@ void LevelProgressController::Initialize() {
         _onNewLevelReached.Invoke();
     }
     RebuildShowList();
-    if (_reinvestedListener == 0) {
-        _reinvestedListener = Reinvestment::ReinvestmentController::Instance().OnReinvested().Add(
+    if (!_reinvestedSubscription.IsSubscribed()) {
+        _reinvestedSubscription = Reinvestment::ReinvestmentController::Instance().OnReinvested().Subscribe(
             [this] { ReinvestedCallback(); });
     }
 }
 
 void LevelProgressController::Dispose() {
-    if (_reinvestedListener != 0) {
-        Reinvestment::ReinvestmentController::Instance().OnReinvested().Remove(_reinvestedListener);
-        _reinvestedListener = 0;
-    }
+    _reinvestedSubscription = {};
 }
 
 void LevelProgressController::LoadItems() {
@@ -347,7 +325,7 @@ void LevelProgressController::FitSavedLevelsToConfiguration() {
 }
 
 void LevelProgressController::ReinvestedCallback() {
-    _progressionData = Storage::DataStorage::Update(ProgressionData::NewSave());
+    _progressionData = Storage::DataStorage::Update(ProgressionData::NewSave(*_levelsOrderConfig));
     for (LevelItemType kind : ResetOrder) {
         for (const auto& ref : *ListOf(kind)) {
             if (LevelItem* item = ref.Get()) {
@@ -374,7 +352,7 @@ LevelProgressInfo LevelProgressController::GetRoomProgress(int roomLevel) const 
 }
 
 void LevelProgressController::resetNewRound() {
-    _progressionData = Storage::DataStorage::Update(ProgressionData::NewSave());
+    _progressionData = Storage::DataStorage::Update(ProgressionData::NewSave(*_levelsOrderConfig));
 }
 
 }  // namespace Brisko::Game::Logic::Levels

@@ -11,6 +11,7 @@
 #include "engine/base/Event.h"
 #include "engine/scene/Object.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,10 @@ class LevelItem;
 
 class LevelProgressController : public Utils::SceneSingleton<LevelProgressController> {
 public:
+    // The levels must outlive the component (the scene's configuration does).
+    explicit LevelProgressController(const LevelsOrderConfig& levelsOrderConfig)
+        : _levelsOrderConfig(&levelsOrderConfig) {}
+
     // The furnishings offered in the room popup (empty once the last level is complete).
     const std::vector<LevelItem*>& ShowList() const { return _showList; }
     // The furnishings of the current room level not yet placed.
@@ -46,10 +51,10 @@ public:
     int GetRaisedLevel(LevelItemType kind) const;
     int GetSelectedLevel(LevelItemType kind) const;
     const ProgressionData& Progression() const { return *_progressionData; }
+    const LevelsOrderConfig& LevelsOrder() const { return *_levelsOrderConfig; }
 
 protected:
     void OnSingletonInitialized() override;
-    void OnDestroy() override;
 
 private:
     void LoadItems();
@@ -67,9 +72,8 @@ private:
     void ItemBoughtCallback(LevelItem* item);
     void ItemSelectedCallback(LevelItem* item);
     void ReinvestedCallback();
-    void Unsubscribe();
 
-    const LevelsOrderConfig* _levelsOrderConfig = nullptr;
+    const LevelsOrderConfig* _levelsOrderConfig;
     std::vector<Engine::Ref<LevelItem>> _rooms;
     std::vector<Engine::Ref<LevelItem>> _workplaces;
     std::vector<Engine::Ref<LevelItem>> _beds;
@@ -81,9 +85,10 @@ private:
     std::vector<LevelItem*> _showList;
     Engine::Event<> _onShowListUpdated;
     Engine::Event<> _onNewLevelReached;
-    Engine::ListenerId _boughtListener = 0;
-    Engine::ListenerId _selectedListener = 0;
-    Engine::ListenerId _reinvestedListener = 0;
+    // Item bought and item selected, for the controller's whole life.
+    std::array<Engine::Subscription, 2> _itemSubscriptions;
+    // From Initialize to Dispose.
+    Engine::Subscription _reinvestedSubscription;
     bool _loaded = false;
 };
 

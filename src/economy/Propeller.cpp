@@ -3,7 +3,6 @@
 #include "economy/DroneController.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Transform.h"
-#include "touch/CurrentConfig.h"
 
 namespace Brisko::Game::Logic::DropLoot {
 
@@ -12,23 +11,15 @@ void Propeller::SetDroneController(DroneController* drone) {
 }
 
 void Propeller::Start() {
-    _droneSettings = &CurrentGlobalConfig().DropLootConfig().DroneSettings();
-    _speed = _droneSettings->PropellersRotationSpeed();
+    _speed = _droneSettings.PropellersRotationSpeed();
     if (DroneController* drone = _droneController.Get()) {
-        _flyoutListener =
-            drone->OnFlyout().Add([this] { _speed = _droneSettings->PropellersRotationMaxSpeed(); });
+        _flyoutSubscription =
+            drone->OnFlyout().Subscribe([this] { _speed = _droneSettings.PropellersRotationMaxSpeed(); });
     }
 }
 
 void Propeller::Update() {
     GetTransform()->Rotate(Engine::Vector3::Up(), -_speed * Engine::Time::DeltaTime());
-}
-
-void Propeller::OnDestroy() {
-    if (DroneController* drone = _droneController.Get(); drone != nullptr && _flyoutListener != 0) {
-        drone->OnFlyout().Remove(_flyoutListener);
-    }
-    _flyoutListener = 0;
 }
 
 }  // namespace Brisko::Game::Logic::DropLoot

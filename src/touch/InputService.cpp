@@ -1,7 +1,6 @@
 #include "touch/InputService.h"
 
 #include "engine/runtime/Runtime.h"
-#include "touch/CurrentConfig.h"
 
 namespace Brisko::Game::Logic::Input {
 
@@ -47,15 +46,7 @@ Engine::Vector2 InputService::CurrentMousePosition() {
 
 void InputService::OnSingletonInitialized() {
     SingletonPersistent<InputService>::OnSingletonInitialized();
-    _inputSettings = CurrentGlobalConfig().InputServiceSettings();
-    _inputListener = Engine::Runtime::Current().OnInputReady.Add([this] { ProcessInput(); });
-}
-
-void InputService::OnDestroy() {
-    if (_inputListener != 0) {
-        Engine::Runtime::Current().OnInputReady.Remove(_inputListener);
-        _inputListener = 0;
-    }
+    _inputReady = Engine::Runtime::Current().OnInputReady.Subscribe([this] { ProcessInput(); });
 }
 
 void InputService::ProcessInput() {

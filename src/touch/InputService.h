@@ -13,6 +13,8 @@
 #include "touch/PointerEventArgs.h"
 #include "touch/ZoomEventArgs.h"
 
+#include <utility>
+
 namespace Brisko::Game::Logic::Input {
 
 class InputService : public Utils::SingletonPersistent<InputService> {
@@ -22,6 +24,8 @@ public:
     static constexpr int MiddleMouseButton = 2;
     static constexpr int FirstTouch = 0;
     static constexpr int SecondTouch = 1;
+
+    explicit InputService(InputServiceSettings settings = {}) : _inputSettings(std::move(settings)) {}
 
     static Engine::Event<>& OnBackButtonPressed();
     static Engine::Event<PointerEventArgs>& OnTap();
@@ -42,7 +46,6 @@ public:
 
 protected:
     void OnSingletonInitialized() override;
-    void OnDestroy() override;
 
 private:
     void ProcessInput();
@@ -64,7 +67,7 @@ private:
     bool _pinching = false;
     float _pinchDistance = 0;
     bool _useMouseButtons = false;
-    Engine::ListenerId _inputListener = 0;
+    Engine::Subscription _inputReady;
 };
 
 }  // namespace Brisko::Game::Logic::Input

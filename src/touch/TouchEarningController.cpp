@@ -2,20 +2,20 @@
 
 #include "core/DataStorage.h"
 #include "core/RoutineRunner.h"
+#include "core/StatisticData.h"
 #include "core/Wallet.h"
-#include "economy/BoostsController.h"
-#include "economy/ITapBoost.h"
 #include "engine/base/Log.h"
-#include "touch/CurrentConfig.h"
 #include "touch/GameTouchSpace.h"
+#include "touch/ITapBoost.h"
 #include "touch/StatisticController.h"
-#include "touch/StatisticData.h"
 
 #include <limits>
 
 namespace Brisko::Game::Logic::Touch {
 
-void TouchEarningController::Initialize() {
+void TouchEarningController::Initialize(int tapsPerHoldPerSecond, const Boosts::ITapBoostSource& boosts) {
+    _tapsPerHoldPerSecond = tapsPerHoldPerSecond;
+    _boosts = &boosts;
     SetState(TouchEarningState::Tap);
     _statisticData = Storage::DataStorage::Get<Statistics::StatisticData>();
 }
@@ -43,36 +43,24 @@ void TouchEarningController::SetState(TouchEarningState state) {
 }
 
 void TouchEarningController::AttachTap() {
-    if (_tapListener == 0) {
-        _tapListener = GameTouchSpace::OnTap().Add([this] { TapCallback(); });
+    if (!_tapSubscription.IsSubscribed()) {
+        _tapSubscription = GameTouchSpace::OnTap().Subscribe([this] { TapCallback(); });
     }
 }
 
 void TouchEarningController::DetachTap() {
-    if (_tapListener != 0) {
-        GameTouchSpace::OnTap().Remove(_tapListener);
-        _tapListener = 0;
-    }
+    _tapSubscription = {};
 }
 
 void TouchEarningController::AttachHold() {
-    if (_tapBeganListener == 0) {
-        _tapBeganListener = GameTouchSpace::OnTapBegan().Add([this] { TapBeganCallback(); });
-    }
-    if (_tapEndedListener == 0) {
-        _tapEndedListener = GameTouchSpace::OnTapEnded().Add([this] { TapEndedCallback(); });
+    if (!_holdSubscriptions[0].IsSubscribed()) {
+        _holdSubscriptions = {GameTouchSpace::OnTapBegan().Subscribe([this] { TapBeganCallback(); }),
+                              GameTouchSpace::OnTapEnded().Subscribe([this] { TapEndedCallback(); })};
     }
 }
 
 void TouchEarningController::DetachHold() {
-    if (_tapBeganListener != 0) {
-        GameTouchSpace::OnTapBegan().Remove(_tapBeganListener);
-        _tapBeganListener = 0;
-    }
-    if (_tapEndedListener != 0) {
-        GameTouchSpace::OnTapEnded().Remove(_tapEndedListener);
-        _tapEndedListener = 0;
-    }
+    _holdSubscriptions = {};
 }
 
 void TouchEarningController::StopHold() {
@@ -82,9 +70,10 @@ void TouchEarningController::StopHold() {
 
 Engine::Decimal TouchEarningController::GetTapCoinsPerTap() const {
     Engine::Decimal value = CoinsPerTapBaseAmount;
-    for (const Boosts::ITapBoost* boost :
-         Boosts::BoostsController::Instance().GetActiveBoosts<Boosts::ITapBoost>()) {
-        value = value + boost->GetBoostValue(CoinsPerTapBaseAmount);
+    if (_boosts != nullptr) {
+        for (const Boosts::ITapBoost* boost : _boosts->ActiveTapBoosts()) {
+            value = value + boost->GetBoostValue(CoinsPerTapBaseAmount);
+        }
     }
     Engine::Log::Debug("CPT: " + value.ToString());
     return value;
@@ -118,8 +107,8 @@ void TouchEarningController::TapEndedCallback() {
     StopHold();
 }
 
-Engine::Routine TouchEarningController::HoldEarningCo() {
-    const int tapsPerSecond = CurrentGlobalConfig().TapsPerHoldPerSecond();
+Engine::Routine<> TouchEarningController::HoldEarningCo() {
+    const int tapsPerSecond = _tapsPerHoldPerSecond;
     // 0 taps a second makes the interval infinite: the hold never pays.
     const double interval = tapsPerSecond > 0 ? 1.0 / static_cast<double>(tapsPerSecond)
                                               : std::numeric_limits<double>::infinity();

@@ -488,6 +488,9 @@ std::vector<std::string> PreferenceStore::Keys() const {
 }
 
 void PreferenceStore::Flush() {
+    if (_batchDepth > 0) {
+        return;
+    }
     if (!IsPersistent()) {
         _changed.clear();
         _clearPending = false;

@@ -57,9 +57,26 @@ public:
     void DeleteKey(std::string_view key);  // absent key: no-op (the game logs its own message)
     void DeleteAll();
     // Commit: everything set since the last flush becomes durable at once. A failed commit is logged and
-    // retried by the next flush; nothing is dropped from memory.
+    // retried by the next flush; nothing is dropped from memory. Inside a Batch it waits for the batch's end.
     void Flush();
     std::vector<std::string> Keys() const;  // sorted
+
+    // A scope whose changes are committed together: flushes inside it wait for its end, where everything
+    // set since the last flush is committed at once. Batches nest; the outermost one commits.
+    class Batch {
+    public:
+        explicit Batch(PreferenceStore& store) : _store(store) { ++_store._batchDepth; }
+        ~Batch() {
+            if (--_store._batchDepth == 0) {
+                _store.Flush();
+            }
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PreferenceStore& _store;
+    };
 
     // False when the store works in memory only (opened in memory, or the file could not be opened).
     bool IsPersistent() const { return _db != nullptr; }
@@ -94,6 +111,7 @@ private:
     std::set<std::string, std::less<>> _changed;
     // DeleteAll ran since the last successful flush: the next one first empties the table.
     bool _clearPending = false;
+    int _batchDepth = 0;
     // Keys whose stored row could not be read (damaged, or sealed under an unusable key): absent, but kept on
     // disk until the game deletes or replaces them.
     std::set<std::string, std::less<>> _unreadable;

@@ -3,6 +3,7 @@
 // price, and one action button whose meaning follows the cell's state (buy, switch to, or already in use).
 // The cell withdraws the price itself; what buying and switching mean is the derived cell's.
 
+#include "core/DataStorage.h"
 #include "core/Price.h"
 #include "core/Wallet.h"
 #include "engine/base/Event.h"
@@ -16,30 +17,24 @@
 
 namespace Brisko::UI::Cells {
 
+// What a buy-or-switch cell is made of, as its builder wires it before the component is created.
+struct BuySwitchCellParts {
+    Engine::Ref<Engine::UI::Text> title;
+    Engine::Ref<Engine::UI::Image> image;
+    Engine::Ref<Engine::UI::Text> priceLabel;
+    Engine::Ref<Engine::UI::Button> button;
+    Engine::Ref<Engine::RectTransform> doneMark;
+    Engine::Ref<Engine::RectTransform> switchFace;
+    Engine::Ref<Engine::RectTransform> buyFace;
+    Engine::Ref<Engine::RectTransform> overlay;
+};
+
 template <class T>
 class BuySwitchCell : public Engine::Component {
 public:
-    // Authoring, before the component is created.
-    struct Parts {
-        Engine::UI::Text* title = nullptr;
-        Engine::UI::Image* image = nullptr;
-        Engine::UI::Text* priceLabel = nullptr;
-        Engine::UI::Button* button = nullptr;
-        Engine::RectTransform* doneMark = nullptr;
-        Engine::RectTransform* switchFace = nullptr;
-        Engine::RectTransform* buyFace = nullptr;
-        Engine::RectTransform* overlay = nullptr;
-    };
-    void SetParts(const Parts& parts) {
-        _title = parts.title;
-        _image = parts.image;
-        _priceLabel = parts.priceLabel;
-        _button = parts.button;
-        _doneMarkRectTr = parts.doneMark;
-        _switchRectTr = parts.switchFace;
-        _buyRectTr = parts.buyFace;
-        _overlayRectTr = parts.overlay;
-    }
+    using Parts = BuySwitchCellParts;
+    void SetParts(Parts parts) { _parts = std::move(parts); }
+    const Parts& GetParts() const { return _parts; }
 
     // Shows the item, which must outlive the cell.
     void Init(T& item) {
@@ -50,81 +45,70 @@ public:
 
     BuySwitchCellState State() const { return _state; }
     T* Item() const { return _item; }
-    Engine::UI::Text* Title() const { return _title.Get(); }
-    Engine::UI::Image* Image() const { return _image.Get(); }
-    Engine::UI::Text* PriceLabel() const { return _priceLabel.Get(); }
-    Engine::UI::Button* Button() const { return _button.Get(); }
-    Engine::RectTransform* DoneMark() const { return _doneMarkRectTr.Get(); }
-    Engine::RectTransform* SwitchFace() const { return _switchRectTr.Get(); }
-    Engine::RectTransform* BuyFace() const { return _buyRectTr.Get(); }
-    Engine::RectTransform* Overlay() const { return _overlayRectTr.Get(); }
 
 protected:
     virtual void UpdateView(T& item) = 0;
     virtual void UpdateState(T& item) = 0;
     virtual void CheckBuyButtonInteractable(T& item) {
         const bool affordable = Game::Logic::Currencies::Wallet::CanWithdraw(item.Price());
-        if (Engine::UI::Button* button = _button.Get()) {
+        if (Engine::UI::Button* button = _parts.button.Get()) {
             button->SetInteractable(affordable);
         }
-        SetShown(_overlayRectTr, !affordable);
+        SetShown(_parts.overlay, !affordable);
     }
     virtual void OnBuy(T& /*item*/) {}
     virtual void OnSwitch(T& /*item*/) {}
 
     void SetState(BuySwitchCellState state) {
-        Engine::UI::Button* button = _button.Get();
+        Engine::UI::Button* button = _parts.button.Get();
         switch (state) {
             case BuySwitchCellState::Buy:
-                RemoveListener(_switchListener);
-                if (button != nullptr && _buyListener == 0) {
-                    _buyListener = button->OnClick.Add([this] { BuyClickCallback(); });
+                _switchClick = {};
+                if (button != nullptr && !_buyClick.IsSubscribed()) {
+                    _buyClick = button->OnClick.Subscribe([this] { BuyClickCallback(); });
                 }
                 if (_item != nullptr) {
                     CheckBuyButtonInteractable(*_item);
                 }
-                if (_coinsListener == 0) {
-                    _coinsListener = Game::Logic::Currencies::Wallet::OnTapCoinsAmountUpdated().Add(
+                if (!_coinsUpdated.IsSubscribed()) {
+                    _coinsUpdated = Game::Logic::Currencies::Wallet::OnTapCoinsAmountUpdated().Subscribe(
                         [this](Engine::Decimal) { TapCoinsAmountUpdatedCallback(); });
                 }
                 break;
             case BuySwitchCellState::Switch:
-                RemoveListener(_buyListener);
-                if (button != nullptr && _switchListener == 0) {
-                    _switchListener = button->OnClick.Add([this] { SwitchClickCallback(); });
+                _buyClick = {};
+                if (button != nullptr && !_switchClick.IsSubscribed()) {
+                    _switchClick = button->OnClick.Subscribe([this] { SwitchClickCallback(); });
                 }
                 SetInteractable(true);
-                SetShown(_overlayRectTr, false);
-                Unsubscribe();
+                SetShown(_parts.overlay, false);
+                _coinsUpdated = {};
                 break;
             case BuySwitchCellState::Selected:
-                RemoveListener(_buyListener);
-                RemoveListener(_switchListener);
+                _buyClick = {};
+                _switchClick = {};
                 SetInteractable(false);
-                SetShown(_overlayRectTr, false);
-                Unsubscribe();
+                SetShown(_parts.overlay, false);
+                _coinsUpdated = {};
                 break;
         }
-        SetShown(_buyRectTr, state == BuySwitchCellState::Buy);
-        SetShown(_switchRectTr, state == BuySwitchCellState::Switch);
-        SetShown(_doneMarkRectTr, state == BuySwitchCellState::Selected);
+        SetShown(_parts.buyFace, state == BuySwitchCellState::Buy);
+        SetShown(_parts.switchFace, state == BuySwitchCellState::Switch);
+        SetShown(_parts.doneMark, state == BuySwitchCellState::Selected);
         _state = state;
     }
 
-    void OnDestroy() override {
-        Unsubscribe();
-        RemoveListener(_buyListener);
-        RemoveListener(_switchListener);
-    }
-
 private:
+    // The price paid and the item bought (or placed) are committed together.
     void BuyClickCallback() {
+        Game::Logic::Storage::DataStorage::Action action;
         if (_item != nullptr && Game::Logic::Currencies::Wallet::TryWithdraw(_item->Price())) {
             OnBuy(*_item);
             UpdateState(*_item);
         }
     }
     void SwitchClickCallback() {
+        Game::Logic::Storage::DataStorage::Action action;
         if (_item != nullptr) {
             OnSwitch(*_item);
             UpdateState(*_item);
@@ -135,22 +119,8 @@ private:
             CheckBuyButtonInteractable(*_item);
         }
     }
-    void RemoveListener(Engine::ListenerId& id) {
-        if (id != 0) {
-            if (Engine::UI::Button* button = _button.Get()) {
-                button->OnClick.Remove(id);
-            }
-            id = 0;
-        }
-    }
-    void Unsubscribe() {
-        if (_coinsListener != 0) {
-            Game::Logic::Currencies::Wallet::OnTapCoinsAmountUpdated().Remove(_coinsListener);
-            _coinsListener = 0;
-        }
-    }
     void SetInteractable(bool interactable) {
-        if (Engine::UI::Button* button = _button.Get()) {
+        if (Engine::UI::Button* button = _parts.button.Get()) {
             button->SetInteractable(interactable);
         }
     }
@@ -160,19 +130,13 @@ private:
         }
     }
 
-    Engine::Ref<Engine::UI::Text> _title;
-    Engine::Ref<Engine::UI::Image> _image;
-    Engine::Ref<Engine::UI::Text> _priceLabel;
-    Engine::Ref<Engine::UI::Button> _button;
-    Engine::Ref<Engine::RectTransform> _doneMarkRectTr;
-    Engine::Ref<Engine::RectTransform> _switchRectTr;
-    Engine::Ref<Engine::RectTransform> _buyRectTr;
-    Engine::Ref<Engine::RectTransform> _overlayRectTr;
+    Parts _parts;
     BuySwitchCellState _state = BuySwitchCellState::Buy;
     T* _item = nullptr;
-    Engine::ListenerId _buyListener = 0;
-    Engine::ListenerId _switchListener = 0;
-    Engine::ListenerId _coinsListener = 0;
+    // The button buys or switches, by state; the price is checked against the coins while buying.
+    Engine::Subscription _buyClick;
+    Engine::Subscription _switchClick;
+    Engine::Subscription _coinsUpdated;
 };
 
 }  // namespace Brisko::UI::Cells

@@ -13,33 +13,20 @@ Engine::Event<SkinCell*>& SkinCell::OnSelectedState() {
 }
 
 void SkinCell::OnEnable() {
-    if (_selectedListener == 0) {
-        _selectedListener = OnSelectedState().Add([this](SkinCell* cell) { SelectedStateCallback(cell); });
-    }
-}
-
-void SkinCell::OnDisable() {
-    if (_selectedListener != 0) {
-        OnSelectedState().Remove(_selectedListener);
-        _selectedListener = 0;
-    }
-}
-
-void SkinCell::OnDestroy() {
-    OnDisable();
-    BuySwitchCell::OnDestroy();
+    Subscribe(OnSelectedState(), [this](SkinCell* cell) { SelectedStateCallback(cell); });
 }
 
 void SkinCell::UpdateView(CreatureController& creature) {
-    if (Engine::UI::Text* title = Title()) {
+    if (Engine::UI::Text* title = GetParts().title.Get()) {
         title->SetText(creature.Name());
     }
-    if (Engine::UI::Text* price = PriceLabel()) {
+    if (Engine::UI::Text* price = GetParts().priceLabel.Get()) {
         price->SetText(Utils::Helpers::GetFormattedValue(creature.Price().Amount()));
     }
     // A preview the content does not have keeps the template's picture.
-    if (Engine::UI::Image* image = Image(); image != nullptr && !creature.PreviewSprite().empty() &&
-                                            Engine::UI::Sprites::Has(creature.PreviewSprite())) {
+    if (Engine::UI::Image* image = GetParts().image.Get();
+        image != nullptr && !creature.PreviewSprite().empty() &&
+        Engine::UI::Sprites::Has(creature.PreviewSprite())) {
         image->SetSprite(creature.PreviewSprite());
     }
 }

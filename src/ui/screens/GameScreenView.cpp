@@ -4,7 +4,6 @@
 #include "core/Wallet.h"
 #include "economy/WelcomeBackBonusController.h"
 #include "engine/base/Log.h"
-#include "touch/CurrentConfig.h"
 #include "touch/GameTouchSpace.h"
 #include "touch/TouchEarningController.h"
 #include "ui/views/UIMediator.h"
@@ -19,6 +18,7 @@ using Game::Logic::Currencies::Wallet;
 using Game::Logic::Touch::GameTouchSpace;
 using Game::Logic::Touch::TouchEarningController;
 using Game::Logic::Touch::TouchEarningState;
+using Game::Logic::WelcomeBack::WelcomeBackBonusController;
 
 bool IsHoldState() {
     return TouchEarningController::Instance().State() == TouchEarningState::Hold;
@@ -45,24 +45,28 @@ void GameScreenView::SetAmountLabel(const Engine::Ref<Engine::UI::Text>& label, 
     SetLabel(label, Utils::Helpers::GetFormattedValue(amount));
 }
 
+void GameScreenView::SetWelcomeBackButton(Engine::UI::Button* button, std::string format) {
+    _welcomeBackButton = button;
+    _welcomeBackFormat = std::move(format);
+    WelcomeBackCallback(Engine::Decimal());
+}
+
 void GameScreenView::OnEnable() {
     ScreenView::OnEnable();
     // Before the main scene's work area exists nobody has tapped yet.
     const GameTouchSpace* touchSpace = GameTouchSpace::Instance();
     SetLabel(_tapPerSecondLabel, std::to_string(touchSpace != nullptr ? touchSpace->TapsPerSecond() : 0));
 
-    if (!_subscribed) {
-        _subscribed = true;
-        _tapCoinsListener = Wallet::OnTapCoinsAmountUpdated().Add(
-            [this](Engine::Decimal v) { TapCoinsAmountUpdatedCallback(v); });
-        _gemsListener =
-            Wallet::OnGemsAmountUpdated().Add([this](Engine::Decimal v) { GemsAmountUpdatedCallback(v); });
-        _tapsPerSecondListener =
-            GameTouchSpace::OnTapsPerSecondUpdate().Add([this](int n) { TapsPerSecondUpdateCallback(n); });
-        _tapBeganListener = GameTouchSpace::OnTapBegan().Add([this] { TapBeganCallback(); });
-        _tapEndedListener = GameTouchSpace::OnTapEnded().Add([this] { TapEndedCallback(); });
-    }
-    AddButtonListeners();
+    Subscribe(Wallet::OnTapCoinsAmountUpdated(),
+              [this](Engine::Decimal v) { TapCoinsAmountUpdatedCallback(v); });
+    Subscribe(Wallet::OnGemsAmountUpdated(), [this](Engine::Decimal v) { GemsAmountUpdatedCallback(v); });
+    Subscribe(GameTouchSpace::OnTapsPerSecondUpdate(), [this](int n) { TapsPerSecondUpdateCallback(n); });
+    Subscribe(GameTouchSpace::OnTapBegan(), [this] { TapBeganCallback(); });
+    Subscribe(GameTouchSpace::OnTapEnded(), [this] { TapEndedCallback(); });
+    auto& welcomeBack = WelcomeBackBonusController::Instance();
+    Subscribe(welcomeBack.OnTapCoinsChanged(), [this](Engine::Decimal v) { WelcomeBackCallback(v); });
+    WelcomeBackCallback(welcomeBack.GetTapCoins());
+    SubscribeButtons();
 
     StopRoutine(_tapCoinsEarningSpeedUpdateCo);
     _tapCoinsEarningSpeedUpdateCo =
@@ -78,7 +82,7 @@ void GameScreenView::Start() {
 
 void GameScreenView::OnVisibilityStateChanged(bool visible) {
     ScreenView::OnVisibilityStateChanged(visible);
-    if (visible && Game::Logic::WelcomeBack::WelcomeBackBonusController::Instance().IsAvailable()) {
+    if (visible && WelcomeBackBonusController::Instance().IsAvailable()) {
         if (Views::UIMediator* mediator = Mediator()) {
             mediator->OpenWelcomeBackPopup();
         }
@@ -86,25 +90,14 @@ void GameScreenView::OnVisibilityStateChanged(bool visible) {
 }
 
 void GameScreenView::OnDisable() {
-    if (_subscribed) {
-        _subscribed = false;
-        Wallet::OnTapCoinsAmountUpdated().Remove(_tapCoinsListener);
-        Wallet::OnGemsAmountUpdated().Remove(_gemsListener);
-        GameTouchSpace::OnTapsPerSecondUpdate().Remove(_tapsPerSecondListener);
-        GameTouchSpace::OnTapBegan().Remove(_tapBeganListener);
-        GameTouchSpace::OnTapEnded().Remove(_tapEndedListener);
-        _tapCoinsListener = _gemsListener = _tapsPerSecondListener = _tapBeganListener = _tapEndedListener =
-            0;
-    }
-    RemoveButtonListeners();
     StopRoutine(_tapCoinsEarningSpeedUpdateCo);
     _tapCoinsEarningSpeedUpdateCo = {};
     ScreenView::OnDisable();
 }
 
-void GameScreenView::AddButtonListeners() {
+void GameScreenView::SubscribeButtons() {
     using Open = void (Views::UIMediator::*)();
-    const std::array<std::pair<const Engine::Ref<Engine::UI::Button>*, Open>, 8> buttons{{
+    const std::array<std::pair<const Engine::Ref<Engine::UI::Button>*, Open>, 9> buttons{{
         {&_roomButton, &Views::UIMediator::OpenRoomPopup},
         {&_shopButton, &Views::UIMediator::OpenShopPopup},
         {&_skinButton, &Views::UIMediator::OpenSkinsPopup},
@@ -113,29 +106,16 @@ void GameScreenView::AddButtonListeners() {
         {&_closeButton, &Views::UIMediator::OpenStatisticPopup},
         {&_investButton, &Views::UIMediator::OpenInvestPopup},
         {&_HscoreButton, &Views::UIMediator::OpenHScorePopup},
+        {&_welcomeBackButton, &Views::UIMediator::OpenWelcomeBackPopup},
     }};
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        ButtonListener& listener = _buttonListeners[i];
-        Engine::UI::Button* button = buttons[i].first->Get();
-        if (button == nullptr || listener.id != 0) {
-            continue;
+    for (const auto& [ref, open] : buttons) {
+        if (Engine::UI::Button* button = ref->Get()) {
+            Subscribe(button->OnClick, [open] {
+                if (Views::UIMediator* mediator = Mediator()) {
+                    (mediator->*open)();
+                }
+            });
         }
-        const Open open = buttons[i].second;
-        listener.button = button;
-        listener.id = button->OnClick.Add([open] {
-            if (Views::UIMediator* mediator = Mediator()) {
-                (mediator->*open)();
-            }
-        });
-    }
-}
-
-void GameScreenView::RemoveButtonListeners() {
-    for (ButtonListener& listener : _buttonListeners) {
-        if (Engine::UI::Button* button = listener.button.Get(); button != nullptr && listener.id != 0) {
-            button->OnClick.Remove(listener.id);
-        }
-        listener = {};
     }
 }
 
@@ -145,6 +125,21 @@ void GameScreenView::TapCoinsAmountUpdatedCallback(Engine::Decimal amount) {
 
 void GameScreenView::GemsAmountUpdatedCallback(Engine::Decimal amount) {
     SetAmountLabel(_gemsLabel, amount);
+}
+
+void GameScreenView::WelcomeBackCallback(Engine::Decimal amount) {
+    Engine::UI::Button* button = _welcomeBackButton.Get();
+    if (button == nullptr) {
+        return;
+    }
+    button->GetGameObject()->SetActive(amount > Engine::Decimal());
+    if (auto* label = button->GetGameObject()->GetComponentInChildren<Engine::UI::Text>(true)) {
+        std::string text = _welcomeBackFormat;
+        if (const size_t at = text.find("{0}"); at != std::string::npos) {
+            text.replace(at, 3, Utils::Helpers::GetFormattedValue(amount));
+        }
+        label->SetText(std::move(text));
+    }
 }
 
 void GameScreenView::TapsPerSecondUpdateCallback(int tapsPerSecond) {
@@ -157,7 +152,7 @@ void GameScreenView::TapsPerSecondUpdateCallback(int tapsPerSecond) {
 void GameScreenView::TapBeganCallback() {
     if (IsHoldState()) {
         SetLabel(_tapPerSecondLabel,
-                 std::to_string(Game::Logic::CurrentGlobalConfig().TapsPerHoldPerSecond()));
+                 std::to_string(TouchEarningController::Instance().TapsPerHoldPerSecond()));
     }
 }
 
@@ -167,12 +162,15 @@ void GameScreenView::TapEndedCallback() {
     }
 }
 
-Engine::Routine GameScreenView::TapCoinsEarningSpeedUpdateCo(float interval) {
+Engine::Routine<> GameScreenView::TapCoinsEarningSpeedUpdateCo(float interval) {
     const Engine::Decimal seconds = Engine::Decimal::FromFloat(interval);
     while (true) {
         const Engine::Decimal previous = Wallet::TapCoins();
+        const Engine::Decimal previousBonuses = Wallet::BonusTapCoinsReceived();
         co_await Engine::WaitForSeconds{interval};
-        const Engine::Decimal speed = (Wallet::TapCoins() - previous) / seconds;
+        // One-off bonuses (a claimed welcome-back bonus, a drone's coins) are not a rate of earning.
+        const Engine::Decimal bonuses = Wallet::BonusTapCoinsReceived() - previousBonuses;
+        const Engine::Decimal speed = (Wallet::TapCoins() - previous - bonuses) / seconds;
         // A second in which the balance fell (a purchase) shows 0, whatever else was earned in it.
         SetLabel(_tapCoinsEarningSpeedLabel,
                  speed > Engine::Decimal() ? "+" + Utils::Helpers::GetFormattedValue(speed) : "0");

@@ -35,6 +35,8 @@ public:
     void SetCloseButton(Engine::UI::Button* button) { _closeButton = button; }
     void SetInvestButton(Engine::UI::Button* button) { _investButton = button; }
     void SetHscoreButton(Engine::UI::Button* button) { _HscoreButton = button; }
+    // Shown while a welcome-back bonus waits, its label `format` with the amount for {0}; opens the sheet.
+    void SetWelcomeBackButton(Engine::UI::Button* button, std::string format);
     void SetTapPerSecondLabel(Engine::UI::Text* label) { _tapPerSecondLabel = label; }
     void SetTapCoinsEarningSpeedLabel(Engine::UI::Text* label) { _tapCoinsEarningSpeedLabel = label; }
     void SetTapCoinsLabel(Engine::UI::Text* label) { _tapCoinsLabel = label; }
@@ -49,6 +51,7 @@ public:
     Engine::UI::Button* CloseButton() const { return _closeButton.Get(); }
     Engine::UI::Button* InvestButton() const { return _investButton.Get(); }
     Engine::UI::Button* HscoreButton() const { return _HscoreButton.Get(); }
+    Engine::UI::Button* WelcomeBackButton() const { return _welcomeBackButton.Get(); }
     Engine::UI::Text* TapPerSecondLabel() const { return _tapPerSecondLabel.Get(); }
     Engine::UI::Text* TapCoinsEarningSpeedLabel() const { return _tapCoinsEarningSpeedLabel.Get(); }
     Engine::UI::Text* TapCoinsLabel() const { return _tapCoinsLabel.Get(); }
@@ -63,19 +66,15 @@ protected:
     void OnVisibilityStateChanged(bool visible) override;
 
 private:
-    struct ButtonListener {
-        Engine::Ref<Engine::UI::Button> button;
-        Engine::ListenerId id = 0;
-    };
-
     void TapCoinsAmountUpdatedCallback(Engine::Decimal amount);
     void GemsAmountUpdatedCallback(Engine::Decimal amount);
     void TapsPerSecondUpdateCallback(int tapsPerSecond);
     void TapBeganCallback();
     void TapEndedCallback();
-    void AddButtonListeners();
-    void RemoveButtonListeners();
-    Engine::Routine TapCoinsEarningSpeedUpdateCo(float interval);
+    void WelcomeBackCallback(Engine::Decimal amount);
+    // Each screen button opens its popup while the screen is enabled.
+    void SubscribeButtons();
+    Engine::Routine<> TapCoinsEarningSpeedUpdateCo(float interval);
 
     static void SetLabel(const Engine::Ref<Engine::UI::Text>& label, std::string text);
     static void SetAmountLabel(const Engine::Ref<Engine::UI::Text>& label, Engine::Decimal amount);
@@ -88,20 +87,14 @@ private:
     Engine::Ref<Engine::UI::Button> _closeButton;
     Engine::Ref<Engine::UI::Button> _investButton;
     Engine::Ref<Engine::UI::Button> _HscoreButton;
+    Engine::Ref<Engine::UI::Button> _welcomeBackButton;
+    std::string _welcomeBackFormat;
     Engine::Ref<Engine::UI::Text> _tapPerSecondLabel;
     Engine::Ref<Engine::UI::Text> _tapCoinsEarningSpeedLabel;
     Engine::Ref<Engine::UI::Text> _tapCoinsLabel;
     Engine::Ref<Engine::UI::Text> _gemsLabel;
     Engine::Ref<Engine::UI::Text> _gemsRuxoLabel;
     Engine::RoutineHandle _tapCoinsEarningSpeedUpdateCo;
-
-    bool _subscribed = false;
-    Engine::ListenerId _tapCoinsListener = 0;
-    Engine::ListenerId _gemsListener = 0;
-    Engine::ListenerId _tapsPerSecondListener = 0;
-    Engine::ListenerId _tapBeganListener = 0;
-    Engine::ListenerId _tapEndedListener = 0;
-    std::array<ButtonListener, 8> _buttonListeners;
 };
 
 }  // namespace Brisko::UI::Screens

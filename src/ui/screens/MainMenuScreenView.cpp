@@ -18,22 +18,13 @@ void MainMenuScreenView::SetHideByLogin(std::vector<Engine::GameObject*> nodes) 
 }
 
 void MainMenuScreenView::OnEnable() {
-    if (Engine::UI::Button* button = _startGameButton.Get(); button != nullptr && _startClickListener == 0) {
-        _startClickListener = button->OnClick.Add([this] { StartGameButtonClickCallback(); });
+    if (Engine::UI::Button* button = _startGameButton.Get()) {
+        Subscribe(button->OnClick, [this] { StartGameButtonClickCallback(); });
     }
     SetHideByLoginActive(true);
     ShowNotice(true);
     if (Engine::GameObject* login = loginScreen.Get()) {
         login->SetActive(false);
-    }
-}
-
-void MainMenuScreenView::OnDisable() {
-    if (_startClickListener != 0) {
-        if (Engine::UI::Button* button = _startGameButton.Get()) {
-            button->OnClick.Remove(_startClickListener);
-        }
-        _startClickListener = 0;
     }
 }
 

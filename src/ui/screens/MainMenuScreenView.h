@@ -43,7 +43,6 @@ public:
 
 protected:
     void OnEnable() override;
-    void OnDisable() override;
 
 private:
     void StartGameButtonClickCallback();
@@ -56,7 +55,6 @@ private:
     Engine::Ref<Engine::UI::Text> txtLogHint;
     Engine::Ref<Engine::GameObject> _notice;
     Engine::Ref<Engine::UI::Text> _noticeText;
-    Engine::ListenerId _startClickListener = 0;
 };
 
 }  // namespace Brisko::UI::Screens

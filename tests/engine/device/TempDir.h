@@ -12,8 +12,10 @@ namespace Engine::Testing {
 
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brisko-test-XXXXXX").string();
+    TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
+    // Below `base` instead (e.g. a memory file system for a test that writes a lot).
+    explicit TempDir(const std::filesystem::path& base) {
+        std::string pattern = (base / "brisko-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             std::abort();
         }

@@ -2,6 +2,7 @@
 
 #include "core/DataStorage.h"
 #include "core/Helpers.h"
+#include "core/StatisticData.h"
 #include "core/Wallet.h"
 #include "core/WalletData.h"
 #include "economy/WelcomeBackBonusController.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "touch/GameTouchSpace.h"
-#include "touch/StatisticData.h"
 #include "touch/TouchEarningController.h"
 #include "ui/ViewsTestSupport.h"
 #include "ui/screens/GameScreenView.h"
