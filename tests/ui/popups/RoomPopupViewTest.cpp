@@ -88,7 +88,7 @@ TEST_F(RoomPopupViewTest, OpeningListsTheOfferedFurnishings) {
         LevelItem& item = *cell->Item();
         EXPECT_EQ(cell->GetParts().title->GetText(), Levels::LevelItemTypeName(item.Type()));
         EXPECT_EQ(cell->GetParts().priceLabel->GetText(),
-                  Utils::Helpers::GetFormattedValue(item.Price().Amount()));
+                  Utils::Helpers::FormatAmount(item.Price().Amount()));
         // The placed workplace is in use; the others wait to be bought and cannot be paid yet.
         const BuySwitchCellState expected =
             item.IsShown() ? BuySwitchCellState::Selected : BuySwitchCellState::Buy;

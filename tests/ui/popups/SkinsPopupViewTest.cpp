@@ -104,7 +104,7 @@ TEST_F(SkinsPopupViewTest, OpeningListsTheOpenedCharacters) {
         CreatureController& creature = *cell->Item();
         EXPECT_EQ(cell->GetParts().title->GetText(), creature.Name());
         EXPECT_EQ(cell->GetParts().priceLabel->GetText(),
-                  Utils::Helpers::GetFormattedValue(creature.Price().Amount()));
+                  Utils::Helpers::FormatAmount(creature.Price().Amount()));
         const BuySwitchCellState expected = !creature.IsBought()  ? BuySwitchCellState::Buy
                                             : creature.IsActive() ? BuySwitchCellState::Selected
                                                                   : BuySwitchCellState::Switch;
