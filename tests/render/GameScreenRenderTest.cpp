@@ -5,6 +5,8 @@
 // popups opened from their buttons; the interface alone is compared with its golden.
 #include "GameWindow.h"
 #include "core/Wallet.h"
+#include "economy/LevelItem.h"
+#include "economy/LevelProgressController.h"
 #include "engine/base/Log.h"
 #include "engine/ui/UISystem.h"
 #include "render/GoldenImage.h"
@@ -78,6 +80,23 @@ TEST(GameScreenRenderTest, GameScreenOverTheRoom) {
     const auto level = game.Capture("level-popup.png");
     ASSERT_TRUE(level);
     EXPECT_TRUE(Near(level->GetPixel(20, 900), sheet, 0.03f));
+
+    // Every furnishing of the first room bought and placed: the room fills up and still fits.
+    Brisko::UI::Views::PopupManager<Screen, Brisko::UI::Views::Popup>::Instance().CloseAllPopups();
+    using Brisko::Game::Logic::Levels::LevelItem;
+    const std::vector<LevelItem*> items =
+        Brisko::Game::Logic::Levels::LevelProgressController::Instance()->ProgressList();
+    for (LevelItem* item : items) {
+        if (!item->IsBought()) {
+            item->Buy();
+            item->Switch();
+        }
+    }
+    game.Steps(60);
+    const auto furnished = game.Capture("game-screen-furnished.png");
+    ASSERT_TRUE(furnished);
+    EXPECT_GT(Engine::Testing::ShareOf(*furnished, 0, 220, 6, 760, 4, Engine::Testing::SkyLike), 0.9f);
+    EXPECT_GT(Engine::Testing::ShareOf(*furnished, 150, 420, 390, 620, 8, inRoom), 0.9f);
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
 }
 

@@ -13,7 +13,13 @@ TEST(HouseRenderTest, MainSceneDrawsTheFurnishedRoom) {
     Engine::Testing::GameWindow game;
     ASSERT_TRUE(game.Open());
     game.Boot();
-    // The world alone: the main menu's canvas would cover the room.
+    const auto room = [](Engine::Color c) { return !Engine::Testing::SkyLike(c); };
+    // The main menu after boot shows the room through its middle, under the title.
+    const auto menu = game.Capture("main-menu-room.png");
+    ASSERT_TRUE(menu);
+    EXPECT_GT(Engine::Testing::ShareOf(*menu, 200, 420, 340, 560, 8, room), 0.9f)
+        << "the menu covers the room";
+    // The world alone.
     ASSERT_NE(Brisko::UI::Views::UICanvas::Instance(), nullptr);
     Brisko::UI::Views::UICanvas::Instance()->GetGameObject()->SetActive(false);
     game.Steps(1);
@@ -26,7 +32,6 @@ TEST(HouseRenderTest, MainSceneDrawsTheFurnishedRoom) {
     const int h = image->Height();
     EXPECT_TRUE(Engine::Testing::SkyLike(image->GetPixel(2, 2)));
     EXPECT_TRUE(Engine::Testing::SkyLike(image->GetPixel(w - 3, h - 3)));
-    const auto room = [](Engine::Color c) { return !Engine::Testing::SkyLike(c); };
     EXPECT_GT(Engine::Testing::ShareOf(*image, w * 3 / 10, h * 2 / 5, w * 7 / 10, h * 3 / 5, 8, room), 0.9f)
         << "the middle of the picture shows mostly sky";
 }
