@@ -95,6 +95,14 @@ TEST_F(RoomPopupViewTest, OpeningListsTheOfferedFurnishings) {
         EXPECT_EQ(cell->State(), expected) << cell->GetParts().title->GetText();
         EXPECT_EQ(Shown(cell->GetParts().overlay.Get()), expected == BuySwitchCellState::Buy)
             << cell->GetParts().title->GetText();
+        // The reason on the dimmed cell leaves the item's name readable.
+        const auto* reason =
+            cell->GetParts().overlay->GetGameObject()->GetComponentInChildren<Engine::UI::Text>(true);
+        ASSERT_NE(reason, nullptr);
+        const Engine::Rect badge = reason->GetRectTransform()->ScreenRect();
+        const Engine::Rect name = cell->GetParts().title->GetRectTransform()->ScreenRect();
+        EXPECT_TRUE(badge.y + badge.height <= name.y || name.y + name.height <= badge.y)
+            << cell->GetParts().title->GetText();
     }
     EXPECT_FALSE(Shown(popup->ReinvestButton()));
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
