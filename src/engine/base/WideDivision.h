@@ -104,7 +104,17 @@ inline UInt128 Div192By64Portable(uint64_t w2, uint64_t w1, uint64_t w0, uint64_
     const uint64_t u1 = (w1 << shift) | (w0 >> 1 >> (63 - shift));
     const uint64_t u0 = w0 << shift;
     uint64_t r;
-    const uint64_t high = Div2By1(u2, u1, dn, v, r);
+    uint64_t high;
+    if (static_cast<uint32_t>(dn) == 0 && (u2 >> 32) == 0) {
+        // A divisor below 2^32 and a high quotient word below 2^32, Decimal's usual case: dividing by
+        // D * 2^32 is dividing the top 64 bits by D, one hardware division beside the reciprocal's two.
+        const uint64_t top = (u2 << 32) | (u1 >> 32);
+        const uint64_t divisor = dn >> 32;
+        high = top / divisor;
+        r = ((top % divisor) << 32) | static_cast<uint32_t>(u1);
+    } else {
+        high = Div2By1(u2, u1, dn, v, r);
+    }
     const uint64_t low = Div2By1(r, u0, dn, v, r);
     remainder = r >> shift;
     return (static_cast<UInt128>(high) << 64) | low;
