@@ -1,8 +1,7 @@
 #pragma once
 // 128-by-64-bit division for Decimal. x86-64 has it in hardware (divq); other processors (arm64 has
-// only 64-bit udiv) use Möller and Granlund's division by a reciprocal, which is also what the fast
-// division path of Decimal uses on every processor. BRISKO_PORTABLE_ARITHMETIC selects the portable
-// code on x86-64 too, so it can be measured and tested there.
+// only a 64-bit udiv) use Möller and Granlund's division by a reciprocal. BRISKO_PORTABLE_ARITHMETIC
+// selects the portable code on x86-64 too, so it can be measured there; the tests call it directly.
 
 #include <bit>
 #include <cstdint>
@@ -64,8 +63,8 @@ inline uint64_t ReciprocalOf(uint64_t d) {
     return static_cast<uint32_t>(d) == 0 ? Reciprocal32(d) : Reciprocal(d);
 }
 
-// (u1:u0) / d for a normalised d with reciprocal v and u1 < d: two multiplications. The first
-// correction goes either way about as often, so it is computed without a branch.
+// (u1:u0) / d for a normalised d with reciprocal v and u1 < d: two multiplications and at most two
+// corrections (a branch, not a select: the predicted path need not wait for the comparison).
 inline uint64_t Div2By1(uint64_t u1, uint64_t u0, uint64_t d, uint64_t v, uint64_t& remainder) {
     const UInt128 e = static_cast<UInt128>(v) * u1 + ((static_cast<UInt128>(u1) << 64) | u0);
     uint64_t q = static_cast<uint64_t>(e >> 64) + 1;
