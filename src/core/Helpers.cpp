@@ -1,5 +1,6 @@
 #include "core/Helpers.h"
 
+#include "core/PlayerSettings.h"
 #include "engine/base/Culture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
@@ -58,6 +59,44 @@ std::string Format(Engine::Decimal value, const std::array<const char*, 8>& suff
     return result;
 }
 
+// 1.23e15 (scientific) or 12.3e3 (engineering: the exponent a multiple of 3): three significant digits,
+// trailing zeros dropped. Values below 1000 are shown as the short notation shows them.
+std::string FormatExponent(Engine::Decimal value, bool engineering) {
+    const Engine::Decimal magnitude = Engine::Decimal::Abs(value);
+    if (magnitude < Engine::Decimal(1000)) {
+        return Format(value, {"K", "M", "G", "T", "P", "E", "Z", "Y"});
+    }
+    // Three significant digits first, so 999.6K becomes 1.00e6, not 1000e3.
+    int exponent = static_cast<int>(Engine::Decimal::Truncate(magnitude).ToString().size()) - 1;
+    Engine::Decimal power = 1;
+    for (int i = 0; i < exponent - 2; ++i) {
+        power = power * 10;
+    }
+    Engine::Decimal digits = Engine::Decimal::Round(magnitude / power);  // 100 .. 1000
+    if (digits >= Engine::Decimal(1000)) {
+        digits = digits / 10;
+        ++exponent;
+    }
+    const int shown = engineering ? exponent - exponent % 3 : exponent;
+    // digits x 10^(exponent - 2) = mantissa x 10^shown: mantissa = digits / 10^(2 - (exponent - shown)).
+    Engine::Decimal mantissa = digits;
+    for (int i = 0; i < 2 - (exponent - shown); ++i) {
+        mantissa = mantissa / 10;
+    }
+    std::string text = mantissa.ToString();
+    if (auto point = text.find('.'); point != std::string::npos) {
+        while (text.back() == '0') {
+            text.pop_back();
+        }
+        if (text.back() == '.') {
+            text.pop_back();
+        } else {
+            text.replace(point, 1, Engine::Culture::Current().decimalSeparator);
+        }
+    }
+    return fmt::format("{0}{1}e{2}", value.IsNegative() ? "-" : "", text, shown);
+}
+
 }  // namespace
 
 int Helpers::UILayerId() {
@@ -66,6 +105,15 @@ int Helpers::UILayerId() {
 }
 
 std::string Helpers::GetFormattedValue(Engine::Decimal value) {
+    using Game::Logic::Settings::NumberNotation;
+    switch (Game::Logic::Settings::PlayerSettings::Current().notation) {
+        case NumberNotation::Scientific:
+            return FormatExponent(value, false);
+        case NumberNotation::Engineering:
+            return FormatExponent(value, true);
+        case NumberNotation::Short:
+            break;
+    }
     return Format(value, {"K", "M", "G", "T", "P", "E", "Z", "Y"});
 }
 
