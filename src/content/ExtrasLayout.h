@@ -108,11 +108,14 @@ struct ExtrasLayout {
     SettingsButtonLayout settingsButton;
     SettingsPopupLayout settings;
     WelcomeBackReceiptLayout receipt;
+    // The tag on the invest popup's row whose next level pays back soonest.
+    std::string bestValueTag = "Best value";
 
     static constexpr auto JsonFields() {
         return Engine::JsonTable(Engine::JsonField("settingsButton", &ExtrasLayout::settingsButton),
                                  Engine::JsonField("settings", &ExtrasLayout::settings),
-                                 Engine::JsonField("receipt", &ExtrasLayout::receipt));
+                                 Engine::JsonField("receipt", &ExtrasLayout::receipt),
+                                 Engine::JsonField("bestValueTag", &ExtrasLayout::bestValueTag));
     }
 
     // The icons of the file ("icons", in the game screen's icon form), once per runtime.

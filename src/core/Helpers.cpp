@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 #include <array>
+#include <optional>
 
 namespace Brisko::Utils {
 
@@ -59,24 +60,50 @@ std::string Format(Engine::Decimal value, const std::array<const char*, 8>& suff
     return result;
 }
 
+constexpr std::array<const char*, 8> Suffixes = {"K", "M", "G", "T", "P", "E", "Z", "Y"};
+
+std::string Significant(Engine::Decimal value, bool wholeBelowThousand) {
+    const Engine::Decimal magnitude = Engine::Decimal::Abs(value);
+    const auto& bounds = Bounds();
+    size_t row = 0;
+    while (row < bounds.size() && !(magnitude < bounds[row])) {
+        ++row;
+    }
+    const Engine::Decimal scaled = row == 0 ? magnitude : magnitude / bounds[row - 1];
+    int decimals = scaled < 10 ? 2 : (scaled < 100 ? 1 : 0);
+    if (row == 0 && wholeBelowThousand) {
+        decimals = 0;
+    }
+    const Engine::Decimal cut = Engine::Decimal::Round(scaled, decimals, Engine::RoundingMode::ToZero);
+    std::string text = cut.ToString();
+    if (const auto point = text.find('.'); point != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') {
+            text.pop_back();
+        } else {
+            text.replace(point, 1, Engine::Culture::Current().decimalSeparator);
+        }
+    }
+    if (value.IsNegative() && cut > Engine::Decimal()) {
+        text = "-" + text;
+    }
+    return row == 0 ? text : text + Suffixes[row - 1];
+}
+
 // 1.23e15 (scientific) or 12.3e3 (engineering: the exponent a multiple of 3): three significant digits,
-// trailing zeros dropped. Values below 1000 are shown as the short notation shows them.
-std::string FormatExponent(Engine::Decimal value, bool engineering) {
+// cut, trailing zeros dropped. Nothing below 1000: the caller's short form shows those.
+std::optional<std::string> FormatExponent(Engine::Decimal value, bool engineering) {
     const Engine::Decimal magnitude = Engine::Decimal::Abs(value);
     if (magnitude < Engine::Decimal(1000)) {
-        return Format(value, {"K", "M", "G", "T", "P", "E", "Z", "Y"});
+        return std::nullopt;
     }
-    // Three significant digits first, so 999.6K becomes 1.00e6, not 1000e3.
-    int exponent = static_cast<int>(Engine::Decimal::Truncate(magnitude).ToString().size()) - 1;
+    // The first three digits, cut like the short form's, so an amount never reads as more than it is.
+    const int exponent = static_cast<int>(Engine::Decimal::Truncate(magnitude).ToString().size()) - 1;
     Engine::Decimal power = 1;
     for (int i = 0; i < exponent - 2; ++i) {
         power = power * 10;
     }
-    Engine::Decimal digits = Engine::Decimal::Round(magnitude / power);  // 100 .. 1000
-    if (digits >= Engine::Decimal(1000)) {
-        digits = digits / 10;
-        ++exponent;
-    }
+    const Engine::Decimal digits = Engine::Decimal::Truncate(magnitude / power);  // 100 .. 999
     const int shown = engineering ? exponent - exponent % 3 : exponent;
     // digits x 10^(exponent - 2) = mantissa x 10^shown: mantissa = digits / 10^(2 - (exponent - shown)).
     Engine::Decimal mantissa = digits;
@@ -97,14 +124,8 @@ std::string FormatExponent(Engine::Decimal value, bool engineering) {
     return fmt::format("{0}{1}e{2}", value.IsNegative() ? "-" : "", text, shown);
 }
 
-}  // namespace
-
-int Helpers::UILayerId() {
-    static const int id = Engine::Layers::NameToLayer(UILayerName);
-    return id;
-}
-
-std::string Helpers::GetFormattedValue(Engine::Decimal value) {
+// The value in the player's notation, or nothing for the short one (and below 1000).
+std::optional<std::string> InChosenNotation(Engine::Decimal value) {
     using Game::Logic::Settings::NumberNotation;
     switch (Game::Logic::Settings::PlayerSettings::Current().notation) {
         case NumberNotation::Scientific:
@@ -114,11 +135,31 @@ std::string Helpers::GetFormattedValue(Engine::Decimal value) {
         case NumberNotation::Short:
             break;
     }
-    return Format(value, {"K", "M", "G", "T", "P", "E", "Z", "Y"});
+    return std::nullopt;
+}
+
+}  // namespace
+
+int Helpers::UILayerId() {
+    static const int id = Engine::Layers::NameToLayer(UILayerName);
+    return id;
+}
+
+std::string Helpers::GetFormattedValue(Engine::Decimal value) {
+    return InChosenNotation(value).value_or(Format(value, Suffixes));
 }
 
 std::string Helpers::GetFormattedValue2(Engine::Decimal value) {
     return Format(value, {"K", "M", "B", "t", "q", "Q", "s", "S"});
+}
+
+std::string Helpers::FormatAmount(Engine::Decimal value) {
+    return InChosenNotation(value).value_or(Significant(value, true));
+}
+
+std::string Helpers::FormatRate(Engine::Decimal perSecond) {
+    const std::string digits = InChosenNotation(perSecond).value_or(Significant(perSecond, false));
+    return (perSecond > Engine::Decimal() && digits != "0" ? "+" : "") + digits + "/s";
 }
 
 std::string Helpers::GetFormattedTime(Engine::TimeSpan time) {

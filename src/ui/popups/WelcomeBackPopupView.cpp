@@ -24,8 +24,7 @@ void WelcomeBackPopupView::OnVisibilityStateChanged(bool visible) {
         return;
     }
     if (Engine::UI::Text* label = _earnLabel.Get()) {
-        label->SetText(
-            Utils::Helpers::GetFormattedValue(WelcomeBackBonusController::Instance().GetTapCoins()));
+        label->SetText(Utils::Helpers::FormatAmount(WelcomeBackBonusController::Instance().GetTapCoins()));
     }
     ShowReceipt();
 }
@@ -74,7 +73,7 @@ void WelcomeBackPopupView::ShowReceipt() {
             }
         }
         row.caption->SetText(std::move(text));
-        row.amount->SetText("+" + Utils::Helpers::GetFormattedValue(amount));
+        row.amount->SetText("+" + Utils::Helpers::FormatAmount(amount));
     }
 
     std::vector<std::string> notes;
