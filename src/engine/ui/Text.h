@@ -1,8 +1,10 @@
 #pragma once
 // A text label: UTF-8 text in DejaVu Sans regular or bold, a size in canvas units, a colour, nine-way
 // alignment, wrapping at the rectangle's width or not, and lines beyond the rectangle's height dropped or
-// not. The size never changes to fit. Text is measured on the CPU (Engine::Font), so layout works the
-// same in headless runs. An input field also draws its caret and selection through its label.
+// not. The size never shrinks below the one set; the runtime's text scale (the player's text size) makes
+// labels larger only as far as they still fit their rectangles. Text is measured on the CPU (Engine::Font),
+// so layout works the same in headless runs. An input field also draws its caret and selection through its
+// label.
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ILayoutElement.h"
@@ -47,12 +49,20 @@ public:
         Shown(_shadowOffset, offset);
     }
 
+    // Every label of the runtime drawn this much larger where it still fits (1 = as authored).
+    static void SetTextScale(float scale);
+    static float TextScale();
+
     // The font of the style (shared; nullptr when the font file cannot be read, logged once).
     Font* GetFont() const;
     // Lines as drawn in a rectangle of this width (canvas units).
     const std::vector<std::string>& Lines(float width) const;
     // Height of a block of `lines` lines, canvas units.
     float BlockHeight(size_t lines) const;
+    // The size the text scale gives within a width x height rectangle (canvas units), with its lines in
+    // `lines`; the authored size when nothing larger fits.
+    float ScaledSize(const Font& font, float scale, float width, float height,
+                     const std::vector<std::string>& baseLines, std::vector<std::string>& lines) const;
 
     float PreferredWidth() const override;
     float PreferredHeight() const override;
