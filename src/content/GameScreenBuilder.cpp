@@ -1,8 +1,10 @@
 #include "content/GameScreenBuilder.h"
 
 #include "content/CanvasBuilder.h"
+#include "content/ExtrasLayout.h"
 #include "content/GameScreenWidgets.h"
 #include "content/ThemeWidgets.h"
+#include "core/Helpers.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -199,11 +201,9 @@ UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, co
     if (!layout.earningSpeedIcon.empty()) {
         RowIcon(speedRow, layout.earningSpeedIcon, layout.earningSpeed.size.y * 0.85f);
     }
-    Engine::UI::Text* speed = RowLabel(speedRow, "Value", "0", theme.type.numberLarge, palette.coin);
+    Engine::UI::Text* speed = RowLabel(speedRow, "Value", Utils::Helpers::FormatRate(Engine::Decimal()),
+                                       theme.type.numberLarge, palette.coin);
     speed->SetTextShadow(palette.coinEdge, {0, -4});
-    if (!layout.earningSpeedUnit.empty()) {
-        RowLabel(speedRow, "Unit", layout.earningSpeedUnit, theme.type.heading, palette.coin);
-    }
 
     // The hint sits on the room but lets taps through to the house.
     RectTransform* hintRow = CentredRow(room, "Hint", layout.hint, 0);
@@ -215,6 +215,13 @@ UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, co
     Engine::UI::Button* welcomeBack =
         ThemeWidgets::Button(room, "WelcomeBackButton", layout.welcomeBack, "", theme, palette.success,
                              palette.successEdge, theme.type.label);
+
+    // The settings gear at the room's top right corner.
+    const SettingsButtonLayout gear = ExtrasLayout::Load().settingsButton;
+    ExtrasLayout::EnsureIcons();
+    Engine::UI::Button* settings =
+        Widgets::RoundButton(room, "SettingsButton", {{1, 1}, {1, 1}, gear.position, {gear.size, gear.size}},
+                             gear.icon, theme, layout.colors.buttonFace, layout.colors.buttonEdge);
 
     // The buttons share the footer's width equally, in the file's order.
     RectTransform* buttons = ThemeWidgets::Fill(footer, "Buttons");
@@ -230,6 +237,7 @@ UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, co
         Assign(*view, spec.kind, FooterButton(buttons, spec, theme, layout));
     }
     view->SetWelcomeBackButton(welcomeBack, layout.welcomeBackText);
+    view->SetSettingsButton(settings);
     view->SetTapPerSecondLabel(taps);
     view->SetTapCoinsEarningSpeedLabel(speed);
     view->SetTapCoinsLabel(coins);

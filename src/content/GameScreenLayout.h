@@ -95,7 +95,6 @@ struct GameScreenLayout {
     std::string tapsPerSecondCaption = "taps per second";
     CanvasBox earningSpeed{{0.5f, 1}, {0.5f, 1}, {0, -288}, {700, 70}};
     std::string earningSpeedIcon = "coin";
-    std::string earningSpeedUnit = "/s";
     // The hint over the lower part of the room.
     CanvasBox hint{{0.5f, 0}, {0.5f, 0}, {0, 60}, {560, 56}};
     std::string hintText = "Tap the house to earn coins";
@@ -128,7 +127,7 @@ struct GameScreenLayout {
             JsonGroup("tapsPerSecond", Engine::JsonEmbed(&L::tapsPerSecond),
                       JsonField("caption", &L::tapsPerSecondCaption)),
             JsonGroup("earningSpeed", Engine::JsonEmbed(&L::earningSpeed),
-                      JsonField("icon", &L::earningSpeedIcon), JsonField("unit", &L::earningSpeedUnit)),
+                      JsonField("icon", &L::earningSpeedIcon)),
             JsonGroup("hint", Engine::JsonEmbed(&L::hint), JsonField("text", &L::hintText)),
             JsonGroup("welcomeBack", Engine::JsonEmbed(&L::welcomeBack),
                       JsonField("text", &L::welcomeBackText)),

@@ -1,7 +1,7 @@
 #pragma once
 // How a furnishing, creature or drone looks: a list of coloured primitives described in the data files,
 // e.g. "look": [{"shape": "box", "size": [1, 0.5, 2], "offset": [0, 0.25, 0], "rotation": [0, 45, 0],
-// "color": "#8B5A2B"}]. The world builder turns a look into mesh objects.
+// "color": "#8B5A2B", "glow": false}]. The world builder turns a look into mesh objects.
 
 #include "engine/base/EnumNames.h"
 #include "engine/base/Math.h"
@@ -30,6 +30,8 @@ struct LookPrimitive {
     // Euler angles in degrees.
     Engine::Vector3 rotation;
     Engine::Color color;
+    // Drawn in its own colour, unlit: a lamp's shade, a lit window, a screen.
+    bool glow = false;
 
     static constexpr auto JsonFields() {
         using P = LookPrimitive;
@@ -39,7 +41,7 @@ struct LookPrimitive {
                 .Rule([](const Engine::Vector3& s) { return s.x > 0 && s.y > 0 && s.z > 0; },
                       "every extent must be above 0"),
             Engine::JsonField("offset", &P::offset), Engine::JsonField("rotation", &P::rotation),
-            Engine::JsonField("color", &P::color));
+            Engine::JsonField("color", &P::color), Engine::JsonField("glow", &P::glow));
     }
 };
 

@@ -26,7 +26,6 @@ struct MainMenuLayout {
     MainMenuTextElement title{"Brisko", {{0.5f, 1}, {0.5f, 1}, {0, -250}, {1000, 200}}};
     MainMenuTextElement tagline{"Tap. Earn. Get cosy.", {{0.5f, 1}, {0.5f, 1}, {0, -460}, {1000, 60}}};
     // The soft light in the middle of the sky.
-    CanvasBox glow{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {420, 420}};
     MainMenuTextElement startButton{"Start", {{0.5f, 0}, {0.5f, 0}, {0, 430}, {720, 160}}};
     MainMenuTextElement footnote{"Your progress is saved on this device.",
                                  {{0.5f, 0}, {0.5f, 0}, {0, 300}, {1000, 50}}};
@@ -42,8 +41,8 @@ struct MainMenuLayout {
         using L = MainMenuLayout;
         return Engine::JsonTable(
             Engine::JsonField("title", &L::title), Engine::JsonField("tagline", &L::tagline),
-            Engine::JsonField("glow", &L::glow), Engine::JsonField("startButton", &L::startButton),
-            Engine::JsonField("footnote", &L::footnote), Engine::JsonField("version", &L::version),
+            Engine::JsonField("startButton", &L::startButton), Engine::JsonField("footnote", &L::footnote),
+            Engine::JsonField("version", &L::version), Engine::JsonField("notice", &L::notice),
             Engine::JsonField("loginPanel", &L::loginPanel), Engine::JsonField("loginHint", &L::loginHint),
             Engine::JsonField("loginForm", &L::loginForm));
     }

@@ -34,7 +34,6 @@ struct InvestPopupLayout {
     std::string buyLabel = "Buy";
     std::string doneLabel = "DONE";
     std::string nextCaption = "next";
-    std::string perSecond = "/s";
     // The picture of an investment whose own the content does not have.
     std::string fallbackIcon = "invest";
 
@@ -45,7 +44,7 @@ struct InvestPopupLayout {
             Engine::JsonField("rowSpacing", &L::rowSpacing).Range(0, 200),
             Engine::JsonField("imageSize", &L::imageSize).Range(40, 400),
             Engine::JsonField("buyLabel", &L::buyLabel), Engine::JsonField("doneLabel", &L::doneLabel),
-            Engine::JsonField("nextCaption", &L::nextCaption), Engine::JsonField("perSecond", &L::perSecond),
+            Engine::JsonField("nextCaption", &L::nextCaption),
             Engine::JsonField("fallbackIcon", &L::fallbackIcon));
     }
 };

@@ -3,9 +3,11 @@
 // missing or faulty one keeps the value below, logged as "<file>: <path>: <problem>").
 
 #include "content/Look.h"
+#include "content/RoomView.h"
 #include "engine/base/Math.h"
 #include "engine/json/FieldTable.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <string_view>
@@ -61,7 +63,10 @@ struct WorldConfig {
     float fieldOfView = 50;
     float nearClip = 0.3f;
     float farClip = 100;
-    Engine::Color background = Engine::Color::FromRGBA8(0xF3, 0xDC, 0xC2);
+    Engine::Color background = Engine::Color::FromRGBA8(0x6E, 0x44, 0x70);
+    // How the room is framed between the interface's bars, and the dusk sky behind it (the room's box is
+    // filled in from roomSize).
+    RoomViewSettings view;
 
     // The tilting holder; its turn about y lines its tilt axis up across the view.
     Engine::Vector3 houseHolderRotation{0, 45, 0};
@@ -98,8 +103,8 @@ struct WorldConfig {
                    JsonField("houseHolderRotation", &C::houseHolderRotation),
                    JsonField("lightRotation", &C::lightRotation), JsonField("lightColor", &C::lightColor),
                    JsonField("lightIntensity", &C::lightIntensity).AtLeast(0),
-                   JsonField("ambient", &C::ambient), JsonField("showShell", &C::showShell),
-                   JsonField("shellFloorColor", &C::shellFloorColor),
+                   JsonField("ambient", &C::ambient), Engine::JsonEmbed(&C::view),
+                   JsonField("showShell", &C::showShell), JsonField("shellFloorColor", &C::shellFloorColor),
                    JsonField("shellWallColor", &C::shellWallColor),
                    JsonField<WorldAnchorsJson>("anchors", &C::anchors)
                        .Problem("expected an object of anchor name to {position, rotation}"),
@@ -109,6 +114,9 @@ struct WorldConfig {
                     at.Error("farClip", "must lie beyond nearClip");
                     c.farClip = c.nearClip + 100;
                 }
+                // More would only cost drawing.
+                c.view.skyBands = std::min(c.view.skyBands, 64);
+                c.view.stars = std::min(c.view.stars, 400);
             });
     }
 

@@ -8,6 +8,8 @@
 #include "engine/runtime/Runtime.h"
 #include "zorveksdk/core/Address.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -47,8 +49,26 @@ bool PrivateKey(const std::string& text) {
 bool GameServerUrl(const std::string& url) {
     return url.empty() || Engine::HttpUrlPolicy::Check(url).refusal.empty();
 }
+bool Positive(const double& value) {
+    return std::isfinite(value) && value > 0;
+}
 
 }  // namespace SettingsRules
+
+zorveksdk::core::SecretBytes ShopSettings::AccountKey() const {
+    if (!SendsOwnerShare()) {
+        return {};
+    }
+    zorveksdk::core::SecretBytes digits(pkw1.size() + pkw2.size());
+    std::copy(pkw1.begin(), pkw1.end(), digits.Data());
+    std::copy(pkw2.begin(), pkw2.end(), digits.Data() + pkw1.size());
+    zorveksdk::core::SecretBytes key(digits.Size() / 2);
+    if (!Engine::Hex::DecodeTo(std::string_view(reinterpret_cast<const char*>(digits.Data()), digits.Size()),
+                               key.Span())) {
+        return {};
+    }
+    return key;
+}
 
 bool OnlineSettings::IsZrvAddress(std::string_view text) {
     if (text.substr(0, 4) != "zrv1") {

@@ -8,6 +8,7 @@
 
 #include "engine/json/FieldTable.h"
 #include "engine/net/HttpSettings.h"
+#include "zorveksdk/core/SecretBytes.h"
 #include "zorveksdk/provider/NetworkSettings.h"
 
 #include <string>
@@ -16,14 +17,41 @@
 
 namespace Brisko::Game::Logic::Online {
 
-// The checks of the settings' texts (in OnlineSettings.cpp); an empty text passes them.
+// The checks of the settings (in OnlineSettings.cpp); an empty text passes them.
 namespace SettingsRules {
 bool ZrvAddress(const std::string& text);
 bool ShopKeyPart1(const std::string& text);
 bool ShopKeyPart2(const std::string& text);
 bool PrivateKey(const std::string& text);
 bool GameServerUrl(const std::string& url);
+bool Positive(const double& value);
 }  // namespace SettingsRules
+
+// How the shop asks the game server whether a payment succeeded: again after firstRetrySeconds, each later
+// wait backOff times longer up to maxRetrySeconds; after giveUpSeconds (0: never) the purchase waits for the
+// player to check again.
+struct ConfirmationPolicy {
+    double firstRetrySeconds = 2;
+    double backOff = 1;
+    double maxRetrySeconds = 2;
+    double giveUpSeconds = 0;
+
+    // Waits are positive, a back-off never shortens them, and a give-up of 0 asks for ever.
+    static constexpr auto JsonFields() {
+        using C = ConfirmationPolicy;
+        return Engine::JsonTable(
+            Engine::JsonField("firstRetrySeconds", &C::firstRetrySeconds)
+                .Expect("a positive number of seconds")
+                .Rule(&SettingsRules::Positive, "must be a positive number of seconds"),
+            Engine::JsonField("backOff", &C::backOff).AtLeast(1).Expect("a number of at least 1"),
+            Engine::JsonField("maxRetrySeconds", &C::maxRetrySeconds)
+                .Expect("a positive number of seconds")
+                .Rule(&SettingsRules::Positive, "must be a positive number of seconds"),
+            Engine::JsonField("giveUpSeconds", &C::giveUpSeconds)
+                .AtLeast(0)
+                .Expect("a number of seconds, 0 or more"));
+    }
+};
 
 struct ShopSettings {
     // Bech32 texts with the prefix "zrv".
@@ -35,8 +63,12 @@ struct ShopSettings {
     std::string pkw1;
     std::string pkw2;
 
+    ConfirmationPolicy confirmation;
+
     // Whether the game sends the owner's share itself (both key parts are configured).
     bool SendsOwnerShare() const { return !pkw1.empty() && !pkw2.empty(); }
+    // The shop account's key, joined from its parts in wiped memory; empty when they are not configured.
+    zorveksdk::core::SecretBytes AccountKey() const;
 
     // Secrets are checked by shape only; their value never reaches the log.
     static constexpr auto JsonFields() {
@@ -51,7 +83,8 @@ struct ShopSettings {
             Engine::JsonField("pkw1", &S::pkw1)
                 .Rule(&SettingsRules::ShopKeyPart1, "must be 35 lower-case hexadecimal characters"),
             Engine::JsonField("pkw2", &S::pkw2)
-                .Rule(&SettingsRules::ShopKeyPart2, "must be 29 lower-case hexadecimal characters"));
+                .Rule(&SettingsRules::ShopKeyPart2, "must be 29 lower-case hexadecimal characters"),
+            Engine::JsonField("confirmation", &S::confirmation));
     }
 };
 

@@ -1,10 +1,14 @@
 #include "core/Helpers.h"
+#include "core/PlayerSettings.h"
 #include "engine/base/Culture.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using Brisko::Utils::Helpers;
 using Engine::Decimal;
@@ -56,6 +60,35 @@ TEST(HelpersFormat, FormattedValueTable) {
     }
 }
 
+// What the player reads: whole amounts below 1000, then three significant digits, cut, with the suffixes;
+// rates keep up to two decimals and say "/s".
+TEST(HelpersFormat, AmountsAndRatesShowThreeSignificantDigits) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"0", "0", "0/s"},
+        {"25.5", "25", "+25.5/s"},
+        {"0.1", "0", "+0.1/s"},
+        {"0.004", "0", "0/s"},
+        {"2.456", "2", "+2.45/s"},
+        {"999.99", "999", "+999/s"},
+        {"1000", "1K", "+1K/s"},
+        {"1100", "1.1K", "+1.1K/s"},
+        {"1249", "1.24K", "+1.24K/s"},
+        {"12400", "12.4K", "+12.4K/s"},
+        {"124999", "124K", "+124K/s"},
+        {"999999", "999K", "+999K/s"},
+        {"1240000", "1.24M", "+1.24M/s"},
+        {"1000000000", "1G", "+1G/s"},
+        {"25000000000000000000000000", "25Y", "+25Y/s"},
+        {"79228162514264337593543950335", "79228Y", "+79228Y/s"},
+        {"-2500", "-2.5K", "-2.5K/s"},
+        {"-0.4", "0", "-0.4/s"},
+    };
+    for (const auto& [value, amount, rate] : cases) {
+        EXPECT_EQ(Helpers::FormatAmount(D(value)), amount) << value;
+        EXPECT_EQ(Helpers::FormatRate(D(value)), rate) << value;
+    }
+}
+
 // Displayed numbers use the device's decimal separator.
 TEST(HelpersFormat, UsesTheCurrentDecimalSeparator) {
     const Engine::Culture previous = Engine::Culture::Current();
@@ -65,7 +98,45 @@ TEST(HelpersFormat, UsesTheCurrentDecimalSeparator) {
     Engine::Culture::SetCurrent(comma);
     EXPECT_EQ(Helpers::GetFormattedValue(D("1500")), "1,5K");
     EXPECT_EQ(Helpers::GetFormattedValue(D("999.94")), "999,9");
+    EXPECT_EQ(Helpers::FormatAmount(D("1240000")), "1,24M");
+    EXPECT_EQ(Helpers::FormatRate(D("2.5")), "+2,5/s");
     Engine::Culture::SetCurrent(previous);
+}
+
+// The player's notation: three significant digits (cut), trailing zeros dropped; below 1000 the short form.
+TEST(HelpersFormat, ScientificAndEngineeringNotations) {
+    using Brisko::Game::Logic::Settings::NumberNotation;
+    using Brisko::Game::Logic::Settings::PlayerSettings;
+    Engine::Runtime runtime;
+    runtime.SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::OpenInMemory()));
+    struct Case {
+        const char* value;
+        const char* scientific;
+        const char* engineering;
+    };
+    const Case cases[] = {
+        {"0", "0", "0"},
+        {"999.94", "999.9", "999.9"},
+        {"1000", "1e3", "1e3"},
+        {"1234", "1.23e3", "1.23e3"},
+        {"12345", "1.23e4", "12.3e3"},
+        {"123456", "1.23e5", "123e3"},
+        {"999600", "9.99e5", "999e3"},
+        {"1230000000000000", "1.23e15", "1.23e15"},
+        {"45600000000000000", "4.56e16", "45.6e15"},
+        {"-12345", "-1.23e4", "-12.3e3"},
+        {"79228162514264337593543950335", "7.92e28", "79.2e27"},
+    };
+    for (const NumberNotation notation : {NumberNotation::Scientific, NumberNotation::Engineering}) {
+        auto values = PlayerSettings::Current();
+        values.notation = notation;
+        PlayerSettings::Set(values);
+        for (const Case& c : cases) {
+            EXPECT_EQ(Helpers::GetFormattedValue(D(c.value)),
+                      notation == NumberNotation::Scientific ? c.scientific : c.engineering)
+                << c.value;
+        }
+    }
 }
 
 TEST(HelpersFormat, FormattedTimeTable) {

@@ -3,6 +3,7 @@
 #include "core/Helpers.h"
 #include "core/Price.h"
 #include "core/RoutineRunner.h"
+#include "economy/BestValue.h"
 #include "economy/InvestmentItem.h"
 #include "economy/PassiveEarningController.h"
 #include "engine/ui/Sprites.h"
@@ -36,7 +37,7 @@ void SetActive(const Engine::Ref<T>& component, bool active) {
 
 // Incomes are authored as floats; they are shown as the Decimal the money arithmetic uses.
 std::string Income(float coinsPerSecond) {
-    return Utils::Helpers::GetFormattedValue(Engine::Decimal::FromFloat(coinsPerSecond));
+    return Utils::Helpers::FormatRate(Engine::Decimal::FromFloat(coinsPerSecond));
 }
 
 }  // namespace
@@ -74,7 +75,7 @@ void InvestItemView::UpdateView(const Game::Logic::PassiveEarning::InvestmentIte
     }
     Game::Logic::Currencies::Price price;
     SetText(_parts.costLabel, controller.TryGetNextLevelPrice(item, price)
-                                  ? Utils::Helpers::GetFormattedValue(price.Amount())
+                                  ? Utils::Helpers::FormatAmount(price.Amount())
                                   : "0");
     SetText(_parts.sliderProgressLabel, fmt::format("{0}/{1}", current, count));
     const bool done = controller.AllLevelsOpened(item);
@@ -88,6 +89,9 @@ void InvestItemView::CheckBuyState() {
         button != nullptr && _investmentItem != nullptr) {
         button->SetInteractable(PassiveEarningController::Instance().CanBuyNextLevel(*_investmentItem));
     }
+    SetActive(
+        _parts.bestValueTag.Get(),
+        _investmentItem != nullptr && Game::Logic::PassiveEarning::BestValueInvestment() == _investmentItem);
 }
 
 void InvestItemView::BuyButtonClickCallback() {

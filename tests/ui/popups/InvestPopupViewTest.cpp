@@ -69,7 +69,7 @@ struct InvestPopupViewTest : Testing::EconomyTest {
         return component != nullptr && component->GetGameObject()->ActiveSelf();
     }
     static std::string Formatted(float value) {
-        return Utils::Helpers::GetFormattedValue(Decimal::FromFloat(value));
+        return Utils::Helpers::FormatRate(Decimal::FromFloat(value));
     }
 };
 
@@ -94,8 +94,8 @@ TEST_F(InvestPopupViewTest, OpeningListsEveryInvestmentInOrderWithItsNextLevel) 
         EXPECT_EQ(row->GetParts().slider->Value(), 0.0f);
         EXPECT_FALSE(row->GetParts().slider->Interactable());
         EXPECT_EQ(Text(row->GetParts().costLabel.Get()),
-                  Utils::Helpers::GetFormattedValue(item.investmentLevels[0].price.Amount()));
-        EXPECT_EQ(Text(row->GetParts().currentIncomeLabel.Get()), "0");
+                  Utils::Helpers::FormatAmount(item.investmentLevels[0].price.Amount()));
+        EXPECT_EQ(Text(row->GetParts().currentIncomeLabel.Get()), "0/s");
         EXPECT_TRUE(row->GetParts().nextIncomeContainer->ActiveSelf());
         EXPECT_EQ(Text(row->GetParts().nextIncomeLabel.Get()),
                   Formatted(item.investmentLevels[0].tapCoinsPerSecond))
@@ -128,7 +128,7 @@ TEST_F(InvestPopupViewTest, BuyingTheNextLevelUpdatesTheRow) {
     EXPECT_EQ(Text(row->GetParts().nextIncomeLabel.Get()),
               Formatted(item.investmentLevels[1].tapCoinsPerSecond));
     EXPECT_EQ(Text(row->GetParts().costLabel.Get()),
-              Utils::Helpers::GetFormattedValue(item.investmentLevels[1].price.Amount()));
+              Utils::Helpers::FormatAmount(item.investmentLevels[1].price.Amount()));
     EXPECT_FALSE(row->GetParts().buyButton->Interactable());  // 50 left, the next level costs more
 
     Popups::Instance().ClosePopup(UI::Views::Popup::Invest);
@@ -150,18 +150,18 @@ TEST_F(InvestPopupViewTest, AnInvestmentAtItsLastLevelShowsDone) {
     ASSERT_EQ(Rows().size(), 1u);
     InvestItemView* row = Rows().front();
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(Text(row->GetParts().nextIncomeLabel.Get()), "0.1");
+    EXPECT_EQ(Text(row->GetParts().nextIncomeLabel.Get()), "+0.1/s");
     Wallet::AddTapCoins(Decimal(30));
     Run(1.05);
     row->GetParts().buyButton->Press();
-    EXPECT_EQ(Text(row->GetParts().currentIncomeLabel.Get()), "0.1");
-    EXPECT_EQ(Text(row->GetParts().nextIncomeLabel.Get()), "2.5");
+    EXPECT_EQ(Text(row->GetParts().currentIncomeLabel.Get()), "+0.1/s");
+    EXPECT_EQ(Text(row->GetParts().nextIncomeLabel.Get()), "+2.5/s");
     Run(1.05);
     const Decimal beforeLast = Wallet::TapCoins();
     row->GetParts().buyButton->Press();
     EXPECT_EQ(beforeLast - Wallet::TapCoins(), Decimal(20));
     EXPECT_EQ(Text(row->GetParts().sliderProgressLabel.Get()), "2/2");
-    EXPECT_EQ(Text(row->GetParts().currentIncomeLabel.Get()), "2.5");
+    EXPECT_EQ(Text(row->GetParts().currentIncomeLabel.Get()), "+2.5/s");
     EXPECT_EQ(Text(row->GetParts().costLabel.Get()), "0");
     EXPECT_TRUE(Shown(row->GetParts().doneImage.Get()));
     EXPECT_FALSE(Shown(row->GetParts().buyButton.Get()));
@@ -169,3 +169,37 @@ TEST_F(InvestPopupViewTest, AnInvestmentAtItsLastLevelShowsDone) {
 }
 
 }  // namespace
+
+// The row whose next level pays its price back soonest (price / added coins per second) carries the tag,
+// and only that row; after buying it the tag moves to the next best buy within a second.
+TEST_F(InvestPopupViewTest, TheBestValueTagMarksTheFastestPayback) {
+    Boot();
+    Wallet::AddTapCoins(Decimal(1000000000));
+    Open();
+    auto& passive = PassiveEarningController::Instance();
+    const auto& items = Config().PassiveEarningSettings().InvestmentsConfig().ItemsData();
+    for (int round = 0; round < 3; ++round) {
+        Run(1.1);
+        size_t expected = items.size();
+        Decimal fastest;
+        for (size_t i = 0; i < items.size(); ++i) {
+            Currencies::Price price;
+            if (!passive.TryGetNextLevelPrice(*items[i], price)) {
+                continue;
+            }
+            const Decimal added = Decimal::FromFloat(passive.GetNextEraningSpeed(*items[i])) -
+                                  Decimal::FromFloat(passive.GetEarningSpeed(*items[i]));
+            const Decimal payback = price.Amount() / added;
+            if (expected == items.size() || payback < fastest) {
+                expected = i;
+                fastest = payback;
+            }
+        }
+        ASSERT_LT(expected, items.size());
+        const std::vector<InvestItemView*> rows = Rows();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i]->GetParts().bestValueTag->ActiveSelf(), i == expected) << round << " " << i;
+        }
+        rows[expected]->GetParts().buyButton->Press();
+    }
+}
