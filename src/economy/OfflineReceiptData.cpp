@@ -1,7 +1,6 @@
 #include "economy/OfflineReceiptData.h"
 
 #include "engine/base/Log.h"
-#include "engine/json/JsonReader.h"
 
 #include <algorithm>
 
@@ -41,15 +40,6 @@ void OfflineReceiptData::Clear() {
     awaySeconds = 0;
     countedSeconds = 0;
     MarkDirty();
-}
-
-void OfflineReceiptData::WriteJson(Storage::Json& json) const {
-    json.update(Engine::ToJson(*this));
-}
-
-void OfflineReceiptData::ReadJson(const Storage::Json& json) {
-    Engine::JsonReader reader(StoreKey);
-    reader.Read(json, *this);
 }
 
 }  // namespace Brisko::Game::Logic::WelcomeBack

@@ -39,7 +39,7 @@ constexpr auto EnumNamesOf(OfflineReceiptLine::Kind) {
         "Kind", {{K::TimeBonus, "TimeBonus"}, {K::Investment, "Investment"}, {K::Earlier, "Earlier"}});
 }
 
-class OfflineReceiptData : public Storage::Data {
+class OfflineReceiptData : public Storage::Record<OfflineReceiptData> {
 public:
     static constexpr const char* StoreKey = "OfflineReceiptData";
 
@@ -63,10 +63,6 @@ public:
                                  Engine::JsonField("_awaySeconds", &R::awaySeconds),
                                  Engine::JsonField("_countedSeconds", &R::countedSeconds));
     }
-
-    std::string_view TypeName() const override { return StoreKey; }
-    void WriteJson(Storage::Json& json) const override;
-    void ReadJson(const Storage::Json& json) override;
 };
 
 }  // namespace Brisko::Game::Logic::WelcomeBack
