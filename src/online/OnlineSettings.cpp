@@ -132,7 +132,7 @@ OnlineSettings OnlineSettings::FromJson(std::string_view text, std::vector<std::
             }
         }
         if (!shop.SendsOwnerShare()) {
-            at.Error("pkw1 and shop.pkw2 must both be valid to send the owner's share");
+            at.Error("pkw1", "and shop.pkw2 must both be valid to send the owner's share");
             shop.pkw1.clear();
             shop.pkw2.clear();
         }
