@@ -211,6 +211,8 @@ UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, co
     hintBack->SetPill(true);
     RowLabel(hintRow, "Text", layout.hintText, theme.type.caption, palette.textOnDark);
 
+    Engine::UI::Text* saveNotice = ThemeWidgets::Notice(room, "SaveNotice", layout.saveNotice, theme);
+
     // The buttons share the footer's width equally, in the file's order.
     RectTransform* buttons = ThemeWidgets::Fill(footer, "Buttons");
     auto* row = buttons->GetGameObject()->AddComponent<Engine::UI::HorizontalLayoutGroup>();
@@ -229,6 +231,7 @@ UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, co
     view->SetTapCoinsLabel(coins);
     view->SetGemsLabel(gems);
     view->SetGemsRuxoLabel(gemsRuxo);
+    view->SetSaveNotice(saveNotice);
     return view;
 }
 

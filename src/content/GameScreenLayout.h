@@ -56,6 +56,8 @@ struct GameScreenLayout {
     CanvasBox earningSpeed{{0.5f, 1}, {0.5f, 1}, {0, -288}, {700, 70}};
     std::string earningSpeedIcon = "coin";
     std::string earningSpeedUnit = "/s";
+    // The notice that saving fails, at the top of the room.
+    CanvasBox saveNotice{{0.5f, 1}, {0.5f, 1}, {0, -24}, {960, 110}};
     // The hint over the lower part of the room.
     CanvasBox hint{{0.5f, 0}, {0.5f, 0}, {0, 60}, {560, 56}};
     std::string hintText = "Tap the house to earn coins";

@@ -39,6 +39,9 @@ public:
     static Engine::UI::Image* Sheet(Engine::RectTransform* parent, std::string name, const CanvasBox& box,
                                     const Theme& theme);
     static Engine::UI::Image* Sky(Engine::RectTransform* parent, const Theme& theme);
+    // A hidden red box with a text over all of it, for what the player must be told; it lets taps through.
+    static Engine::UI::Text* Notice(Engine::RectTransform* parent, std::string name, const CanvasBox& box,
+                                    const Theme& theme);
 };
 
 }  // namespace Brisko::Content

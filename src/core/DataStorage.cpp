@@ -19,6 +19,8 @@ struct StorageState {
     Engine::ListenerId quitListener = 0;
     Engine::ListenerId backgroundListener = 0;
     int actionDepth = 0;
+    bool saved = true;
+    Engine::Event<bool> onSaveStateChanged;
 };
 
 StorageState& State() {
@@ -47,6 +49,8 @@ void DataStorage::Initialize() {
     // a backgrounded app; save at both moments too.
     RemoveLifecycleSaves(state);
     Engine::Runtime& runtime = Engine::Runtime::Current();
+    // A store that could not be opened is reported from the start.
+    ReportSaveState();
     state.quitListener = runtime.OnQuit.Add([] { SaveData(); });
     state.backgroundListener = runtime.OnBackground.Add([] { SaveData(); });
 }
@@ -65,10 +69,76 @@ Engine::Routine DataStorage::SavingCo(float interval) {
     }
 }
 
-void DataStorage::SaveData() {
+bool DataStorage::SaveData() {
     WriteDirtyRecords();
     // One commit per round: a killed process finds every record as it was at the end of some round.
     AppPrefs::Flush();
+    return ReportSaveState();
+}
+
+bool DataStorage::ReportSaveState() {
+    StorageState& state = State();
+    const bool saved = AppPrefs::Store().IsSaved();
+    if (saved != state.saved) {
+        state.saved = saved;
+        state.onSaveStateChanged.Invoke(saved);
+    }
+    return saved;
+}
+
+bool DataStorage::IsSaved() {
+    return State().saved;
+}
+
+Engine::Event<bool>& DataStorage::OnSaveStateChanged() {
+    return State().onSaveStateChanged;
+}
+
+namespace {
+
+std::string SavedAt(Engine::DateTime time) {
+    return time.ToString("yyyy-MM-dd HH:mm");
+}
+
+std::string RecoveryNotice(const Engine::StoreRecovery& recovery) {
+    using Outcome = Engine::StoreRecovery::Outcome;
+    const bool known = recovery.restoredFrom != Engine::DateTime::MinValue;
+    switch (recovery.outcome) {
+        case Outcome::Repaired:
+            return "Your saved game was damaged and has been repaired; nothing was lost.";
+        case Outcome::Salvaged:
+            return known ? "Your saved game was damaged. What could be read was kept; the rest is from the "
+                           "backup of " +
+                               SavedAt(recovery.restoredFrom) + "."
+                         : "Your saved game was damaged. What could be read was kept; the rest could not be "
+                           "restored.";
+        case Outcome::Restored:
+            return "Your saved game was damaged and was restored from the backup of " +
+                   SavedAt(recovery.restoredFrom) + ".";
+        case Outcome::LatestLost:
+            return known
+                       ? "Your latest progress could not be read. The game continues from the save of " +
+                             SavedAt(recovery.restoredFrom) + "."
+                       : "Your latest progress could not be read. The game continues from the last save that "
+                         "could be read.";
+        case Outcome::Lost:
+            return "Your saved game was damaged and could not be restored; a new game has started.";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string DataStorage::Notice() {
+    const Engine::PreferenceStore& store = AppPrefs::Store();
+    std::string notice;
+    if (store.Recovery()) {
+        notice = RecoveryNotice(*store.Recovery());
+    }
+    if (!store.IsSaved()) {
+        notice += (notice.empty() ? "" : "\n") + std::string(CannotSaveNotice);
+    }
+    return notice;
 }
 
 void DataStorage::WriteDirtyRecords() {
@@ -92,6 +162,9 @@ DataStorage::Action::~Action() {
         WriteDirtyRecords();
     }
     _batch.reset();
+    if (State().actionDepth == 0) {
+        ReportSaveState();
+    }
 }
 
 void DataStorage::EraseData() {

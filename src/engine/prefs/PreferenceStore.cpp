@@ -203,7 +203,7 @@ void PreferenceStore::OpenFile(std::unique_ptr<IKeyWrapper> keyWrapper) {
     }
     _complete = !existed || empty;
     if (result == OpenResult::Damaged) {
-        Heal(error, true);
+        Heal(error, empty ? HealFrom::Backup : HealFrom::ReadableRows);
     } else if (result == OpenResult::Failed) {
         CloseDatabase();
     }
@@ -486,7 +486,7 @@ PreferenceStore::Entry PreferenceStore::ReadRow(std::string_view key) {
             return entry;
         }
         if (IsDamage(rc) && attempt == 0) {
-            Heal("reading key \"" + std::string(key) + "\": " + error, true);
+            Heal("reading key \"" + std::string(key) + "\": " + error, HealFrom::ReadableRows);
             if (_db != nullptr && !_complete) {
                 continue;
             }
@@ -530,7 +530,7 @@ void PreferenceStore::ReadRange(std::string_view from, std::string_view to) {
             Log::ErrorFormat("PreferenceStore: unable to read the stored keys: {0}", error);
             return;
         }
-        Heal("reading the stored keys: " + error, true);
+        Heal("reading the stored keys: " + error, HealFrom::ReadableRows);
     }
 }
 
@@ -884,6 +884,10 @@ void PreferenceStore::WaitForBackground() {
 // ---- Healing
 
 bool PreferenceStore::Salvage(std::vector<RawRow>& rows) {
+    // Reads past what the header promises instead of refusing a file that was cut short; nothing is written
+    // through this connection.
+    std::string ignored;
+    Execute("PRAGMA writable_schema=ON", ignored);
     auto scan = [&](const char* sql, const std::string* after) {
         sqlite3_stmt* raw = nullptr;
         if (sqlite3_prepare_v2(_db, sql, -1, &raw, nullptr) != SQLITE_OK) {
@@ -981,11 +985,11 @@ bool PreferenceStore::WriteHealedFile(const std::vector<RawRow>& rows,
     return ok;
 }
 
-void PreferenceStore::Heal(const std::string& reason, bool salvage) {
+void PreferenceStore::Heal(const std::string& reason, HealFrom from) {
     // Its connection holds the file that is moved aside.
     _worker.reset();
     std::vector<RawRow> rows;
-    const bool complete = salvage && _db != nullptr && Salvage(rows);
+    const bool complete = from == HealFrom::ReadableRows && _db != nullptr && Salvage(rows);
     StoreRecovery recovery;
     recovery.reason = reason;
     recovery.salvagedRows = rows.size();
@@ -1028,7 +1032,7 @@ void PreferenceStore::Heal(const std::string& reason, bool salvage) {
     _complete = false;
 
     using Outcome = StoreRecovery::Outcome;
-    if (!salvage) {
+    if (from == HealFrom::NewerBackup) {
         recovery.outcome = Outcome::LatestLost;
     } else if (complete) {
         recovery.outcome = Outcome::Repaired;
@@ -1082,7 +1086,7 @@ void PreferenceStore::CheckLatestCommit(int64_t marked) {
         "its last commit is " + std::to_string(_generation) + " of " + std::to_string(marked);
     std::optional<StoreBackups::Entry> backup = _backups.NewestGood();
     if (backup && backup->generation > _generation) {
-        Heal(reason, false);
+        Heal(reason, HealFrom::NewerBackup);
         return;
     }
     StoreRecovery recovery;

@@ -149,9 +149,11 @@ private:
     std::optional<Value> Decode(std::string_view key, sqlite3_value* type, sqlite3_value* stored);
     void Put(std::string_view key, Value value);
 
-    // Healing: the rows that can be read, the file moved aside, and a fresh file of those rows over the
-    // newest good backup. Without `salvage` the backup alone (the file is sound but older than the backup).
-    void Heal(const std::string& reason, bool salvage);
+    // Healing: the file moved aside and a fresh one made of the rows that can still be read from it, over
+    // the newest good backup; of the backup alone when nothing of the file is worth reading (empty), or when
+    // the file is sound but older than the backup.
+    enum class HealFrom { ReadableRows, Backup, NewerBackup };
+    void Heal(const std::string& reason, HealFrom from);
     bool Salvage(std::vector<RawRow>& rows);
     bool MoveDamagedFiles(const std::string& reason, std::filesystem::path& keptAs);
     bool WriteHealedFile(const std::vector<RawRow>& rows, const std::optional<StoreBackups::Entry>& backup,

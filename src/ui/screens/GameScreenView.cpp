@@ -1,5 +1,6 @@
 #include "ui/screens/GameScreenView.h"
 
+#include "core/DataStorage.h"
 #include "core/Helpers.h"
 #include "core/Wallet.h"
 #include "economy/WelcomeBackBonusController.h"
@@ -61,7 +62,10 @@ void GameScreenView::OnEnable() {
             GameTouchSpace::OnTapsPerSecondUpdate().Add([this](int n) { TapsPerSecondUpdateCallback(n); });
         _tapBeganListener = GameTouchSpace::OnTapBegan().Add([this] { TapBeganCallback(); });
         _tapEndedListener = GameTouchSpace::OnTapEnded().Add([this] { TapEndedCallback(); });
+        _saveStateListener = Game::Logic::Storage::DataStorage::OnSaveStateChanged().Add(
+            [this](bool saved) { SaveStateChangedCallback(saved); });
     }
+    SaveStateChangedCallback(Game::Logic::Storage::DataStorage::IsSaved());
     AddButtonListeners();
 
     StopRoutine(_tapCoinsEarningSpeedUpdateCo);
@@ -93,13 +97,21 @@ void GameScreenView::OnDisable() {
         GameTouchSpace::OnTapsPerSecondUpdate().Remove(_tapsPerSecondListener);
         GameTouchSpace::OnTapBegan().Remove(_tapBeganListener);
         GameTouchSpace::OnTapEnded().Remove(_tapEndedListener);
+        Game::Logic::Storage::DataStorage::OnSaveStateChanged().Remove(_saveStateListener);
         _tapCoinsListener = _gemsListener = _tapsPerSecondListener = _tapBeganListener = _tapEndedListener =
-            0;
+            _saveStateListener = 0;
     }
     RemoveButtonListeners();
     StopRoutine(_tapCoinsEarningSpeedUpdateCo);
     _tapCoinsEarningSpeedUpdateCo = {};
     ScreenView::OnDisable();
+}
+
+void GameScreenView::SaveStateChangedCallback(bool saved) {
+    if (Engine::UI::Text* text = _saveNotice.Get()) {
+        text->SetText(Game::Logic::Storage::DataStorage::CannotSaveNotice);
+        text->GetGameObject()->Parent()->SetActive(!saved);
+    }
 }
 
 void GameScreenView::AddButtonListeners() {

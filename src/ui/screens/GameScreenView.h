@@ -40,6 +40,8 @@ public:
     void SetTapCoinsLabel(Engine::UI::Text* label) { _tapCoinsLabel = label; }
     void SetGemsLabel(Engine::UI::Text* label) { _gemsLabel = label; }
     void SetGemsRuxoLabel(Engine::UI::Text* label) { _gemsRuxoLabel = label; }
+    // The box (the text's parent) that says saving fails, shown while it does.
+    void SetSaveNotice(Engine::UI::Text* text) { _saveNotice = text; }
 
     Engine::UI::Button* RoomButton() const { return _roomButton.Get(); }
     Engine::UI::Button* SkinButton() const { return _skinButton.Get(); }
@@ -54,6 +56,7 @@ public:
     Engine::UI::Text* TapCoinsLabel() const { return _tapCoinsLabel.Get(); }
     Engine::UI::Text* GemsLabel() const { return _gemsLabel.Get(); }
     Engine::UI::Text* GemsRuxoLabel() const { return _gemsRuxoLabel.Get(); }
+    Engine::UI::Text* SaveNotice() const { return _saveNotice.Get(); }
     bool IsEarningSpeedRunning() const { return _tapCoinsEarningSpeedUpdateCo.IsRunning(); }
 
 protected:
@@ -73,6 +76,7 @@ private:
     void TapsPerSecondUpdateCallback(int tapsPerSecond);
     void TapBeganCallback();
     void TapEndedCallback();
+    void SaveStateChangedCallback(bool saved);
     void AddButtonListeners();
     void RemoveButtonListeners();
     Engine::Routine TapCoinsEarningSpeedUpdateCo(float interval);
@@ -93,6 +97,7 @@ private:
     Engine::Ref<Engine::UI::Text> _tapCoinsLabel;
     Engine::Ref<Engine::UI::Text> _gemsLabel;
     Engine::Ref<Engine::UI::Text> _gemsRuxoLabel;
+    Engine::Ref<Engine::UI::Text> _saveNotice;
     Engine::RoutineHandle _tapCoinsEarningSpeedUpdateCo;
 
     bool _subscribed = false;
@@ -101,6 +106,7 @@ private:
     Engine::ListenerId _tapsPerSecondListener = 0;
     Engine::ListenerId _tapBeganListener = 0;
     Engine::ListenerId _tapEndedListener = 0;
+    Engine::ListenerId _saveStateListener = 0;
     std::array<ButtonListener, 8> _buttonListeners;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/screens/MainMenuScreenView.h"
 
+#include "core/DataStorage.h"
 #include "engine/base/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Runtime.h"
@@ -23,12 +24,20 @@ void MainMenuScreenView::OnEnable() {
     }
     SetHideByLoginActive(true);
     ShowNotice(true);
+    if (_saveStateListener == 0) {
+        _saveStateListener = Game::Logic::Storage::DataStorage::OnSaveStateChanged().Add(
+            [this](bool) { ShowNotice(_noticeShown); });
+    }
     if (Engine::GameObject* login = loginScreen.Get()) {
         login->SetActive(false);
     }
 }
 
 void MainMenuScreenView::OnDisable() {
+    if (_saveStateListener != 0) {
+        Game::Logic::Storage::DataStorage::OnSaveStateChanged().Remove(_saveStateListener);
+        _saveStateListener = 0;
+    }
     if (_startClickListener != 0) {
         if (Engine::UI::Button* button = _startGameButton.Get()) {
             button->OnClick.Remove(_startClickListener);
@@ -57,16 +66,20 @@ void MainMenuScreenView::SetHideByLoginActive(bool active) {
 }
 
 void MainMenuScreenView::ShowNotice(bool visible) {
+    _noticeShown = visible;
     Engine::GameObject* box = _notice.Get();
     if (box == nullptr) {
         return;
     }
     const Engine::PreferenceStore* store = Engine::Runtime::Current().Prefs();
-    const bool unreadable = store != nullptr && store->SecretsUnreadable();
-    if (Engine::UI::Text* text = _noticeText.Get()) {
-        text->SetText(unreadable ? SecretsUnreadableNotice : "");
+    std::string notice = Game::Logic::Storage::DataStorage::Notice();
+    if (store != nullptr && store->SecretsUnreadable()) {
+        notice += (notice.empty() ? "" : "\n") + std::string(SecretsUnreadableNotice);
     }
-    box->SetActive(visible && unreadable);
+    if (Engine::UI::Text* text = _noticeText.Get()) {
+        text->SetText(notice);
+    }
+    box->SetActive(visible && !notice.empty());
 }
 
 void MainMenuScreenView::openGameScene() {

@@ -32,7 +32,8 @@ public:
     void SetLoginScreen(Engine::GameObject* node) { loginScreen = node; }
     void SetHideByLogin(std::vector<Engine::GameObject*> nodes);
     void SetLogHint(Engine::UI::Text* text) { txtLogHint = text; }
-    // The box that tells the player about the saved data (hidden while there is nothing to say).
+    // The box that tells the player about the saved data (hidden while there is nothing to say): how a
+    // damaged store was healed, that saving fails, that the sealed values could not be opened.
     void SetNotice(Engine::GameObject* box, Engine::UI::Text* text) {
         _notice = box;
         _noticeText = text;
@@ -57,6 +58,8 @@ private:
     Engine::Ref<Engine::GameObject> _notice;
     Engine::Ref<Engine::UI::Text> _noticeText;
     Engine::ListenerId _startClickListener = 0;
+    Engine::ListenerId _saveStateListener = 0;
+    bool _noticeShown = false;
 };
 
 }  // namespace Brisko::UI::Screens
