@@ -102,25 +102,20 @@ std::string SavedAt(Engine::DateTime time) {
 
 std::string RecoveryNotice(const Engine::StoreRecovery& recovery) {
     using Outcome = Engine::StoreRecovery::Outcome;
+    const std::string from = SavedAt(recovery.restoredFrom);
     const bool known = recovery.restoredFrom != Engine::DateTime::MinValue;
     switch (recovery.outcome) {
         case Outcome::Repaired:
             return "Your saved game was damaged and has been repaired; nothing was lost.";
         case Outcome::Salvaged:
-            return known ? "Your saved game was damaged. What could be read was kept; the rest is from the "
-                           "backup of " +
-                               SavedAt(recovery.restoredFrom) + "."
-                         : "Your saved game was damaged. What could be read was kept; the rest could not be "
-                           "restored.";
-        case Outcome::Restored:
-            return "Your saved game was damaged and was restored from the backup of " +
-                   SavedAt(recovery.restoredFrom) + ".";
-        case Outcome::LatestLost:
             return known
-                       ? "Your latest progress could not be read. The game continues from the save of " +
-                             SavedAt(recovery.restoredFrom) + "."
-                       : "Your latest progress could not be read. The game continues from the last save that "
-                         "could be read.";
+                       ? "Your saved game was damaged; what was lost is back from the backup of " + from + "."
+                       : "Your saved game was damaged; some of it could not be restored.";
+        case Outcome::Restored:
+            return "Your saved game was damaged and was restored from the backup of " + from + ".";
+        case Outcome::LatestLost:
+            return known ? "Your latest progress could not be read; the game goes on from " + from + "."
+                         : "Your latest progress could not be read; the game goes on from the last save.";
         case Outcome::Lost:
             return "Your saved game was damaged and could not be restored; a new game has started.";
     }
@@ -130,12 +125,15 @@ std::string RecoveryNotice(const Engine::StoreRecovery& recovery) {
 }  // namespace
 
 std::string DataStorage::Notice() {
-    const Engine::PreferenceStore& store = AppPrefs::Store();
-    std::string notice;
-    if (store.Recovery()) {
-        notice = RecoveryNotice(*store.Recovery());
+    const Engine::PreferenceStore* store = Engine::Runtime::Current().Prefs();
+    if (store == nullptr) {
+        return {};
     }
-    if (!store.IsSaved()) {
+    std::string notice;
+    if (store->Recovery()) {
+        notice = RecoveryNotice(*store->Recovery());
+    }
+    if (!store->IsSaved()) {
         notice += (notice.empty() ? "" : "\n") + std::string(CannotSaveNotice);
     }
     return notice;

@@ -91,7 +91,7 @@ public:
     // the whole run), and that saving fails while it does; empty when there is nothing to tell.
     static std::string Notice();
     static constexpr const char* CannotSaveNotice =
-        "Your progress cannot be saved right now. The game keeps trying; nothing is lost while it runs.";
+        "Your progress cannot be saved right now; the game keeps trying.";
 
     // One player action that changes several records (a purchase, a reinvestment, a reset): everything it
     // changes, records and single keys alike, is committed together when the outermost action ends, so a

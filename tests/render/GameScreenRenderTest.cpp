@@ -4,6 +4,7 @@
 // a person to look at, and so are the invest, room and level popups opened from their buttons; the interface
 // alone is compared with its golden.
 #include "GameWindow.h"
+#include "content/GameStore.h"
 #include "core/Wallet.h"
 #include "engine/base/Log.h"
 #include "engine/ui/UISystem.h"
@@ -85,6 +86,27 @@ TEST(GameScreenRenderTest, GameScreenOverTheRoom) {
     ASSERT_TRUE(level);
     EXPECT_TRUE(Near(level->GetPixel(20, 900), sheet, 0.03f));
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
+}
+
+// A store that cannot save: the game screen says so at the top of the room, kept for a person to look at.
+TEST(GameScreenRenderTest, GameScreenSaysWhenSavingFails) {
+    Engine::LogCapture log;
+    Engine::Testing::TempDir dir;
+    Engine::Testing::TempDir::WriteAll(dir / "blocked", "a file where the folder should be");
+    Engine::Testing::GameWindow game;
+    ASSERT_TRUE(game.Open());
+    game.runtime->SetPrefs(
+        std::shared_ptr<Engine::PreferenceStore>(Brisko::Content::OpenGameStore(dir / "blocked" / "data")));
+    game.Boot();
+    auto* view = game.ShowGameScreen();
+    ASSERT_NE(view, nullptr);
+    Engine::UI::Text* notice = view->SaveNotice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->GetGameObject()->ActiveInHierarchy());
+    const Engine::RectTransform* box =
+        notice->GetGameObject()->Parent()->GetComponent<Engine::RectTransform>();
+    EXPECT_LE(notice->BlockHeight(notice->Lines(box->GetRect().width).size()), box->GetRect().height);
+    ASSERT_TRUE(game.Capture("game-screen-cannot-save.png"));
 }
 
 }  // namespace

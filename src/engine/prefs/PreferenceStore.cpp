@@ -184,7 +184,7 @@ void PreferenceStore::OpenFile(std::unique_ptr<IKeyWrapper> keyWrapper) {
     _complete = true;
     std::string error;
     if (!PrivateFile::CreateDirectories(_dataDir, error)) {
-        SaveFailed("unable to open " + File().string() + ": " + error);
+        _saveError = "unable to open " + File().string() + ": " + error;
         Log::ErrorFormat("PreferenceStore: unable to open {0}: {1}; preferences are kept in memory only",
                          File().string(), error);
         return;
@@ -209,7 +209,7 @@ void PreferenceStore::OpenFile(std::unique_ptr<IKeyWrapper> keyWrapper) {
     }
     if (_db == nullptr) {
         if (_saveError.empty()) {
-            SaveFailed("unable to open " + File().string() + ": " + error);
+            _saveError = "unable to open " + File().string() + ": " + error;
         }
         Log::ErrorFormat("PreferenceStore: unable to open {0}: {1}; preferences are kept in memory only",
                          File().string(), error);

@@ -4,7 +4,10 @@
 #include "engine/base/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/views/UIMediator.h"
+
+#include <algorithm>
 
 namespace Brisko::UI::Screens {
 
@@ -78,6 +81,14 @@ void MainMenuScreenView::ShowNotice(bool visible) {
     }
     if (Engine::UI::Text* text = _noticeText.Get()) {
         text->SetText(notice);
+        // Grows upwards for what does not fit the authored height (several notices at once).
+        if (auto* rect = box->GetComponent<Engine::RectTransform>()) {
+            if (_noticeHeight == 0) {
+                _noticeHeight = rect->SizeDelta().y;
+            }
+            const float needed = text->BlockHeight(text->Lines(rect->SizeDelta().x).size()) + NoticePadding;
+            rect->SetSizeDelta({rect->SizeDelta().x, std::max(_noticeHeight, needed)});
+        }
     }
     box->SetActive(visible && !notice.empty());
 }

@@ -19,6 +19,7 @@ public:
     static constexpr const char* LogInHint = "Log in with your Corvalo Multiverse account.";
     // Shown while the store holds sealed values it could not open (see PreferenceStore::SecretsUnreadable).
     static constexpr const char* SecretsUnreadableNotice = "your saved login and wallet could not be opened";
+    static constexpr float NoticePadding = 24;
 
     MainMenuScreenView() : ScreenView(true) {}
 
@@ -60,6 +61,7 @@ private:
     Engine::ListenerId _startClickListener = 0;
     Engine::ListenerId _saveStateListener = 0;
     bool _noticeShown = false;
+    float _noticeHeight = 0;  // as authored
 };
 
 }  // namespace Brisko::UI::Screens
