@@ -34,6 +34,8 @@ const char* const BackupFolder = "backups";
 // Frames in the write-ahead log before the worker folds them into the database (about 1 MiB).
 constexpr int CheckpointFrames = 256;
 constexpr size_t MarkerBytes = 42;
+// A larger file is checked on the worker, so that opening it stays quick.
+constexpr uintmax_t CheckedAtOpenBytes = 1024 * 1024;
 
 // Stored row types. A sealed row's plain text starts with the tag of the value type it holds.
 enum RowType : int { TextRow = 1, IntRow = 2, FloatRow = 3, SealedRow = 4 };
@@ -195,7 +197,8 @@ void PreferenceStore::OpenFile(std::unique_ptr<IKeyWrapper> keyWrapper) {
     const bool empty = existed && std::filesystem::file_size(File(), ec) == 0;
     const int64_t marked = ReadMarker(_dataDir / MarkerName);
 
-    OpenResult result = OpenDatabase(error, true);
+    const bool large = existed && std::filesystem::file_size(File(), ec) > CheckedAtOpenBytes;
+    OpenResult result = OpenDatabase(error, !large);
     if (result == OpenResult::Ok && empty && (marked > 0 || !_backups.Entries().empty())) {
         // An empty file where progress was saved before is no first run.
         result = OpenResult::Damaged;
@@ -219,32 +222,21 @@ void PreferenceStore::OpenFile(std::unique_ptr<IKeyWrapper> keyWrapper) {
     if (marked > _generation && !_recovery) {
         CheckLatestCommit(marked);
     }
+    if (large && !_recovery) {
+        Worker().Check();
+    }
     ReadSealedRows();
     _secretsUnreadable = !_sealedUnopened.empty() || (IsPersistent() && !_deviceKey);
 }
 
-// Sealed rows are read at once (there are a few), so the game knows at start whether its secrets open.
+// The secrets are read at once (there are a few, found by name), so the game knows at start whether they
+// open.
 void PreferenceStore::ReadSealedRows() {
-    if (_db == nullptr || _complete) {
-        return;
+    for (const std::string& name : _secretKeys.names) {
+        Find(name);
     }
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(_db, "SELECT key, type, value FROM prefs WHERE type = 4", -1, &raw, nullptr) !=
-        SQLITE_OK) {
-        return;
-    }
-    Statement sealed(raw);
-    while (sqlite3_step(raw) == SQLITE_ROW) {
-        std::string key = Column(raw, 0);
-        Entry entry;
-        entry.value = Decode(key, sqlite3_column_value(raw, 1), sqlite3_column_value(raw, 2));
-        entry.unreadable = !entry.value;
-        if (entry.unreadable && sqlite3_column_type(raw, 2) == SQLITE_BLOB) {
-            const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(raw, 2));
-            _sealedUnopened.insert_or_assign(
-                key, std::vector<uint8_t>(bytes, bytes + sqlite3_column_bytes(raw, 2)));
-        }
-        _cache.insert_or_assign(std::move(key), std::move(entry));
+    for (const std::string& prefix : _secretKeys.prefixes) {
+        KeysWithPrefix(prefix);
     }
 }
 
@@ -422,13 +414,17 @@ std::optional<PreferenceStore::Value> PreferenceStore::Decode(std::string_view k
     } else if (type == SealedRow && storage == SQLITE_BLOB) {
         const auto* bytes = static_cast<const uint8_t*>(sqlite3_value_blob(stored));
         std::vector<uint8_t> sealed(bytes, bytes + sqlite3_value_bytes(stored));
+        // Kept as stored when it does not open, so a DeleteAll does not lose it.
+        auto unopened = [&] {
+            _sealedUnopened.insert_or_assign(std::string(key), std::move(sealed));
+            return std::nullopt;
+        };
         if (!_deviceKey) {
             Log::ErrorFormat(
-                "PreferenceStore: the value of key \"{0}\" is sealed and no device key is usable; it reads "
-                "as "
-                "absent",
+                "PreferenceStore: the value of key \"{0}\" is sealed and no device key is usable; "
+                "it reads as absent",
                 key);
-            return std::nullopt;
+            return unopened();
         }
         std::optional<std::string> payload = _deviceKey->Open(key, sealed);
         if (payload) {
@@ -440,7 +436,7 @@ std::optional<PreferenceStore::Value> PreferenceStore::Decode(std::string_view k
                 "PreferenceStore: unable to open the sealed value of key \"{0}\" (changed, or sealed under "
                 "another key); it reads as absent",
                 key);
-            return std::nullopt;
+            return unopened();
         }
     }
     if (!value) {
@@ -871,6 +867,9 @@ void PreferenceStore::ReportBackground() {
     for (const StoreBackups::Entry& made : report.made) {
         _backups.Add(made);
         Log::DebugFormat("PreferenceStore: backup {0}", made.file.filename().string());
+    }
+    if (report.checked && *report.checked != "ok" && _db != nullptr) {
+        Heal("quick_check: " + *report.checked, HealFrom::ReadableRows);
     }
 }
 

@@ -30,6 +30,15 @@ void StoreWorker::Checkpoint() {
     _wake.notify_all();
 }
 
+void StoreWorker::Check() {
+    {
+        std::lock_guard lock(_mutex);
+        _check = true;
+        Start();
+    }
+    _wake.notify_all();
+}
+
 void StoreWorker::Backup(std::filesystem::path dir, std::vector<StoreBackups::Kind> kinds, DateTime saved) {
     {
         std::lock_guard lock(_mutex);
@@ -56,7 +65,7 @@ StoreWorker::Report StoreWorker::TakeReport() {
 
 void StoreWorker::WaitIdle() {
     std::unique_lock lock(_mutex);
-    _idle.wait(lock, [this] { return !_busy && !_checkpoint && !_backup; });
+    _idle.wait(lock, [this] { return !_busy && !_checkpoint && !_check && !_backup; });
 }
 
 bool StoreWorker::Connect(std::string& error) {
@@ -78,19 +87,24 @@ bool StoreWorker::Connect(std::string& error) {
 void StoreWorker::Run() {
     std::unique_lock lock(_mutex);
     for (;;) {
-        _wake.wait(lock, [this] { return _stop || _checkpoint || _backup; });
-        if (!_checkpoint && !_backup) {
+        _wake.wait(lock, [this] { return _stop || _checkpoint || _check || _backup; });
+        if (!_checkpoint && !_check && !_backup) {
             break;
         }
         const bool checkpoint = _checkpoint;
-        _checkpoint = false;
+        const bool check = _check;
+        _checkpoint = _check = false;
         std::optional<BackupJob> job = _backup;
         _busy = true;
         lock.unlock();
 
         std::string error;
+        std::optional<std::string> checked;
         std::vector<StoreBackups::Entry> made;
         if (Connect(error)) {
+            if (check) {
+                checked = StoreBackups::QuickCheck(_db);
+            }
             if (checkpoint) {
                 // Passive: copies what no reader still needs and never waits for the writer.
                 const int rc =
@@ -109,6 +123,9 @@ void StoreWorker::Run() {
             _report.errors.push_back(std::move(error));
         }
         _report.made.insert(_report.made.end(), made.begin(), made.end());
+        if (checked) {
+            _report.checked = std::move(checked);
+        }
         if (job) {
             _report.backupFinished = true;
             _backup.reset();

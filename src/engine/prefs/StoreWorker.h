@@ -1,7 +1,8 @@
 #pragma once
 // The preference store's background thread, so that no frame waits for the disk beyond a commit: it moves
 // the write-ahead log into the database (a passive checkpoint, which never blocks the main thread's
-// commits) and makes the rolling backups, on a connection of its own. Started on first use; what it did is
+// commits), checks a large file once it is open, and makes the rolling backups, on a connection of its
+// own. Started on first use; what it did is
 // collected for the main thread, which logs it.
 
 #include "engine/base/DateTime.h"
@@ -28,6 +29,8 @@ public:
     StoreWorker& operator=(const StoreWorker&) = delete;
 
     void Checkpoint();
+    // PRAGMA quick_check on the whole file; the result comes with the next report.
+    void Check();
     // A backup of each kind, into `dir`; a request while one runs is dropped (the next flush asks again).
     void Backup(std::filesystem::path dir, std::vector<StoreBackups::Kind> kinds, DateTime saved);
     bool BackupRunning() const;
@@ -36,6 +39,7 @@ public:
         std::vector<std::string> errors;
         std::vector<StoreBackups::Entry> made;
         bool backupFinished = false;
+        std::optional<std::string> checked;  // "ok", or what quick_check found
     };
     // What was done since the last call.
     Report TakeReport();
@@ -59,6 +63,7 @@ private:
     std::condition_variable _wake;
     std::condition_variable _idle;
     bool _checkpoint = false;
+    bool _check = false;
     std::optional<BackupJob> _backup;
     bool _busy = false;
     bool _stop = false;

@@ -326,3 +326,36 @@ TEST_F(StoreHealingTest, AFullDiskKeepsChangesInMemoryUntilThereIsRoom) {
     EXPECT_EQ(store->GetString("big").value_or("").size(), 512u * 1024);
     EXPECT_EQ(store->GetString("small"), "kept");
 }
+
+// A large file opens without being read through (it is checked on the worker); damage found there is healed
+// at the next flush, and what was changed meanwhile is kept.
+TEST_F(StoreHealingTest, ALargeFileIsCheckedOnTheWorker) {
+    constexpr int Keys = 3000;
+    {
+        auto store = PreferenceStore::Open(dir.Path());
+        for (int i = 0; i < Keys; ++i) {
+            store->SetString("key" + std::to_string(100000 + i),
+                             std::string(500, static_cast<char>('a' + i % 26)));
+        }
+        ASSERT_TRUE(store->Flush());
+        store->WaitForBackground();
+    }
+    fs::remove_all(dir / "backups");
+    ASSERT_GT(fs::file_size(File()), 1024u * 1024);
+    Overwrite(PageHolding("key101500"), std::string(4096, 'x'));
+    LogCapture log;
+    auto store = PreferenceStore::Open(dir.Path());
+    EXPECT_FALSE(store->Recovery().has_value());
+    store->SetInt("changed meanwhile", 1);
+    store->WaitForBackground();
+    EXPECT_TRUE(store->Flush());
+    ASSERT_TRUE(store->Recovery().has_value());
+    EXPECT_EQ(store->Recovery()->outcome, StoreRecovery::Outcome::Salvaged);
+    EXPECT_GT(store->Recovery()->salvagedRows, Keys - 20u);
+    EXPECT_EQ(store->GetString("key100000"), std::string(500, 'a'));
+    EXPECT_EQ(store->GetString("key102999"), std::string(500, static_cast<char>('a' + 2999 % 26)));
+    store.reset();
+    auto reopened = PreferenceStore::Open(dir.Path());
+    EXPECT_EQ(reopened->GetInt("changed meanwhile"), 1);
+    EXPECT_EQ(reopened->GetString("key100000"), std::string(500, 'a'));
+}
