@@ -8,6 +8,10 @@ StoreWorker::~StoreWorker() {
     {
         std::lock_guard lock(_mutex);
         _stop = true;
+        _check = _checkpoint = false;
+        if (_checking) {
+            sqlite3_interrupt(_db);
+        }
     }
     _wake.notify_all();
     if (_thread.joinable()) {
@@ -103,7 +107,19 @@ void StoreWorker::Run() {
         std::vector<StoreBackups::Entry> made;
         if (Connect(error)) {
             if (check) {
-                checked = StoreBackups::QuickCheck(_db);
+                {
+                    std::lock_guard checking(_mutex);
+                    _checking = !_stop;
+                }
+                if (_checking) {
+                    checked = StoreBackups::QuickCheck(_db);
+                }
+                std::lock_guard checking(_mutex);
+                _checking = false;
+                // Cut short by the owner going away: it found nothing.
+                if (_stop) {
+                    checked.reset();
+                }
             }
             if (checkpoint) {
                 // Passive: copies what no reader still needs and never waits for the writer.

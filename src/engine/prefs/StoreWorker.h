@@ -23,7 +23,8 @@ namespace Engine {
 class StoreWorker {
 public:
     explicit StoreWorker(std::filesystem::path database) : _database(std::move(database)) {}
-    // Finishes the work already asked for, then stops.
+    // Finishes a backup already asked for, then stops (a check or a checkpoint is cut short: closing the
+    // store checkpoints anyway).
     ~StoreWorker();
     StoreWorker(const StoreWorker&) = delete;
     StoreWorker& operator=(const StoreWorker&) = delete;
@@ -58,7 +59,7 @@ private:
     bool Connect(std::string& error);
 
     std::filesystem::path _database;
-    sqlite3* _db = nullptr;  // worker thread only
+    sqlite3* _db = nullptr;  // opened and closed by the worker thread; interrupted from the owner's
     mutable std::mutex _mutex;
     std::condition_variable _wake;
     std::condition_variable _idle;
@@ -66,6 +67,7 @@ private:
     bool _check = false;
     std::optional<BackupJob> _backup;
     bool _busy = false;
+    bool _checking = false;
     bool _stop = false;
     Report _report;
     std::thread _thread;
