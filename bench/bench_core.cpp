@@ -14,6 +14,7 @@
 #include "core/AppPrefs.h"
 #include "core/DataStorage.h"
 #include "core/SessionData.h"
+#include "core/StatisticData.h"
 #include "core/WalletData.h"
 #include "economy/BoostsData.h"
 #include "economy/CreaturesData.h"
@@ -23,7 +24,6 @@
 #include "engine/base/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Runtime.h"
-#include "touch/StatisticData.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

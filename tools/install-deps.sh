@@ -8,12 +8,12 @@ PACKAGES=(
   build-essential g++ cmake ninja-build pkg-config git clang clang-format libclang-rt-14-dev
   # libraries
   libsodium-dev libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev
-  libfmt-dev libutf8proc-dev libcpp-httplib-dev libstb-dev
+  libfmt-dev libutf8proc-dev libcpp-httplib-dev libstb-dev libboost-dev
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   # the sealing key in the desktop's Secret Service (loaded at run time, not linked)
   libsecret-1-dev
   # tests and measurements
-  libgtest-dev libgmock-dev libbenchmark-dev glslang-tools xvfb xauth sqlite3
+  libgtest-dev libgmock-dev libbenchmark-dev glslang-tools xvfb xauth sqlite3 python3
   # a private session bus and keyring for the Secret Service tests
   dbus-bin dbus-daemon gnome-keyring
   # make play: the readiness probe of the local servers and the settings reader

@@ -12,6 +12,8 @@ shift || true
 game="$build/src/app/brisko"
 localnet="$build/tools/localnet/brisko-localnet"
 settings="$root/data/settings/localnet.json"
+# The stand-in's own settings: the shop account's key and the owner, for the share it pays per purchase.
+server_settings="$root/tools/localnet/server-settings.json"
 if [[ ! -x "$game" ]]; then
     echo "play.sh: $game not found; build first (make build)" >&2
     exit 1
@@ -66,10 +68,15 @@ elif answers; then
 else
     args=(serve --game-port "$(port_of "$game_url")" --api-port "$(port_of "$api_url")"
           --node-port "$(port_of "$node_url")")
+    if [[ -f "$server_settings" ]]; then
+        args+=(--settings "$server_settings")
+    else
+        echo "play.sh: no $server_settings; the owner's share of purchases is not paid by the server"
+    fi
     if [[ -n "$shop_address" ]]; then
         args+=(--shop-address "$shop_address")
     else
-        echo "play.sh: no shop address in $settings; token payments will not be confirmed"
+        echo "play.sh: no shop address in $settings; payments are confirmed only to one the server's settings name"
     fi
     "$localnet" "${args[@]}" >>"$localnet_log" 2>&1 &
     localnet_pid=$!

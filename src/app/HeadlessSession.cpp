@@ -27,7 +27,7 @@ extern "C" void OnQuitSignal(int /*signal*/) {
     g_quitSignal.store(true);
 }
 
-Engine::Routine QuitWhenDue(double seconds) {
+Engine::Routine<> QuitWhenDue(double seconds) {
     const double start = Engine::Runtime::Current().Time().time;
     co_await Engine::WaitUntil{[start, seconds] {
         const double elapsed = Engine::Runtime::Current().Time().time - start;
@@ -76,7 +76,7 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out) {
     // The boot scene opens before the first frame, as in the window.
     runtime.Scenes().LoadScene(static_cast<int>(Game::Logic::Core::Scene::Boot));
     runtime.Scenes().ProcessPendingLoad();
-    runtime.Routines().Start(QuitWhenDue(options.seconds));
+    runtime.Routines().Start(QuitWhenDue(options.seconds)).Detach();
     runtime.Run();
 
     summary.Print(runtime, out);

@@ -5,10 +5,10 @@
 #include "core/GameCore.h"
 #include "core/Helpers.h"
 #include "core/Scene.h"
+#include "core/StatisticData.h"
 #include "core/Wallet.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
-#include "touch/StatisticData.h"
 
 #include <fmt/format.h>
 

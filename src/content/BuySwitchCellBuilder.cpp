@@ -20,14 +20,12 @@ Engine::UI::Image* AddImage(RectTransform* rect, Engine::Color color) {
 }
 }  // namespace
 
-BuySwitchCellBuilder::Widgets BuySwitchCellBuilder::BuildWidgets(RectTransform* parent, const Theme& theme,
-                                                                 const Look& layout) {
+UI::Cells::BuySwitchCellParts BuySwitchCellBuilder::BuildWidgets(RectTransform* parent, const Theme& theme,
+                                                                 const Look& layout, RectTransform*& cell) {
     GameScreenWidgets::EnsureIcons();
     const ThemePalette& palette = theme.palette;
-    RectTransform* cell = Engine::UI::CreateRect(layout.name, parent);
-    Engine::UI::Image* card = AddImage(cell, palette.surfaceRaised);
-    card->SetCornerRadius(theme.radii.medium);
-    card->SetBorder(3, palette.outline);
+    cell = Engine::UI::CreateRect(layout.name, parent);
+    ThemeWidgets::Card(cell, theme);
     const float h = layout.cellHeight;
 
     Engine::UI::Image* tile = AddImage(
@@ -44,8 +42,7 @@ BuySwitchCellBuilder::Widgets BuySwitchCellBuilder::BuildWidgets(RectTransform* 
                                  {0, 0},
                                  {h * (layout.tileShare - 0.04f), h * (layout.tileShare - 0.04f)}});
 
-    Widgets parts;
-    parts.cell = cell;
+    UI::Cells::BuySwitchCellParts parts;
     parts.image = picture;
     parts.title = ThemeWidgets::Label(
         cell, "Title", {{0.5f, 1}, {0.5f, 1}, {0, -(16 + h * layout.tileShare + 8)}, {400, 52}}, "",

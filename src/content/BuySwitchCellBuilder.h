@@ -7,16 +7,9 @@
 #include "engine/base/Math.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/cells/BuySwitchCell.h"
 
 #include <string>
-
-namespace Engine {
-namespace UI {
-class Button;
-class Image;
-class Text;
-}  // namespace UI
-}  // namespace Engine
 
 namespace Brisko::Content {
 
@@ -38,34 +31,16 @@ public:
     // The cell of view type `Cell` (a buy-or-switch cell), built from the theme and `look`.
     template <class Cell>
     static Engine::GameObject* Build(Engine::RectTransform* parent, const Theme& theme, const Look& look) {
-        const Widgets w = BuildWidgets(parent, theme, look);
-        typename Cell::Parts parts;
-        parts.title = w.title;
-        parts.image = w.image;
-        parts.priceLabel = w.priceLabel;
-        parts.button = w.button;
-        parts.doneMark = w.doneMark;
-        parts.switchFace = w.switchFace;
-        parts.buyFace = w.buyFace;
-        parts.overlay = w.overlay;
-        w.cell->GetGameObject()->template AddComponent<Cell>()->SetParts(parts);
-        return w.cell->GetGameObject();
+        Engine::RectTransform* cell = nullptr;
+        UI::Cells::BuySwitchCellParts parts = BuildWidgets(parent, theme, look, cell);
+        cell->GetGameObject()->template AddComponent<Cell>()->SetParts(std::move(parts));
+        return cell->GetGameObject();
     }
 
 private:
-    struct Widgets {
-        Engine::RectTransform* cell = nullptr;
-        Engine::UI::Text* title = nullptr;
-        Engine::UI::Image* image = nullptr;
-        Engine::UI::Text* priceLabel = nullptr;
-        Engine::UI::Button* button = nullptr;
-        Engine::RectTransform* doneMark = nullptr;
-        Engine::RectTransform* switchFace = nullptr;
-        Engine::RectTransform* buyFace = nullptr;
-        Engine::RectTransform* overlay = nullptr;
-    };
-
-    static Widgets BuildWidgets(Engine::RectTransform* parent, const Theme& theme, const Look& look);
+    // The cell's widgets under `parent`; `cell` is set to the cell's own rectangle.
+    static UI::Cells::BuySwitchCellParts BuildWidgets(Engine::RectTransform* parent, const Theme& theme,
+                                                      const Look& look, Engine::RectTransform*& cell);
 };
 
 }  // namespace Brisko::Content

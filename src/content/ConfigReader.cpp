@@ -719,10 +719,10 @@ void ConfigReader::ReadDrone(const Json& json, const std::string& path, DropLoot
 }
 
 void ConfigReader::ReadDropLoot(const Json& json, const std::string& path, DropLoot::DropLootConfig& out) {
-    CheckMembers(
-        json, path,
-        {"droneSettings", "gemsLootProbWeight", "investmentsX30LootProbWeight", "investemtnsX600ProbWeight",
-         "minGem", "maxGem", "gemDropsLimit", "gemsOverLimitBoost", "x600Boost", "x30Boost"});
+    CheckMembers(json, path,
+                 {"droneSettings", "gemsLootProbWeight", "investmentsX30LootProbWeight",
+                  "investemtnsX600ProbWeight", "minPackageSeconds", "maxPackageSeconds", "minPackageCoins",
+                  "gemDropsLimit", "gemsOverLimitBoost", "x600Boost", "x30Boost"});
     ExtraLooks(json, path);
     if (auto drone = json.find("droneSettings"); drone != json.end() && drone->is_object()) {
         ReadDrone(*drone, Join(path, "droneSettings"), out._droneSettings);
@@ -735,12 +735,13 @@ void ConfigReader::ReadDropLoot(const Json& json, const std::string& path, DropL
     if (out._gemsLootProbWeight + out._investmentsX30LootProbWeight + out._investemtnsX600ProbWeight <= 0) {
         Error(path, "the loot needs at least one positive weight");
     }
-    Int(json, "minGem", path, out._minGem, 0);
-    Int(json, "maxGem", path, out._maxGem, 0);
-    if (out._minGem >= out._maxGem) {
-        Error(Join(path, "maxGem"),
-              fmt::format("must be above minGem ({0}): the bound is exclusive", out._minGem));
+    Float(json, "minPackageSeconds", path, out._minPackageSeconds, 0, 1e6);
+    Float(json, "maxPackageSeconds", path, out._maxPackageSeconds, 0, 1e6);
+    if (out._maxPackageSeconds < out._minPackageSeconds) {
+        Error(Join(path, "maxPackageSeconds"),
+              fmt::format("must be at least minPackageSeconds ({0})", out._minPackageSeconds));
     }
+    Int(json, "minPackageCoins", path, out._minPackageCoins, 0);
     Int(json, "gemDropsLimit", path, out._gemDropsLimit, 0);
     BoostRef(json, "gemsOverLimitBoost", path, out._gemsOverLimitBoost);
     BoostRef(json, "x600Boost", path, out._x600Boost);
@@ -907,7 +908,7 @@ void ConfigReader::ReadTapVisualization(const Json& json, const std::string& pat
     Int(json, "tapsCheckIntervalMM", path, out._tapsCheckIntervalMM, 1, 60000);
 }
 
-void ConfigReader::ReadGlobal(const Json& root, Core::GlobalConfig& config) {
+void ConfigReader::ReadGlobal(const Json& root, GlobalConfig& config) {
     CheckMembers(
         root, "",
         {"boosts", "targetFrameRate", "tapsPerHoldPerSecond", "levelsOrderConfig", "creaturesConfig",
@@ -969,7 +970,7 @@ void ConfigReader::ReadGlobal(const Json& root, Core::GlobalConfig& config) {
 
 ConfigLoadResult ConfigReader::Load(std::string_view rootFile) {
     ConfigReader reader{std::string(rootFile)};
-    auto config = std::make_shared<Core::GlobalConfig>();
+    auto config = std::make_shared<GlobalConfig>();
     if (std::optional<Json> root = reader.ReadFile(reader._file)) {
         if (root->is_object()) {
             reader.ReadGlobal(*root, *config);
@@ -985,7 +986,7 @@ ConfigLoadResult ConfigReader::Load(std::string_view rootFile) {
     return result;
 }
 
-std::shared_ptr<const Core::GlobalConfig> ConfigReader::LoadGameConfig() {
+std::shared_ptr<const GlobalConfig> ConfigReader::LoadGameConfig() {
     ConfigLoadResult result = Load();
     for (auto& [name, look] : result.looks) {
         LookLibrary::Set(name, look);

@@ -9,8 +9,8 @@
 // inline object or the name of a file beside global.json. Boost configurations are defined once (the
 // "boosts" section, each with an "id") and referenced by id. Entries with a "prefab" may carry a "look".
 
+#include "content/GlobalConfig.h"
 #include "content/Look.h"
-#include "core/GlobalConfig.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,7 +23,7 @@
 namespace Brisko::Content {
 
 struct ConfigLoadResult {
-    std::shared_ptr<const Game::Logic::Core::GlobalConfig> config;
+    std::shared_ptr<const GlobalConfig> config;
     // Every logged problem, in order (errors, then warnings as they came).
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
@@ -37,7 +37,7 @@ public:
     // Loads and validates; logs every problem; never fails (an unreadable root gives the default config).
     static ConfigLoadResult Load(std::string_view rootFile = RootFile);
     // Load() and publish the looks to the LookLibrary: what the boot scene does.
-    static std::shared_ptr<const Game::Logic::Core::GlobalConfig> LoadGameConfig();
+    static std::shared_ptr<const GlobalConfig> LoadGameConfig();
 
     // Single objects from JSON text, for tests and tools (problems logged; nullptr when unusable).
     static std::shared_ptr<Game::Logic::Boosts::BoostItemConfig> ParseBoostItemConfig(
@@ -96,7 +96,7 @@ private:
     void ExtraLooks(const Json& obj, const std::string& path);
 
     // Sections.
-    void ReadGlobal(const Json& root, Game::Logic::Core::GlobalConfig& config);
+    void ReadGlobal(const Json& root, GlobalConfig& config);
     void ReadBoosts(const Json& json, const std::string& path);
     bool ReadBoostItem(const Json& json, const std::string& path, Game::Logic::Boosts::BoostItemConfig& out);
     void ReadLevels(const Json& json, const std::string& path, Game::Logic::Levels::LevelsOrderConfig& out);

@@ -44,9 +44,12 @@ void AddDefaultParts() {
         return;
     }
     parts.defaultsAdded = true;
-    AddMainScenePart("World", [](Engine::Scene& scene) { GameplayScene::Build(scene); });
+    AddMainScenePart("World", [](Engine::Scene& scene, const GlobalConfig& config) {
+        GameplayScene::Build(scene, config);
+    });
     // The UI canvas with its screens and popups (later screens join it as canvas parts).
-    AddMainScenePart("Canvas", [](Engine::Scene& scene) { CanvasBuilder::Build(scene); });
+    AddMainScenePart("Canvas",
+                     [](Engine::Scene& scene, const GlobalConfig&) { CanvasBuilder::Build(scene); });
 }
 
 }  // namespace
@@ -63,44 +66,48 @@ std::vector<std::string> MainScenePartNames() {
     return names;
 }
 
-void BuildBootScene(Engine::Scene& scene, std::shared_ptr<const Game::Logic::Core::GlobalConfig> config) {
-    if (!config) {
-        config = ConfigReader::LoadGameConfig();
-    }
+void BuildBootScene(Engine::Scene& scene, std::shared_ptr<const GlobalConfig> config) {
     Engine::GameObject* core = Engine::GameObject::CreateInScene("GameCore", scene);
     core->AddComponent<Game::Logic::Core::GameCore>(std::move(config));
 }
 
-void BuildMainSceneContext(Engine::Scene& scene) {
+void BuildMainSceneContext(Engine::Scene& scene, std::shared_ptr<const GlobalConfig> config) {
     Engine::GameObject* context = Engine::GameObject::CreateInScene("GameSceneContext", scene);
-    context->AddComponent<Game::Logic::Core::GameSceneContext>();
+    context->AddComponent<Game::Logic::Core::GameSceneContext>(std::move(config));
 }
 
-void BuildMainScene(Engine::Scene& scene) {
+void BuildMainScene(Engine::Scene& scene, std::shared_ptr<const GlobalConfig> config) {
     // Copied: a part may register further parts for later loads without disturbing this build.
     const std::vector<NamedPart> parts = Parts().parts;
     for (const NamedPart& part : parts) {
         if (part.builder) {
-            part.builder(scene);
+            part.builder(scene, *config);
         }
     }
     // Last, so its Start (which initialises the controllers) runs after every other object has started:
     // the creatures exist before a saved pet boost asks for them, the spawner has its drone template.
-    BuildMainSceneContext(scene);
+    BuildMainSceneContext(scene, std::move(config));
 }
 
-void RegisterGameScenes(Engine::Runtime& runtime,
-                        std::shared_ptr<const Game::Logic::Core::GlobalConfig> config) {
+void RegisterGameScenes(Engine::Runtime& runtime, std::shared_ptr<const GlobalConfig> config) {
     AddDefaultParts();
     LoginPrefab::Register();
     GameScreenBuilder::Register();
     ProgressPopupsBuilder::Register();
     InfoPopupsBuilder::Register();
     ShopPopupsBuilder::Register();
+    // One configuration for the run, shared by both scenes.
+    auto runConfig = std::make_shared<std::shared_ptr<const GlobalConfig>>(std::move(config));
+    auto load = [runConfig] {
+        if (!*runConfig) {
+            *runConfig = ConfigReader::LoadGameConfig();
+        }
+        return *runConfig;
+    };
     runtime.Scenes().RegisterScene(static_cast<int>(Game::Logic::Core::Scene::Boot), "Boot",
-                                   [config](Engine::Scene& scene) { BuildBootScene(scene, config); });
+                                   [load](Engine::Scene& scene) { BuildBootScene(scene, load()); });
     runtime.Scenes().RegisterScene(static_cast<int>(Game::Logic::Core::Scene::Main), "Main",
-                                   [](Engine::Scene& scene) { BuildMainScene(scene); });
+                                   [load](Engine::Scene& scene) { BuildMainScene(scene, load()); });
 }
 
 }  // namespace Brisko::Content

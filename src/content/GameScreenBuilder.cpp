@@ -212,6 +212,10 @@ UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, co
     RowLabel(hintRow, "Text", layout.hintText, theme.type.caption, palette.textOnDark);
 
     Engine::UI::Text* saveNotice = ThemeWidgets::Notice(room, "SaveNotice", layout.saveNotice, theme);
+    // While a welcome-back bonus waits it can be claimed from here (the sheet's X only closes the sheet).
+    Engine::UI::Button* welcomeBack =
+        ThemeWidgets::Button(room, "WelcomeBackButton", layout.welcomeBack, "", theme, palette.success,
+                             palette.successEdge, theme.type.label);
 
     // The buttons share the footer's width equally, in the file's order.
     RectTransform* buttons = ThemeWidgets::Fill(footer, "Buttons");
@@ -226,6 +230,7 @@ UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, co
     for (const GameScreenButton& spec : layout.buttons) {
         Assign(*view, spec.kind, FooterButton(buttons, spec, theme, layout));
     }
+    view->SetWelcomeBackButton(welcomeBack, layout.welcomeBackText);
     view->SetTapPerSecondLabel(taps);
     view->SetTapCoinsEarningSpeedLabel(speed);
     view->SetTapCoinsLabel(coins);

@@ -138,6 +138,10 @@ GameScreenLayout GameScreenLayout::Load(std::string_view file) {
         layout.hint.Read(reader, *hint, "hint");
         reader.ReadText(*hint, "text", "hint", layout.hintText);
     }
+    if (const nlohmann::json* welcome = reader.Object(*root, "welcomeBack", "")) {
+        layout.welcomeBack.Read(reader, *welcome, "welcomeBack");
+        reader.ReadText(*welcome, "text", "welcomeBack", layout.welcomeBackText);
+    }
     if (const nlohmann::json* buttons = reader.Object(*root, "buttons", "")) {
         ReadButtons(reader, *buttons, layout);
     }

@@ -56,11 +56,14 @@ struct GameScreenLayout {
     CanvasBox earningSpeed{{0.5f, 1}, {0.5f, 1}, {0, -288}, {700, 70}};
     std::string earningSpeedIcon = "coin";
     std::string earningSpeedUnit = "/s";
-    // The notice that saving fails, at the top of the room.
-    CanvasBox saveNotice{{0.5f, 1}, {0.5f, 1}, {0, -24}, {960, 110}};
+    // The notice that saving fails, above the hint.
+    CanvasBox saveNotice{{0.5f, 0}, {0.5f, 0}, {0, 136}, {960, 110}};
     // The hint over the lower part of the room.
     CanvasBox hint{{0.5f, 0}, {0.5f, 0}, {0, 60}, {560, 56}};
     std::string hintText = "Tap the house to earn coins";
+    // The button over the top of the room while a welcome-back bonus waits; {0} is the amount.
+    CanvasBox welcomeBack{{0.5f, 1}, {0.5f, 1}, {0, -28}, {640, 104}};
+    std::string welcomeBackText = "Welcome-back bonus +{0}";
     // Round buttons, spread evenly over the footer's width.
     float buttonSize = 108;
     float buttonTop = 36;

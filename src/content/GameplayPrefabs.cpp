@@ -54,23 +54,24 @@ void RegisterLevelItem(const Levels::LevelItemData& data) {
     });
 }
 
-template <class TController>
-void RegisterCreature(const Creatures::Creature& creature, bool animated) {
+// The controller is built with `args` (copied into the template).
+template <class TController, class... Args>
+void RegisterCreature(const Creatures::Creature& creature, bool animated, Args... args) {
     const std::string prefab = creature.Prefab().name;
-    Engine::Prefabs::Register(prefab, [prefab, animated](Engine::Transform* parent) {
+    Engine::Prefabs::Register(prefab, [prefab, animated, args...](Engine::Transform* parent) {
         Engine::GameObject* object = Engine::GameObject::Create(prefab, parent);
         BuildVisual(prefab, object->GetTransform());
         if (animated) {
             object->AddComponent<Engine::Animator>(LookAnimations::Character(VisualName));
         }
-        object->AddComponent<TController>();
+        object->AddComponent<TController>(args...);
         return object;
     });
 }
 
 void RegisterDrone(const DropLoot::DroneSettings& settings) {
     const std::string prefab = settings.DronePrefab().name;
-    Engine::Prefabs::Register(prefab, [prefab](Engine::Transform* parent) {
+    Engine::Prefabs::Register(prefab, [prefab, settings](Engine::Transform* parent) {
         Engine::GameObject* object = Engine::GameObject::Create(prefab, parent);
         BuildVisual(prefab, object->GetTransform());
         const float s = GameplayPrefabs::DroneColliderSize;
@@ -97,7 +98,7 @@ void RegisterDrone(const DropLoot::DroneSettings& settings) {
                     Engine::GameObject::Create("Propeller" + std::to_string(index++), object->GetTransform());
                 rotor->GetTransform()->SetLocalPosition({x, 0.21f, z});
                 BuildVisual("Propeller", rotor->GetTransform());
-                rotor->AddComponent<DropLoot::Propeller>()->SetDroneController(drone);
+                rotor->AddComponent<DropLoot::Propeller>(settings)->SetDroneController(drone);
             }
         }
         return object;
@@ -106,7 +107,7 @@ void RegisterDrone(const DropLoot::DroneSettings& settings) {
 
 }  // namespace
 
-void GameplayPrefabs::Register(const Core::GlobalConfig& config) {
+void GameplayPrefabs::Register(const GlobalConfig& config) {
     for (const Levels::LevelConfig& level : config.LevelsOrderConfig().Levels()) {
         for (const Levels::LevelItemData& item : level.itemsList) {
             if (item.Prefab().IsSet()) {
@@ -116,7 +117,8 @@ void GameplayPrefabs::Register(const Core::GlobalConfig& config) {
     }
     for (const Creatures::CharacterCreature& character : config.CreaturesConfig().Characters()) {
         if (character.Prefab().IsSet()) {
-            RegisterCreature<Creatures::PlayerCharacterController>(character, true);
+            RegisterCreature<Creatures::PlayerCharacterController>(character, true,
+                                                                   config.CharacterSettings());
         }
     }
     for (const Creatures::PetCreature& pet : config.CreaturesConfig().Pets()) {

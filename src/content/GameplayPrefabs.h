@@ -2,7 +2,7 @@
 // The templates of everything the economy puts in the room: furnishings and rooms, characters and pets,
 // the drone with its package and propellers. Each is built from its look in the data files.
 
-#include "core/GlobalConfig.h"
+#include "content/GlobalConfig.h"
 
 namespace Brisko::Content {
 
@@ -10,7 +10,7 @@ class GameplayPrefabs {
 public:
     // Registers a prefab for every name the configuration uses (levels, creatures, drone). Names already
     // registered are replaced, so a reload picks up changed looks.
-    static void Register(const Game::Logic::Core::GlobalConfig& config);
+    static void Register(const GlobalConfig& config);
 
     // Half the width of a room's floor: parts of a room look this far out are its walls.
     static constexpr float RoomHalfExtent = 3.0f;

@@ -2,9 +2,9 @@
 
 #include "content/GameplayPrefabs.h"
 #include "content/LookBuilder.h"
+#include "core/LevelPivots.h"
 #include "economy/CreaturesManager.h"
 #include "economy/DroneSpawner.h"
-#include "economy/LevelPivots.h"
 #include "economy/LevelProgressController.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
@@ -15,7 +15,6 @@
 #include "engine/world/Light.h"
 #include "engine/world/Physics.h"
 #include "engine/world/PhysicsRaycaster.h"
-#include "touch/CurrentConfig.h"
 #include "touch/GameTouchSpace.h"
 #include "touch/PlayerCameraController.h"
 
@@ -162,7 +161,7 @@ Engine::GameObject* GameplayScene::BuildLight(const WorldConfig& world) {
     return object;
 }
 
-Engine::GameObject* GameplayScene::BuildControllers(Engine::GameObject* house,
+Engine::GameObject* GameplayScene::BuildControllers(Engine::GameObject* house, const GlobalConfig& config,
                                                     Engine::GameObject* cameraRig) {
     Engine::Transform* root = house->GetTransform()->Find("HouseRoot");
     Engine::GameObject* logic = Engine::GameObject::Create("Gameplay");
@@ -184,7 +183,7 @@ Engine::GameObject* GameplayScene::BuildControllers(Engine::GameObject* house,
     logic->AddComponent<Touch::GameTouchSpace>();
     // The camera's controller turns the house; a world built without a camera has none.
     if (Engine::Transform* rig = cameraRig != nullptr ? cameraRig->GetTransform() : nullptr) {
-        auto* camera = logic->AddComponent<Camera::PlayerCameraController>();
+        auto* camera = logic->AddComponent<Camera::PlayerCameraController>(config.CameraModuleConfig());
         Camera::PlayerCameraController::SceneReferences refs;
         refs.mainCamera = rig->Find("Main Camera");
         refs.mainCameraRoot = rig;
@@ -201,24 +200,24 @@ Engine::GameObject* GameplayScene::BuildControllers(Engine::GameObject* house,
         camera->SetReferences(refs);
         camera->SetWallMask(1 << WallLayer);
     }
-    logic->AddComponent<Levels::LevelProgressController>();
-    logic->AddComponent<Creatures::CreaturesManager>()->SetParents(root->Find("Characters"),
-                                                                   root->Find("Pets"));
-    logic->AddComponent<DropLoot::DroneSpawner>();
+    logic->AddComponent<Levels::LevelProgressController>(config.LevelsOrderConfig());
+    logic->AddComponent<Creatures::CreaturesManager>(config.CreaturesConfig())
+        ->SetParents(root->Find("Characters"), root->Find("Pets"));
+    logic->AddComponent<DropLoot::DroneSpawner>(config.DropLootConfig().DroneSettings().DronePrefab());
     return logic;
 }
 
-void GameplayScene::Build(const WorldConfig& world) {
+void GameplayScene::Build(const WorldConfig& world, const GlobalConfig& config) {
     Engine::GameObject* house = BuildHouse(world);
     Engine::GameObject* camera = BuildCamera(world);
     BuildLight(world);
-    BuildControllers(house, camera);
+    BuildControllers(house, config, camera);
 }
 
-void GameplayScene::Build(Engine::Scene& /*scene*/) {
+void GameplayScene::Build(Engine::Scene& /*scene*/, const GlobalConfig& config) {
     // The templates follow the configuration of this run, so a changed look shows on the next load.
-    GameplayPrefabs::Register(Game::Logic::CurrentGlobalConfig());
-    Build(WorldConfig::Load());
+    GameplayPrefabs::Register(config);
+    Build(WorldConfig::Load(), config);
 }
 
 }  // namespace Brisko::Content

@@ -4,6 +4,7 @@
 // cut away; its ray turns taps into clicks on drones), the light, and the floor trigger the packages land on.
 // Laid out by config/world.json (WorldConfig).
 
+#include "content/GlobalConfig.h"
 #include "content/WorldConfig.h"
 
 namespace Engine {
@@ -15,15 +16,16 @@ namespace Brisko::Content {
 
 class GameplayScene {
 public:
-    // The main-scene part: builds the world from the shipped layout into the scene being loaded.
-    static void Build(Engine::Scene& scene);
-    static void Build(const WorldConfig& world);
+    // The main-scene part: builds the world from the shipped layout into the scene being loaded. The
+    // controllers keep references into `config`, which must outlive the scene (the run's configuration does).
+    static void Build(Engine::Scene& scene, const GlobalConfig& config);
+    static void Build(const WorldConfig& world, const GlobalConfig& config);
 
     // Parts of the build, for scenes that compose their own.
     static Engine::GameObject* BuildHouse(const WorldConfig& world);
     static Engine::GameObject* BuildCamera(const WorldConfig& world);
     static Engine::GameObject* BuildLight(const WorldConfig& world);
-    static Engine::GameObject* BuildControllers(Engine::GameObject* house,
+    static Engine::GameObject* BuildControllers(Engine::GameObject* house, const GlobalConfig& config,
                                                 Engine::GameObject* cameraRig = nullptr);
 
     // The layer of the walls the camera looks through to find which ones block the view.

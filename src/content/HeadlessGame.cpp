@@ -33,7 +33,7 @@ namespace Brisko::Content {
 
 using namespace Brisko::Game::Logic;
 
-std::shared_ptr<const Core::GlobalConfig> HeadlessGame::LoadConfig(const ConfigPatches& patches) {
+std::shared_ptr<const GlobalConfig> HeadlessGame::LoadConfig(const ConfigPatches& patches) {
     if (patches.empty()) {
         return ConfigReader::LoadGameConfig();
     }
@@ -80,8 +80,7 @@ void HeadlessGame::Boot() {
     Boot(*_runtime, _config);
 }
 
-void HeadlessGame::Boot(Engine::Runtime& runtime, std::shared_ptr<const Core::GlobalConfig> config,
-                        Interface ui) {
+void HeadlessGame::Boot(Engine::Runtime& runtime, std::shared_ptr<const GlobalConfig> config, Interface ui) {
     RegisterGameScenes(runtime, std::move(config));
     runtime.Scenes().LoadScene(static_cast<int>(Core::Scene::Boot));
     runtime.Step(0.0);  // the boot scene is built and loaded

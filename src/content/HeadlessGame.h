@@ -4,7 +4,7 @@
 // controllers) on a preference store in a given folder, and offers the player's moves: touches, buying and
 // placing furnishings, buying investment levels, tapping a drone where the camera sees it.
 
-#include "core/GlobalConfig.h"
+#include "content/GlobalConfig.h"
 #include "engine/base/Decimal.h"
 #include "engine/base/Math.h"
 
@@ -36,8 +36,7 @@ class HeadlessGame {
 public:
     // The shipped configuration with each patch merged over its file; problems are logged as at boot. The
     // looks it reads go to the current runtime, which must exist.
-    static std::shared_ptr<const Game::Logic::Core::GlobalConfig> LoadConfig(
-        const ConfigPatches& patches = {});
+    static std::shared_ptr<const GlobalConfig> LoadConfig(const ConfigPatches& patches = {});
 
     // A runtime over the store in `storeDir` (created when missing), with the patched shipped configuration.
     HeadlessGame(const std::filesystem::path& storeDir, const ConfigPatches& patches = {},
@@ -53,13 +52,13 @@ public:
     // Hidden: the canvas is switched off, as a game played without its interface (the main menu, waiting for
     // a log-in, would cover the room). Shown: the canvas stays, for tests of the screens and popups.
     enum class Interface { Hidden, Shown };
-    static void Boot(Engine::Runtime& runtime, std::shared_ptr<const Game::Logic::Core::GlobalConfig> config,
+    static void Boot(Engine::Runtime& runtime, std::shared_ptr<const GlobalConfig> config,
                      Interface ui = Interface::Hidden);
     void Frame();
     void RunFor(double seconds);
     double Time() const;
     Engine::Runtime& Runtime() { return *_runtime; }
-    const Game::Logic::Core::GlobalConfig& Config() const { return *_config; }
+    const GlobalConfig& Config() const { return *_config; }
 
     // Press, lift, and one idle frame (the release): three frames.
     void Tap(Engine::Vector2 screen = {270, 620});
@@ -83,7 +82,7 @@ public:
 
 private:
     std::unique_ptr<Engine::Runtime> _runtime;
-    std::shared_ptr<const Game::Logic::Core::GlobalConfig> _config;
+    std::shared_ptr<const GlobalConfig> _config;
     double _frameSeconds;
 };
 

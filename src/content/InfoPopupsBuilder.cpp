@@ -6,7 +6,6 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -28,60 +27,18 @@ using Engine::UI::TextAnchor;
 
 using Widgets = GameScreenWidgets;
 
-// The sheets leave this margin to the screen's sides.
-constexpr float SideMargin = 22;
-constexpr float ReferenceWidth = 1080;
-
-struct PopupFrame {
-    RectTransform* root = nullptr;
-    RectTransform* sheet = nullptr;
-    Engine::UI::Button* closeButton = nullptr;
-    // The width inside the sheet's padding.
-    float innerWidth = 0;
-};
-
-// A full-screen popup node (rectangle and group opacity) with its sheet, title and close button.
 PopupFrame Frame(RectTransform* popups, const char* name, const Theme& theme, const InfoPopupFrame& frame) {
-    PopupFrame parts;
-    parts.root = ThemeWidgets::Fill(popups, name);
-    parts.root->GetGameObject()->AddComponent<Engine::CanvasGroup>();
-    Engine::UI::Image* sheet =
-        ThemeWidgets::Sheet(parts.root, "Sheet", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, theme);
-    RectTransform* sheetRect = sheet->GetRectTransform();
-    if (frame.centered) {
-        sheetRect->SetAnchors({0, 0.5f}, {1, 0.5f});
-        sheetRect->SetPivot({0.5f, 0.5f});
-        sheetRect->SetAnchoredPosition({0, 0});
-    } else {
-        sheetRect->SetAnchors({0, 0}, {1, 0});
-        sheetRect->SetPivot({0.5f, 0});
-        // The lower corners hide below the screen's edge.
-        sheetRect->SetAnchoredPosition({0, -theme.radii.large});
-    }
-    sheetRect->SetSizeDelta({-2 * SideMargin, frame.sheetHeight});
-    parts.sheet = sheetRect;
-    const float pad = frame.padding;
-    parts.innerWidth = ReferenceWidth - 2 * SideMargin - 2 * pad;
-    ThemeWidgets::Label(
-        sheetRect, "Title",
-        {{0, 1}, {0, 0.5f}, {pad, -frame.titleHeight / 2}, {parts.innerWidth - 120, frame.titleHeight}},
-        frame.title, theme.type.title, theme.palette.text, TextAnchor::MiddleLeft);
-    // A round red button with a cross at the sheet's top right corner.
-    const float inset = pad - 10;
-    parts.closeButton =
-        Widgets::RoundButton(sheetRect, "CloseButton", {{1, 1}, {1, 1}, {-inset, -inset}, {100, 100}},
-                             "close", theme, theme.palette.danger, theme.palette.dangerEdge);
-    return parts;
+    return ThemeWidgets::Popup(
+        popups, name, theme,
+        {frame.title, frame.sheetHeight, frame.titleHeight, frame.padding, frame.centered});
 }
 
-// A white rounded panel, its top `top` below its parent's top.
+// A white card, its top `top` below its parent's top.
 RectTransform* Panel(RectTransform* parent, std::string name, const Theme& theme, float top, float width,
                      float height) {
     RectTransform* rect =
         ThemeWidgets::Rect(parent, std::move(name), {{0.5f, 1}, {0.5f, 1}, {0, -top}, {width, height}});
-    Engine::UI::Image* image = Widgets::Shape(rect, theme.palette.surfaceRaised, false);
-    image->SetCornerRadius(theme.radii.medium);
-    image->SetBorder(3, theme.palette.outline);
+    ThemeWidgets::Card(rect, theme);
     return rect;
 }
 

@@ -157,13 +157,15 @@ Text* AddHint(const LoginLayout& look, RectTransform* root, const char* name, fl
     return AddLabel(rect, "", look.hintSize, look.hint);
 }
 
-// The `line`-th hint line from the bottom of the form.
+// The height of a hint that may wrap to four lines (the longest, a wallet that could not be linked, does).
+float HintHeight(const LoginLayout& look) {
+    return look.hintSize * 4.75f;
+}
+
+// The `line`-th hint from the bottom of the form, below every card's rows.
 Text* AddBottomHint(const LoginLayout& look, RectTransform* area, const char* name, int line) {
-    // Lines stand 2.5 hint sizes apart; each is three lines tall, as the longest hint (the new wallet's
-    // advice) wraps to three on the panel's width.
-    const float spacing = look.hintSize * 2.5f;
-    const float height = look.hintSize * 3.75f;
-    RectTransform* rect = Place(Engine::UI::CreateRect(name, area), {0.5f, 0}, {0, spacing * (line - 0.5f)},
+    const float height = HintHeight(look);
+    RectTransform* rect = Place(Engine::UI::CreateRect(name, area), {0.5f, 0}, {0, height * (line - 0.5f)},
                                 {look.rowWidth, height});
     return AddLabel(rect, "", look.hintSize, look.text);
 }
@@ -200,8 +202,9 @@ Engine::GameObject* LoginPrefab::Build(Engine::Transform* parent) {
     RectTransform* root = Engine::UI::CreateRect(std::string(Name), parent);
     Stretch(root);
     root->GetGameObject()->AddComponent<Engine::UI::Image>()->SetColor(look.shade);
+    const float hintHeight = HintHeight(look);
     Text* hint =
-        AddHint(look, root, "txtLogHint", look.cardHeight / 2 + look.buttonHeight, look.buttonHeight);
+        AddHint(look, root, "txtLogHint", (look.cardHeight + hintHeight) / 2 + look.spacing, hintHeight);
     RectTransform* area = Place(Engine::UI::CreateRect("LoginForm", root), {0.5f, 0.5f}, {0, 0},
                                 {look.cardWidth, look.cardHeight});
     Login* login = BuildForm(area, hint);
@@ -243,12 +246,15 @@ Login* LoginPrefab::BuildForm(RectTransform* area, Text* loginHint) {
     // A caption and the value, which breaks over two lines: the whole key must be readable.
     v.txtAddress = pAddress.AddText("txtAddress", look.walletSize * 3.6f, look.walletSize);
     v.txtPK = pAddress.AddText("txtPK", look.walletSize * 3.6f, look.walletSize);
+    v.btnRevealPK = pAddress.AddButton(
+        "btnRevealPK", Login::RevealLabel, [login] { login->revealPK(); }, false);
     pAddress.AddButtonPair(
         "btnCopyAddress", "Copy address", [login] { login->copyAddress(); }, "btnCopyPK", "Copy key",
         [login] { login->copyPK(); });
-    pAddress.AddButton("btnPlay", "Play", [login] { login->checkWallet(); });
-    pAddress.AddButton(
-        "btnCloseAddress", "Close", [login] { login->closeAddressPanel(); }, false);
+    // Side by side, so the hints below keep their room.
+    pAddress.AddButtonPair(
+        "btnCloseAddress", "Close", [login] { login->closeAddressPanel(); }, "btnPlay", "Play",
+        [login] { login->checkWallet(); });
 
     Card pReg(look, area, "pReg", "Register", false);
     v.pReg = pReg.Object();

@@ -27,10 +27,10 @@ struct MainMenuLayout {
     MainMenuTextElement version{"v0.1 · Corvalo Multiverse", {{0.5f, 0}, {0.5f, 0}, {0, 140}, {1000, 40}}};
     // Above the start button: what went wrong with the saved data, when something did.
     CanvasBox notice{{0.5f, 0}, {0.5f, 0}, {0, 650}, {960, 110}};
-    CanvasBox loginPanel{{0.5f, 0}, {0.5f, 0}, {0, 200}, {960, 1040}};
+    CanvasBox loginPanel{{0.5f, 0}, {0.5f, 0}, {0, 200}, {960, 1190}};
     // Inside the panel: the hint line at its top and the form below it.
-    CanvasBox loginHint{{0.5f, 1}, {0.5f, 1}, {0, -48}, {860, 90}};
-    CanvasBox loginForm{{0.5f, 0}, {0.5f, 0}, {0, 48}, {860, 840}};
+    CanvasBox loginHint{{0.5f, 1}, {0.5f, 1}, {0, -48}, {860, 130}};
+    CanvasBox loginForm{{0.5f, 0}, {0.5f, 0}, {0, 48}, {860, 960}};
 
     static MainMenuLayout Load(std::string_view file = File);
 };

@@ -8,19 +8,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/ContentSizeFitter.h"
-#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
-#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprites.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIObject.h"
-#include "engine/ui/VerticalLayoutGroup.h"
 #include "ui/popups/InvestItemView.h"
 #include "ui/popups/InvestPopupView.h"
 #include "ui/popups/LevelCell.h"
@@ -42,70 +36,16 @@ Engine::UI::Image* AddImage(RectTransform* rect, Engine::Color color, bool rayca
     return Widgets::Shape(rect, color, raycast);
 }
 
-struct PopupFrame {
-    RectTransform* root = nullptr;
-    RectTransform* sheet = nullptr;
-    Engine::UI::Button* closeButton = nullptr;
-    // The scrolling list's content: rows stack from its top.
-    RectTransform* list = nullptr;
-};
-
-// A full-screen popup node (rectangle and group opacity) with its sheet, title, close button and a list
-// area. The list's content grows with its rows; the caller lays them out.
 PopupFrame Frame(RectTransform* popups, const char* name, const Theme& theme,
                  const ProgressPopupFrame& frame) {
-    PopupFrame parts;
-    parts.root = ThemeWidgets::Fill(popups, name);
-    parts.root->GetGameObject()->AddComponent<Engine::CanvasGroup>();
-    Engine::UI::Image* sheet =
-        ThemeWidgets::Sheet(parts.root, "Sheet", {{0.5f, 0}, {0.5f, 0}, {0, 0}, {0, 0}}, theme);
-    RectTransform* sheetRect = sheet->GetRectTransform();
-    sheetRect->SetAnchors({0, 0}, {1, 0});
-    sheetRect->SetPivot({0.5f, 0});
-    sheetRect->SetSizeDelta({-2 * 22.0f, frame.sheetHeight});
-    // The lower corners hide below the screen's edge.
-    sheetRect->SetAnchoredPosition({0, -theme.radii.large});
-    parts.sheet = sheetRect;
-    const float pad = frame.padding;
-    ThemeWidgets::Label(sheetRect, "Title",
-                        {{0, 1}, {0, 0.5f}, {pad, -frame.titleHeight / 2}, {520, frame.titleHeight}},
-                        frame.title, theme.type.title, theme.palette.text, TextAnchor::MiddleLeft);
-    // A round red button with a cross at the sheet's top right corner.
-    const float inset = pad - 10;
-    parts.closeButton =
-        Widgets::RoundButton(sheetRect, "CloseButton", {{1, 1}, {1, 1}, {-inset, -inset}, {100, 100}},
-                             "close", theme, theme.palette.danger, theme.palette.dangerEdge);
-
-    // The list below the title, clipped to its area, scrolled by dragging.
-    RectTransform* viewport = Engine::UI::CreateRect("List", sheetRect);
-    viewport->SetAnchors({0, 0}, {1, 1});
-    viewport->SetOffsetMin({pad, pad + theme.radii.large});
-    viewport->SetOffsetMax({-pad, -frame.titleHeight});
-    viewport->GetGameObject()->AddComponent<Engine::UI::RectMask2D>();
-    // Transparent, but it catches the drags between rows.
-    AddImage(viewport, Engine::Color::Clear(), true);
-    parts.list = Engine::UI::CreateRect("Content", viewport);
-    parts.list->SetAnchors({0, 1}, {1, 1});
-    parts.list->SetPivot({0.5f, 1});
-    parts.list->SetSizeDelta({0, 0});
-    parts.list->GetGameObject()->AddComponent<Engine::UI::ContentSizeFitter>()->SetVerticalFit(
-        Engine::UI::ContentSizeFitter::FitMode::PreferredSize);
-    auto* scroll = viewport->GetGameObject()->AddComponent<Engine::UI::ScrollRect>();
-    scroll->SetContent(parts.list);
-    scroll->SetViewport(viewport);
-    scroll->SetHorizontal(false);
-    scroll->SetVertical(true);
-    return parts;
+    return ThemeWidgets::Popup(popups, name, theme,
+                               {frame.title, frame.sheetHeight, frame.titleHeight, frame.padding});
 }
 
-void ListColumn(RectTransform* list, float spacing) {
-    auto* column = list->GetGameObject()->AddComponent<Engine::UI::VerticalLayoutGroup>();
-    column->SetSpacing(spacing);
-    column->SetChildControlWidth(true);
-    column->SetChildControlHeight(true);
-    column->SetChildForceExpandWidth(true);
-    column->SetChildForceExpandHeight(false);
-    column->SetPadding({0, 0, 4, 12});
+// The list below the title of a popup's sheet; the caller lays its rows out.
+RectTransform* List(const PopupFrame& frame, const Theme& theme, const ProgressPopupFrame& layout) {
+    return ThemeWidgets::ScrollList(frame.sheet, "List", layout.titleHeight,
+                                    layout.padding + theme.radii.large, layout.padding);
 }
 
 }  // namespace
@@ -146,11 +86,12 @@ UI::Popups::InvestPopupView* ProgressPopupsBuilder::BuildInvestPopup(RectTransfo
                                                                      const InvestPopupLayout& layout) {
     Widgets::EnsureIcons();
     const PopupFrame frame = Frame(popups, "InvestPopup", theme, layout.frame);
-    ListColumn(frame.list, layout.rowSpacing);
+    RectTransform* list = List(frame, theme, layout.frame);
+    ThemeWidgets::Column(list, layout.rowSpacing);
     auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::InvestPopupView>();
     view->SetCloseButton(frame.closeButton);
     view->SetInvestItemPrefab(InvestItemPrefab);
-    view->SetInvestItemsContent(frame.list);
+    view->SetInvestItemsContent(list);
     return view;
 }
 
@@ -159,13 +100,9 @@ UI::Popups::RoomPopupView* ProgressPopupsBuilder::BuildRoomPopup(RectTransform* 
     Widgets::EnsureIcons();
     const ThemePalette& palette = theme.palette;
     const PopupFrame frame = Frame(popups, "RoomPopup", theme, layout.frame);
-    auto* grid = frame.list->GetGameObject()->AddComponent<Engine::UI::GridLayoutGroup>();
-    const float width = 1080 - 2 * 22.0f - 2 * layout.frame.padding;
-    grid->SetCellSize({(width - layout.cellSpacing) / 2, layout.cellHeight});
-    grid->SetSpacing({layout.cellSpacing, layout.cellSpacing});
-    grid->SetConstraint(Engine::UI::GridLayoutGroup::Constraint::FixedColumnCount);
-    grid->SetConstraintCount(2);
-    grid->SetPadding({0, 0, 4, 12});
+    RectTransform* list = List(frame, theme, layout.frame);
+    const float width = frame.innerWidth;
+    ThemeWidgets::Grid(list, width, layout.cellHeight, layout.cellSpacing);
 
     // The reinvest button shows only while the list is empty, so it takes the middle of the list's area.
     Engine::UI::Button* reinvest = ThemeWidgets::Button(
@@ -179,7 +116,7 @@ UI::Popups::RoomPopupView* ProgressPopupsBuilder::BuildRoomPopup(RectTransform* 
     view->SetCloseButton(frame.closeButton);
     view->SetReinvestButton(reinvest);
     view->SetCellPrefab(RoomCellPrefab);
-    view->SetGrid(frame.list);
+    view->SetGrid(list);
     return view;
 }
 
@@ -188,11 +125,10 @@ UI::Popups::ReinvestPopupView* ProgressPopupsBuilder::BuildReinvestPopup(RectTra
                                                                          const ReinvestPopupLayout& layout) {
     Widgets::EnsureIcons();
     const ThemePalette& palette = theme.palette;
-    const PopupFrame frame = Frame(popups, "ReinvestPopup", theme, layout.frame);
     // A confirmation has no list: its text and the button take the sheet.
-    frame.list->ParentRectTransform()->GetGameObject()->SetActive(false);
+    const PopupFrame frame = Frame(popups, "ReinvestPopup", theme, layout.frame);
     const float pad = layout.frame.padding;
-    const float width = 1080 - 2 * 22.0f - 2 * pad;
+    const float width = frame.innerWidth;
     Engine::UI::Text* text = ThemeWidgets::Label(
         frame.sheet, "Text", {{0.5f, 1}, {0.5f, 1}, {0, -layout.frame.titleHeight}, {width, 240}},
         layout.text, theme.type.body, palette.text, TextAnchor::UpperLeft);
@@ -211,11 +147,12 @@ UI::Popups::LevelPopupView* ProgressPopupsBuilder::BuildLevelPopup(RectTransform
                                                                    const LevelPopupLayout& layout) {
     Widgets::EnsureIcons();
     const PopupFrame frame = Frame(popups, "LevelPopup", theme, layout.frame);
-    ListColumn(frame.list, layout.cardSpacing);
+    RectTransform* list = List(frame, theme, layout.frame);
+    ThemeWidgets::Column(list, layout.cardSpacing);
     auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::LevelPopupView>();
     view->SetCloseButton(frame.closeButton);
     view->SetInteriorPanelPrefab(LevelCardPrefab);
-    view->SetContent(frame.list);
+    view->SetContent(list);
     return view;
 }
 
@@ -268,7 +205,7 @@ Engine::GameObject* ProgressPopupsBuilder::BuildLevelCard(RectTransform* parent,
     parts.selectedLevelNameColor = layout.selectedName;
 
     auto* view = card->GetGameObject()->AddComponent<UI::Popups::LevelCell>();
-    view->SetParts(parts);
+    view->SetParts(std::move(parts));
     return card->GetGameObject();
 }
 
@@ -295,9 +232,7 @@ Engine::GameObject* ProgressPopupsBuilder::BuildInvestItem(RectTransform* parent
     auto* element = row->GetGameObject()->AddComponent<Engine::UI::LayoutElement>();
     element->SetMinHeight(layout.rowHeight);
     element->SetPreferredHeight(layout.rowHeight);
-    Engine::UI::Image* card = AddImage(row, palette.surfaceRaised);
-    card->SetCornerRadius(theme.radii.medium);
-    card->SetBorder(3, palette.outline);
+    ThemeWidgets::Card(row, theme);
     const float h = layout.rowHeight;
     const float image = layout.imageSize;
     const float left = 20 + image + 24;
@@ -385,7 +320,7 @@ Engine::GameObject* ProgressPopupsBuilder::BuildInvestItem(RectTransform* parent
     done->GetGameObject()->SetActive(false);
 
     auto* view = row->GetGameObject()->AddComponent<UI::Popups::InvestItemView>();
-    view->SetParts(parts);
+    view->SetParts(std::move(parts));
     return row->GetGameObject();
 }
 

@@ -10,16 +10,11 @@
 #include "engine/scene/Prefab.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/ContentSizeFitter.h"
-#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
-#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIObject.h"
-#include "engine/ui/VerticalLayoutGroup.h"
 #include "ui/popups/ShopItemFactory.h"
 #include "ui/popups/ShopItemView.h"
 #include "ui/popups/ShopPopupView.h"
@@ -34,75 +29,6 @@ using Engine::RectTransform;
 using Engine::UI::TextAnchor;
 
 using Widgets = GameScreenWidgets;
-
-// The width of a sheet's inside on the reference canvas.
-constexpr float SheetMargin = 22.0f;
-
-float InnerWidth(float padding) {
-    return 1080 - 2 * SheetMargin - 2 * padding;
-}
-
-struct PopupFrame {
-    RectTransform* root = nullptr;
-    RectTransform* sheet = nullptr;
-    Engine::UI::Button* closeButton = nullptr;
-};
-
-// A full-screen popup node (rectangle and group opacity) with its sheet, title and close button.
-PopupFrame Frame(RectTransform* popups, const char* name, const Theme& theme, const std::string& title,
-                 float sheetHeight, float titleHeight, float pad) {
-    PopupFrame parts;
-    parts.root = ThemeWidgets::Fill(popups, name);
-    parts.root->GetGameObject()->AddComponent<Engine::CanvasGroup>();
-    Engine::UI::Image* sheet =
-        ThemeWidgets::Sheet(parts.root, "Sheet", {{0.5f, 0}, {0.5f, 0}, {0, 0}, {0, 0}}, theme);
-    RectTransform* sheetRect = sheet->GetRectTransform();
-    sheetRect->SetAnchors({0, 0}, {1, 0});
-    sheetRect->SetPivot({0.5f, 0});
-    sheetRect->SetSizeDelta({-2 * SheetMargin, sheetHeight});
-    // The lower corners hide below the screen's edge.
-    sheetRect->SetAnchoredPosition({0, -theme.radii.large});
-    parts.sheet = sheetRect;
-    ThemeWidgets::Label(sheetRect, "Title", {{0, 1}, {0, 0.5f}, {pad, -titleHeight / 2}, {520, titleHeight}},
-                        title, theme.type.title, theme.palette.text, TextAnchor::MiddleLeft);
-    const float inset = pad - 10;
-    parts.closeButton =
-        Widgets::RoundButton(sheetRect, "CloseButton", {{1, 1}, {1, 1}, {-inset, -inset}, {100, 100}},
-                             "close", theme, theme.palette.danger, theme.palette.dangerEdge);
-    return parts;
-}
-
-// A scrolling list clipped to `area` (which fills its parent between `top` and `bottom`); returns the
-// content, which grows with its rows.
-RectTransform* ScrollList(RectTransform* area, float top, float bottom, float pad) {
-    area->SetAnchors({0, 0}, {1, 1});
-    area->SetOffsetMin({pad, bottom});
-    area->SetOffsetMax({-pad, -top});
-    area->GetGameObject()->AddComponent<Engine::UI::RectMask2D>();
-    // Transparent, but it catches the drags between rows.
-    Widgets::Shape(area, Engine::Color::Clear(), true);
-    RectTransform* content = Engine::UI::CreateRect("Content", area);
-    content->SetAnchors({0, 1}, {1, 1});
-    content->SetPivot({0.5f, 1});
-    content->SetSizeDelta({0, 0});
-    content->GetGameObject()->AddComponent<Engine::UI::ContentSizeFitter>()->SetVerticalFit(
-        Engine::UI::ContentSizeFitter::FitMode::PreferredSize);
-    auto* scroll = area->GetGameObject()->AddComponent<Engine::UI::ScrollRect>();
-    scroll->SetContent(content);
-    scroll->SetViewport(area);
-    scroll->SetHorizontal(false);
-    scroll->SetVertical(true);
-    return content;
-}
-
-void TwoColumnGrid(RectTransform* list, float width, float cellHeight, float spacing) {
-    auto* grid = list->GetGameObject()->AddComponent<Engine::UI::GridLayoutGroup>();
-    grid->SetCellSize({(width - spacing) / 2, cellHeight});
-    grid->SetSpacing({spacing, spacing});
-    grid->SetConstraint(Engine::UI::GridLayoutGroup::Constraint::FixedColumnCount);
-    grid->SetConstraintCount(2);
-    grid->SetPadding({0, 0, 4, 12});
-}
 
 void ReadSkins(CanvasDataReader& reader, const nlohmann::json& object, SkinsPopupLayout& l) {
     const std::string path = "skins";
@@ -189,26 +115,20 @@ UI::Popups::ShopPopupView* ShopPopupsBuilder::BuildShopPopup(RectTransform* popu
     Widgets::EnsureIcons();
     const ThemePalette& palette = theme.palette;
     const float pad = layout.padding;
-    const PopupFrame frame =
-        Frame(popups, "ShopPopup", theme, layout.title, layout.sheetHeight, layout.titleHeight, pad);
+    const PopupFrame frame = ThemeWidgets::Popup(popups, "ShopPopup", theme,
+                                                 {layout.title, layout.sheetHeight, layout.titleHeight, pad});
     const float bottom = pad + theme.radii.large;
 
     // The shop's message along the bottom, above the screen's edge.
     Engine::UI::Text* hint = ThemeWidgets::Label(
-        frame.sheet, "Hint", {{0.5f, 0}, {0.5f, 0}, {0, bottom}, {InnerWidth(pad), layout.hintHeight}}, "",
+        frame.sheet, "Hint", {{0.5f, 0}, {0.5f, 0}, {0, bottom}, {frame.innerWidth, layout.hintHeight}}, "",
         theme.type.body, palette.text);
     hint->SetHorizontalOverflow(Engine::UI::HorizontalWrapMode::Wrap);
     hint->GetGameObject()->SetActive(false);
 
-    RectTransform* area = Engine::UI::CreateRect("List", frame.sheet);
-    RectTransform* list = ScrollList(area, layout.titleHeight, bottom + layout.hintHeight + 12, pad);
-    auto* column = list->GetGameObject()->AddComponent<Engine::UI::VerticalLayoutGroup>();
-    column->SetSpacing(layout.rowSpacing);
-    column->SetChildControlWidth(true);
-    column->SetChildControlHeight(true);
-    column->SetChildForceExpandWidth(true);
-    column->SetChildForceExpandHeight(false);
-    column->SetPadding({0, 0, 4, 12});
+    RectTransform* list = ThemeWidgets::ScrollList(frame.sheet, "List", layout.titleHeight,
+                                                   bottom + layout.hintHeight + 12, pad);
+    ThemeWidgets::Column(list, layout.rowSpacing);
 
     // The items of every kind join the one list, in the shop's order.
     RectTransform* factoryNode = Engine::UI::CreateRect("ItemFactory", frame.root);
@@ -232,9 +152,7 @@ Engine::GameObject* ShopPopupsBuilder::BuildShopItem(RectTransform* parent, cons
     auto* element = row->GetGameObject()->AddComponent<Engine::UI::LayoutElement>();
     element->SetMinHeight(layout.rowHeight);
     element->SetPreferredHeight(layout.rowHeight);
-    Engine::UI::Image* card = Widgets::Shape(row, palette.surfaceRaised, false);
-    card->SetCornerRadius(theme.radii.medium);
-    card->SetBorder(3, palette.outline);
+    ThemeWidgets::Card(row, theme);
     const float h = layout.rowHeight;
 
     // The packs wear their currency's colour behind the picture.
@@ -252,7 +170,8 @@ Engine::GameObject* ShopPopupsBuilder::BuildShopItem(RectTransform* parent, cons
 
     const float textLeft = 24 + image + 24;
     const float buttonWidth = 250;
-    const float textWidth = InnerWidth(layout.padding) - textLeft - buttonWidth - 48;
+    const float textWidth =
+        ThemeWidgets::PopupInnerWidth(theme, layout.padding) - textLeft - buttonWidth - 48;
     parts.titleLabel = ThemeWidgets::Label(row, "Title", {{0, 1}, {0, 1}, {textLeft, -20}, {textWidth, 56}},
                                            "", theme.type.heading, palette.text, TextAnchor::MiddleLeft);
     parts.descriptionLabel =
@@ -272,7 +191,7 @@ Engine::GameObject* ShopPopupsBuilder::BuildShopItem(RectTransform* parent, cons
     parts.currIcons = {layout.currencyIcon, layout.petCurrencyIcon};
 
     auto* view = row->GetGameObject()->AddComponent<UI::Popups::ShopItemView>();
-    view->SetParts(parts);
+    view->SetParts(std::move(parts));
     return row->GetGameObject();
 }
 
@@ -281,9 +200,9 @@ UI::Popups::SkinsPopupView* ShopPopupsBuilder::BuildSkinsPopup(RectTransform* po
     Widgets::EnsureIcons();
     const ThemePalette& palette = theme.palette;
     const float pad = layout.padding;
-    const float width = InnerWidth(pad);
-    const PopupFrame frame =
-        Frame(popups, "SkinsPopup", theme, layout.title, layout.sheetHeight, layout.titleHeight, pad);
+    const PopupFrame frame = ThemeWidgets::Popup(popups, "SkinsPopup", theme,
+                                                 {layout.title, layout.sheetHeight, layout.titleHeight, pad});
+    const float width = frame.innerWidth;
 
     // The two tabs side by side below the title; the one shown is disabled.
     const float tabWidth = (width - layout.cellSpacing) / 2;
@@ -298,19 +217,20 @@ UI::Popups::SkinsPopupView* ShopPopupsBuilder::BuildSkinsPopup(RectTransform* po
 
     const float listTop = layout.titleHeight + layout.tabHeight + layout.cellSpacing;
     const float listBottom = pad + theme.radii.large;
-    RectTransform* characters = Engine::UI::CreateRect("CharactersPanel", frame.sheet);
-    parts.charactersPanel = characters;
-    parts.characterTransform = ScrollList(characters, listTop, listBottom, pad);
-    TwoColumnGrid(parts.characterTransform, width, layout.cellHeight, layout.cellSpacing);
-    RectTransform* pets = Engine::UI::CreateRect("PetPanel", frame.sheet);
-    parts.petPanel = pets;
-    parts.petTransform = ScrollList(pets, listTop, listBottom, pad);
-    TwoColumnGrid(parts.petTransform, width, layout.cellHeight, layout.cellSpacing);
+    RectTransform* characters =
+        ThemeWidgets::ScrollList(frame.sheet, "CharactersPanel", listTop, listBottom, pad);
+    ThemeWidgets::Grid(characters, width, layout.cellHeight, layout.cellSpacing);
+    parts.characterTransform = characters;
+    parts.charactersPanel = characters->ParentRectTransform();
+    RectTransform* pets = ThemeWidgets::ScrollList(frame.sheet, "PetPanel", listTop, listBottom, pad);
+    ThemeWidgets::Grid(pets, width, layout.cellHeight, layout.cellSpacing);
+    parts.petTransform = pets;
+    parts.petPanel = pets->ParentRectTransform();
     parts.cellPrefab = SkinCellPrefab;
 
     auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::SkinsPopupView>();
     view->SetCloseButton(frame.closeButton);
-    view->SetParts(parts);
+    view->SetParts(std::move(parts));
     return view;
 }
 

@@ -1,13 +1,20 @@
 #include "content/ThemeWidgets.h"
 
+#include "content/GameScreenWidgets.h"
 #include "engine/render/Image.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Sprites.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIObject.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 #include <memory>
 
@@ -102,6 +109,87 @@ Engine::UI::Text* ThemeWidgets::Notice(Engine::RectTransform* parent, std::strin
     text->GetRectTransform()->Stretch();
     notice->GetGameObject()->SetActive(false);
     return text;
+}
+
+Engine::UI::Image* ThemeWidgets::Card(Engine::RectTransform* rect, const Theme& theme) {
+    Engine::UI::Image* image = GameScreenWidgets::Shape(rect, theme.palette.surfaceRaised, false);
+    image->SetCornerRadius(theme.radii.medium);
+    image->SetBorder(3, theme.palette.outline);
+    return image;
+}
+
+PopupFrame ThemeWidgets::Popup(Engine::RectTransform* popups, std::string name, const Theme& theme,
+                               const PopupSheet& sheet) {
+    PopupFrame frame;
+    frame.root = Fill(popups, std::move(name));
+    frame.root->GetGameObject()->AddComponent<Engine::CanvasGroup>();
+    Engine::RectTransform* rect =
+        Sheet(frame.root, "Sheet", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, theme)->GetRectTransform();
+    if (sheet.centered) {
+        rect->SetAnchors({0, 0.5f}, {1, 0.5f});
+        rect->SetPivot({0.5f, 0.5f});
+        rect->SetAnchoredPosition({0, 0});
+    } else {
+        rect->SetAnchors({0, 0}, {1, 0});
+        rect->SetPivot({0.5f, 0});
+        // The lower corners hide below the screen's edge.
+        rect->SetAnchoredPosition({0, -theme.radii.large});
+    }
+    rect->SetSizeDelta({-2 * PopupSideMargin, sheet.sheetHeight});
+    frame.sheet = rect;
+    const float pad = sheet.padding;
+    frame.innerWidth = PopupInnerWidth(theme, pad);
+    Label(rect, "Title",
+          {{0, 1}, {0, 0.5f}, {pad, -sheet.titleHeight / 2}, {frame.innerWidth - 120, sheet.titleHeight}},
+          sheet.title, theme.type.title, theme.palette.text, Engine::UI::TextAnchor::MiddleLeft);
+    // A round red button with a cross at the sheet's top right corner.
+    const float inset = pad - 10;
+    frame.closeButton =
+        GameScreenWidgets::RoundButton(rect, "CloseButton", {{1, 1}, {1, 1}, {-inset, -inset}, {100, 100}},
+                                       "close", theme, theme.palette.danger, theme.palette.dangerEdge);
+    return frame;
+}
+
+Engine::RectTransform* ThemeWidgets::ScrollList(Engine::RectTransform* sheet, std::string name, float top,
+                                                float bottom, float padding) {
+    Engine::RectTransform* area = Engine::UI::CreateRect(std::move(name), sheet);
+    area->SetAnchors({0, 0}, {1, 1});
+    area->SetOffsetMin({padding, bottom});
+    area->SetOffsetMax({-padding, -top});
+    area->GetGameObject()->AddComponent<Engine::UI::RectMask2D>();
+    // Transparent, but it catches the drags between rows.
+    GameScreenWidgets::Shape(area, Engine::Color::Clear(), true);
+    Engine::RectTransform* content = Engine::UI::CreateRect("Content", area);
+    content->SetAnchors({0, 1}, {1, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetSizeDelta({0, 0});
+    content->GetGameObject()->AddComponent<Engine::UI::ContentSizeFitter>()->SetVerticalFit(
+        Engine::UI::ContentSizeFitter::FitMode::PreferredSize);
+    auto* scroll = area->GetGameObject()->AddComponent<Engine::UI::ScrollRect>();
+    scroll->SetContent(content);
+    scroll->SetViewport(area);
+    scroll->SetHorizontal(false);
+    scroll->SetVertical(true);
+    return content;
+}
+
+void ThemeWidgets::Column(Engine::RectTransform* list, float spacing) {
+    auto* column = list->GetGameObject()->AddComponent<Engine::UI::VerticalLayoutGroup>();
+    column->SetSpacing(spacing);
+    column->SetChildControlWidth(true);
+    column->SetChildControlHeight(true);
+    column->SetChildForceExpandWidth(true);
+    column->SetChildForceExpandHeight(false);
+    column->SetPadding({0, 0, 4, 12});
+}
+
+void ThemeWidgets::Grid(Engine::RectTransform* list, float width, float cellHeight, float spacing) {
+    auto* grid = list->GetGameObject()->AddComponent<Engine::UI::GridLayoutGroup>();
+    grid->SetCellSize({(width - spacing) / 2, cellHeight});
+    grid->SetSpacing({spacing, spacing});
+    grid->SetConstraint(Engine::UI::GridLayoutGroup::Constraint::FixedColumnCount);
+    grid->SetConstraintCount(2);
+    grid->SetPadding({0, 0, 4, 12});
 }
 
 Engine::UI::Image* ThemeWidgets::Sky(Engine::RectTransform* parent, const Theme& theme) {

@@ -1,4 +1,5 @@
 #pragma once
+// The currencies a price can be paid in, and their names for messages.
 
 #include <string>
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Brisko::Game::Logic::Storage {
 
@@ -62,7 +64,7 @@ void DataStorage::Dispose() {
     RemoveLifecycleSaves(state);
 }
 
-Engine::Routine DataStorage::SavingCo(float interval) {
+Engine::Routine<> DataStorage::SavingCo(float interval) {
     while (true) {
         SaveData();
         co_await Engine::WaitForSeconds{interval};
@@ -167,19 +169,20 @@ DataStorage::Action::~Action() {
 
 void DataStorage::EraseData() {
     Engine::PreferenceStore& store = AppPrefs::Store();
-    std::optional<std::string> address = store.GetString("zrvWallet");
-    std::optional<std::string> privateKey;
-    const bool keepWallet = address && !address->empty();
-    if (keepWallet) {
-        privateKey = store.GetString("zrvWalletPK");
+    // The chain wallets outlive an erase: the device's single one of older versions ("zrvWallet",
+    // "zrvWalletPK") and each account's own ("zrvWallet.<account>", "zrvWalletPK.<account>", ...).
+    std::vector<std::pair<std::string, std::string>> wallets;
+    for (const std::string& key : store.Keys()) {
+        if (key.starts_with("zrvWallet") && key != "zrvWalletC") {
+            if (std::optional<std::string> text = store.GetString(key); text && !text->empty()) {
+                wallets.emplace_back(key, std::move(*text));
+            }
+        }
     }
     AppPrefs::ClearAll();
     State().dataModels.clear();
-    if (keepWallet) {
-        store.SetString("zrvWallet", *address);
-        if (privateKey) {
-            store.SetString("zrvWalletPK", *privateKey);
-        }
+    for (const auto& [key, text] : wallets) {
+        store.SetString(key, text);
     }
     store.Flush();
 }

@@ -30,12 +30,19 @@ public:
     // The registered record of type T, loaded or created on first use.
     template <class T>
     static std::shared_ptr<T> Get() {
+        return Get<T>([] { return Create<T>(); });
+    }
+    // The same, with the initial record made by `newSave` (for records whose first values come from the
+    // configuration, which only the caller knows).
+    template <class T, class NewSave>
+    static std::shared_ptr<T> Get(NewSave&& newSave) {
         if (auto found = Find(typeid(T))) {
             return std::static_pointer_cast<T>(found);
         }
         std::shared_ptr<T> record = AppPrefs::Get<T>();
         if (!record) {
-            record = Create<T>();
+            record = newSave();
+            record->SetDirty(false);
         }
         Register(typeid(T), record);
         return record;
@@ -126,7 +133,7 @@ private:
     static void Unregister(std::type_index type);
     static void WriteDirtyRecords();
     static bool ReportSaveState();
-    static Engine::Routine SavingCo(float interval);
+    static Engine::Routine<> SavingCo(float interval);
 };
 
 }  // namespace Brisko::Game::Logic::Storage

@@ -1,5 +1,6 @@
 #include "core/GameCore.h"
 
+#include "content/GlobalConfig.h"
 #include "core/DataStorage.h"
 #include "core/RoutineRunner.h"
 #include "core/Scene.h"
@@ -16,15 +17,19 @@
 
 namespace Brisko::Game::Logic::Core {
 
-GameCore::GameCore(std::shared_ptr<const Core::GlobalConfig> globalConfig)
+GameCore::GameCore(std::shared_ptr<const Content::GlobalConfig> globalConfig)
     : _globalConfig(std::move(globalConfig)) {
     if (!_globalConfig) {
         Engine::Log::Error("GameCore: no GlobalConfig assigned; running on an empty configuration");
-        _globalConfig = std::make_shared<Core::GlobalConfig>();
+        _globalConfig = std::make_shared<Content::GlobalConfig>();
     }
 }
 
 GameCore::~GameCore() = default;
+
+const Shop::ShopConfig& GameCore::ShopConfig() const {
+    return _globalConfig->ShopConfig();
+}
 
 void GameCore::OnSingletonInitialized() {
     SingletonPersistent<GameCore>::OnSingletonInitialized();
@@ -60,7 +65,7 @@ void GameCore::AppInitialization() {
     runtime.GetDisplay().SetTargetFrameRate(_globalConfig->TargetFrameRate());
     // The runner must exist before DataStorage starts the first routine.
     GetGameObject()->AddComponent<Utils::RoutineRunner>();
-    GetGameObject()->AddComponent<Input::InputService>();
+    GetGameObject()->AddComponent<Input::InputService>(_globalConfig->InputServiceSettings());
     Storage::DataStorage::Initialize();
     Brisko::UI::SafeArea::SafeAreaCore::Instance().Initialize();
     Statistics::StatisticController::Instance().Initialize();
@@ -73,7 +78,7 @@ void GameCore::AppInitialization() {
     _servicesUp = true;
 }
 
-Engine::Routine GameCore::SessionUpdateCo() {
+Engine::Routine<> GameCore::SessionUpdateCo() {
     while (true) {
         _sessionData->SetSessionDateTime(Engine::DateTime::Now());
         const Engine::DateTime tick = _sessionData->SessionDateTime();

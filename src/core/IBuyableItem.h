@@ -1,10 +1,10 @@
 #pragma once
+// Anything the player can buy (room items, creatures): the buy button reads its price.
 
 #include "core/Price.h"
 
 namespace Brisko::Game::Logic::Currencies {
 
-// Anything the player can buy (room items, creatures): the buy button reads its price.
 class IBuyableItem {
 public:
     virtual ~IBuyableItem() = default;

@@ -1,8 +1,9 @@
 #pragma once
+// Plain controllers with set-up and tear-down that need no configuration: the bootstrap calls Initialize()
+// and Dispose(). Those that need a section of the configuration take it in Initialize(section) instead.
 
 namespace Brisko::Utils {
 
-// Plain controllers with set-up and tear-down: the bootstrap calls Initialize() and Dispose().
 class IInitializable {
 public:
     virtual ~IInitializable() = default;

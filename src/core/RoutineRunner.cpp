@@ -2,7 +2,7 @@
 
 namespace Brisko::Utils {
 
-Engine::RoutineHandle RoutineRunner::StartRoutine(Engine::Routine routine) {
+Engine::RoutineHandle RoutineRunner::StartRoutine(Engine::Routine<> routine) {
     RoutineRunner* runner = Instance();
     if (!routine.IsValid() || runner == nullptr) {
         return {};

@@ -10,7 +10,7 @@ namespace Brisko::Utils {
 class RoutineRunner : public SingletonPersistent<RoutineRunner> {
 public:
     // No handle (and nothing started) when the routine is missing or no runner exists.
-    static Engine::RoutineHandle StartRoutine(Engine::Routine routine);
+    static Engine::RoutineHandle StartRoutine(Engine::Routine<> routine);
     // Does nothing for an empty handle or when no runner exists.
     static void StopRoutine(Engine::RoutineHandle& handle);
     static void StopAll();

@@ -1,4 +1,5 @@
 #pragma once
+// The game's two scenes by build index.
 
 namespace Brisko::Game::Logic::Core {
 

@@ -3,10 +3,10 @@
 #include "core/DataStorage.h"
 #include "core/Helpers.h"
 #include "core/RoutineRunner.h"
+#include "core/StatisticData.h"
 #include "core/WalletData.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Runtime.h"
-#include "touch/StatisticData.h"
 
 namespace Brisko::Game::Logic::Currencies {
 
@@ -16,6 +16,7 @@ struct WalletEvents {
     Engine::Event<Engine::Decimal> onTapCoinsAmountUpdated;
     Engine::Event<Engine::Decimal> onGemsAmountUpdated;
     Wallet::ScoreUploader scoreUploader;
+    Engine::Decimal bonusTapCoins;
 };
 
 WalletEvents& Events() {
@@ -56,6 +57,17 @@ void Wallet::AddTapCoins(Engine::Decimal amount) {
     auto data = Record();
     data->SetTapCoinsAmount(data->TapCoinsAmount() + amount);
     OnTapCoinsAmountUpdated().Invoke(data->TapCoinsAmount());
+}
+
+void Wallet::AddBonusTapCoins(Engine::Decimal amount) {
+    if (amount > Engine::Decimal()) {
+        Events().bonusTapCoins = Events().bonusTapCoins + amount;
+    }
+    AddTapCoins(amount);
+}
+
+Engine::Decimal Wallet::BonusTapCoinsReceived() {
+    return Events().bonusTapCoins;
 }
 
 void Wallet::AddGems(Engine::Decimal amount) {
@@ -121,11 +133,8 @@ void Wallet::EraseTapCoins() {
     OnTapCoinsAmountUpdated().Invoke(data->TapCoinsAmount());
 }
 
-void Wallet::save() {
-    auto statistics = Storage::DataStorage::Get<Statistics::StatisticData>();
-    if (!statistics) {
-        return;
-    }
+Wallet::ScoreTexts Wallet::GetScoreTexts() {
+    const auto statistics = Storage::DataStorage::Get<Statistics::StatisticData>();
     ScoreTexts texts;
     texts.TapsT = std::to_string(statistics->TotalTaps());
     texts.TapsCR = std::to_string(statistics->CurrentSessionTaps());
@@ -134,14 +143,18 @@ void Wallet::save() {
     texts.oppenedP = std::to_string(statistics->DroppedPackages());
     texts.reinvest = std::to_string(statistics->ReinvestsCount());
     texts.coins = TapCoins().ToString();
-    Utils::RoutineRunner::StartRoutine(saveScore(std::move(texts)));
+    return texts;
+}
+
+void Wallet::save() {
+    Utils::RoutineRunner::StartRoutine(saveScore(GetScoreTexts())).Detach();
 }
 
 void Wallet::SetScoreUploader(ScoreUploader uploader) {
     Events().scoreUploader = std::move(uploader);
 }
 
-Engine::Routine Wallet::saveScore(ScoreTexts texts) {
+Engine::Routine<> Wallet::saveScore(ScoreTexts texts) {
     if (ScoreUploader uploader = Events().scoreUploader) {
         co_await uploader(std::move(texts));
         co_return;

@@ -24,6 +24,11 @@ public:
 
     // A negative amount logs "Unable to add negative amount ({0}) of tap coins" and changes nothing.
     static void AddTapCoins(Engine::Decimal amount);
+    // A one-off gift (the welcome-back bonus, a drone's coin package): added like any coins, and counted
+    // apart so that the earning speed leaves it out.
+    static void AddBonusTapCoins(Engine::Decimal amount);
+    // Every bonus added since the start of the run.
+    static Engine::Decimal BonusTapCoinsReceived();
     // Records the figure; the gem balance itself is the store's and does not change here.
     static void AddGems(Engine::Decimal amount);
     // Whether the balance of the price's currency covers the amount (an exact balance does).
@@ -42,16 +47,19 @@ public:
         std::string reinvest;
         std::string coins;
     };
+    // The score as it stands: the statistics record and the tap-coin balance. The wallet's upload and the
+    // statistic popup's save-and-close both send these.
+    static ScoreTexts GetScoreTexts();
     // Uploads the score (after every tap-coin purchase).
     static void save();
 
     // Sends a score upload. The online layer installs it, so this wallet knows nothing of the game server;
     // without one the score is only logged.
-    using ScoreUploader = std::function<Engine::Routine(ScoreTexts)>;
+    using ScoreUploader = std::function<Engine::Routine<>(ScoreTexts)>;
     static void SetScoreUploader(ScoreUploader uploader);
 
 private:
-    static Engine::Routine saveScore(ScoreTexts texts);
+    static Engine::Routine<> saveScore(ScoreTexts texts);
 };
 
 }  // namespace Brisko::Game::Logic::Currencies

@@ -50,15 +50,15 @@ bool Boost::IsValid() const {
     return Engine::DateTime::Now() < _data->EndDateTime();
 }
 
-Engine::Routine Boost::TickCo(std::shared_ptr<Boost> self) {
+Engine::Routine<> Boost::TickCo(std::shared_ptr<Boost> self) {
     while (self->IsValid()) {
         co_await Engine::WaitForSeconds{UpdateInterval};
         const Engine::TimeSpan left = self->_data->EndDateTime() - Engine::DateTime::Now();
         self->_timeLeft = left.Ticks() < 0 ? Engine::TimeSpan() : left;
     }
-    // The routine is ending on its own: forget the handle first, so Deactivate does not stop (and destroy)
-    // the frame that is running it.
-    self->_tickCo = {};
+    // The routine is ending on its own: let go of the handle first, so Deactivate does not stop (and
+    // destroy) the frame that is running it.
+    self->_tickCo.Detach();
     self->_finished = true;
     self->_onFinished.Invoke(self.get());
     self->Deactivate();

@@ -39,7 +39,7 @@ protected:
     bool HasFinished() const { return _finished; }
 
 private:
-    static Engine::Routine TickCo(std::shared_ptr<Boost> self);
+    static Engine::Routine<> TickCo(std::shared_ptr<Boost> self);
     bool IsValid() const;
 
     std::shared_ptr<BoostInfo> _data;

@@ -1,4 +1,5 @@
 #pragma once
+// How long a granted boost lasts: for good or until a stored end time.
 
 #include <string>
 

@@ -11,11 +11,7 @@
 
 namespace Brisko::Game::Logic::Boosts {
 
-std::shared_ptr<Boost> BoostFactory::Create(const BoostItemConfig& config) {
-    return Create(GetBoostData(config));
-}
-
-std::shared_ptr<Boost> BoostFactory::Create(std::shared_ptr<BoostInfo> data) {
+std::shared_ptr<Boost> BoostFactory::Create(std::shared_ptr<BoostInfo> data, float petLevelBonusPercent) {
     if (!data) {
         data = std::make_shared<BoostInfo>();
     }
@@ -25,7 +21,7 @@ std::shared_ptr<Boost> BoostFactory::Create(std::shared_ptr<BoostInfo> data) {
         case BoostType::TouchHold:
             return std::make_shared<TouchHoldEarning>(std::move(data));
         case BoostType::Pet:
-            return std::make_shared<PetBoost>(std::move(data));
+            return std::make_shared<PetBoost>(std::move(data), petLevelBonusPercent);
         case BoostType::Reinvestment:
             return std::make_shared<ReinvestmentBoost>(std::move(data));
         case BoostType::TapX30:

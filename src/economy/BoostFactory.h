@@ -10,9 +10,9 @@ namespace Brisko::Game::Logic::Boosts {
 
 class BoostFactory {
 public:
-    static std::shared_ptr<Boost> Create(const BoostItemConfig& config);
-    // The shared Empty boost, with a logged error, for a type outside the table.
-    static std::shared_ptr<Boost> Create(std::shared_ptr<BoostInfo> data);
+    // A pet boost adds `petLevelBonusPercent` per pet. The shared Empty boost, with a logged error, for a
+    // type outside the table.
+    static std::shared_ptr<Boost> Create(std::shared_ptr<BoostInfo> data, float petLevelBonusPercent);
     // Not started, no end text.
     static std::shared_ptr<BoostInfo> GetBoostData(const BoostItemConfig& config);
 };

@@ -1,10 +1,10 @@
 #pragma once
+// The kinds of boost and their names; the values are what the saved boosts store.
 
 #include <string>
 
 namespace Brisko::Game::Logic::Boosts {
 
-// The value is what is persisted.
 enum class BoostType {
     TapX2 = 0,
     TouchHold = 1,

@@ -7,11 +7,12 @@
 
 namespace Brisko::Game::Logic::Boosts {
 
-void BoostsController::Initialize() {
+void BoostsController::Initialize(float petLevelBonusPercent) {
+    _petLevelBonusPercent = petLevelBonusPercent;
     _boostsData = Storage::DataStorage::Get<BoostsData>();
     _activeBoosts.clear();
     for (const auto& info : _boostsData->Boosts()) {
-        Activate(BoostFactory::Create(info));
+        Activate(BoostFactory::Create(info, _petLevelBonusPercent));
     }
 }
 
@@ -25,7 +26,7 @@ void BoostsController::ActivateBoost(const BoostItemConfig& config) {
         _boostsData = Storage::DataStorage::Get<BoostsData>();
     }
     std::shared_ptr<BoostInfo> info = BoostFactory::GetBoostData(config);
-    std::shared_ptr<Boost> boost = BoostFactory::Create(info);
+    std::shared_ptr<Boost> boost = BoostFactory::Create(info, _petLevelBonusPercent);
     _boostsData->AddBoost(info);
     Activate(boost);
 }
@@ -69,6 +70,25 @@ void BoostsController::DeactivateBoost(const BoostItemConfig& config) {
         boost->Deactivate();
         std::erase_if(_activeBoosts, [&boost](const auto& entry) { return entry.first == boost; });
     }
+}
+
+bool BoostsController::ExtendBoost(const BoostItemConfig& config) {
+    std::shared_ptr<BoostInfo> latest;
+    for (const auto& entry : _activeBoosts) {
+        const std::shared_ptr<BoostInfo>& info = entry.first->Data();
+        if (entry.first != Boost::Empty() && info->BoostType() == config.BoostType() &&
+            info->DurationType() == BoostDurationType::TimeLimit && info->HasStarted() &&
+            (!latest || info->EndDateTime() > latest->EndDateTime())) {
+            latest = info;
+        }
+    }
+    if (!latest || !_boostsData) {
+        return false;
+    }
+    const Engine::DateTime from = std::max(latest->EndDateTime(), Engine::DateTime::Now());
+    latest->SetEndDateTime(from.AddHours(static_cast<double>(config.DurationTimeHours())));
+    _boostsData->BoostChanged(latest.get());
+    return true;
 }
 
 // The Empty boost that stands in for an unreadable entry carries a default BoostInfo (type 0): it must not

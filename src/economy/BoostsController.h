@@ -2,11 +2,11 @@
 // Keeps the active boosts in activation order: grants new ones, re-activates the saved ones at start,
 // removes them when they finish or are ended, and answers which bonuses the earning code must add.
 
-#include "core/IInitializable.h"
 #include "core/PlainSingleton.h"
 #include "economy/Boost.h"
 #include "economy/BoostItemConfig.h"
 #include "economy/BoostsData.h"
+#include "touch/ITapBoost.h"
 
 #include <memory>
 #include <utility>
@@ -14,12 +14,13 @@
 
 namespace Brisko::Game::Logic::Boosts {
 
-class BoostsController : public Utils::PlainSingleton<BoostsController>, public Utils::IInitializable {
+class BoostsController : public Utils::PlainSingleton<BoostsController>, public ITapBoostSource {
 public:
     BoostsController() = default;
 
-    // Re-activates every saved boost, in stored order; a saved boost whose time is over ends at once.
-    void Initialize() override;
+    // Re-activates every saved boost, in stored order; a saved boost whose time is over ends at once. Pet
+    // boosts add `petLevelBonusPercent` per pet.
+    void Initialize(float petLevelBonusPercent);
     // Forgets the record and the active list; the boosts are not deactivated.
     void Dispose();
 
@@ -27,6 +28,9 @@ public:
     void ActivateBoost(const BoostItemConfig& config);
     // Ends every active boost of the configuration's type.
     void DeactivateBoost(const BoostItemConfig& config);
+    // Lengthens the running time-limited boost of the configuration's type that ends last by the
+    // configuration's duration; false (nothing changed) when no boost of that type runs for a limited time.
+    bool ExtendBoost(const BoostItemConfig& config);
     bool IsBoostActive(BoostType type) const;
 
     // The active boosts implementing T, in activation order (valid while they stay active).
@@ -41,6 +45,9 @@ public:
         return result;
     }
 
+    std::vector<const ITapBoost*> ActiveTapBoosts() const override {
+        return GetActiveBoosts<const ITapBoost>();
+    }
     size_t ActiveCount() const { return _activeBoosts.size(); }
 
 private:
@@ -48,6 +55,7 @@ private:
     void BoostFinishedCallback(Boost* boost);
 
     std::shared_ptr<BoostsData> _boostsData;
+    float _petLevelBonusPercent = 0;
     // Each active boost with its OnFinished subscription.
     std::vector<std::pair<std::shared_ptr<Boost>, Engine::ListenerId>> _activeBoosts;
 };

@@ -20,6 +20,10 @@ void BoostsData::RemoveBoost(const BoostInfo* boost) {
     }
 }
 
+void BoostsData::BoostChanged(const BoostInfo* /*boost*/) {
+    MarkDirty();
+}
+
 void BoostsData::RemoveBoost(Boosts::BoostType type) {
     const auto removed = std::erase_if(_boosts, [type](const auto& b) { return b->BoostType() == type; });
     if (removed > 0) {

@@ -20,6 +20,8 @@ public:
     void RemoveBoost(const BoostInfo* boost);
     // Removes every entry of that type.
     void RemoveBoost(Boosts::BoostType type);
+    // An entry was changed in place (a longer end time): the record is written again.
+    void BoostChanged(const BoostInfo* boost);
 
     std::string_view TypeName() const override { return StoreKey; }
     void WriteJson(Storage::Json& json) const override;

@@ -1,10 +1,10 @@
 #pragma once
+// The player characters (raccoon skins); the values are what the saved creatures store.
 
 #include <string>
 
 namespace Brisko::Game::Logic::Creatures {
 
-// The value is what is persisted.
 enum class Character {
     DefaultRaccoon = 0,
     BrownRaccoon = 1,

@@ -1,4 +1,5 @@
 #pragma once
+// A configured player character: its creature entry and which raccoon it is.
 
 #include "economy/Character.h"
 #include "economy/RecordedCreature.h"

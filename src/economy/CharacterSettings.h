@@ -1,4 +1,5 @@
 #pragma once
+// The player character's settings: the tapping rate from which it types fast.
 
 #include "core/ConfigAccess.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// Whether a creature is a character or a pet, and the names of the two.
 
 #include <string>
 

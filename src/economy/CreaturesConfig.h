@@ -1,4 +1,5 @@
 #pragma once
+// The configured characters and pets, in configuration order.
 
 #include "core/ConfigAccess.h"
 #include "economy/CharacterCreature.h"

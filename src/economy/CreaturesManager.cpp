@@ -4,12 +4,10 @@
 #include "economy/CreatureController.h"
 #include "economy/CreaturesData.h"
 #include "economy/LevelProgressController.h"
-#include "economy/PlayerCharacterController.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
-#include "touch/CurrentConfig.h"
 
 #include <algorithm>
 
@@ -27,8 +25,7 @@ CreaturesManagerEvents& Events() {
 }
 
 // The creature's object from its template; a creature without a usable template still exists (it shows
-// nothing), so ownership and the pet bonus keep working.
-template <class TController>
+// nothing, so it needs no animation), and ownership and the pet bonus keep working.
 CreatureController* Build(const Creature& creature, Engine::Transform* parent) {
     const std::string name = creature.ToString();
     Engine::GameObject* object = Engine::Prefabs::Instantiate(creature.Prefab(), parent);
@@ -41,7 +38,7 @@ CreatureController* Build(const Creature& creature, Engine::Transform* parent) {
     CreatureController* controller = object->GetComponent<CreatureController>();
     if (controller == nullptr) {
         Engine::Log::ErrorFormat("Creature \"{0}\": its prefab has no CreatureController", name);
-        controller = object->AddComponent<TController>();
+        controller = object->AddComponent<CreatureController>();
     }
     controller->Init(creature);
     return controller;
@@ -83,7 +80,6 @@ void CreaturesManager::SetParents(Engine::Transform* charactersParent, Engine::T
 
 void CreaturesManager::Start() {
     _levelProgressController = Levels::LevelProgressController::Instance();
-    _config = &CurrentGlobalConfig().CreaturesConfig();
     if (Levels::LevelProgressController* progress = _levelProgressController.Get()) {
         _newLevelListener = progress->OnNewLevelReached().Add([this] { UpdateOpenedCreatures(); });
     }
@@ -131,10 +127,10 @@ void CreaturesManager::OnDestroy() {
 
 void CreaturesManager::CreateCreatures() {
     for (const CharacterCreature& character : _config->Characters()) {
-        _characters.push_back(Build<PlayerCharacterController>(character, _charactersParent.Get()));
+        _characters.push_back(Build(character, _charactersParent.Get()));
     }
     for (const PetCreature& pet : _config->Pets()) {
-        _pets.push_back(Build<CreatureController>(pet, _petsParent.Get()));
+        _pets.push_back(Build(pet, _petsParent.Get()));
     }
 }
 

@@ -23,6 +23,9 @@ class CreatureController;
 
 class CreaturesManager : public Utils::SceneSingleton<CreaturesManager> {
 public:
+    // The configuration must outlive the component (the scene's configuration does).
+    explicit CreaturesManager(const CreaturesConfig& config) : _config(&config) {}
+
     static Engine::Event<const std::vector<CreatureController*>&>& OnOpenedCharactersUpdated();
     static Engine::Event<const std::vector<CreatureController*>&>& OnOpenedPetsUpdated();
 
@@ -52,7 +55,7 @@ private:
     Engine::Ref<Engine::Transform> _petsParent;
     std::vector<CreatureController*> _openedCharacters;
     std::vector<CreatureController*> _openedPets;
-    const CreaturesConfig* _config = nullptr;
+    const CreaturesConfig* _config;
     Engine::Ref<Levels::LevelProgressController> _levelProgressController;
     std::vector<CreatureController*> _characters;
     std::vector<CreatureController*> _pets;

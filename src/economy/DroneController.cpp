@@ -1,8 +1,9 @@
 #include "economy/DroneController.h"
 
 #include "core/DataStorage.h"
+#include "core/LevelPivots.h"
+#include "core/StatisticData.h"
 #include "economy/GameRandom.h"
-#include "economy/LevelPivots.h"
 #include "economy/Package.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Time.h"
@@ -10,7 +11,6 @@
 #include "engine/world/Animator.h"
 #include "engine/world/Collider.h"
 #include "touch/SoundPlayController.h"
-#include "touch/StatisticData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +39,7 @@ void DroneController::Init(const DroneSettings& settings) {
     _lifeTimeCo = StartRoutine(LifeTimeCo(_lifeTime));
 }
 
-Engine::Routine DroneController::LifeTimeCo(float seconds) {
+Engine::Routine<> DroneController::LifeTimeCo(float seconds) {
     co_await Engine::WaitForSeconds{seconds};
     Destroy();
 }
@@ -53,7 +53,7 @@ void DroneController::StopFlyingAround() {
     StopRoutine(_flyAroundCo);
 }
 
-Engine::Routine DroneController::FlyAroundCo() {
+Engine::Routine<> DroneController::FlyAroundCo() {
     constexpr float TwoPi = 2.0f * std::numbers::pi_v<float>;
     const float startAngle = Utils::GameRandom::Range(0.0f, TwoPi);
     float t = 0;
@@ -108,7 +108,7 @@ void DroneController::Flyout() {
     _flyoutCo = StartRoutine(FlyoutCo());
 }
 
-Engine::Routine DroneController::FlyoutCo() {
+Engine::Routine<> DroneController::FlyoutCo() {
     const float delay = _droneSettings ? _droneSettings->FlyoutDelay() : 0.0f;
     co_await Engine::WaitForSeconds{delay};
     const Engine::Vector3 target = _droneSettings ? _droneSettings->FlyoutPosition() : Engine::Vector3{};

@@ -51,9 +51,9 @@ protected:
     void OnDestroy() override;
 
 private:
-    Engine::Routine LifeTimeCo(float seconds);
-    Engine::Routine FlyAroundCo();
-    Engine::Routine FlyoutCo();
+    Engine::Routine<> LifeTimeCo(float seconds);
+    Engine::Routine<> FlyAroundCo();
+    Engine::Routine<> FlyoutCo();
     void ReleasePackage();
     void Flyout();
 

@@ -1,4 +1,5 @@
 #pragma once
+// The drones' settings: template, spawn rate, life time, flight and fly-off.
 
 #include "core/ConfigAccess.h"
 #include "engine/base/Math.h"

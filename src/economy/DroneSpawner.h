@@ -4,21 +4,21 @@
 #include "core/SingletonPersistent.h"
 #include "engine/scene/Prefab.h"
 
+#include <utility>
+
 namespace Brisko::Game::Logic::DropLoot {
 
 class DroneController;
 
 class DroneSpawner : public Utils::SceneSingleton<DroneSpawner> {
 public:
+    explicit DroneSpawner(Engine::Prefab dronePrefab) : _dronePrefab(std::move(dronePrefab)) {}
+
     // nullptr (logged) when the template cannot be built or has no DroneController.
     DroneController* Spawn();
 
-protected:
-    void Start() override;
-
 private:
     Engine::Prefab _dronePrefab;
-    bool _started = false;
 };
 
 }  // namespace Brisko::Game::Logic::DropLoot

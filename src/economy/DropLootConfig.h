@@ -13,14 +13,16 @@ namespace Brisko::Game::Logic::DropLoot {
 class DropLootConfig {
 public:
     const DropLoot::DroneSettings& DroneSettings() const { return _droneSettings; }
+    // The weight of a package of coins (drones once brought gems; the names of this outcome stay).
     float GemsProbWeight() const { return _gemsLootProbWeight; }
     float InvestmentsX30ProbWeight() const { return _investmentsX30LootProbWeight; }
     float InvestmentsX600ProbWeight() const { return _investemtnsX600ProbWeight; }
-    // Smallest gem drop.
-    int32_t MinGem() const { return _minGem; }
-    // Bound of the gem drop (exclusive).
-    int32_t MaxGem() const { return _maxGem; }
-    // Gem drops allowed per window.
+    // A package holds the coins the investments pay (before boosts) in a number of seconds drawn from this
+    // range, and at least MinPackageCoins.
+    float MinPackageSeconds() const { return _minPackageSeconds; }
+    float MaxPackageSeconds() const { return _maxPackageSeconds; }
+    int32_t MinPackageCoins() const { return _minPackageCoins; }
+    // Packages allowed per window.
     int32_t GemDropsLimit() const { return _gemDropsLimit; }
     // The boosts below are nullptr when the configuration names none.
     const Boosts::BoostItemConfig* GemsOverLimitBoost() const { return _gemsOverLimitBoost.get(); }
@@ -33,8 +35,9 @@ private:
     float _gemsLootProbWeight = 0;
     float _investmentsX30LootProbWeight = 0;
     float _investemtnsX600ProbWeight = 0;
-    int32_t _minGem = 0;
-    int32_t _maxGem = 0;
+    float _minPackageSeconds = 0;
+    float _maxPackageSeconds = 0;
+    int32_t _minPackageCoins = 0;
     int32_t _gemDropsLimit = 0;
     std::shared_ptr<const Boosts::BoostItemConfig> _gemsOverLimitBoost;
     std::shared_ptr<const Boosts::BoostItemConfig> _x600Boost;

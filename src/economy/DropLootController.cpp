@@ -1,6 +1,7 @@
 #include "economy/DropLootController.h"
 
 #include "core/DataStorage.h"
+#include "core/Helpers.h"
 #include "core/RoutineRunner.h"
 #include "core/Wallet.h"
 #include "economy/BoostsController.h"
@@ -10,18 +11,18 @@
 #include "economy/PassiveEarningController.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
-#include "touch/CurrentConfig.h"
 #include "touch/SoundPlayController.h"
-#include "ui/BonusVisualizer.h"
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <cmath>
 
 namespace Brisko::Game::Logic::DropLoot {
 
-void DropLootController::Initialize() {
+void DropLootController::Initialize(const DropLootConfig& config, ILootAnnouncer& announcer) {
     _data = Storage::DataStorage::Get<DropLootData>();
-    _config = &CurrentGlobalConfig().DropLootConfig();
+    _config = &config;
+    _announcer = &announcer;
     _sum = _config->GemsProbWeight() + _config->InvestmentsX600ProbWeight() +
            _config->InvestmentsX30ProbWeight();
     if (_sum > 0) {
@@ -61,14 +62,15 @@ void DropLootController::StartSpawning() {
     }
 }
 
-Engine::Routine DropLootController::SpawnCo() {
+Engine::Routine<> DropLootController::SpawnCo() {
     const DroneSettings& settings = _config->DroneSettings();
     while (true) {
         co_await Engine::WaitForSeconds{settings.SpawnIntervalSeconds()};
         // 1..98: a chance of 98 or more always spawns, 0 never does.
         const int draw = Utils::GameRandom::Range(1, 99);
         if (settings.SpawnProbPercent() >= draw) {
-            _spawnCo = {};
+            // Let go of this ending routine first, so SpawnDrone can start the next one.
+            _spawnCo.Detach();
             SpawnDrone();
             co_return;
         }
@@ -101,13 +103,14 @@ void DropLootController::DroneDestroyingCallback(DroneController* drone) {
 
 void DropLootController::ReceiveLoot(Engine::Transform* lootPivot) {
     if (_config == nullptr) {
-        Initialize();
+        Engine::Log::Error("Unable to open a package: DropLootController is not initialized");
+        return;
     }
-    // A reward changes several records (gems and the day's count, or the boosts): kept together.
+    // A reward changes several records (coins and the day's count, or the boosts): kept together.
     Storage::DataStorage::Action action;
     const float r = Utils::GameRandom::Value();
     if (!PassiveEarning::PassiveEarningController::Instance().IsAnyInvstmentBought() || r <= _gemsProb) {
-        GemsOutcome(lootPivot);
+        CoinsOutcome(lootPivot);
     } else if (r <= _gemsProb + _x600Prob) {
         BoostOutcome(lootPivot, _config->InvestmentsX600Boost(), true);
     } else {
@@ -115,19 +118,46 @@ void DropLootController::ReceiveLoot(Engine::Transform* lootPivot) {
     }
 }
 
-void DropLootController::GemsOutcome(Engine::Transform* pivot) {
+// Drones bring the game's own coins: the gem balances are the player's chain tokens, which the game
+// cannot add to. A package is worth some minutes of the investments' income, so it keeps mattering.
+void DropLootController::CoinsOutcome(Engine::Transform* pivot) {
     if (_data->GemsReceivedCount() >= _config->GemDropsLimit()) {
         OverLimitOutcome(pivot);
         return;
     }
-    const int gems = Utils::GameRandom::Range(_config->MinGem(), _config->MaxGem());
+    const float seconds =
+        Utils::GameRandom::Range(_config->MinPackageSeconds(), _config->MaxPackageSeconds());
+    const Engine::Decimal income =
+        PassiveEarning::PassiveEarningController::Instance().GetTotalEarningSpeed();
+    const Engine::Decimal coins =
+        std::max(Engine::Decimal(_config->MinPackageCoins()),
+                 Engine::Decimal::Round(income * Engine::Decimal::FromFloat(seconds)));
     _data->SetGemsReceivedCount(_data->GemsReceivedCount() + 1);
-    Currencies::Wallet::AddGems(Engine::Decimal(gems));
+    Currencies::Wallet::AddBonusTapCoins(coins);
     const std::string text =
-        fmt::format("Today`s unboxed gems: {0}/{1}", _data->GemsReceivedCount(), _config->GemDropsLimit());
-    UI::Bonuses::BonusVisualizer::Instance().GemsReceived(pivot, gems, text);
+        fmt::format("+{0} coins\nToday`s unboxed packages: {1}/{2}", Utils::Helpers::GetFormattedValue(coins),
+                    _data->GemsReceivedCount(), _config->GemDropsLimit());
+    _announcer->CoinsReceived(pivot, text);
 }
 
+namespace {
+
+// The real length of a boost: whole seconds below a minute (0.005 hours is "18 seconds", not "0 minutes"),
+// whole minutes from there on.
+std::string DurationText(float hours) {
+    const double seconds = std::nearbyint(static_cast<double>(hours) * 3600.0);
+    if (seconds < 60) {
+        return fmt::format("{0} seconds", static_cast<long long>(seconds));
+    }
+    return fmt::format("{0} minutes", static_cast<long long>(std::nearbyint(hours * 60.0f)));
+}
+
+}  // namespace
+
+// The reward never takes away a boost the player holds (perhaps one paid for in the shop): a running
+// time-limited one of the same type lasts the reward's duration longer, otherwise the reward runs beside
+// whatever is active. A reward for good is granted only while none of its type is active, as reinvestment
+// does.
 void DropLootController::OverLimitOutcome(Engine::Transform* pivot) {
     const Boosts::BoostItemConfig* boost = _config->GemsOverLimitBoost();
     if (boost == nullptr) {
@@ -135,17 +165,16 @@ void DropLootController::OverLimitOutcome(Engine::Transform* pivot) {
         return;
     }
     auto& boosts = Boosts::BoostsController::Instance();
-    // The new boost starts a full duration: a running one of the same type ends first.
-    if (boosts.IsBoostActive(boost->BoostType())) {
-        boosts.DeactivateBoost(*boost);
+    const bool timeLimited = boost->DurationType() == Boosts::BoostDurationType::TimeLimit;
+    const bool extended = timeLimited && boosts.ExtendBoost(*boost);
+    std::string text = boost->Name() + (extended ? " boost extended" : " boost activated");
+    if (timeLimited) {
+        text += (extended ? "\n by " : "\n for ") + DurationText(boost->DurationTimeHours());
     }
-    std::string text = boost->Name() + " boost activated";
-    if (boost->DurationType() == Boosts::BoostDurationType::TimeLimit) {
-        const int minutes = static_cast<int>(std::nearbyint(boost->DurationTimeHours() * 60.0f));
-        text += fmt::format("\n for {0} minutes", minutes);
+    _announcer->PlaneTextBonus(pivot, text);
+    if (!extended && (timeLimited || !boosts.IsBoostActive(boost->BoostType()))) {
+        boosts.ActivateBoost(*boost);
     }
-    UI::Bonuses::BonusVisualizer::Instance().PlaneTextBonus(pivot, text);
-    boosts.ActivateBoost(*boost);
 }
 
 void DropLootController::BoostOutcome(Engine::Transform* pivot, const Boosts::BoostItemConfig* boost,
@@ -154,11 +183,10 @@ void DropLootController::BoostOutcome(Engine::Transform* pivot, const Boosts::Bo
         Engine::Log::Error("Unable to give the drone's boost: none is configured");
         return;
     }
-    auto& visualizer = UI::Bonuses::BonusVisualizer::Instance();
     if (lotOfCoins) {
-        visualizer.LotOfCoinsReceived(pivot, boost->Name());
+        _announcer->LotOfCoinsReceived(pivot, boost->Name());
     } else {
-        visualizer.CoinsReceived(pivot, boost->Name());
+        _announcer->CoinsReceived(pivot, boost->Name());
     }
     Boosts::BoostsController::Instance().ActivateBoost(*boost);
 }

@@ -1,12 +1,12 @@
 #pragma once
 // Drones and their loot: every spawn interval a drone may appear (one at a time); a tapped drone's package
-// gives gems within the daily limit, a passive-income boost, or the over-limit boost once the limit is
+// gives coins within the daily limit, a passive-income boost, or the over-limit boost once the limit is
 // reached.
 
-#include "core/IInitializable.h"
 #include "core/PlainSingleton.h"
 #include "economy/DropLootConfig.h"
 #include "economy/DropLootData.h"
+#include "economy/ILootAnnouncer.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Object.h"
 
@@ -22,11 +22,12 @@ namespace Brisko::Game::Logic::DropLoot {
 
 class DroneController;
 
-class DropLootController : public Utils::PlainSingleton<DropLootController>, public Utils::IInitializable {
+class DropLootController : public Utils::PlainSingleton<DropLootController> {
 public:
     DropLootController() = default;
 
-    void Initialize() override;
+    // Starts spawning. Rewards are announced through `announcer`; both must outlive this controller's use.
+    void Initialize(const DropLootConfig& config, ILootAnnouncer& announcer);
     // Stops spawning and destroys the live drones.
     void Dispose();
     // Called by a landed package, with its own transform as the place of the announcement.
@@ -38,16 +39,17 @@ public:
 
 private:
     void StartSpawning();
-    Engine::Routine SpawnCo();
+    Engine::Routine<> SpawnCo();
     void SpawnDrone();
     void DroneDestroyingCallback(DroneController* drone);
-    void GemsOutcome(Engine::Transform* pivot);
+    void CoinsOutcome(Engine::Transform* pivot);
     void OverLimitOutcome(Engine::Transform* pivot);
     void BoostOutcome(Engine::Transform* pivot, const Boosts::BoostItemConfig* boost, bool lotOfCoins);
 
     Engine::RoutineHandle _spawnCo;
     std::shared_ptr<DropLootData> _data;
     const DropLootConfig* _config = nullptr;
+    ILootAnnouncer* _announcer = nullptr;
     float _sum = 0;
     float _gemsProb = 1;
     float _x600Prob = 0;

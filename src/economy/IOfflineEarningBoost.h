@@ -1,10 +1,10 @@
 #pragma once
+// A boost's bonus for a base amount (the bonus, not the boosted total); the welcome-back bonus asks it.
 
 #include "engine/base/Decimal.h"
 
 namespace Brisko::Game::Logic::Boosts {
 
-// A boost's bonus for a base amount (the bonus, not the boosted total); the welcome-back bonus asks it.
 class IOfflineEarningBoost {
 public:
     virtual ~IOfflineEarningBoost() = default;

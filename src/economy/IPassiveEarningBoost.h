@@ -1,10 +1,10 @@
 #pragma once
+// A boost's bonus for a base amount (the bonus, not the boosted total); passive earning asks it.
 
 #include "engine/base/Decimal.h"
 
 namespace Brisko::Game::Logic::Boosts {
 
-// A boost's bonus for a base amount (the bonus, not the boosted total); passive earning asks it.
 class IPassiveEarningBoost {
 public:
     virtual ~IPassiveEarningBoost() = default;

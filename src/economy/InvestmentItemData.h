@@ -1,11 +1,11 @@
 #pragma once
+// The saved state of one investment.
 
 #include <cstdint>
 #include <string>
 
 namespace Brisko::Game::Logic::PassiveEarning {
 
-// The saved state of one investment.
 struct InvestmentItemData {
     static constexpr int32_t NoneLevel = 0;
 

@@ -1,10 +1,10 @@
 #pragma once
+// One level of an investment: its price and the income while the item is at this level.
 
 #include "core/Price.h"
 
 namespace Brisko::Game::Logic::PassiveEarning {
 
-// One level of an investment: its price and the income while the item is at this level.
 struct InvestmentItemLevelData {
     Currencies::Price price;
     float tapCoinsPerSecond = 0;

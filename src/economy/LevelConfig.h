@@ -1,4 +1,5 @@
 #pragma once
+// One room level: its items (one of each kind) and the name shown in the level popup.
 
 #include "economy/LevelItemData.h"
 
@@ -7,7 +8,6 @@
 
 namespace Brisko::Game::Logic::Levels {
 
-// One room level: its items (one of each kind) and the name shown in the level popup.
 struct LevelConfig {
     std::vector<LevelItemData> itemsList;
     std::string levelName;

@@ -1,4 +1,5 @@
 #pragma once
+// The kinds of room item (the room itself and its five furnishings), and their names.
 
 #include <string>
 

@@ -1,14 +1,13 @@
 #include "economy/LevelProgressController.h"
 
 #include "core/DataStorage.h"
+#include "core/LevelPivots.h"
 #include "economy/LevelItem.h"
-#include "economy/LevelPivots.h"
 #include "economy/ReinvestmentController.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
-#include "touch/CurrentConfig.h"
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -31,8 +30,8 @@ constexpr LevelItemType ResetOrder[] = {LevelItemType::Posters,   LevelItemType:
 
 void LevelProgressController::OnSingletonInitialized() {
     SceneSingleton<LevelProgressController>::OnSingletonInitialized();
-    _levelsOrderConfig = &CurrentGlobalConfig().LevelsOrderConfig();
-    _progressionData = Storage::DataStorage::Get<ProgressionData>();
+    _progressionData = Storage::DataStorage::Get<ProgressionData>(
+        [this] { return ProgressionData::NewSave(*_levelsOrderConfig); });
     // Subscribed before any item exists, so this controller hears a switch before the items do.
     _boughtListener = LevelItem::OnItemBought().Add([this](LevelItem* item) { ItemBoughtCallback(item); });
     _selectedListener =
@@ -347,7 +346,7 @@ void LevelProgressController::FitSavedLevelsToConfiguration() {
 }
 
 void LevelProgressController::ReinvestedCallback() {
-    _progressionData = Storage::DataStorage::Update(ProgressionData::NewSave());
+    _progressionData = Storage::DataStorage::Update(ProgressionData::NewSave(*_levelsOrderConfig));
     for (LevelItemType kind : ResetOrder) {
         for (const auto& ref : *ListOf(kind)) {
             if (LevelItem* item = ref.Get()) {
@@ -374,7 +373,7 @@ LevelProgressInfo LevelProgressController::GetRoomProgress(int roomLevel) const 
 }
 
 void LevelProgressController::resetNewRound() {
-    _progressionData = Storage::DataStorage::Update(ProgressionData::NewSave());
+    _progressionData = Storage::DataStorage::Update(ProgressionData::NewSave(*_levelsOrderConfig));
 }
 
 }  // namespace Brisko::Game::Logic::Levels

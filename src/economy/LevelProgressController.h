@@ -24,6 +24,10 @@ class LevelItem;
 
 class LevelProgressController : public Utils::SceneSingleton<LevelProgressController> {
 public:
+    // The levels must outlive the component (the scene's configuration does).
+    explicit LevelProgressController(const LevelsOrderConfig& levelsOrderConfig)
+        : _levelsOrderConfig(&levelsOrderConfig) {}
+
     // The furnishings offered in the room popup (empty once the last level is complete).
     const std::vector<LevelItem*>& ShowList() const { return _showList; }
     // The furnishings of the current room level not yet placed.
@@ -46,6 +50,7 @@ public:
     int GetRaisedLevel(LevelItemType kind) const;
     int GetSelectedLevel(LevelItemType kind) const;
     const ProgressionData& Progression() const { return *_progressionData; }
+    const LevelsOrderConfig& LevelsOrder() const { return *_levelsOrderConfig; }
 
 protected:
     void OnSingletonInitialized() override;
@@ -69,7 +74,7 @@ private:
     void ReinvestedCallback();
     void Unsubscribe();
 
-    const LevelsOrderConfig* _levelsOrderConfig = nullptr;
+    const LevelsOrderConfig* _levelsOrderConfig;
     std::vector<Engine::Ref<LevelItem>> _rooms;
     std::vector<Engine::Ref<LevelItem>> _workplaces;
     std::vector<Engine::Ref<LevelItem>> _beds;

@@ -1,10 +1,10 @@
 #pragma once
+// A level's progress for the level popup: its room, and how many of its five furnishings are in place.
 
 namespace Brisko::Game::Logic::Levels {
 
 class LevelItem;
 
-// A level's progress for the level popup: its room, and how many of its five furnishings are in place.
 struct LevelProgressInfo {
     LevelItem* roomObject = nullptr;
     int doneCount = 0;

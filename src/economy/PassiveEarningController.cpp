@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <vector>
-#include "touch/CurrentConfig.h"
 
 namespace Brisko::Game::Logic::PassiveEarning {
 
@@ -25,9 +24,9 @@ const InvestmentItemLevelData* LevelData(const InvestmentItem& item, int level) 
 
 }  // namespace
 
-void PassiveEarningController::Initialize() {
+void PassiveEarningController::Initialize(const PassiveEarningSettings& settings) {
     _items.clear();
-    _settings = &CurrentGlobalConfig().PassiveEarningSettings();
+    _settings = &settings;
     _investmentsConfig = &_settings->InvestmentsConfig();
     _updateInterval = _settings->UpdateIntervalSeconds();
     _data = Storage::DataStorage::Get<PassiveEarningData>();
@@ -197,6 +196,18 @@ bool PassiveEarningController::IsAnyInvstmentBought() const {
     return false;
 }
 
+Engine::Decimal PassiveEarningController::GetTotalEarningSpeed() const {
+    Engine::Decimal total;
+    if (_investmentsConfig != nullptr) {
+        for (const auto& item : _investmentsConfig->ItemsData()) {
+            if (item && _items.contains(item->Key())) {
+                total = total + Engine::Decimal::FromFloat(GetEarningSpeed(*item));
+            }
+        }
+    }
+    return total;
+}
+
 void PassiveEarningController::setInvestmentBack() {
     if (!_data) {
         _data = Storage::DataStorage::Get<PassiveEarningData>();
@@ -204,6 +215,11 @@ void PassiveEarningController::setInvestmentBack() {
     for (const auto& entry : _data->Investments()) {
         entry->currentLevel = InvestmentItemData::NoneLevel;
     }
+}
+
+const InvestmentsConfig& PassiveEarningController::Investments() const {
+    static const InvestmentsConfig none;
+    return _investmentsConfig != nullptr ? *_investmentsConfig : none;
 }
 
 void PassiveEarningController::CollectPassiveEarning(float t) {
@@ -235,7 +251,7 @@ void PassiveEarningController::CollectPassiveEarning(float t) {
     }
 }
 
-Engine::Routine PassiveEarningController::CollectCo() {
+Engine::Routine<> PassiveEarningController::CollectCo() {
     while (true) {
         CollectPassiveEarning(_updateInterval);
         co_await Engine::WaitForSeconds{static_cast<double>(_updateInterval)};

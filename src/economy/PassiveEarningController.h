@@ -2,7 +2,6 @@
 // Investments: one saved level per configured item, bought level by level, each paying its income into
 // the wallet every update interval (plus the active passive-earning boosts) while the game runs.
 
-#include "core/IInitializable.h"
 #include "core/PlainSingleton.h"
 #include "core/Price.h"
 #include "economy/InvestmentItem.h"
@@ -17,15 +16,15 @@
 
 namespace Brisko::Game::Logic::PassiveEarning {
 
-class PassiveEarningController : public Utils::PlainSingleton<PassiveEarningController>,
-                                 public Utils::IInitializable {
+class PassiveEarningController : public Utils::PlainSingleton<PassiveEarningController> {
 public:
     static constexpr int FirstLevel = 1;
     static constexpr float NoneLevelEarningSpeed = 0.0f;
 
     PassiveEarningController() = default;
 
-    void Initialize() override;
+    // The settings must outlive this controller's use.
+    void Initialize(const PassiveEarningSettings& settings);
     // Stops the collection and clears the key map.
     void Dispose();
 
@@ -42,8 +41,13 @@ public:
     // once.
     bool Buy(const InvestmentItem& item);
     bool IsAnyInvstmentBought() const;
+    // What the owned levels pay per second, before boosts.
+    Engine::Decimal GetTotalEarningSpeed() const;
     // Every item back to NoneLevel (the new-round reset).
     void setInvestmentBack();
+
+    // The configured investments (none before Initialize).
+    const InvestmentsConfig& Investments() const;
 
     // An empty price (tap coins, no amount text): reading its amount logs the price error and gives 0.
     const Currencies::Price& NoneLevelPrice() const { return _noneLevelPrice; }
@@ -54,7 +58,7 @@ public:
 private:
     void MergeWithConfiguration();
     InvestmentItemData* Find(const InvestmentItem& item) const;
-    Engine::Routine CollectCo();
+    Engine::Routine<> CollectCo();
 
     const PassiveEarningSettings* _settings = nullptr;
     const InvestmentsConfig* _investmentsConfig = nullptr;

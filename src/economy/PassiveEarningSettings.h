@@ -1,4 +1,5 @@
 #pragma once
+// Passive earning's settings: the collection interval and the configured investments.
 
 #include "core/ConfigAccess.h"
 #include "economy/InvestmentsConfig.h"

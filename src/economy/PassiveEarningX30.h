@@ -1,11 +1,11 @@
 #pragma once
+// The InvestmentsX30 boost: adds thirty times the base to each passive payment.
 
 #include "economy/Boost.h"
 #include "economy/IPassiveEarningBoost.h"
 
 namespace Brisko::Game::Logic::Boosts {
 
-// Adds thirty times the base to each passive payment.
 class PassiveEarningX30 : public Boost, public IPassiveEarningBoost {
 public:
     using Boost::Boost;

@@ -1,11 +1,11 @@
 #pragma once
+// The InvestmentsX600 boost: adds six hundred times the base to each passive payment.
 
 #include "economy/Boost.h"
 #include "economy/IPassiveEarningBoost.h"
 
 namespace Brisko::Game::Logic::Boosts {
 
-// Adds six hundred times the base to each passive payment.
 class PassiveEarningX600 : public Boost, public IPassiveEarningBoost {
 public:
     using Boost::Boost;

@@ -1,10 +1,10 @@
 #pragma once
+// The pets (robot skins); the values are what the saved creatures store, None meaning no pet.
 
 #include <string>
 
 namespace Brisko::Game::Logic::Creatures {
 
-// The value is what is persisted; None means no pet.
 enum class Pet {
     None = 0,
     DefaultRobot = 1,

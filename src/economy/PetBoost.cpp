@@ -3,14 +3,12 @@
 #include "core/DataStorage.h"
 #include "economy/CreaturesData.h"
 #include "economy/CreaturesManager.h"
-#include "touch/CurrentConfig.h"
 
 namespace Brisko::Game::Logic::Boosts {
 
-PetBoost::PetBoost(std::shared_ptr<BoostInfo> data) : Boost(std::move(data)) {
-    // Divided in single precision, then taken with 7 significant digits: 10 % is exactly 0.1.
-    _petLevelBonus = Engine::Decimal::FromFloat(CurrentGlobalConfig().PetLevelBonusPercent() / 100.0f);
-}
+// Divided in single precision, then taken with 7 significant digits: 10 % is exactly 0.1.
+PetBoost::PetBoost(std::shared_ptr<BoostInfo> data, float petLevelBonusPercent)
+    : Boost(std::move(data)), _petLevelBonus(Engine::Decimal::FromFloat(petLevelBonusPercent / 100.0f)) {}
 
 Engine::Decimal PetBoost::GetBoostValue(Engine::Decimal originValue) const {
     const auto pets = Storage::DataStorage::Get<Creatures::CreaturesData>()->PetsBoughtView().size();

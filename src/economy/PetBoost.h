@@ -5,13 +5,13 @@
 #include "economy/Boost.h"
 #include "economy/IOfflineEarningBoost.h"
 #include "economy/IPassiveEarningBoost.h"
-#include "economy/ITapBoost.h"
+#include "touch/ITapBoost.h"
 
 namespace Brisko::Game::Logic::Boosts {
 
 class PetBoost : public Boost, public ITapBoost, public IOfflineEarningBoost, public IPassiveEarningBoost {
 public:
-    explicit PetBoost(std::shared_ptr<BoostInfo> data);
+    PetBoost(std::shared_ptr<BoostInfo> data, float petLevelBonusPercent);
 
     Engine::Decimal GetBoostValue(Engine::Decimal originValue) const override;
     void Activate() override;

@@ -1,4 +1,5 @@
 #pragma once
+// A configured pet: its creature entry and which robot it is.
 
 #include "economy/Pet.h"
 #include "economy/RecordedCreature.h"

@@ -2,7 +2,6 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/world/Animator.h"
-#include "touch/CurrentConfig.h"
 #include "touch/GameTouchSpace.h"
 #include "touch/TouchEarningController.h"
 
@@ -10,7 +9,6 @@ namespace Brisko::Game::Logic::Creatures {
 
 void PlayerCharacterController::Awake() {
     _animator = GetGameObject()->GetComponentInChildren<Engine::Animator>(true);
-    _characterSettings = CurrentGlobalConfig().CharacterSettings();
     CreatureController::Awake();
 }
 
@@ -22,7 +20,7 @@ void PlayerCharacterController::OnDisable() {
     StopRoutine(_checkCo);
 }
 
-Engine::Routine PlayerCharacterController::CheckCo() {
+Engine::Routine<> PlayerCharacterController::CheckCo() {
     while (true) {
         const Touch::GameTouchSpace* space = Touch::GameTouchSpace::Instance();
         const int n = space ? space->TapsPerSecond() : 0;

@@ -6,6 +6,7 @@
 #include "engine/routine/Routine.h"
 
 #include <string_view>
+#include <utility>
 
 namespace Engine {
 class Animator;
@@ -20,13 +21,16 @@ public:
     static constexpr std::string_view FastTypingTrigger = "FastTyping";
     static constexpr std::string_view GoToSleepTrigger = "Sleep";
 
+    explicit PlayerCharacterController(CharacterSettings characterSettings)
+        : _characterSettings(std::move(characterSettings)) {}
+
 protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    Engine::Routine CheckCo();
+    Engine::Routine<> CheckCo();
     void Animate(std::string_view parameter);
 
     Engine::Animator* _animator = nullptr;

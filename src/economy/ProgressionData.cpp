@@ -1,13 +1,13 @@
 #include "economy/ProgressionData.h"
 
 #include "core/JsonFields.h"
-#include "touch/CurrentConfig.h"
+#include "economy/LevelsOrderConfig.h"
 
 namespace Brisko::Game::Logic::Levels {
 
-std::shared_ptr<ProgressionData> ProgressionData::NewSave() {
+std::shared_ptr<ProgressionData> ProgressionData::NewSave(const LevelsOrderConfig& levels) {
     auto data = std::make_shared<ProgressionData>();
-    if (CurrentGlobalConfig().LevelsOrderConfig().LastLevel() > 0) {
+    if (levels.LastLevel() > 0) {
         data->_roomsLevelRaised = 1;
         data->_roomsLevelSelected = 1;
         data->_workspacesLevelRaised = 1;

@@ -8,12 +8,14 @@
 
 namespace Brisko::Game::Logic::Levels {
 
+class LevelsOrderConfig;
+
 class ProgressionData : public Storage::Data {
 public:
     static constexpr const char* StoreKey = "ProgressionData";
 
     // Room 1 and workplace 1 bought and in place, when any level is configured; otherwise all 0.
-    static std::shared_ptr<ProgressionData> NewSave();
+    static std::shared_ptr<ProgressionData> NewSave(const LevelsOrderConfig& levels);
 
     int32_t RoomsLevelRaised() const { return _roomsLevelRaised; }
     void SetRoomsLevelRaised(int32_t value) { Set(_roomsLevelRaised, value); }

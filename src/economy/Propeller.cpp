@@ -3,7 +3,6 @@
 #include "economy/DroneController.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Transform.h"
-#include "touch/CurrentConfig.h"
 
 namespace Brisko::Game::Logic::DropLoot {
 
@@ -12,11 +11,10 @@ void Propeller::SetDroneController(DroneController* drone) {
 }
 
 void Propeller::Start() {
-    _droneSettings = &CurrentGlobalConfig().DropLootConfig().DroneSettings();
-    _speed = _droneSettings->PropellersRotationSpeed();
+    _speed = _droneSettings.PropellersRotationSpeed();
     if (DroneController* drone = _droneController.Get()) {
         _flyoutListener =
-            drone->OnFlyout().Add([this] { _speed = _droneSettings->PropellersRotationMaxSpeed(); });
+            drone->OnFlyout().Add([this] { _speed = _droneSettings.PropellersRotationMaxSpeed(); });
     }
 }
 

@@ -6,12 +6,16 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 
+#include <utility>
+
 namespace Brisko::Game::Logic::DropLoot {
 
 class DroneController;
 
 class Propeller : public Engine::Component {
 public:
+    explicit Propeller(DroneSettings droneSettings) : _droneSettings(std::move(droneSettings)) {}
+
     // Set by the prefab builder.
     void SetDroneController(DroneController* drone);
     // Degrees per second.
@@ -25,7 +29,7 @@ protected:
 private:
     Engine::Ref<DroneController> _droneController;
     float _speed = 1;
-    const DroneSettings* _droneSettings = nullptr;
+    DroneSettings _droneSettings;
     Engine::ListenerId _flyoutListener = 0;
 };
 

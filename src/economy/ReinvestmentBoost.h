@@ -5,7 +5,7 @@
 #include "economy/Boost.h"
 #include "economy/IOfflineEarningBoost.h"
 #include "economy/IPassiveEarningBoost.h"
-#include "economy/ITapBoost.h"
+#include "touch/ITapBoost.h"
 
 namespace Brisko::Game::Logic::Boosts {
 

@@ -1,16 +1,15 @@
 #include "economy/ReinvestmentController.h"
 
 #include "core/DataStorage.h"
+#include "core/StatisticData.h"
 #include "economy/BoostsController.h"
 #include "engine/base/Log.h"
-#include "touch/CurrentConfig.h"
 #include "touch/StatisticController.h"
-#include "touch/StatisticData.h"
 
 namespace Brisko::Game::Logic::Reinvestment {
 
-void ReinvestmentController::Initialize() {
-    _settings = &CurrentGlobalConfig().ReinvestmentSettings();
+void ReinvestmentController::Initialize(const ReinvestmentSettings& settings) {
+    _settings = &settings;
     // Divided in single precision, then taken with 7 significant digits: 15 % is exactly 0.15.
     _percentRelValue =
         Engine::Decimal::FromFloat(static_cast<float>(_settings->ReinvestOverallBonusPercent()) / 100.0f);
@@ -23,7 +22,8 @@ void ReinvestmentController::UpdateMultiplier(long long count) {
 
 void ReinvestmentController::Reinvest() {
     if (!_settings) {
-        Initialize();
+        Engine::Log::Error("Unable to reinvest: ReinvestmentController is not initialized");
+        return;
     }
     // The reset of the room, the count and the bonus boost are kept together or not at all.
     Storage::DataStorage::Action action;

@@ -2,7 +2,6 @@
 // Reinvesting resets the furnishing progress for a permanent bonus that grows with every reinvestment:
 // multiplier = ReinvestOverallBonusPercent / 100 x the saved reinvestment count.
 
-#include "core/IInitializable.h"
 #include "core/PlainSingleton.h"
 #include "economy/ReinvestmentSettings.h"
 #include "engine/base/Decimal.h"
@@ -10,12 +9,12 @@
 
 namespace Brisko::Game::Logic::Reinvestment {
 
-class ReinvestmentController : public Utils::PlainSingleton<ReinvestmentController>,
-                               public Utils::IInitializable {
+class ReinvestmentController : public Utils::PlainSingleton<ReinvestmentController> {
 public:
     ReinvestmentController() = default;
 
-    void Initialize() override;
+    // The settings must outlive this controller's use.
+    void Initialize(const ReinvestmentSettings& settings);
     void Dispose() {}
 
     // 0 until Initialize has run.

@@ -1,4 +1,5 @@
 #pragma once
+// Reinvestment's settings: the boost of the first reinvestment and the bonus per reinvestment.
 
 #include "core/ConfigAccess.h"
 #include "economy/BoostItemConfig.h"

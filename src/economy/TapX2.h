@@ -1,11 +1,11 @@
 #pragma once
+// The TapX2 boost: adds one more base amount to a tap.
 
 #include "economy/Boost.h"
-#include "economy/ITapBoost.h"
+#include "touch/ITapBoost.h"
 
 namespace Brisko::Game::Logic::Boosts {
 
-// Adds one more base amount to a tap.
 class TapX2 : public Boost, public ITapBoost {
 public:
     using Boost::Boost;

@@ -1,11 +1,11 @@
 #pragma once
+// The TapX30 boost: adds thirty base amounts to a tap (31 times the base when it is the only boost).
 
 #include "economy/Boost.h"
-#include "economy/ITapBoost.h"
+#include "touch/ITapBoost.h"
 
 namespace Brisko::Game::Logic::Boosts {
 
-// Adds thirty base amounts to a tap (31 times the base when it is the only boost).
 class TapX30 : public Boost, public ITapBoost {
 public:
     using Boost::Boost;

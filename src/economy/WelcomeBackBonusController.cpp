@@ -1,35 +1,41 @@
 #include "economy/WelcomeBackBonusController.h"
 
 #include "core/DataStorage.h"
-#include "core/GameCore.h"
 #include "core/Wallet.h"
 #include "economy/BoostsController.h"
 #include "economy/IOfflineEarningBoost.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
-#include "touch/CurrentConfig.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Brisko::Game::Logic::WelcomeBack {
 
-void WelcomeBackBonusController::Initialize() {
-    _settings = CurrentGlobalConfig().OfflineEarningsSettings();
-    Engine::DateTime last = Engine::DateTime::MinValue;
-    if (const Core::GameCore* core = Core::GameCore::Instance()) {
-        last = core->LastSessionDateTime();
-    }
+void WelcomeBackBonusController::Initialize(const WelcomeBackBonusSettings& settings,
+                                            Engine::DateTime lastSession) {
+    _settings = settings;
     int minutes = 0;
-    if (last != Engine::DateTime::MinValue) {
+    if (lastSession != Engine::DateTime::MinValue) {
         // Clamped so a stored date centuries away still converts to an int (anything past the maximum pays
         // the maximum, anything in the future pays nothing).
-        const float total =
-            std::clamp(static_cast<float>((Engine::DateTime::Now() - last).TotalMinutes()), -1.0e9f, 1.0e9f);
+        const float total = std::clamp(
+            static_cast<float>((Engine::DateTime::Now() - lastSession).TotalMinutes()), -1.0e9f, 1.0e9f);
         // Nearest integer, halves to the even neighbour (the default rounding mode).
         minutes = static_cast<int>(std::nearbyint(total));
     }
-    _tapCoinsEarning = GetEarningForMinutes(minutes);
+    // An offer not yet claimed stays (closing the sheet or a restart never loses it); this absence adds its
+    // own.
+    _data = Storage::DataStorage::Get<WelcomeBackBonusData>();
+    SetTapCoins(_data->TapCoinsEarning() + GetEarningForMinutes(minutes));
+}
+
+void WelcomeBackBonusController::SetTapCoins(Engine::Decimal amount) {
+    _tapCoinsEarning = amount;
+    if (_data) {
+        _data->SetTapCoinsEarning(amount);
+    }
+    _onTapCoinsChanged.Invoke(amount);
 }
 
 Engine::Decimal WelcomeBackBonusController::GetEarningForMinutes(int minutes) const {
@@ -66,9 +72,12 @@ void WelcomeBackBonusController::Receive(Engine::Decimal factor) {
         Engine::Log::Error("Offline earnings are not available or has allready obtained!");
         return;
     }
+    // The claim, the record's cleared offer and the coins are committed together.
     Storage::DataStorage::Action action;
-    Currencies::Wallet::AddTapCoins(_tapCoinsEarning * factor);
-    _tapCoinsEarning = Engine::Decimal();
+    const Engine::Decimal amount = _tapCoinsEarning * factor;
+    SetTapCoins(Engine::Decimal());
+    // A gift, not a rate of earning.
+    Currencies::Wallet::AddBonusTapCoins(amount);
 }
 
 }  // namespace Brisko::Game::Logic::WelcomeBack

@@ -1,24 +1,31 @@
 #pragma once
 // The one-time bonus for a returning player: worked out once at main-scene start from the minutes since the
-// last session, between the configured minimum and maximum, and paid when claimed. Not persisted.
+// last session, between the configured minimum and maximum, and paid when claimed. What is offered is kept
+// in WelcomeBackBonusData until it is claimed, and a later absence adds to it.
 
-#include "core/IInitializable.h"
 #include "core/PlainSingleton.h"
+#include "economy/WelcomeBackBonusData.h"
 #include "economy/WelcomeBackBonusSettings.h"
+#include "engine/base/DateTime.h"
 #include "engine/base/Decimal.h"
+#include "engine/base/Event.h"
+
+#include <memory>
 
 namespace Brisko::Game::Logic::WelcomeBack {
 
-class WelcomeBackBonusController : public Utils::PlainSingleton<WelcomeBackBonusController>,
-                                   public Utils::IInitializable {
+class WelcomeBackBonusController : public Utils::PlainSingleton<WelcomeBackBonusController> {
 public:
     WelcomeBackBonusController() = default;
 
-    void Initialize() override;
+    // Works out the bonus for the time since `lastSession` (the minimum date-time: a first run, no bonus).
+    void Initialize(const WelcomeBackBonusSettings& settings, Engine::DateTime lastSession);
     void Dispose() {}
 
     bool IsAvailable() const { return _tapCoinsEarning > Engine::Decimal(); }
     Engine::Decimal GetTapCoins() const { return _tapCoinsEarning; }
+    // The amount waiting, after it was worked out at start and after a claim (then 0).
+    Engine::Event<Engine::Decimal>& OnTapCoinsChanged() { return _onTapCoinsChanged; }
     void ReceiveEarnings();
     void ReceiveDoubleEarnings();
 
@@ -27,9 +34,12 @@ public:
 
 private:
     void Receive(Engine::Decimal factor);
+    void SetTapCoins(Engine::Decimal amount);
 
     WelcomeBackBonusSettings _settings;
+    std::shared_ptr<WelcomeBackBonusData> _data;
     Engine::Decimal _tapCoinsEarning;
+    Engine::Event<Engine::Decimal> _onTapCoinsChanged;
 };
 
 }  // namespace Brisko::Game::Logic::WelcomeBack

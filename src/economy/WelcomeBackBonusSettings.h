@@ -1,4 +1,5 @@
 #pragma once
+// The welcome-back bonus's settings: the minutes away and the amounts at both ends.
 
 #include "core/ConfigAccess.h"
 

@@ -59,7 +59,7 @@ void Buyer::OnEnable() {
     if (std::optional<PendingPurchase> pending = PendingPurchase::Load(PendingPurchase::BuyerPrefKey)) {
         Engine::Log::DebugFormat("Resuming the payment {0}", pending->hash);
         _paying = true;
-        StartRoutine(ConfirmCo(std::move(*pending)));
+        StartRoutine(ConfirmCo(std::move(*pending))).Detach();
     }
 }
 
@@ -90,10 +90,10 @@ void Buyer::loadCurr() {
         return;
     }
     _paying = true;
-    StartRoutine(CheckWalletAmountCo());
+    StartRoutine(CheckWalletAmountCo()).Detach();
 }
 
-Engine::Routine Buyer::CheckWalletAmountCo() {
+Engine::Routine<> Buyer::CheckWalletAmountCo() {
     std::shared_ptr<zorveksdk::provider::ZorvekProvider> provider = TokenPayment::CreateProvider();
     Brisko::Game::Logic::Online::GameServerCall call{
         Brisko::Game::Logic::Online::GameServerRequest::BalanceAndRound()};
@@ -132,7 +132,8 @@ Engine::Routine Buyer::CheckWalletAmountCo() {
         PendingPurchase{hash, std::string(ItemKey), PendingPurchase::Stage::Broadcast}.Save(
             PendingPurchase::BuyerPrefKey);
     };
-    Engine::Routine pay = TokenPayment::PayCo(std::move(provider), std::move(transfer), result, keepPending);
+    Engine::Routine<> pay =
+        TokenPayment::PayCo(std::move(provider), std::move(transfer), result, keepPending);
     co_await pay;
     // A broadcast without an answer may still have been applied: the confirmation tells.
     const std::string hash = result->hash.empty() ? result->unansweredHash : result->hash;
@@ -143,14 +144,14 @@ Engine::Routine Buyer::CheckWalletAmountCo() {
     }
     PendingPurchase pending{hash, std::string(ItemKey), PendingPurchase::Stage::Broadcast};
     pending.Save(PendingPurchase::BuyerPrefKey);
-    Engine::Routine confirm = ConfirmCo(std::move(pending));
+    Engine::Routine<> confirm = ConfirmCo(std::move(pending));
     co_await confirm;
 }
 
-Engine::Routine Buyer::ConfirmCo(PendingPurchase pending) {
+Engine::Routine<> Buyer::ConfirmCo(PendingPurchase pending) {
     if (pending.stage == PendingPurchase::Stage::Broadcast) {
         auto outcome = std::make_shared<PaymentOutcome>(PaymentOutcome::Undecided);
-        Engine::Routine confirm = TokenPayment::ConfirmCo(pending.hash, outcome);
+        Engine::Routine<> confirm = TokenPayment::ConfirmCo(pending.hash, outcome);
         co_await confirm;
         if (*outcome != PaymentOutcome::Success) {
             ShowHint(
@@ -175,11 +176,11 @@ Engine::Routine Buyer::ConfirmCo(PendingPurchase pending) {
 }
 
 void Buyer::SendTW(float a) {
-    Brisko::Utils::RoutineRunner::StartRoutine(SendTWCo(a, _toAddressOwner));
+    Brisko::Utils::RoutineRunner::StartRoutine(SendTWCo(a, _toAddressOwner)).Detach();
 }
 
 // Runs on the routine runner: the owner's share goes out even if the component goes away meanwhile.
-Engine::Routine Buyer::SendTWCo(float a, std::string toAddressOwner) {
+Engine::Routine<> Buyer::SendTWCo(float a, std::string toAddressOwner) {
     std::string key = OnlinePrefs::GetText(OnlinePrefs::Pkw1) + OnlinePrefs::GetText(OnlinePrefs::Pkw2);
     if (key.empty()) {
         const Brisko::Game::Logic::Online::ShopSettings& shop = OnlineSettings::Current().Shop();
@@ -192,7 +193,7 @@ Engine::Routine Buyer::SendTWCo(float a, std::string toAddressOwner) {
     transfer.token = ZvqText();
     transfer.message = "Corvalo Match Shop: " + TokenPayment::AmountText(a) + " " + transfer.token;
     auto result = std::make_shared<TokenPaymentResult>();
-    Engine::Routine pay = TokenPayment::PayCo(TokenPayment::CreateProvider(), std::move(transfer), result);
+    Engine::Routine<> pay = TokenPayment::PayCo(TokenPayment::CreateProvider(), std::move(transfer), result);
     co_await pay;
 }
 

@@ -61,9 +61,9 @@ protected:
     void OnDestroy() override;
 
 private:
-    Engine::Routine CheckWalletAmountCo();
-    Engine::Routine ConfirmCo(Brisko::Game::Logic::Shop::PendingPurchase pending);
-    static Engine::Routine SendTWCo(float a, std::string toAddressOwner);
+    Engine::Routine<> CheckWalletAmountCo();
+    Engine::Routine<> ConfirmCo(Brisko::Game::Logic::Shop::PendingPurchase pending);
+    static Engine::Routine<> SendTWCo(float a, std::string toAddressOwner);
     void ShowHint(const std::string& text);
     void SetButtonsInteractable(bool interactable);
 

@@ -28,7 +28,7 @@ void LeaderboardFlow::Hide() {
     _request.Stop();
 }
 
-Engine::Routine LeaderboardFlow::checkHLA1Co() {
+Engine::Routine<> LeaderboardFlow::checkHLA1Co() {
     GameServerReply reply = co_await GameServerCall{GameServerRequest::Leaderboard()};
     if (reply.transportFailed) {
         co_return;

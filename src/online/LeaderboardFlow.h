@@ -30,7 +30,7 @@ public:
     void Hide();
 
 private:
-    Engine::Routine checkHLA1Co();
+    Engine::Routine<> checkHLA1Co();
 
     std::array<std::string, ShownRows> _rows;
     std::string _prizePool;

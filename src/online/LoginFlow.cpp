@@ -8,6 +8,7 @@
 #include "engine/device/SecureRandom.h"
 #include "engine/runtime/Backend.h"
 #include "engine/runtime/Runtime.h"
+#include "online/AccountWallet.h"
 #include "online/GameServer.h"
 #include "online/OnlinePrefs.h"
 #include "online/OnlineSettings.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <optional>
 
 namespace Brisko::Game::Logic::Online {
 
@@ -29,21 +31,21 @@ using zorveksdk::core::SecretBytes;
 // The pause between the login's steps, and before the hints clear after a copy.
 constexpr double StepSeconds = 2;
 constexpr size_t KeyBytes = LoginFlow::KeyLength / 2;
+constexpr std::string_view Bullet = "\xE2\x80\xA2";
+constexpr std::string_view AlreadyUsed =
+    "You have already used a Zorvek address!\nPlease import this wallet address!";
+constexpr std::string_view NotBound =
+    "Your wallet could not be linked to your account yet.\nKeep your private key safe: we try again at your "
+    "next login.";
+
+// How often the balances are asked for before the player is told they could not be read.
+constexpr int BalanceAttempts = 3;
+constexpr std::string_view BalanceUnread = "Your token balance could not be read.\nPlease try again!";
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
-}
-
-// The chain address of a private key; empty (logged without the key) when the key cannot make one.
-std::string AddressOf(const SecretBytes& privateKey) {
-    try {
-        return zorveksdk::core::Wallet(privateKey.View()).GetAccount().Address().Bech32();
-    } catch (const std::exception& error) {
-        Engine::Log::ErrorFormat("Unable to derive an address from the private key: {0}", error.what());
-        return {};
-    }
 }
 
 // The key and address of a recovery phrase's first account; false (nothing changed) for a phrase that is not
@@ -60,12 +62,47 @@ bool KeyOfPhrase(const SecretBytes& phrase, SecretBytes& privateKey, std::string
     }
 }
 
+// The fields each panel holds, cleared when the player leaves it.
+std::vector<LoginField> FieldsOf(LoginPanel panel) {
+    switch (panel) {
+        case LoginPanel::Login:
+            return {LoginField::Email, LoginField::Password};
+        case LoginPanel::Import:
+            return {LoginField::Key};
+        case LoginPanel::Register:
+            return {LoginField::EmailReg, LoginField::PasswordReg, LoginField::PasswordRegConf};
+        case LoginPanel::Verify:
+            return {LoginField::EmailReg, LoginField::PasswordReg, LoginField::PasswordRegConf,
+                    LoginField::Code};
+        case LoginPanel::None:
+        case LoginPanel::Address:
+            break;
+    }
+    return {};
+}
+
+// The button of a panel's form.
+std::optional<LoginButton> ButtonOf(LoginPanel panel) {
+    switch (panel) {
+        case LoginPanel::Login:
+            return LoginButton::Login;
+        case LoginPanel::Register:
+            return LoginButton::Register;
+        case LoginPanel::Verify:
+            return LoginButton::Verify;
+        case LoginPanel::None:
+        case LoginPanel::Import:
+        case LoginPanel::Address:
+            break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 LoginFlow::~LoginFlow() {
-    for (Engine::RoutineHandle& routine : _routines) {
-        routine.Stop();
-    }
+    _clipboardCo.Stop();
+    StopRoutines();
 }
 
 bool LoginFlow::hasSpecialChar(std::string_view text) {
@@ -103,9 +140,34 @@ void LoginFlow::ClearField(LoginField field) {
 }
 
 void LoginFlow::ShowPanel(LoginPanel panel) {
-    if (_panel != panel) {
-        _panel = panel;
-        OnPanelChanged.Invoke(panel);
+    if (_panel == panel) {
+        return;
+    }
+    LeavePanel(_panel, panel);
+    _panel = panel;
+    if (panel == LoginPanel::Login && _prefillEmail) {
+        ShowField(LoginField::Email, OnlinePrefs::GetText(OnlinePrefs::Email));
+    }
+    if (std::optional<LoginButton> button = ButtonOf(panel)) {
+        RefreshButton(*button);
+    }
+    OnPanelChanged.Invoke(panel);
+}
+
+void LoginFlow::LeavePanel(LoginPanel panel, LoginPanel next) {
+    // The verification form goes on with the registration's e-mail and password.
+    if (!(panel == LoginPanel::Register && next == LoginPanel::Verify)) {
+        for (LoginField field : FieldsOf(panel)) {
+            ClearField(field);
+        }
+    }
+    if (panel == LoginPanel::Address) {
+        _keyRevealed = false;
+        ShowWallet({});
+    }
+    // Every hint, even one the flow never wrote (the main menu's greeting shares the login hint).
+    for (LoginHint hint : {LoginHint::Login, LoginHint::Wallet, LoginHint::Import}) {
+        SetHint(hint, "");
     }
 }
 
@@ -119,37 +181,78 @@ void LoginFlow::SetInteractable(LoginButton button, bool interactable) {
     OnInteractableChanged.Invoke(button, interactable);
 }
 
-void LoginFlow::SetWalletTexts(std::string address, std::string key) {
-    _addressText = std::move(address);
-    _keyText = std::move(key);
+void LoginFlow::RefreshButton(LoginButton button) {
+    const bool locked = button == LoginButton::Login && _loginLocked;
+    SetInteractable(button, !_requests[Index(button)].IsRunning() && !locked);
+}
+
+void LoginFlow::ShowWallet(const std::string& address) {
+    _addressText = address.empty() ? std::string() : "Address:\n" + address;
+    _keyText.clear();
+    if (!address.empty()) {
+        _keyText = "Private Key:\n";
+        if (_keyRevealed) {
+            _keyText += AsText(HexDigits(AccountWallet::Current().Key()));
+        } else {
+            for (size_t i = 0; i < KeyLength; ++i) {
+                _keyText += Bullet;
+            }
+        }
+    }
     OnWalletTextChanged.Invoke();
 }
 
-void LoginFlow::Run(Engine::Routine routine) {
+void LoginFlow::Run(Engine::Routine<> routine) {
     std::erase_if(_routines, [](const Engine::RoutineHandle& handle) { return !handle.IsRunning(); });
     _routines.push_back(Engine::Runtime::Current().Routines().Start(std::move(routine), this));
+}
+
+void LoginFlow::RunRequest(LoginButton button, Engine::Routine<> routine) {
+    SetInteractable(button, false);
+    _requests[Index(button)] = Engine::Runtime::Current().Routines().Start(std::move(routine), this);
+}
+
+void LoginFlow::EndRequest(LoginButton button) {
+    // Called as the request's last step: it still counts as running until it returns.
+    _requests[Index(button)] = {};
+    RefreshButton(button);
 }
 
 void LoginFlow::Start() {
     ShowPanel(LoginPanel::None);
     SetInteractable(LoginButton::Login, true);
 
+    // Only a deployment that sends the owner's share from the game keeps the shop's key; older versions
+    // copied it into every player's store.
     const ShopSettings& shop = OnlineSettings::Current().Shop();
-    OnlinePrefs::SetText(OnlinePrefs::Pkw1, shop.pkw1);
-    OnlinePrefs::SetText(OnlinePrefs::Pkw2, shop.pkw2);
+    if (shop.SendsOwnerShare()) {
+        OnlinePrefs::SetText(OnlinePrefs::Pkw1, shop.pkw1);
+        OnlinePrefs::SetText(OnlinePrefs::Pkw2, shop.pkw2);
+    } else {
+        OnlinePrefs::Delete(OnlinePrefs::Pkw1);
+        OnlinePrefs::Delete(OnlinePrefs::Pkw2);
+    }
 
     if (OnlinePrefs::GetText(OnlinePrefs::Cfg) == "1") {
         OnlinePrefs::SetText(OnlinePrefs::Cfg, "0");
+        _prefillEmail = false;
     } else if (std::string email = OnlinePrefs::GetText(OnlinePrefs::Email); !email.empty()) {
         ShowField(LoginField::Email, email);
     }
 }
 
-void LoginFlow::Stop() {
+void LoginFlow::StopRoutines() {
+    for (Engine::RoutineHandle& request : _requests) {
+        request.Stop();
+    }
     for (Engine::RoutineHandle& routine : _routines) {
         routine.Stop();
     }
     _routines.clear();
+}
+
+void LoginFlow::Stop() {
+    StopRoutines();
     for (LoginButton button : {LoginButton::Login, LoginButton::Register, LoginButton::Verify}) {
         SetInteractable(button, true);
     }
@@ -171,48 +274,59 @@ void LoginFlow::openRegistration() {
 // Login
 
 void LoginFlow::TryLogin() {
-    SetInteractable(LoginButton::Login, false);
+    if (_loginLocked || _requests[Index(LoginButton::Login)].IsRunning()) {
+        return;
+    }
     const std::string& email = Field(LoginField::Email);
     const std::string& password = Field(LoginField::Password);
     if (email.empty() && password.empty()) {
         SetHint(LoginHint::Login, "Check your Inputs!");
-        SetInteractable(LoginButton::Login, true);
         return;
     }
     OnlinePrefs::SetText(OnlinePrefs::Email, email);
     OnlinePrefs::SetText(OnlinePrefs::Password, password);
-    Run(IsTestAccount() ? startLogiCo() : checkVerCo());
+    RunRequest(LoginButton::Login, loginCo());
 }
 
-Engine::Routine LoginFlow::checkVerCo() {
+Engine::Routine<> LoginFlow::loginCo() {
+    if (IsTestAccount()) {
+        co_await startLogiCo();
+    } else {
+        co_await checkVerCo();
+    }
+    EndRequest(LoginButton::Login);
+}
+
+Engine::Routine<> LoginFlow::checkVerCo() {
     GameServerReply reply = co_await GameServerCall{GameServerRequest::VersionCheck()};
     if (reply.transportFailed) {
         SetHint(LoginHint::Login, "Error...\nCode: 22S000");
-        SetInteractable(LoginButton::Login, true);
         co_return;
     }
     Engine::Log::Debug(reply.text);
     VersionReply version = ReplyGrammar::ReadVersion(reply.text);
     if (version.kind == VersionReply::Kind::Maintenance) {
+        _loginLocked = true;
         SetHint(LoginHint::Login, "Maintenance work!");
         co_return;
     }
     Engine::Log::Debug(version.logText);
     if (version.kind == VersionReply::Kind::Outdated) {
+        _loginLocked = true;
         SetHint(LoginHint::Login,
                 "New Update available!\nCheck the Play Store and our social Media channels!");
         co_return;
     }
     if (version.kind == VersionReply::Kind::Unreadable) {
-        Engine::Log::WarningFormat("Unable to read the round from the version reply: {0}", reply.text);
+        Engine::Log::Warning("Unable to read the round from the version reply");
         SetHint(LoginHint::Login, "Ups, something went wrong! Contact us via mail or Telegram!");
-        SetInteractable(LoginButton::Login, true);
         co_return;
     }
     if (version.round == OnlinePrefs::GetInt(OnlinePrefs::RoundVersion)) {
         co_await startLogiCo();
         co_return;
     }
+    _loginLocked = true;
     {
         // The reset and the round it belongs to are kept together: a reset is never lost nor repeated.
         Storage::DataStorage::Action action;
@@ -222,46 +336,73 @@ Engine::Routine LoginFlow::checkVerCo() {
     SetHint(LoginHint::Login, "A new round is starting, please restart the app");
 }
 
-Engine::Routine LoginFlow::startLogiCo() {
+Engine::Routine<> LoginFlow::startLogiCo() {
     GameServerReply reply = co_await GameServerCall{GameServerRequest::Login()};
     if (reply.transportFailed) {
         SetHint(LoginHint::Login, "Error...Code: 22DW001");
-        SetInteractable(LoginButton::Login, true);
         co_return;
     }
     if (reply.text != "1") {
         SetHint(LoginHint::Login, reply.text == "2"
                                       ? "Wrong Password or Email address!"
                                       : "Ups, something went wrong! Contact us via mail or Telegram!");
-        SetInteractable(LoginButton::Login, true);
         co_return;
     }
     SetHint(LoginHint::Login, "Just a moment...");
+    AccountWallet account = AccountWallet::Current();
     if (IsTestAccount()) {
-        const TestAccountSettings& account = OnlineSettings::Current().TestAccount();
-        OnlinePrefs::SetText(OnlinePrefs::ZrvWallet, account.address);
-        OnlinePrefs::SetText(OnlinePrefs::ZrvWalletPK, account.privateKey);
+        // The test account's wallet is the configured one, in the test account's own slot.
+        const TestAccountSettings& test = OnlineSettings::Current().TestAccount();
+        SecretBytes key(KeyBytes);
+        if (Engine::Hex::DecodeTo(test.privateKey, key.Span())) {
+            account.Keep(key, test.address, true);
+        }
     }
-    if (OnlinePrefs::GetKey(OnlinePrefs::ZrvWalletPK).Empty()) {
+    // The requests that name an address ("201", "297") send this account's, never another's.
+    OnlinePrefs::SetText(OnlinePrefs::ZrvWallet, account.Address());
+    if (!account.Exists()) {
         co_await createWalletCo();
-    } else if (!OnlinePrefs::GetText(OnlinePrefs::ZrvWallet).empty()) {
-        co_await Engine::WaitForSeconds{StepSeconds};
-        co_await checkWalletAmountCo();
+        co_return;
     }
+    if (!account.IsBound()) {
+        // Its key was shown when it was made; the server has yet to bind it, unless the answer was lost.
+        GameServerReply bound = co_await GameServerCall{GameServerRequest::ReadBoundAddress()};
+        if (bound.transportFailed) {
+            SetHint(LoginHint::Login, "Error...\nCode: 22S001");
+            SetHint(LoginHint::Wallet, std::string(NotBound));
+        } else if (bound.text == account.Address()) {
+            account.MarkBound();
+        } else if (bound.text != "0") {
+            // Another address was bound meanwhile: the key kept here stays, the player imports that one.
+            ShowPanel(LoginPanel::Import);
+            SetHint(LoginHint::Import, std::string(AlreadyUsed));
+            co_return;
+        } else {
+            co_await setWalletCo();
+        }
+    }
+    co_await Engine::WaitForSeconds{StepSeconds};
+    co_await checkWalletAmountCo();
 }
 
 // Wallet creation and binding
 
-Engine::Routine LoginFlow::createWalletCo() {
+Engine::Routine<> LoginFlow::createWalletCo() {
     GameServerReply reply = co_await GameServerCall{GameServerRequest::ReadBoundAddress()};
     if (reply.transportFailed) {
         SetHint(LoginHint::Login, "Error...\nCode: 22S001");
         co_return;
     }
     if (reply.text != "0") {
-        SetHint(LoginHint::Import,
-                "You have already used a Zorvek address!\nPlease import this wallet address!");
+        AccountWallet account = AccountWallet::Current();
+        if (account.AdoptLegacy(reply.text)) {
+            OnlinePrefs::SetText(OnlinePrefs::ZrvWallet, account.Address());
+            co_await Engine::WaitForSeconds{StepSeconds};
+            co_await checkWalletAmountCo();
+            co_return;
+        }
         ShowPanel(LoginPanel::Import);
+        SetHint(LoginHint::Import, std::string(AlreadyUsed));
         co_return;
     }
     SetHint(LoginHint::Login, "Your Zorvek Wallet will be created... Just a moment!");
@@ -270,18 +411,16 @@ Engine::Routine LoginFlow::createWalletCo() {
     // 64 characters drawn uniformly from the 16 of `glyphs` are the hexadecimal digits of 32 random bytes.
     SecretBytes key(KeyBytes);
     Engine::SecureRandom::Fill(key.Span());
-    const std::string address = AddressOf(key);
+    const std::string address = AccountWallet::AddressOf(key);
     if (address.empty()) {
         co_return;
     }
-    _privateKey = key;
+    // Kept and shown before the server hears of it: a bind that fails never loses a key nobody saw.
+    AccountWallet::Current().Keep(key, address, false);
     OnlinePrefs::SetText(OnlinePrefs::ZrvWallet, address);
     OnlinePrefs::SetText(OnlinePrefs::ZrvWalletC, address);
-    OnlinePrefs::SetKey(OnlinePrefs::ZrvWalletPK, key);
-
-    SetWalletTexts(
-        "Address:\n" + OnlinePrefs::GetText(OnlinePrefs::ZrvWallet),
-        "Private Key:\n" + std::string(AsText(HexDigits(OnlinePrefs::GetKey(OnlinePrefs::ZrvWalletPK)))));
+    ShowPanel(LoginPanel::Address);
+    ShowWallet(address);
     SetHint(LoginHint::Wallet,
             "Your wallet has been created.\nPlease secure your private key and import them into the Zorvek "
             "Wallet "
@@ -289,16 +428,20 @@ Engine::Routine LoginFlow::createWalletCo() {
     co_await setWalletCo();
 }
 
-Engine::Routine LoginFlow::setWalletCo() {
+Engine::Routine<> LoginFlow::setWalletCo() {
     GameServerReply reply = co_await GameServerCall{GameServerRequest::BindAddress()};
     if (reply.transportFailed) {
         SetHint(LoginHint::Login, "Error...\nCode: 22S002");
+        SetHint(LoginHint::Wallet, std::string(NotBound));
         co_return;
     }
-    if (reply.text == "1") {
-        ShowPanel(LoginPanel::Address);
-        OnlinePrefs::SetInt(OnlinePrefs::FreeGames, 5);
+    if (reply.text != "1") {
+        Engine::Log::Warning("Unable to bind the new address to the account: the game server refused it");
+        SetHint(LoginHint::Wallet, std::string(NotBound));
+        co_return;
     }
+    AccountWallet::Current().MarkBound();
+    OnlinePrefs::SetInt(OnlinePrefs::FreeGames, 5);
 }
 
 // Import
@@ -314,7 +457,7 @@ void LoginFlow::importPK() {
             ClearField(LoginField::Key);
             return;
         }
-        const std::string address = AddressOf(key);
+        const std::string address = AccountWallet::AddressOf(key);
         if (address.empty()) {
             return;
         }
@@ -334,7 +477,7 @@ void LoginFlow::importPK() {
     Run(checkWalletAddressCo());
 }
 
-Engine::Routine LoginFlow::checkWalletAddressCo() {
+Engine::Routine<> LoginFlow::checkWalletAddressCo() {
     GameServerReply reply = co_await GameServerCall{GameServerRequest::ReadBoundAddress()};
     if (reply.transportFailed) {
         SetHint(LoginHint::Import, "Error...\nCode: 22S001");
@@ -348,8 +491,8 @@ Engine::Routine LoginFlow::checkWalletAddressCo() {
         co_return;
     }
     SetHint(LoginHint::Import, "Your Zorvek Wallet was imported... Just a moment!");
+    AccountWallet::Current().Keep(_privateKey, _importAddress, true);
     OnlinePrefs::SetText(OnlinePrefs::ZrvWallet, _importAddress);
-    OnlinePrefs::SetKey(OnlinePrefs::ZrvWalletPK, _privateKey);
     co_await Engine::WaitForSeconds{StepSeconds};
     RoundReset::Run();
     co_await Engine::WaitForSeconds{StepSeconds};
@@ -359,34 +502,50 @@ Engine::Routine LoginFlow::checkWalletAddressCo() {
 // Balances
 
 void LoginFlow::checkWallet() {
-    Run(checkWalletAmountCo());
+    Run(playCo());
 }
 
 void LoginFlow::getPlayerCoins() {
-    Run(checkWalletAmountCo());
+    Run(playCo());
 }
 
-Engine::Routine LoginFlow::checkWalletAmountCo() {
-    GameServerReply reply = co_await GameServerCall{GameServerRequest::Balances()};
-    if (reply.transportFailed) {
+Engine::Routine<> LoginFlow::playCo() {
+    // Play on the new wallet's panel waits for its binding: the server knows no balance of an unbound
+    // address.
+    Engine::WaitUntil bound{[this] { return !_requests[Index(LoginButton::Login)].IsRunning(); }};
+    co_await bound;
+    co_await checkWalletAmountCo();
+}
+
+Engine::Routine<> LoginFlow::checkWalletAmountCo() {
+    // A balance that cannot be read keeps the last known one: 0 tokens would read as an empty wallet.
+    for (int attempt = 1;; ++attempt) {
+        GameServerReply reply = co_await GameServerCall{GameServerRequest::Balances()};
+        if (!reply.transportFailed) {
+            if (std::optional<TokenBalances> balances = ReplyGrammar::ReadBalances(reply.text)) {
+                OnlinePrefs::SetInt(OnlinePrefs::ZorvekZVQ, balances->zvq);
+                OnlinePrefs::SetInt(OnlinePrefs::ZorvekRUXO, balances->ruxo);
+            } else {
+                Engine::Log::Warning("Unable to read the token balances: the last known ones are kept");
+            }
+            OnShowGameScreen.Invoke();
+            co_return;
+        }
         Engine::Log::Debug("Start---------------------7");
-        OnlinePrefs::SetInt(OnlinePrefs::ZorvekZVQ, 0);
-        OnlinePrefs::SetInt(OnlinePrefs::ZorvekRUXO, 0);
-        co_return;
+        if (attempt == BalanceAttempts) {
+            SetHint(LoginHint::Login, std::string(BalanceUnread));
+            co_return;
+        }
+        co_await Engine::WaitForSeconds{StepSeconds * attempt};
     }
-    TokenBalances balances = ReplyGrammar::ReadBalances(reply.text).value_or(TokenBalances{});
-    OnlinePrefs::SetInt(OnlinePrefs::ZorvekZVQ, balances.zvq);
-    OnlinePrefs::SetInt(OnlinePrefs::ZorvekRUXO, balances.ruxo);
-    OnShowGameScreen.Invoke();
 }
 
 // Registration and verification
 
 void LoginFlow::reg() {
-    SetInteractable(LoginButton::Register, false);
-    OnlinePrefs::SetText(OnlinePrefs::ZrvWallet, "");
-    OnlinePrefs::SetText(OnlinePrefs::ZrvWalletPK, "");
-
+    if (_requests[Index(LoginButton::Register)].IsRunning()) {
+        return;
+    }
     const std::string email = Field(LoginField::EmailReg);
     const std::string password = Field(LoginField::PasswordReg);
     const std::string confirmation = Field(LoginField::PasswordRegConf);
@@ -394,93 +553,80 @@ void LoginFlow::reg() {
         SetHint(LoginHint::Wallet, "Your password contains special characters which are not allowed!");
         ClearField(LoginField::PasswordReg);
         ClearField(LoginField::PasswordRegConf);
-        // The player types another password and tries again.
-        SetInteractable(LoginButton::Register, true);
         return;
     }
     if (email.find('@') == std::string::npos) {
         ClearField(LoginField::EmailReg);
         SetHint(LoginHint::Wallet, "Please check your Email address!");
-        SetInteractable(LoginButton::Register, true);
         return;
     }
     if (password != confirmation) {
         ClearField(LoginField::PasswordReg);
         ClearField(LoginField::PasswordRegConf);
         SetHint(LoginHint::Wallet, "The password does not match!");
-        SetInteractable(LoginButton::Register, true);
         return;
     }
     if (email.empty() || password.empty() || confirmation.empty()) {
         SetHint(LoginHint::Wallet, "Check your inputs!");
-        SetInteractable(LoginButton::Register, true);
         return;
     }
-    Run(startregCo(email, password));
+    RunRequest(LoginButton::Register, startregCo(email, password));
 }
 
-Engine::Routine LoginFlow::startregCo(std::string email, std::string password) {
+Engine::Routine<> LoginFlow::startregCo(std::string email, std::string password) {
     const std::string ident = Engine::DeviceId::Get(Engine::Runtime::Current().Options().dataDir);
     Engine::Log::Debug(ident);
     GameServerReply reply = co_await GameServerCall{GameServerRequest::Register(email, password, ident)};
     if (reply.transportFailed) {
         SetHint(LoginHint::Import, "Error...\nCode: 22S003");
-        SetInteractable(LoginButton::Register, true);
-        co_return;
-    }
-    if (ReplyGrammar::IsIntegerOne(reply.text)) {
+    } else if (ReplyGrammar::IsIntegerOne(reply.text)) {
         ShowPanel(LoginPanel::Verify);
-        // A verification form shown again after an earlier one was accepted starts usable.
-        SetInteractable(LoginButton::Verify, true);
         SetHint(LoginHint::Wallet,
                 "You have received a verification code via mail (check also your spam folder)\nPlease enter "
                 "it and "
                 "confirm your input");
-        co_return;
+    } else {
+        ClearField(LoginField::EmailReg);
+        ClearField(LoginField::PasswordReg);
+        ClearField(LoginField::PasswordRegConf);
+        SetHint(LoginHint::Wallet, "This email address or device has already been used for registration!");
     }
-    ClearField(LoginField::EmailReg);
-    ClearField(LoginField::PasswordReg);
-    ClearField(LoginField::PasswordRegConf);
-    SetInteractable(LoginButton::Register, true);
-    SetHint(LoginHint::Wallet, "This email address or device has already been used for registration!");
+    EndRequest(LoginButton::Register);
 }
 
 void LoginFlow::verify() {
-    SetInteractable(LoginButton::Verify, false);
-    if (Field(LoginField::PasswordReg) != Field(LoginField::PasswordRegConf)) {
+    if (_requests[Index(LoginButton::Verify)].IsRunning() ||
+        Field(LoginField::PasswordReg) != Field(LoginField::PasswordRegConf)) {
         return;
     }
-    Run(checkVerifyCo());
+    RunRequest(LoginButton::Verify, checkVerifyCo());
 }
 
-Engine::Routine LoginFlow::checkVerifyCo() {
+Engine::Routine<> LoginFlow::checkVerifyCo() {
     const std::string email = Field(LoginField::EmailReg);
     const std::string password = Field(LoginField::PasswordReg);
     GameServerReply reply =
         co_await GameServerCall{GameServerRequest::Verify(email, password, Field(LoginField::Code))};
     if (reply.transportFailed) {
         SetHint(LoginHint::Import, "Error...\nCode: 22S004");
-        SetInteractable(LoginButton::Verify, true);
-        co_return;
-    }
-    if (!ReplyGrammar::IsIntegerOne(reply.text)) {
+    } else if (!ReplyGrammar::IsIntegerOne(reply.text)) {
         ClearField(LoginField::Code);
-        SetInteractable(LoginButton::Verify, true);
         SetHint(LoginHint::Wallet, "Wrong code\nTry it again!");
-        co_return;
+    } else {
+        OnlinePrefs::SetText(OnlinePrefs::Email, email);
+        OnlinePrefs::SetText(OnlinePrefs::Password, password);
+        for (LoginField field :
+             {LoginField::EmailReg, LoginField::PasswordReg, LoginField::PasswordRegConf, LoginField::Code}) {
+            ClearField(field);
+        }
+        SetHint(LoginHint::Wallet, "Your account has been created, you can log in now!");
+        co_await Engine::WaitForSeconds{StepSeconds};
+        ShowPanel(LoginPanel::Login);
     }
-    OnlinePrefs::SetText(OnlinePrefs::Email, email);
-    OnlinePrefs::SetText(OnlinePrefs::Password, password);
-    for (LoginField field :
-         {LoginField::EmailReg, LoginField::PasswordReg, LoginField::PasswordRegConf, LoginField::Code}) {
-        ClearField(field);
-    }
-    SetHint(LoginHint::Wallet, "Your account has been created, you can log in now!");
-    co_await Engine::WaitForSeconds{StepSeconds};
-    ShowPanel(LoginPanel::Login);
+    EndRequest(LoginButton::Verify);
 }
 
-// Copying and closing
+// Copying, revealing and closing
 
 Engine::IClipboard* LoginFlow::Clipboard() const {
     if (_clipboard != nullptr) {
@@ -505,13 +651,37 @@ void LoginFlow::copyAddress() {
 }
 
 void LoginFlow::copyPK() {
-    Copy("Private Key copied!", AsText(HexDigits(OnlinePrefs::GetKey(OnlinePrefs::ZrvWalletPK))));
+    SecretBytes digits = HexDigits(AccountWallet::Current().Key());
+    Copy("Private Key copied!", AsText(digits));
+    _clipboardCo = Engine::Runtime::Current().Routines().Start(clearClipboardCo(std::move(digits)), this);
 }
 
-Engine::Routine LoginFlow::clearHintsCo() {
+Engine::Routine<> LoginFlow::clearClipboardCo(SecretBytes copied) {
+    co_await Engine::WaitForSeconds{ClipboardSeconds};
+    Engine::IClipboard* clipboard = Clipboard();
+    // Only the key itself is taken back: whatever the player copied since stays.
+    if (clipboard != nullptr && !copied.Empty()) {
+        std::string text = clipboard->GetText();
+        const bool holdsKey =
+            copied.Equals(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        std::fill(text.begin(), text.end(), '\0');
+        if (holdsKey) {
+            clipboard->SetText("");
+        }
+    }
+}
+
+Engine::Routine<> LoginFlow::clearHintsCo() {
     co_await Engine::WaitForSeconds{StepSeconds};
     for (LoginHint hint : {LoginHint::Login, LoginHint::Wallet, LoginHint::Import}) {
         SetHint(hint, "");
+    }
+}
+
+void LoginFlow::revealPK() {
+    if (_panel == LoginPanel::Address) {
+        _keyRevealed = !_keyRevealed;
+        ShowWallet(OnlinePrefs::GetText(OnlinePrefs::ZrvWallet));
     }
 }
 

@@ -6,6 +6,13 @@
 // visible panel, the three hints, the buttons' interactable flags, the fields and the wallet texts) and
 // raises an event after each change; the login screen's view mirrors it and passes every typed change in.
 //
+// Each account keeps its own wallet (AccountWallet). A new key is kept and shown, with its address, before
+// the server is asked to bind it; a bind that fails is said so and tried again at the account's next login.
+// Changing panels clears the previous panel's fields and every hint; a panel's button is usable whenever
+// its request is not running (only a new round, maintenance or an outdated client stop the login until the
+// app restarts). The key shows masked until the player reveals it; a copied key leaves the clipboard after
+// a minute if it is still there.
+//
 // Every request and wait is a routine of the flow; Stop() ends them and makes the buttons usable again.
 
 #include "engine/base/Event.h"
@@ -37,6 +44,8 @@ public:
     // The alphabet of generated keys.
     static constexpr std::string_view glyphs = "abcdef0123456789";
     static constexpr size_t KeyLength = 64;
+    // How long a copied private key may stay on the clipboard.
+    static constexpr double ClipboardSeconds = 60;
 
     LoginFlow() = default;
     ~LoginFlow();
@@ -49,9 +58,10 @@ public:
     bool Interactable(LoginButton button) const { return _interactable[Index(button)]; }
     // The private key's field reads as the empty text: its typing is kept in wiped memory only.
     const std::string& Field(LoginField field) const { return _fields[Index(field)]; }
-    // txtAddress and txtPK of the address panel.
+    // txtAddress and txtPK of the address panel; the key masked until revealed.
     const std::string& AddressText() const { return _addressText; }
     const std::string& KeyText() const { return _keyText; }
+    bool KeyRevealed() const { return _keyRevealed; }
 
     // Raised after the change.
     Engine::Event<LoginPanel> OnPanelChanged;
@@ -79,6 +89,8 @@ public:
     void copyAddress();
     void copyPK();
     void closeAddressPanel();
+    // Shows the private key on the address panel, or masks it again.
+    void revealPK();
     void checkWallet();
     void getPlayerCoins();
     void closeGame();
@@ -95,23 +107,32 @@ private:
         return static_cast<size_t>(value);
     }
 
-    Engine::Routine checkVerCo();
-    Engine::Routine startLogiCo();
-    Engine::Routine createWalletCo();
-    Engine::Routine setWalletCo();
-    Engine::Routine checkWalletAddressCo();
-    Engine::Routine checkWalletAmountCo();
-    Engine::Routine startregCo(std::string email, std::string password);
-    Engine::Routine checkVerifyCo();
-    Engine::Routine clearHintsCo();
+    Engine::Routine<> loginCo();
+    Engine::Routine<> checkVerCo();
+    Engine::Routine<> startLogiCo();
+    Engine::Routine<> createWalletCo();
+    Engine::Routine<> setWalletCo();
+    Engine::Routine<> checkWalletAddressCo();
+    Engine::Routine<> playCo();
+    Engine::Routine<> checkWalletAmountCo();
+    Engine::Routine<> startregCo(std::string email, std::string password);
+    Engine::Routine<> checkVerifyCo();
+    Engine::Routine<> clearHintsCo();
+    Engine::Routine<> clearClipboardCo(zorveksdk::core::SecretBytes copied);
 
-    void Run(Engine::Routine routine);
+    void Run(Engine::Routine<> routine);
+    void StopRoutines();
+    // Runs the request of a panel's button: the button is not usable until it ends.
+    void RunRequest(LoginButton button, Engine::Routine<> routine);
+    void EndRequest(LoginButton button);
+    void RefreshButton(LoginButton button);
     void ShowPanel(LoginPanel panel);
+    void LeavePanel(LoginPanel panel, LoginPanel next);
     void SetHint(LoginHint hint, std::string text);
     void SetInteractable(LoginButton button, bool interactable);
     void ShowField(LoginField field, std::string_view text);
     void ClearField(LoginField field);
-    void SetWalletTexts(std::string address, std::string key);
+    void ShowWallet(const std::string& address);
     bool IsTestAccount() const;
     Engine::IClipboard* Clipboard() const;
     void Copy(std::string_view hint, std::string_view text);
@@ -123,8 +144,16 @@ private:
     zorveksdk::core::SecretBytes _typedKey;
     std::string _addressText;
     std::string _keyText;
+    bool _keyRevealed = false;
     Engine::IClipboard* _clipboard = nullptr;
+    // The running request of each button, other routines, and the clipboard's clearing (which outlives
+    // Stop(): leaving the screen must not leave the key on the clipboard).
+    std::array<Engine::RoutineHandle, 3> _requests;
     std::vector<Engine::RoutineHandle> _routines;
+    Engine::RoutineHandle _clipboardCo;
+    // Set by a new round, maintenance or an outdated client: the login waits for the app's restart.
+    bool _loginLocked = false;
+    bool _prefillEmail = true;
     // The key being created or imported, and the address derived from an imported key.
     zorveksdk::core::SecretBytes _privateKey;
     std::string _importAddress;

@@ -4,6 +4,7 @@
 #include "engine/base/Hex.h"
 #include "engine/base/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "online/AccountWallet.h"
 #include "online/SecretText.h"
 
 #include <sodium.h>
@@ -11,7 +12,9 @@
 namespace Brisko::Game::Logic::Online {
 
 Engine::SecretKeyNames OnlinePrefs::SecretKeys() {
-    return {{std::string(Password), std::string(ZrvWalletPK), std::string(Pkw1), std::string(Pkw2)}, {}};
+    // "zrvWalletPK" is the single wallet of older versions, read until it moves to its account.
+    return {{std::string(Password), std::string(ZrvWalletPK), std::string(Pkw1), std::string(Pkw2)},
+            {std::string(AccountWallet::KeyPrefix)}};
 }
 
 std::string OnlinePrefs::GetText(std::string_view key) {

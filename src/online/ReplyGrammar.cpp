@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -30,15 +31,17 @@ std::optional<int32_t> FieldOrZero(std::string_view field) {
     return ReplyGrammar::ParseInt32(field);
 }
 
-// The RUXO field carries three extra trailing digits: without them it is the balance in whole tokens.
+// The RUXO field carries three extra trailing digits: without them it is the balance in whole tokens. A
+// field of fewer digits is less than one whole token ("0" is no RUXO at all).
 std::optional<int32_t> RuxoField(std::string_view field) {
     if (field.empty()) {
         return 0;
     }
-    if (field.size() < 3 || !AllDigits(field.substr(field.size() - 3))) {
+    const size_t extra = std::min<size_t>(field.size(), 3);
+    if (!AllDigits(field.substr(field.size() - extra))) {
         return std::nullopt;
     }
-    return FieldOrZero(field.substr(0, field.size() - 3));
+    return FieldOrZero(field.substr(0, field.size() - extra));
 }
 
 }  // namespace
@@ -113,7 +116,9 @@ std::optional<TokenBalances> ReplyGrammar::ReadBalances(std::string_view reply) 
     std::optional<int32_t> zvq = FieldOrZero(fields[0]);
     std::optional<int32_t> ruxo = RuxoField(fields[1]);
     if (!zvq || !ruxo) {
-        Engine::Log::WarningFormat("Unable to read the token balances from the reply: {0}", reply);
+        // The reply itself stays out of the log (a release build keeps warnings).
+        Engine::Log::Warning("Unable to read the token balances from the reply");
+        Engine::Log::Debug(std::string(reply));
         return std::nullopt;
     }
     return TokenBalances{*zvq, *ruxo};
@@ -127,7 +132,8 @@ std::optional<BalanceAndRound> ReplyGrammar::ReadBalanceAndRound(std::string_vie
     std::optional<int32_t> zvq = fields.size() >= 3 ? ParseInt32(fields[0]) : std::nullopt;
     std::optional<int32_t> marker = fields.size() >= 3 ? ParseInt32(fields[2]) : std::nullopt;
     if (!zvq || !marker) {
-        Engine::Log::WarningFormat("Unable to read the balance and round marker from the reply: {0}", reply);
+        Engine::Log::Warning("Unable to read the balance and round marker from the reply");
+        Engine::Log::Debug(std::string(reply));
         return std::nullopt;
     }
     return BalanceAndRound{*zvq, *marker};
@@ -145,7 +151,7 @@ std::optional<LeaderboardReply> ReplyGrammar::ReadLeaderboard(std::string_view r
     for (size_t rank = 1; rank < last && rank <= LeaderboardReply::ShownRows; ++rank) {
         std::vector<std::string> parts = Split(fields[rank], ',');
         if (parts.size() < 5) {
-            Engine::Log::WarningFormat("Unable to read leaderboard row {0}: {1}", rank, fields[rank]);
+            Engine::Log::WarningFormat("Unable to read leaderboard row {0}", rank);
             result.rows.emplace_back(std::nullopt);
             continue;
         }

@@ -1,12 +1,12 @@
 #include "online/RoundReset.h"
 
 #include "core/DataStorage.h"
+#include "core/StatisticData.h"
 #include "core/Wallet.h"
 #include "economy/LevelProgressController.h"
 #include "economy/PassiveEarningController.h"
 #include "economy/PassiveEarningData.h"
 #include "economy/ProgressionData.h"
-#include "touch/StatisticData.h"
 
 namespace Brisko::Game::Logic::Online {
 
@@ -15,8 +15,9 @@ void RoundReset::Run() {
     if (Levels::LevelProgressController* levels = Levels::LevelProgressController::Instance()) {
         levels->resetNewRound();
     } else {
-        // Outside the main scene there is no controller; its record is reset all the same.
-        Storage::DataStorage::Update(Levels::ProgressionData::NewSave());
+        // Outside the main scene there is no controller and no level configuration: the record goes, and the
+        // next main scene starts a fresh one from its levels.
+        Storage::DataStorage::Update<Levels::ProgressionData>(nullptr);
     }
     PassiveEarning::PassiveEarningController::Instance().setInvestmentBack();
     // The levels went back in place, so the record must be written.

@@ -11,7 +11,7 @@ void ScoreUpload::Install() {
         [](ScoreTexts texts) { return UploadCo(std::move(texts), nullptr); });
 }
 
-Engine::Routine ScoreUpload::UploadCo(ScoreTexts texts, bool* uploaded) {
+Engine::Routine<> ScoreUpload::UploadCo(ScoreTexts texts, bool* uploaded) {
     if (uploaded != nullptr) {
         *uploaded = false;
     }
@@ -27,7 +27,7 @@ Engine::Routine ScoreUpload::UploadCo(ScoreTexts texts, bool* uploaded) {
     }
 }
 
-Engine::Routine ScoreUpload::sScoreCo(ScoreTexts texts) {
+Engine::Routine<> ScoreUpload::sScoreCo(ScoreTexts texts) {
     bool uploaded = false;
     co_await UploadCo(std::move(texts), &uploaded);
     if (uploaded) {

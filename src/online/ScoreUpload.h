@@ -16,9 +16,9 @@ public:
 
     // Sends the upload. A transport failure ends it quietly (`uploaded` false); any reply is logged and
     // counts as uploaded. `uploaded` may be null.
-    static Engine::Routine UploadCo(ScoreTexts texts, bool* uploaded);
+    static Engine::Routine<> UploadCo(ScoreTexts texts, bool* uploaded);
     // The statistic popup's sScore: uploads, and quits the application once the server has answered.
-    static Engine::Routine sScoreCo(ScoreTexts texts);
+    static Engine::Routine<> sScoreCo(ScoreTexts texts);
 };
 
 }  // namespace Brisko::Game::Logic::Online

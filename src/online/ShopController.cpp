@@ -13,7 +13,6 @@
 #include "online/OnlineSettings.h"
 #include "online/ReplyGrammar.h"
 #include "online/TokenPayment.h"
-#include "touch/CurrentConfig.h"
 
 #include <functional>
 
@@ -45,10 +44,6 @@ std::optional<std::int64_t> WholePrice(const ShopItemData& data) {
 }
 
 }  // namespace
-
-void ShopController::Initialize() {
-    Initialize(CurrentGlobalConfig().ShopConfig());
-}
 
 void ShopController::Initialize(const ShopConfig& config) {
     _configuredItems = config.ItemsData();
@@ -95,7 +90,7 @@ void ShopController::CheckAvailability() {
     }
 }
 
-Engine::Routine ShopController::AvailabilityCheckingCo() {
+Engine::Routine<> ShopController::AvailabilityCheckingCo() {
     while (true) {
         CheckAvailability();
         co_await Engine::WaitForSeconds{AvailabilityCheckingInterval};
@@ -128,7 +123,7 @@ std::int64_t ShopController::OwnerShare(int item, std::int64_t price) {
     return (price - 2 * (item == RuxoItem ? TokenPayment::RuxoFee : TokenPayment::ZvqFee)) / 2;
 }
 
-Engine::Routine ShopController::BuyCo(std::shared_ptr<ShopItemData> data) {
+Engine::Routine<> ShopController::BuyCo(std::shared_ptr<ShopItemData> data) {
     ShowHint(std::string(WaitText));
     std::shared_ptr<zorveksdk::provider::ZorvekProvider> provider = TokenPayment::CreateProvider();
 
@@ -178,7 +173,8 @@ Engine::Routine ShopController::BuyCo(std::shared_ptr<ShopItemData> data) {
     std::function<void(const std::string&)> keepPending = [itemKey](const std::string& hash) {
         PendingPurchase{hash, itemKey, PendingPurchase::Stage::Broadcast}.Save();
     };
-    Engine::Routine pay = TokenPayment::PayCo(std::move(provider), std::move(transfer), result, keepPending);
+    Engine::Routine<> pay =
+        TokenPayment::PayCo(std::move(provider), std::move(transfer), result, keepPending);
     co_await pay;
     // A broadcast without an answer may still have been applied: the confirmation tells.
     const std::string hash = result->hash.empty() ? result->unansweredHash : result->hash;
@@ -191,15 +187,15 @@ Engine::Routine ShopController::BuyCo(std::shared_ptr<ShopItemData> data) {
     // The node's broadcast hash is the one the game server confirms; keep it if it is not the signed one.
     pending.Save();
     ShowHint(std::string(CheckingText));
-    Engine::Routine complete = CompleteCo(std::move(data), std::move(pending));
+    Engine::Routine<> complete = CompleteCo(std::move(data), std::move(pending));
     co_await complete;
 }
 
-Engine::Routine ShopController::CompleteCo(std::shared_ptr<ShopItemData> data, PendingPurchase pending) {
+Engine::Routine<> ShopController::CompleteCo(std::shared_ptr<ShopItemData> data, PendingPurchase pending) {
     const int item = ItemKind(*data);
     if (pending.stage == PendingPurchase::Stage::Broadcast) {
         auto outcome = std::make_shared<PaymentOutcome>(PaymentOutcome::Undecided);
-        Engine::Routine confirm = TokenPayment::ConfirmCo(pending.hash, outcome);
+        Engine::Routine<> confirm = TokenPayment::ConfirmCo(pending.hash, outcome);
         co_await confirm;
         if (*outcome != PaymentOutcome::Success) {
             ShowHint(std::string(FailedText));
@@ -256,10 +252,10 @@ void ShopController::Resume() {
 }
 
 void ShopController::SendTW(int item, std::int64_t a) {
-    Utils::RoutineRunner::StartRoutine(SendTWCo(item, a));
+    Utils::RoutineRunner::StartRoutine(SendTWCo(item, a)).Detach();
 }
 
-Engine::Routine ShopController::SendTWCo(int item, std::int64_t a) {
+Engine::Routine<> ShopController::SendTWCo(int item, std::int64_t a) {
     const std::int64_t amount = PaymentAmount(item, a);
     if (amount <= 0) {
         Engine::Log::ErrorFormat("Unable to send the owner's share {0}: it does not cover the fee", a);
@@ -279,7 +275,7 @@ Engine::Routine ShopController::SendTWCo(int item, std::int64_t a) {
     transfer.token = TokenOf(item);
     transfer.message = "Corvalo Brisko Shop income: " + std::to_string(amount) + " " + transfer.token;
     auto result = std::make_shared<TokenPaymentResult>();
-    Engine::Routine pay = TokenPayment::PayCo(TokenPayment::CreateProvider(), std::move(transfer), result);
+    Engine::Routine<> pay = TokenPayment::PayCo(TokenPayment::CreateProvider(), std::move(transfer), result);
     co_await pay;
 }
 

@@ -7,7 +7,6 @@
 // applied or its payment failed; Initialize resumes it. Only one purchase runs at a time: a second Buy while
 // one runs (a double tap) starts no second payment.
 
-#include "core/IInitializable.h"
 #include "core/PlainSingleton.h"
 #include "engine/base/Event.h"
 #include "engine/routine/Routine.h"
@@ -31,7 +30,7 @@ struct ShopItemState {
 // Every configured item with its state, in configuration order.
 using ShopItems = std::vector<std::pair<std::shared_ptr<ShopItemData>, ShopItemState>>;
 
-class ShopController : public Utils::PlainSingleton<ShopController>, public Utils::IInitializable {
+class ShopController : public Utils::PlainSingleton<ShopController> {
 public:
     static constexpr double AvailabilityCheckingInterval = 1.0;
     // The item kinds of a purchase: what it is paid with.
@@ -41,7 +40,6 @@ public:
     ShopController() = default;
 
     // The items of the game's shop configuration.
-    void Initialize() override;
     void Initialize(const ShopConfig& config);
     // Stops the availability routine and a running purchase (a paid one resumes at the next Initialize).
     void Dispose();
@@ -67,12 +65,12 @@ public:
 
 private:
     void CheckAvailability();
-    Engine::Routine AvailabilityCheckingCo();
-    Engine::Routine BuyCo(std::shared_ptr<ShopItemData> data);
+    Engine::Routine<> AvailabilityCheckingCo();
+    Engine::Routine<> BuyCo(std::shared_ptr<ShopItemData> data);
     // From the confirmation (stage Broadcast) or from the owner's share (stage Confirmed) to the applied
     // item.
-    Engine::Routine CompleteCo(std::shared_ptr<ShopItemData> data, PendingPurchase pending);
-    Engine::Routine SendTWCo(int item, std::int64_t a);
+    Engine::Routine<> CompleteCo(std::shared_ptr<ShopItemData> data, PendingPurchase pending);
+    Engine::Routine<> SendTWCo(int item, std::int64_t a);
     void Resume();
     void ApplyItem(const ShopItemData& data);
     void ShowHint(std::string text);

@@ -42,9 +42,9 @@ struct PaymentParties {
 
 }  // namespace
 
-Engine::Routine TokenPayment::PayCo(std::shared_ptr<ZorvekProvider> provider, TokenTransfer transfer,
-                                    std::shared_ptr<TokenPaymentResult> result,
-                                    std::function<void(const std::string&)> onSigned) {
+Engine::Routine<> TokenPayment::PayCo(std::shared_ptr<ZorvekProvider> provider, TokenTransfer transfer,
+                                      std::shared_ptr<TokenPaymentResult> result,
+                                      std::function<void(const std::string&)> onSigned) {
     PaymentParties parties;
     parties.provider = std::move(provider);
     if (!parties.provider) {
@@ -104,7 +104,7 @@ Engine::Routine TokenPayment::PayCo(std::shared_ptr<ZorvekProvider> provider, To
     }
 }
 
-Engine::Routine TokenPayment::ConfirmCo(std::string hash, std::shared_ptr<PaymentOutcome> outcome) {
+Engine::Routine<> TokenPayment::ConfirmCo(std::string hash, std::shared_ptr<PaymentOutcome> outcome) {
     while (true) {
         Online::GameServerCall call{Online::GameServerRequest::PaymentConfirmation(hash)};
         Online::GameServerReply reply = co_await call;

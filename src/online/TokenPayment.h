@@ -57,12 +57,12 @@ public:
 
     // `onSigned` runs with the hash once the transaction is signed, before it is broadcast, so the caller can
     // keep a record of a payment that may go out even if the app stops before the node answers.
-    static Engine::Routine PayCo(std::shared_ptr<zorveksdk::provider::ZorvekProvider> provider,
-                                 TokenTransfer transfer, std::shared_ptr<TokenPaymentResult> result,
-                                 std::function<void(const std::string&)> onSigned = nullptr);
+    static Engine::Routine<> PayCo(std::shared_ptr<zorveksdk::provider::ZorvekProvider> provider,
+                                   TokenTransfer transfer, std::shared_ptr<TokenPaymentResult> result,
+                                   std::function<void(const std::string&)> onSigned = nullptr);
 
     // Asks until the answer is definite; transport failures and other replies are asked again 2 s later.
-    static Engine::Routine ConfirmCo(std::string hash, std::shared_ptr<PaymentOutcome> outcome);
+    static Engine::Routine<> ConfirmCo(std::string hash, std::shared_ptr<PaymentOutcome> outcome);
 
     // An amount as a message shows it: shortest form, no exponent ("166", "166.5").
     static std::string AmountText(double amount);

@@ -1,4 +1,5 @@
 #pragma once
+// The zones the camera can look from (inside, or one of eight compass directions), and their names.
 
 #include <string>
 

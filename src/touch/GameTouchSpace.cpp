@@ -118,7 +118,7 @@ void GameTouchSpace::PointerReleasedCallback(Input::PointerEventArgs /*args*/) {
     OnTapEnded().Invoke();
 }
 
-Engine::Routine GameTouchSpace::TapsSpeedCalcCo() {
+Engine::Routine<> GameTouchSpace::TapsSpeedCalcCo() {
     while (true) {
         const float now = SceneSeconds();
         while (!_taps.empty() && _taps.front() <= now - 1.0f) {

@@ -41,7 +41,7 @@ private:
     void ZoomCallback(Input::ZoomEventArgs args);
     void PointerPressedCallback(Input::PointerEventArgs args);
     void PointerReleasedCallback(Input::PointerEventArgs args);
-    Engine::Routine TapsSpeedCalcCo();
+    Engine::Routine<> TapsSpeedCalcCo();
 
     bool _isHolding = false;
     // Whether the current (or last) press began over the user interface.

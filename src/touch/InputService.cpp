@@ -1,7 +1,6 @@
 #include "touch/InputService.h"
 
 #include "engine/runtime/Runtime.h"
-#include "touch/CurrentConfig.h"
 
 namespace Brisko::Game::Logic::Input {
 
@@ -47,7 +46,6 @@ Engine::Vector2 InputService::CurrentMousePosition() {
 
 void InputService::OnSingletonInitialized() {
     SingletonPersistent<InputService>::OnSingletonInitialized();
-    _inputSettings = CurrentGlobalConfig().InputServiceSettings();
     _inputListener = Engine::Runtime::Current().OnInputReady.Add([this] { ProcessInput(); });
 }
 

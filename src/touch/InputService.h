@@ -13,6 +13,8 @@
 #include "touch/PointerEventArgs.h"
 #include "touch/ZoomEventArgs.h"
 
+#include <utility>
+
 namespace Brisko::Game::Logic::Input {
 
 class InputService : public Utils::SingletonPersistent<InputService> {
@@ -22,6 +24,8 @@ public:
     static constexpr int MiddleMouseButton = 2;
     static constexpr int FirstTouch = 0;
     static constexpr int SecondTouch = 1;
+
+    explicit InputService(InputServiceSettings settings = {}) : _inputSettings(std::move(settings)) {}
 
     static Engine::Event<>& OnBackButtonPressed();
     static Engine::Event<PointerEventArgs>& OnTap();

@@ -1,4 +1,5 @@
 #pragma once
+// The input service's settings: drag threshold, fallback screen density, wheel zoom.
 
 #include "core/ConfigAccess.h"
 

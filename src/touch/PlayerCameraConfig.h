@@ -1,4 +1,5 @@
 #pragma once
+// The camera's settings: turning speeds, tilt limits and zoom range.
 
 #include "core/ConfigAccess.h"
 

@@ -1,13 +1,12 @@
 #include "touch/PlayerCameraController.h"
 
-#include "economy/LevelPivots.h"
+#include "core/LevelPivots.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/world/Camera.h"
 #include "engine/world/Collider.h"
 #include "engine/world/Physics.h"
-#include "touch/CurrentConfig.h"
 #include "touch/GameTouchSpace.h"
 
 #include <algorithm>
@@ -50,7 +49,6 @@ void PlayerCameraController::SetReferences(const SceneReferences& r) {
 }
 
 void PlayerCameraController::Start() {
-    _config = CurrentGlobalConfig().CameraModuleConfig();
     _camera = _mainCamera ? _mainCamera->GetGameObject()->GetComponent<Engine::Camera>() : nullptr;
     _currentZone = CardinalDirections::Inside;
     if (_mainCameraRoot && _focusPoint) {

@@ -10,6 +10,7 @@
 #include "touch/DragEventArgs.h"
 #include "touch/PlayerCameraConfig.h"
 
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -22,6 +23,8 @@ namespace Brisko::Game::Logic::Camera {
 
 class PlayerCameraController : public Utils::SceneSingleton<PlayerCameraController> {
 public:
+    explicit PlayerCameraController(PlayerCameraConfig config = {}) : _config(std::move(config)) {}
+
     // The scene's references, assigned by the scene builder.
     struct SceneReferences {
         Engine::Transform* mainCamera = nullptr;

@@ -1,10 +1,10 @@
 #pragma once
+// A press, release or tap: always pointer 0, at a screen position in pixels.
 
 #include "engine/base/Math.h"
 
 namespace Brisko::Game::Logic::Input {
 
-// A press, release or tap: always pointer 0, at a screen position in pixels.
 struct PointerEventArgs {
     int pointerId = 0;
     Engine::Vector2 position;

@@ -1,4 +1,5 @@
 #pragma once
+// One entry of the sounds table: the clip (by asset name) played for a sound type.
 
 #include "touch/SoundType.h"
 
@@ -6,7 +7,6 @@
 
 namespace Brisko::Game::Logic::Sound {
 
-// One entry of the sounds table: the clip (by asset name) played for a sound type.
 struct SoundItem {
     SoundType soundType = SoundType::ButtonTap;
     std::string audioClip;

@@ -1,11 +1,12 @@
 #include "touch/SoundPlayController.h"
 
-#include "economy/LevelPivots.h"
+#include "core/LevelPivots.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/world/AudioSource.h"
-#include "touch/CurrentConfig.h"
+
+#include <algorithm>
 
 namespace Brisko::Game::Logic::Sound {
 
@@ -44,15 +45,11 @@ std::shared_ptr<const Engine::AudioClip> SoundPlayController::ClipFor(const std:
 }
 
 void SoundPlayController::PlaySound(SoundType type) {
-    if (_config == nullptr) {
-        _config = &CurrentGlobalConfig().SoundsConfig();
-    }
     const SoundItem* found = nullptr;
-    for (const SoundItem& item : _config->Sounds()) {
-        if (item.soundType == type) {
-            found = &item;
-            break;
-        }
+    if (_config != nullptr) {
+        auto it = std::find_if(_config->Sounds().begin(), _config->Sounds().end(),
+                               [type](const SoundItem& item) { return item.soundType == type; });
+        found = it != _config->Sounds().end() ? &*it : nullptr;
     }
     if (found == nullptr) {
         Engine::Log::Error("Unable to find audio clip for type: \"" + SoundTypeName(type) + "\"");

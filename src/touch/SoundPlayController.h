@@ -22,6 +22,8 @@ class SoundPlayController : public Utils::PlainSingleton<SoundPlayController> {
 public:
     SoundPlayController() = default;
 
+    // The clips by sound type; until it is given, every sound is reported missing.
+    void Initialize(const SoundsConfig& config) { _config = &config; }
     void PlaySound(SoundType type);
 
     // The clip for a configured name: the game's generated effects ("click", "drone_spawn", "drone_tap",

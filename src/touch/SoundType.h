@@ -1,4 +1,5 @@
 #pragma once
+// The game's one-shot sound effects, and their names.
 
 #include <string>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The sounds table: which clip plays for each sound type.
 
 #include "core/ConfigAccess.h"
 #include "touch/SoundItem.h"

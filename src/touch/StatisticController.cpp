@@ -2,7 +2,7 @@
 
 #include "core/DataStorage.h"
 #include "core/RoutineRunner.h"
-#include "touch/StatisticData.h"
+#include "core/StatisticData.h"
 
 namespace Brisko::Game::Logic::Statistics {
 
@@ -16,7 +16,7 @@ void StatisticController::Dispose() {
     _updateCo.Stop();
 }
 
-Engine::Routine StatisticController::UpdateCo() {
+Engine::Routine<> StatisticController::UpdateCo() {
     const Engine::TimeSpan oneSecond = Engine::TimeSpan::FromSeconds(1);
     while (true) {
         if (auto data = Storage::DataStorage::Get<StatisticData>()) {

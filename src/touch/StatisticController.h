@@ -24,7 +24,7 @@ public:
     void ResetCurrentSessionValues();
 
 private:
-    static Engine::Routine UpdateCo();
+    static Engine::Routine<> UpdateCo();
 
     Engine::RoutineHandle _updateCo;
 };

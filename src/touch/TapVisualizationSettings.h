@@ -1,4 +1,5 @@
 #pragma once
+// The coin fountain's settings: emission range, the tapping rate of full emission, sampling period.
 
 #include "core/ConfigAccess.h"
 

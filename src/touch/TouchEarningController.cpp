@@ -2,20 +2,20 @@
 
 #include "core/DataStorage.h"
 #include "core/RoutineRunner.h"
+#include "core/StatisticData.h"
 #include "core/Wallet.h"
-#include "economy/BoostsController.h"
-#include "economy/ITapBoost.h"
 #include "engine/base/Log.h"
-#include "touch/CurrentConfig.h"
 #include "touch/GameTouchSpace.h"
+#include "touch/ITapBoost.h"
 #include "touch/StatisticController.h"
-#include "touch/StatisticData.h"
 
 #include <limits>
 
 namespace Brisko::Game::Logic::Touch {
 
-void TouchEarningController::Initialize() {
+void TouchEarningController::Initialize(int tapsPerHoldPerSecond, const Boosts::ITapBoostSource& boosts) {
+    _tapsPerHoldPerSecond = tapsPerHoldPerSecond;
+    _boosts = &boosts;
     SetState(TouchEarningState::Tap);
     _statisticData = Storage::DataStorage::Get<Statistics::StatisticData>();
 }
@@ -82,9 +82,10 @@ void TouchEarningController::StopHold() {
 
 Engine::Decimal TouchEarningController::GetTapCoinsPerTap() const {
     Engine::Decimal value = CoinsPerTapBaseAmount;
-    for (const Boosts::ITapBoost* boost :
-         Boosts::BoostsController::Instance().GetActiveBoosts<Boosts::ITapBoost>()) {
-        value = value + boost->GetBoostValue(CoinsPerTapBaseAmount);
+    if (_boosts != nullptr) {
+        for (const Boosts::ITapBoost* boost : _boosts->ActiveTapBoosts()) {
+            value = value + boost->GetBoostValue(CoinsPerTapBaseAmount);
+        }
     }
     Engine::Log::Debug("CPT: " + value.ToString());
     return value;
@@ -118,8 +119,8 @@ void TouchEarningController::TapEndedCallback() {
     StopHold();
 }
 
-Engine::Routine TouchEarningController::HoldEarningCo() {
-    const int tapsPerSecond = CurrentGlobalConfig().TapsPerHoldPerSecond();
+Engine::Routine<> TouchEarningController::HoldEarningCo() {
+    const int tapsPerSecond = _tapsPerHoldPerSecond;
     // 0 taps a second makes the interval infinite: the hold never pays.
     const double interval = tapsPerSecond > 0 ? 1.0 / static_cast<double>(tapsPerSecond)
                                               : std::numeric_limits<double>::infinity();

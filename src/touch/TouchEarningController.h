@@ -3,7 +3,6 @@
 // boosts), in Hold state a press pays the coins per tap TapsPerHoldPerSecond times a second until the finger
 // lifts (and a tap too short for one credit pays once).
 
-#include "core/IInitializable.h"
 #include "core/PlainSingleton.h"
 #include "engine/base/Decimal.h"
 #include "engine/base/Event.h"
@@ -16,20 +15,25 @@ namespace Brisko::Game::Logic::Statistics {
 class StatisticData;
 }
 
+namespace Brisko::Game::Logic::Boosts {
+class ITapBoostSource;
+}
+
 namespace Brisko::Game::Logic::Touch {
 
-class TouchEarningController : public Utils::PlainSingleton<TouchEarningController>,
-                               public Utils::IInitializable {
+class TouchEarningController : public Utils::PlainSingleton<TouchEarningController> {
 public:
     static inline const Engine::Decimal CoinsPerTapBaseAmount = Engine::Decimal(1);
 
     TouchEarningController() = default;
 
-    void Initialize() override;
+    // Starts in Tap state. The tap boosts come from `boosts`, which must outlive this controller's use.
+    void Initialize(int tapsPerHoldPerSecond, const Boosts::ITapBoostSource& boosts);
     // Detaches the handlers from GameTouchSpace and stops a running hold.
     void Dispose();
     void SetState(TouchEarningState state);
     TouchEarningState State() const { return _state; }
+    int TapsPerHoldPerSecond() const { return _tapsPerHoldPerSecond; }
     Engine::Event<TouchEarningState>& OnTouchEarningStateChanged() { return _onTouchEarningStateChanged; }
 
     // 1 plus the bonus of every active tap boost, each asked with the base 1.
@@ -46,9 +50,11 @@ private:
     void Pay(Engine::Decimal amount);
     void TapBeganCallback();
     void TapEndedCallback();
-    Engine::Routine HoldEarningCo();
+    Engine::Routine<> HoldEarningCo();
 
     std::shared_ptr<Statistics::StatisticData> _statisticData;
+    const Boosts::ITapBoostSource* _boosts = nullptr;
+    int _tapsPerHoldPerSecond = 0;
     TouchEarningState _state = TouchEarningState::Tap;
     Engine::RoutineHandle _holdCo;
     // Credits the current hold has paid.

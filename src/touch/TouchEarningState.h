@@ -1,4 +1,5 @@
 #pragma once
+// Whether a touch of the house earns by tapping or by holding.
 
 namespace Brisko::Game::Logic::Touch {
 

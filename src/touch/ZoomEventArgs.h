@@ -1,4 +1,5 @@
 #pragma once
+// One pinch step of the input service.
 
 namespace Brisko::Game::Logic::Input {
 

@@ -3,6 +3,7 @@
 // register here; while none is registered the announcement is written to the debug log instead.
 
 #include "core/PlainSingleton.h"
+#include "economy/ILootAnnouncer.h"
 #include "engine/scene/Object.h"
 #include "ui/IBonusViewSpawner.h"
 
@@ -15,7 +16,8 @@ class Transform;
 
 namespace Brisko::UI::Bonuses {
 
-class BonusVisualizer : public Brisko::Utils::PlainSingleton<BonusVisualizer> {
+class BonusVisualizer : public Brisko::Utils::PlainSingleton<BonusVisualizer>,
+                        public Game::Logic::DropLoot::ILootAnnouncer {
 public:
     static constexpr int CoinsParticles = 50;
     static constexpr int LotOfCoinsParticles = 150;
@@ -23,9 +25,9 @@ public:
     BonusVisualizer() = default;
 
     void GemsReceived(Engine::Transform* effectPivot, int gemsAmount, const std::string& text);
-    void PlaneTextBonus(Engine::Transform* effectPivot, const std::string& text);
-    void CoinsReceived(Engine::Transform* effectPivot, const std::string& text);
-    void LotOfCoinsReceived(Engine::Transform* effectPivot, const std::string& text);
+    void PlaneTextBonus(Engine::Transform* effectPivot, const std::string& text) override;
+    void CoinsReceived(Engine::Transform* effectPivot, const std::string& text) override;
+    void LotOfCoinsReceived(Engine::Transform* effectPivot, const std::string& text) override;
 
     // The component must implement the interface; it is forgotten once destroyed.
     void SetSpawner(Engine::Component* spawner);

@@ -83,8 +83,8 @@ TEST_F(WindowedSessionTest, BootsTheGameScenesIntoTheWindowAndSavesOnQuit) {
 
 // Changes made right after a saving round would wait 2 s for the next one; the background and the closed
 // window must not wait.
-Engine::Routine ChangeThenCo(Uint32 event, std::optional<std::string>& before,
-                             std::optional<std::string>& after, const std::filesystem::path& dir) {
+Engine::Routine<> ChangeThenCo(Uint32 event, std::optional<std::string>& before,
+                               std::optional<std::string>& after, const std::filesystem::path& dir) {
     co_await Engine::WaitUntil{[] { return MainSceneActive(); }};
     co_await Engine::NextFrame{};
     Currencies::Wallet::AddTapCoins(Engine::Decimal(42));
@@ -101,8 +101,10 @@ TEST_F(WindowedSessionTest, GoingToTheBackgroundSavesAtOnce) {
     App::WindowedSession session(Offscreen(dir.Path()), out);
     ASSERT_TRUE(session.Open());
     std::optional<std::string> before, after;
-    session.GetRuntime().Routines().Start(
-        ChangeThenCo(SDL_APP_WILLENTERBACKGROUND, before, after, dir.Path()));
+    session.GetRuntime()
+        .Routines()
+        .Start(ChangeThenCo(SDL_APP_WILLENTERBACKGROUND, before, after, dir.Path()))
+        .Detach();
     EXPECT_EQ(session.Run(), 0);
 
     EXPECT_EQ(before.value_or("").find("\"42\""), std::string::npos) << before.value_or("(absent)");
@@ -114,7 +116,7 @@ TEST_F(WindowedSessionTest, ClosingTheWindowSavesEverything) {
     App::WindowedSession session(Offscreen(dir.Path()), out);
     ASSERT_TRUE(session.Open());
     std::optional<std::string> before, after;
-    session.GetRuntime().Routines().Start(ChangeThenCo(SDL_QUIT, before, after, dir.Path()));
+    session.GetRuntime().Routines().Start(ChangeThenCo(SDL_QUIT, before, after, dir.Path())).Detach();
     EXPECT_EQ(session.Run(), 0);
 
     EXPECT_EQ(before.value_or("").find("\"42\""), std::string::npos) << before.value_or("(absent)");

@@ -34,7 +34,7 @@ TEST_F(ShippedData, LoadsWithoutProblems) {
 
 TEST_F(ShippedData, HoldsWhatTheGameNeeds) {
     Content::ConfigLoadResult result = Content::ConfigReader::Load();
-    const Core::GlobalConfig& config = *result.config;
+    const Content::GlobalConfig& config = *result.config;
     EXPECT_GT(config.TargetFrameRate(), 0);
     EXPECT_GE(config.TapsPerHoldPerSecond(), 1);
 
@@ -89,7 +89,7 @@ TEST_F(ShippedData, HoldsWhatTheGameNeeds) {
     ASSERT_NE(drops.InvestmentsX30Boost(), nullptr);
     EXPECT_EQ(drops.InvestmentsX30Boost()->BoostType(), Boosts::BoostType::InvestmentsX30);
     EXPECT_NE(drops.GemsOverLimitBoost(), nullptr);
-    EXPECT_LT(drops.MinGem(), drops.MaxGem());
+    EXPECT_LE(drops.MinPackageSeconds(), drops.MaxPackageSeconds());
     EXPECT_NE(result.looks.find(drops.DroneSettings().DronePrefab().name), result.looks.end());
 
     // The shop: boosts in whole ZVQ (the pet in RUXO), each with a boost.

@@ -100,8 +100,8 @@ TEST_F(ConfigReaderTest, ValidationMessagesTable) {
            R"({"dropLootConfig":{"droneSettings":{"dronePrefab":"D","spawnProbPercent":120}}})"}},
          "config/global.json: dropLootConfig.droneSettings.spawnProbPercent: 120 is outside 0..100"},
         {{{"config/global.json",
-           R"({"dropLootConfig":{"droneSettings":{"dronePrefab":"D"},"minGem":3,"maxGem":3}})"}},
-         "config/global.json: dropLootConfig.maxGem: must be above minGem (3): the bound is exclusive"},
+           R"({"dropLootConfig":{"droneSettings":{"dronePrefab":"D"},"minPackageSeconds":60,"maxPackageSeconds":30}})"}},
+         "config/global.json: dropLootConfig.maxPackageSeconds: must be at least minPackageSeconds (60)"},
         {{{"config/global.json", R"({"dropLootConfig":{"droneSettings":{"dronePrefab":"D"}}})"}},
          "config/global.json: dropLootConfig: the loot needs at least one positive weight"},
         {{{"config/global.json",
@@ -159,7 +159,7 @@ TEST_F(ConfigReaderTest, KeepsWhatIsValid) {
             {"key": "a", "title": "C", "price": {"currency": "Gem", "amount": 300}, "boost": "X2"}
         ]})"},
     });
-    const Core::GlobalConfig& config = *result.config;
+    const Content::GlobalConfig& config = *result.config;
     EXPECT_EQ(config.TargetFrameRate(), 60);
     EXPECT_EQ(config.TapsPerHoldPerSecond(), 12);
     ASSERT_NE(config.ReinvestmentSettings().ReinvestmentBoost(), nullptr);
@@ -201,7 +201,7 @@ TEST_F(ConfigReaderTest, SectionsInlineOrInTheirOwnFiles) {
          R"({"minCoinsEmission": 1, "maxCoinsEmission": 4, "maxTapsCount": 10, "tapsCheckIntervalMM": 25})"},
     });
     EXPECT_TRUE(result.errors.empty());
-    const Core::GlobalConfig& config = *result.config;
+    const Content::GlobalConfig& config = *result.config;
     EXPECT_FLOAT_EQ(config.InputServiceSettings().MinDragDistanceInches(), 0.1f);
     EXPECT_FLOAT_EQ(config.InputServiceSettings().ZoomMultiplier(), 2.0f);
     EXPECT_EQ(config.TapVisualizationSettings().TapsCheckIntervalMM(), 25);

@@ -29,7 +29,7 @@ struct GameplayPrefabsTest : ::testing::Test {
     }
     Engine::LogCapture log;
     Engine::Runtime runtime;
-    std::shared_ptr<const Core::GlobalConfig> config;
+    std::shared_ptr<const Content::GlobalConfig> config;
 };
 
 }  // namespace

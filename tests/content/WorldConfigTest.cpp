@@ -1,6 +1,6 @@
 #include "content/GameplayScene.h"
 #include "content/WorldConfig.h"
-#include "economy/LevelPivots.h"
+#include "core/LevelPivots.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
@@ -85,7 +85,8 @@ TEST(WorldConfigTest, ShippedLayoutBuildsTheHouse) {
     Engine::Runtime runtime;
     const WorldConfig world = WorldConfig::Load();
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
-    Brisko::Content::GameplayScene::Build(world);
+    const Brisko::Content::GlobalConfig config;
+    Brisko::Content::GameplayScene::Build(world, config);
     runtime.Step(0.0);
     auto* pivots = Brisko::Game::Logic::Levels::LevelPivots::Instance();
     ASSERT_NE(pivots, nullptr);

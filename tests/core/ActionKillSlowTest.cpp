@@ -198,7 +198,7 @@ void InstallKillSwitch() {
 // The shipped configuration, read once by the test; the children inherit it.
 Content::ConfigLoadResult g_loaded;
 
-const Core::GlobalConfig& Config() {
+const Content::GlobalConfig& Config() {
     return *g_loaded.config;
 }
 
@@ -232,8 +232,8 @@ bool ChooseCell(Engine::UI::Button* opener, UI::Views::Popup popup, UI::Cells::B
         return false;
     }
     for (auto* cell : view->Cells()) {
-        if (cell->State() == state && cell->Button()->Interactable()) {
-            g_chosen = cell->Button();
+        if (cell->State() == state && cell->GetParts().button->Interactable()) {
+            g_chosen = cell->GetParts().button.Get();
             return true;
         }
     }
@@ -286,7 +286,7 @@ const std::vector<ActionCase>& Actions() {
              return true;
          },
          // As the next start resumes a purchase that was paid and confirmed.
-         [] { Shop::ShopController::Instance().Initialize(); }},
+         [] { Shop::ShopController::Instance().Initialize(Config().ShopConfig()); }},
         {"claim the welcome-back bonus",
          [] { return WelcomeBack::WelcomeBackBonusController::Instance().IsAvailable(); },
          [] { WelcomeBack::WelcomeBackBonusController::Instance().ReceiveEarnings(); }},

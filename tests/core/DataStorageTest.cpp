@@ -4,10 +4,10 @@
 #include "core/AppPrefs.h"
 #include "core/DataStorage.h"
 #include "core/SessionData.h"
+#include "core/StatisticData.h"
 #include "core/WalletData.h"
 #include "economy/CreaturesData.h"
 #include "economy/DropLootData.h"
-#include "touch/StatisticData.h"
 
 #include <filesystem>
 #include <fstream>
@@ -228,7 +228,7 @@ TEST_F(DataStorageTest, EraseDataOfOneTypeKeepsTheRegisteredRecord) {
 }
 
 // Erasing everything keeps exactly the wallet address and its key, and only when an address is stored.
-TEST_F(DataStorageTest, EraseEverythingKeepsOnlyTheChainWallet) {
+TEST_F(DataStorageTest, EraseEverythingKeepsOnlyTheChainWallets) {
     for (bool withAddress : {true, false}) {
         Restart();
         Store().DeleteAll();
@@ -236,6 +236,11 @@ TEST_F(DataStorageTest, EraseEverythingKeepsOnlyTheChainWallet) {
             Store().SetString("zrvWallet", "zvk1qqqsyqcyq5rqwzqfpg9scrgwpugpzysn");
             Store().SetString("zrvWalletPK",
                               "9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60");
+            // An account's own wallet, not yet bound by the server.
+            Store().SetString("zrvWallet.abc", "zvk1qqqsyqcyq5rqwzqfpg9scrgwpugpzysn");
+            Store().SetString("zrvWalletPK.abc",
+                              "4ccd089b28ff96da9db6c346ec114e0f5b8a319f35aba624da8cf6ed4fb8a6fb");
+            Store().SetString("zrvWalletUnbound.abc", "1");
         }
         Store().SetString("Email", "raccoon@example.org");
         Store().SetInt("zorvekZVQ", 50);
@@ -247,7 +252,8 @@ TEST_F(DataStorageTest, EraseEverythingKeepsOnlyTheChainWallet) {
         EXPECT_NE(DataStorage::Get<Currencies::WalletData>(), before);
         auto stored = Reopen();
         if (withAddress) {
-            EXPECT_EQ(stored->Keys(), (std::vector<std::string>{"zrvWallet", "zrvWalletPK"}));
+            EXPECT_EQ(stored->Keys(), (std::vector<std::string>{"zrvWallet", "zrvWallet.abc", "zrvWalletPK",
+                                                                "zrvWalletPK.abc", "zrvWalletUnbound.abc"}));
             EXPECT_EQ(stored->GetString("zrvWalletPK"),
                       "9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60");
         } else {

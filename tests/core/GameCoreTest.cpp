@@ -7,11 +7,11 @@
 #include "core/GameSceneContext.h"
 #include "core/Scene.h"
 #include "core/SessionData.h"
+#include "core/StatisticData.h"
 #include "core/WalletData.h"
 #include "economy/DropLootData.h"
 #include "engine/assets/Assets.h"
 #include "engine/scene/Scene.h"
-#include "touch/StatisticData.h"
 
 #include <map>
 
@@ -24,7 +24,7 @@ using Engine::LogLevel;
 
 namespace {
 
-std::shared_ptr<const Core::GlobalConfig> ConfigFrom(const std::string& globalJson) {
+std::shared_ptr<const Content::GlobalConfig> ConfigFrom(const std::string& globalJson) {
     std::map<std::string, std::string, std::less<>> files{{"config/global.json", globalJson}};
     Engine::Assets::SetReader([files](std::string_view path) -> std::optional<std::vector<std::uint8_t>> {
         auto it = files.find(path);
@@ -47,9 +47,9 @@ struct GameCoreTest : Brisko::Testing::GameTest {
             [this] { return start.AddTicks(static_cast<int64_t>(runtime->Time().time * 1e7)); });
     }
     // Boots the game as the app does: boot scene, GameCore, then the main scene at the end of the frame.
-    void Boot(std::shared_ptr<const Core::GlobalConfig> config = nullptr) {
+    void Boot(std::shared_ptr<const Content::GlobalConfig> config = nullptr) {
         if (!config) {
-            config = std::make_shared<Core::GlobalConfig>();
+            config = std::make_shared<Content::GlobalConfig>();
         }
         Content::RegisterGameScenes(*runtime, config);
         runtime->Scenes().LoadScene(static_cast<int>(Core::Scene::Boot));
@@ -173,7 +173,7 @@ TEST_F(GameCoreTest, SecondGameCoreRemovesItself) {
     GameCore* first = GameCore::Instance();
     const size_t routines = runtime->Routines().RunningCount();
     Engine::GameObject* other = Engine::GameObject::Create("AnotherCore");
-    other->AddComponent<GameCore>(std::make_shared<Core::GlobalConfig>());
+    other->AddComponent<GameCore>(std::make_shared<Content::GlobalConfig>());
     runtime->RunFor(0.5, 0.1);
     EXPECT_EQ(GameCore::Instance(), first);
     EXPECT_EQ(other->GetComponent<GameCore>(), nullptr);

@@ -7,6 +7,7 @@
 #include "core/DataStorage.h"
 #include "core/RoutineRunner.h"
 #include "core/Scene.h"
+#include "core/StatisticData.h"
 #include "core/Wallet.h"
 #include "core/WalletData.h"
 #include "economy/CreaturesData.h"
@@ -16,7 +17,6 @@
 #include "engine/device/TempDir.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Runtime.h"
-#include "touch/StatisticData.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -59,14 +59,14 @@ std::unique_ptr<Engine::Runtime> BootGame(const std::filesystem::path& dir,
     auto runtime =
         std::make_unique<Engine::Runtime>(runtimeOptions, std::make_unique<Engine::HeadlessBackend>(options));
     runtime->SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Brisko::Content::OpenGameStore(dir)));
-    Content::RegisterGameScenes(*runtime, std::make_shared<Core::GlobalConfig>());
+    Content::RegisterGameScenes(*runtime, std::make_shared<Content::GlobalConfig>());
     runtime->Scenes().LoadScene(static_cast<int>(Core::Scene::Boot));
     runtime->Step();  // the boot scene loads
     runtime->Step();  // GameCore starts: the first saving round runs now
     return runtime;
 }
 
-Engine::Routine TimedChangesCo(int reportFd) {
+Engine::Routine<> TimedChangesCo(int reportFd) {
     // Just after a saving round: this change is written by the next one, 2 s later.
     co_await Engine::WaitForSeconds{0.1};
     Currencies::Wallet::AddTapCoins(Engine::Decimal(7));
@@ -82,7 +82,7 @@ Engine::Routine TimedChangesCo(int reportFd) {
     Engine::HeadlessBackendOptions options;
     options.clock = Engine::HeadlessClock::RealTime;
     auto runtime = BootGame(dir, options);
-    Utils::RoutineRunner::StartRoutine(TimedChangesCo(reportFd));
+    Utils::RoutineRunner::StartRoutine(TimedChangesCo(reportFd)).Detach();
     for (;;) {
         runtime->Step();
     }
@@ -90,7 +90,7 @@ Engine::Routine TimedChangesCo(int reportFd) {
 
 // Every frame: one more coin, and the other records follow the coin count, so records written in the same
 // saving round agree with each other.
-Engine::Routine ChurnCo(int reportFd) {
+Engine::Routine<> ChurnCo(int reportFd) {
     auto wallet = DataStorage::Get<Currencies::WalletData>();
     auto statistics = DataStorage::Get<Statistics::StatisticData>();
     auto creatures = DataStorage::Get<Creatures::CreaturesData>();
@@ -113,7 +113,7 @@ Engine::Routine ChurnCo(int reportFd) {
     // Eight frames per saving round, as fast as the machine goes.
     options.fixedStepSeconds = 0.25;
     auto runtime = BootGame(dir, options);
-    Utils::RoutineRunner::StartRoutine(ChurnCo(reportFd));
+    Utils::RoutineRunner::StartRoutine(ChurnCo(reportFd)).Detach();
     for (;;) {
         runtime->Step();
         // Still a saving round every few milliseconds, without taking a whole core from the tests beside it.

@@ -1,9 +1,9 @@
 #include "GameTestSupport.h"
 
 #include "core/DataStorage.h"
+#include "core/StatisticData.h"
 #include "core/Wallet.h"
 #include "core/WalletData.h"
-#include "touch/StatisticData.h"
 
 #include <vector>
 

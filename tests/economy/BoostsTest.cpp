@@ -4,7 +4,7 @@
 #include "economy/BoostFactory.h"
 #include "economy/BoostsController.h"
 #include "economy/BoostsData.h"
-#include "economy/ITapBoost.h"
+#include "touch/ITapBoost.h"
 #include "touch/TouchEarningController.h"
 
 using namespace Brisko;

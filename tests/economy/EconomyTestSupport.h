@@ -7,8 +7,8 @@
 
 #include "content/ConfigReader.h"
 #include "content/GameScenes.h"
+#include "content/GlobalConfig.h"
 #include "content/HeadlessGame.h"
-#include "core/GlobalConfig.h"
 #include "core/Scene.h"
 #include "economy/BoostItemConfig.h"
 #include "engine/assets/Assets.h"
@@ -26,8 +26,7 @@ namespace Brisko::Testing {
 using Content::ConfigPatches;
 
 // The shipped configuration with each patch merged (RFC 7386) over its file.
-inline std::shared_ptr<const Game::Logic::Core::GlobalConfig> PatchedConfig(
-    const ConfigPatches& patches = {}) {
+inline std::shared_ptr<const Content::GlobalConfig> PatchedConfig(const ConfigPatches& patches = {}) {
     return Content::HeadlessGame::LoadConfig(patches);
 }
 
@@ -55,7 +54,7 @@ protected:
     Content::HeadlessGame::Interface ui = Content::HeadlessGame::Interface::Hidden;
 
     // Boots as the app does: boot scene, GameCore, main scene, then the controllers' initialisation.
-    void Boot(std::shared_ptr<const Game::Logic::Core::GlobalConfig> config = nullptr) {
+    void Boot(std::shared_ptr<const Content::GlobalConfig> config = nullptr) {
         if (!config) {
             config = PatchedConfig();
         }
@@ -68,6 +67,13 @@ protected:
         const Engine::DateTime lastWall = Engine::DateTime::Now();
         Restart();
         start = lastWall.AddSeconds(awaySeconds);
+        UseGameClock();
+    }
+
+    // Ends this run and starts a fresh game on an emptied store (for each case of a table).
+    void StartOver() {
+        Restart();
+        Store().DeleteAll();
         UseGameClock();
     }
 
@@ -84,10 +90,10 @@ protected:
     }
     void Frame() { runtime->Step(1.0 / 60.0); }
 
-    const Game::Logic::Core::GlobalConfig& Config() const { return *_config; }
+    const Content::GlobalConfig& Config() const { return *_config; }
 
     Engine::DateTime start{2024, 5, 17, 12, 0, 0};
-    std::shared_ptr<const Game::Logic::Core::GlobalConfig> _config;
+    std::shared_ptr<const Content::GlobalConfig> _config;
 };
 
 }  // namespace Brisko::Testing

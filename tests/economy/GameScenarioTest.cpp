@@ -1,6 +1,7 @@
 #include "economy/EconomyTestSupport.h"
 
 #include "core/DataStorage.h"
+#include "core/StatisticData.h"
 #include "core/Wallet.h"
 #include "economy/CreatureController.h"
 #include "economy/CreaturesManager.h"
@@ -8,7 +9,6 @@
 #include "economy/LevelProgressController.h"
 #include "economy/PassiveEarningController.h"
 #include "economy/WelcomeBackBonusController.h"
-#include "touch/StatisticData.h"
 
 using namespace Brisko;
 using namespace Brisko::Game::Logic;

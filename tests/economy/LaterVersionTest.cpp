@@ -150,9 +150,7 @@ TEST_F(LaterVersionTest, RoomsFollowTheShippedLevels) {
         bool roundComplete;
     };
     for (const Case& c : {Case{11, 12, 12, false}, Case{12, 10, 10, true}}) {
-        Restart();
-        Store().DeleteAll();
-        UseGameClock();
+        StartOver();
         auto levels = [](int count) {
             return Edited("config/levels.json", [count](Json& json) { Truncate(json["levels"], count); });
         };

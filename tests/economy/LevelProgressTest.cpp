@@ -1,6 +1,7 @@
 #include "economy/EconomyTestSupport.h"
 
 #include "core/DataStorage.h"
+#include "core/StatisticData.h"
 #include "core/Wallet.h"
 #include "economy/BoostsController.h"
 #include "economy/CreatureController.h"
@@ -9,7 +10,6 @@
 #include "economy/LevelProgressController.h"
 #include "economy/ProgressionData.h"
 #include "economy/ReinvestmentController.h"
-#include "touch/StatisticData.h"
 #include "touch/TouchEarningController.h"
 
 #include <fmt/format.h>

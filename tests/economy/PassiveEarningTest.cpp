@@ -77,9 +77,7 @@ TEST_F(PassiveEarningTest, BaseIsIncomeTimesInterval) {
         int collectionsIn2s;
     };
     for (const Case& c : {Case{3, 0.5f, "1.5", 4}, Case{0.1f, 1, "0.1", 2}, Case{0.5f, 1, "0.5", 2}}) {
-        Restart();
-        Store().DeleteAll();  // each case is a fresh game
-        UseGameClock();
+        StartOver();
         deposits.clear();
         last = Decimal();
         BootWith(c.perSecond, c.interval);

@@ -373,7 +373,7 @@ TEST_F(ChainNode, PaymentConfirmationSucceedsOnlyForAppliedTransfersToTheShop) {
     std::string upper = toShop;
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](char c) { return static_cast<char>(toupper(c)); });
-    EXPECT_EQ(confirm(upper), "success");
+    EXPECT_EQ(confirm(upper), "fail") << "a payment buys one item, whatever the letter case of its hash";
     EXPECT_EQ(confirm(toStranger), "fail");
     EXPECT_EQ(confirm(refused), "fail");
     EXPECT_EQ(confirm(std::string(64, 'a')), "fail") << "never seen";
@@ -390,10 +390,13 @@ TEST_F(ChainNode, PaymentConfirmationSucceedsOnlyForAppliedTransfersToTheShop) {
     EXPECT_EQ(confirm(decodedHash), "pending");
 
     // The admin switch answers "pending" a set number of times, then the ledger decides again.
+    std::string second;
+    ASSERT_EQ(Envelope(Transfer(player, _shop.address, 166 * Zvq, "ZVQ-2U7V", 2, &second))["code"],
+              "successful");
     ASSERT_TRUE(_server->Admin().SetForcedPending(2).ok);
-    EXPECT_EQ(confirm(toShop), "pending");
-    EXPECT_EQ(confirm(toShop), "pending");
-    EXPECT_EQ(confirm(toShop), "success");
+    EXPECT_EQ(confirm(second), "pending");
+    EXPECT_EQ(confirm(second), "pending");
+    EXPECT_EQ(confirm(second), "success");
 }
 
 TEST(ChainNodeWithoutShop, ConfirmsNothingWhenNoShopAddressIsSet) {

@@ -2,8 +2,13 @@
 
 #include "localnet/ChainAddress.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sodium.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -47,6 +52,102 @@ std::string TestKey::SignHashBase64(const std::string& hashHex) const {
     return signature ? ChainReply::Base64(*signature) : std::string();
 }
 
+RawConnection::RawConnection(int port) {
+    _fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (_fd >= 0 && ::connect(_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(_fd);
+        _fd = -1;
+    }
+}
+
+RawConnection::~RawConnection() {
+    if (_fd >= 0) {
+        ::close(_fd);
+    }
+}
+
+bool RawConnection::Send(std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t sent = ::send(_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent <= 0) {
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(sent));
+    }
+    return true;
+}
+
+std::string RawConnection::ReadUntilClosed(std::chrono::milliseconds limit, bool* closed) {
+    std::string text;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    bool ended = false;
+    while (!ended) {
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            break;
+        }
+        pollfd waiting{_fd, POLLIN, 0};
+        if (::poll(&waiting, 1, static_cast<int>(left.count())) <= 0) {
+            break;
+        }
+        char buffer[4096];
+        ssize_t n = ::recv(_fd, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            ended = true;
+        } else {
+            text.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    if (closed != nullptr) {
+        *closed = ended;
+    }
+    return text;
+}
+
+std::string RawConnection::ReadReply(std::chrono::milliseconds limit) {
+    std::string text;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        size_t head = text.find("\r\n\r\n");
+        if (head != std::string::npos) {
+            size_t length = 0;
+            std::string lower = text.substr(0, head);
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
+            if (size_t at = lower.find("content-length:"); at != std::string::npos) {
+                length = std::stoul(lower.substr(at + 15));
+            }
+            if (text.size() >= head + 4 + length) {
+                return text.substr(0, head + 4 + length);
+            }
+        }
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        pollfd waiting{_fd, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&waiting, 1, static_cast<int>(left.count())) <= 0) {
+            return text;
+        }
+        char buffer[4096];
+        ssize_t n = ::recv(_fd, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            return text;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+int RawConnection::StatusOf(const std::string& reply) {
+    if (reply.rfind("HTTP/1.", 0) != 0 || reply.size() < 12) {
+        return 0;
+    }
+    return std::atoi(reply.substr(9, 3).c_str());
+}
+
 void LocalnetTest::SetUp() {
     StartServer();
 }
@@ -67,6 +168,8 @@ void LocalnetTest::StartServer() {
     options.nodePort = 0;
     options.dataDir = _dir.Path() / "data";
     options.shopAddress = _shop.address;
+    options.clock = [this] { return _now.load(); };
+    Tune(options);
     _server = std::make_unique<LocalnetServer>(options);
     ASSERT_TRUE(_server->Start());
 }
@@ -128,13 +231,22 @@ std::string LocalnetTest::CreateAccount(const std::string& email, const std::str
 
 HttpResult LocalnetTest::Transfer(const TestKey& from, const std::string& to, std::int64_t amount,
                                   const std::string& token, std::int64_t nonce, std::string* hashOut) {
+    return TransferAll(from, {{to, amount, token}}, token, nonce, hashOut);
+}
+
+HttpResult LocalnetTest::TransferAll(const TestKey& from, const std::vector<Contract>& contracts,
+                                     const std::string& feeToken, std::int64_t nonce, std::string* hashOut) {
     Json request;
     request["type"] = 0;
     request["sender"] = from.address;
     request["nonce"] = nonce;
     request["permID"] = 0;
-    request["contracts"] = Json::array({{{"receiver", to}, {"amount", amount}, {"kda", token}}});
-    request["kdaFee"] = token;
+    request["contracts"] = Json::array();
+    for (const Contract& contract : contracts) {
+        request["contracts"].push_back(
+            {{"receiver", contract.to}, {"amount", contract.amount}, {"kda", contract.token}});
+    }
+    request["kdaFee"] = feeToken;
     HttpResult sent = NodePost("/transaction/send", request.dump());
     Json sentEnvelope = Envelope(sent);
     if (sentEnvelope.value("code", "") != "successful") {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -48,6 +50,29 @@ struct HttpResult {
     std::string body;
 };
 
+// A plain TCP connection to a listener, for requests no HTTP client would send: partial heads, bodies
+// sent slowly or without end.
+class RawConnection {
+public:
+    explicit RawConnection(int port);
+    ~RawConnection();
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool Connected() const { return _fd >= 0; }
+    // False once the server no longer takes bytes (closed or reset).
+    bool Send(std::string_view bytes);
+    // Everything the server sends until it closes the connection or `limit` passes; `closed` tells which.
+    std::string ReadUntilClosed(std::chrono::milliseconds limit, bool* closed = nullptr);
+    // One reply: its head and a body of its Content-Length.
+    std::string ReadReply(std::chrono::milliseconds limit);
+    // The status code of a reply text ("HTTP/1.1 413 ..." gives 413), 0 when there is none.
+    static int StatusOf(const std::string& reply);
+
+private:
+    int _fd = -1;
+};
+
 class LocalnetTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -55,6 +80,8 @@ protected:
 
     // Starts (again) a server over the same data folder.
     void StartServer();
+    // Changes the options of the servers the fixture starts.
+    virtual void Tune(LocalnetOptions&) {}
 
     HttpResult PostForm(const std::string& script, const Fields& fields);
     // The reply body of a game-server request that must answer with HTTP 200.
@@ -72,9 +99,19 @@ protected:
     // Builds, decodes, signs and broadcasts a transfer; returns the broadcast reply.
     HttpResult Transfer(const TestKey& from, const std::string& to, std::int64_t amount,
                         const std::string& token, std::int64_t nonce, std::string* hashOut = nullptr);
+    // The same with several contracts (amounts in the token's smallest unit) and the fee in `feeToken`.
+    struct Contract {
+        std::string to;
+        std::int64_t amount;
+        std::string token;
+    };
+    HttpResult TransferAll(const TestKey& from, const std::vector<Contract>& contracts,
+                           const std::string& feeToken, std::int64_t nonce, std::string* hashOut = nullptr);
 
     TempDir _dir;
     TestKey _shop;
+    // The servers' clock: it stands still unless a test moves it.
+    std::atomic<std::int64_t> _now{1'700'000'000};
     std::unique_ptr<LocalnetServer> _server;
 };
 

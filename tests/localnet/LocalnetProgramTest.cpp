@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -189,7 +190,34 @@ std::string ReadUntil(int fd, const std::string& marker, std::chrono::seconds ti
     return text;
 }
 
-// The built program: serve on free ports, answer a request, stop cleanly on SIGTERM.
+TEST(LocalnetAdminCommands, ServeRefusesSettingsItCannotUse) {
+    TempDir dir;
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"not JSON", "{", "expected a JSON object"},
+        {"an unknown section", R"({"shops": {}})", "unknown member shops"},
+        {"an unknown shop member", R"({"shop": {"key": "00"}})", "shop: unknown member key"},
+        {"a number for a text", R"({"shop": {"toAddress": 5}})", "shop.toAddress: expected a text"},
+    };
+    for (const Case& c : cases) {
+        const auto path = dir.Path() / "settings.json";
+        std::ofstream(path) << c.text;
+        RunResult result =
+            RunAdmin({"serve", "--settings", path.string(), "--data-dir", dir.Path().string()});
+        EXPECT_EQ(result.exitCode, 2) << c.what;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.what << ": " << result.err;
+    }
+    RunResult missing = RunAdmin({"serve", "--settings", (dir.Path() / "none.json").string()});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.err.find("Unable to read the settings file"), std::string::npos) << missing.err;
+}
+
+// The built program with the repository's server settings: serve on free ports, answer a request, stop
+// cleanly on SIGTERM.
 TEST(LocalnetProgram, ServesAndStopsOnSigterm) {
     TempDir dir;
     int pipeFds[2];
@@ -201,8 +229,10 @@ TEST(LocalnetProgram, ServesAndStopsOnSigterm) {
         close(pipeFds[0]);
         close(pipeFds[1]);
         const std::string dataDir = dir.Path().string();
+        const std::string settings = std::string(BRISKO_SOURCE_DIR) + "/tools/localnet/server-settings.json";
         execl(BRISKO_LOCALNET_BINARY, BRISKO_LOCALNET_BINARY, "serve", "--game-port", "0", "--api-port", "0",
-              "--node-port", "0", "--data-dir", dataDir.c_str(), static_cast<char*>(nullptr));
+              "--node-port", "0", "--data-dir", dataDir.c_str(), "--settings", settings.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     close(pipeFds[1]);

@@ -18,7 +18,7 @@ using Game::Logic::Online::GameServerReply;
 using Game::Logic::Online::GameServerRequest;
 using Game::Logic::Online::OnlinePrefs;
 
-Engine::Routine CallCo(GameServerRequest request, std::optional<GameServerReply>* out) {
+Engine::Routine<> CallCo(GameServerRequest request, std::optional<GameServerReply>* out) {
     *out = co_await GameServerCall{request};
 }
 
@@ -26,7 +26,7 @@ class GameServerTest : public OnlineTest {
 protected:
     std::optional<GameServerReply> Call(const GameServerRequest& request) {
         std::optional<GameServerReply> reply;
-        Utils::RoutineRunner::StartRoutine(CallCo(request, &reply));
+        Utils::RoutineRunner::StartRoutine(CallCo(request, &reply)).Detach();
         EXPECT_TRUE(StepUntil([&] { return reply.has_value(); }));
         return reply;
     }

@@ -3,16 +3,18 @@
 #include "content/GameStore.h"
 #include "core/AppPrefs.h"
 #include "core/DataStorage.h"
+#include "core/StatisticData.h"
 #include "core/Wallet.h"
 #include "economy/InvestmentItemData.h"
+#include "economy/LevelsOrderConfig.h"
 #include "economy/PassiveEarningData.h"
 #include "economy/ProgressionData.h"
 #include "engine/net/HttpClient.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "online/AccountWallet.h"
 #include "online/OnlinePrefs.h"
 #include "online/OnlineTest.h"
 #include "online/StubGameServer.h"
-#include "touch/StatisticData.h"
 #include "zorveksdk/core/Wallet.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +36,7 @@ namespace Brisko::Testing {
 namespace {
 
 using Engine::LogLevel;
+using Game::Logic::Online::AccountWallet;
 using Game::Logic::Online::LoginButton;
 using Game::Logic::Online::LoginField;
 using Game::Logic::Online::LoginFlow;
@@ -106,6 +109,29 @@ public:
         return std::find(emptied.begin(), emptied.end(), field) != emptied.end();
     }
 
+    // An account's own wallet key and address, as stored.
+    std::string StoredKey(const std::string& email) {
+        return Pref(std::string(AccountWallet::KeyPrefix) + AccountWallet::Slot(email));
+    }
+    std::string StoredAddress(const std::string& email) {
+        return Pref(std::string(AccountWallet::AddressPrefix) + AccountWallet::Slot(email));
+    }
+    // Keeps a bound wallet for the account, as an earlier login would have.
+    static void KeepWallet(const std::string& email, const std::string& keyHex) {
+        AccountWallet(email).Keep(zorveksdk::core::SecretBytes::FromHex(keyHex), AddressOf(keyHex), true);
+    }
+
+    // The server stops and comes back on new ports over the same data; the game follows it.
+    void StopTheServer() {
+        runtime->SetHttp(std::make_shared<Engine::HttpClient>(settings.Http()));
+        StopServer();
+    }
+    void StartTheServer() {
+        StartServer();
+        settings = SettingsForServer();
+        UseGameServer(settings.GameServerBaseUrl());
+    }
+
     void LogIn(const std::string& email, const std::string& password) {
         flow->openLogin();
         Type(LoginField::Email, email);
@@ -133,12 +159,14 @@ public:
             .push_back(investment);
         _investment = investment;
     }
-    // Reset in memory and committed to the file at once, as one action.
+    // Reset in memory and committed to the file at once, as one action. Without the main scene there are no
+    // levels: a fresh record is the one of an empty level list.
     bool ProgressWasReset() {
         auto data = Game::Logic::Storage::DataStorage::Get<Game::Logic::PassiveEarning::PassiveEarningData>();
+        const Game::Logic::Levels::LevelsOrderConfig noLevels;
         return Game::Logic::Storage::DataStorage::Get<Game::Logic::Levels::ProgressionData>()
                        ->RoomsLevelRaised() ==
-                   Game::Logic::Levels::ProgressionData::NewSave()->RoomsLevelRaised() &&
+                   Game::Logic::Levels::ProgressionData::NewSave(noLevels)->RoomsLevelRaised() &&
                _investment->currentLevel == Game::Logic::PassiveEarning::InvestmentItemData::NoneLevel &&
                Committed("PassiveEarningData", Game::Logic::Storage::AppPrefs::ToJsonText(*data));
     }
@@ -154,13 +182,28 @@ public:
     std::vector<LoginField> emptied;
 };
 
-TEST_F(LoginTest, StartHidesTheFormsStoresTheShopKeyPartsAndPrefillsTheEmail) {
+TEST_F(LoginTest, StartHidesTheFormsKeepsTheShopKeyOnlyWhereConfiguredAndPrefillsTheEmail) {
     EXPECT_FALSE(Visible(LoginPanel::Login));
     EXPECT_FALSE(Visible(LoginPanel::Import));
     EXPECT_TRUE(Usable(LoginButton::Login));
-    EXPECT_EQ(Pref("pkw1"), settings.Shop().pkw1);
-    EXPECT_EQ(Pref("pkw2"), settings.Shop().pkw2);
     EXPECT_EQ(FieldText(LoginField::Email), "");
+
+    // A deployment that sends the owner's share from the game keeps the shop key's parts; any other start
+    // removes them, also those an older version stored.
+    Game::Logic::Online::ShopSettings shop = settings.Shop();
+    shop.pkw1 = std::string(35, 'a');
+    shop.pkw2 = std::string(29, 'b');
+    for (bool configured : {true, false}) {
+        Game::Logic::Online::ShopSettings deployed = shop;
+        if (!configured) {
+            deployed.pkw1.clear();
+            deployed.pkw2.clear();
+        }
+        settings.SetShop(deployed);
+        RestartGame();
+        EXPECT_EQ(Pref("pkw1"), configured ? shop.pkw1 : "<absent>");
+        EXPECT_EQ(Pref("pkw2"), configured ? shop.pkw2 : "<absent>");
+    }
 
     OnlinePrefs::SetText(OnlinePrefs::Email, Email);
     RestartGame();
@@ -212,19 +255,30 @@ TEST_F(LoginTest, NewPlayerRegistersVerifiesLogsInGetsABoundWalletAndEntersTheGa
     EXPECT_FALSE(Visible(LoginPanel::Verify));
 
     LogIn(Email, Password);
+    // The new key and its address are kept and shown before the server is asked to bind them.
     ASSERT_TRUE(StepUntil([&] { return Visible(LoginPanel::Address); }));
     EXPECT_FALSE(Visible(LoginPanel::Login));
     EXPECT_TRUE(log.Contains(LogLevel::Debug, "0.0.1---0"));
-
-    const std::string key = Pref("zrvWalletPK");
-    const std::string address = Pref("zrvWallet");
+    const std::string key = StoredKey(Email);
+    const std::string address = StoredAddress(Email);
     ASSERT_EQ(key.size(), 64u);
     EXPECT_EQ(key.find_first_not_of("abcdef0123456789"), std::string::npos);
     EXPECT_EQ(address, AddressOf(key));
+    EXPECT_EQ(Pref("zrvWallet"), address);
     EXPECT_EQ(Pref("zrvWalletC"), address);
-    EXPECT_EQ(PrefInt("freeGames"), 5);
     EXPECT_EQ(flow->AddressText(), "Address:\n" + address);
+    ASSERT_TRUE(StepUntil([&] { return PrefInt("freeGames") == 5; }));
+    EXPECT_TRUE(AccountWallet(Email).IsBound());
+    // The key shows masked until the player reveals it.
+    std::string masked = "Private Key:\n";
+    for (int i = 0; i < 64; ++i) {
+        masked += "\xE2\x80\xA2";
+    }
+    EXPECT_EQ(flow->KeyText(), masked);
+    flow->revealPK();
     EXPECT_EQ(flow->KeyText(), "Private Key:\n" + key);
+    flow->revealPK();
+    EXPECT_EQ(flow->KeyText(), masked);
     EXPECT_EQ(Hint(LoginHint::Wallet),
               "Your wallet has been created.\nPlease secure your private key and import them "
               "into the Zorvek Wallet if you want!");
@@ -264,20 +318,19 @@ TEST_F(LoginTest, NewPlayerRegistersVerifiesLogsInGetsABoundWalletAndEntersTheGa
     ASSERT_TRUE(
         WaitFor(LoginHint::Import,
                 "Your imported address does not match your registered address!\nTry again or contact us!"));
-    EXPECT_EQ(Pref("zrvWalletPK"), "<absent>");
+    EXPECT_EQ(StoredKey(Email), "<absent>");
     Type(LoginField::Key, key);
     flow->importPK();
     ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
     EXPECT_EQ(Pref("zrvWallet"), address);
-    EXPECT_EQ(Pref("zrvWalletPK"), key);
+    EXPECT_EQ(StoredKey(Email), key);
     EXPECT_EQ(PrefInt("zorvekZVQ"), 120);
     EXPECT_EQ(PrefInt("zorvekRUXO"), 5);
 }
 
 TEST_F(LoginTest, ALaterLoginWithAStoredWalletReadsTheBalancesAfterTwoSeconds) {
     CreateBoundAccount();
-    OnlinePrefs::SetText(OnlinePrefs::ZrvWallet, AddressOf(KnownKey));
-    OnlinePrefs::SetText(OnlinePrefs::ZrvWalletPK, KnownKey);
+    KeepWallet(Email, KnownKey);
     ASSERT_TRUE(server->Admin().Mint(AddressOf(KnownKey), "ZVQ-2U7V", "42").ok);
     LogIn(Email, Password);
     ASSERT_TRUE(WaitFor(LoginHint::Login, "Just a moment..."));
@@ -286,6 +339,141 @@ TEST_F(LoginTest, ALaterLoginWithAStoredWalletReadsTheBalancesAfterTwoSeconds) {
     EXPECT_GE(Engine::Time::Now() - shownAt, 2.0 - 1e-9);
     EXPECT_EQ(PrefInt("zorvekZVQ"), 42);
     EXPECT_EQ(PrefInt("zorvekRUXO"), 0);
+}
+
+// Each account on a device keeps its own wallet: registering or logging in as another account never uses or
+// overwrites it, and the test account has a slot of its own.
+TEST_F(LoginTest, TwoAccountsOnOneDeviceEachKeepTheirOwnKey) {
+    const std::string second = "second@example.com";
+    CreateAccount(Email, Password, "d1");
+    CreateAccount(second, Password, "d2");
+    auto newWallet = [&](const std::string& email) {
+        RestartGame();
+        LogIn(email, Password);
+        EXPECT_TRUE(
+            StepUntil([&] { return Visible(LoginPanel::Address) && AccountWallet(email).IsBound(); }));
+        return StoredKey(email);
+    };
+    const std::string first = newWallet(Email);
+    const std::string other = newWallet(second);
+    ASSERT_EQ(first.size(), 64u);
+    ASSERT_EQ(other.size(), 64u);
+    EXPECT_NE(first, other);
+    EXPECT_EQ(StoredKey(Email), first);
+    for (const auto& [email, key] : {std::pair{std::string(Email), first}, std::pair{second, other}}) {
+        EXPECT_EQ(PostGame("conAH.php", {{"get", "200"}, {"username", email}, {"password", Password}}),
+                  AddressOf(key))
+            << email;
+    }
+
+    // Back to the first account: its own wallet, no new one; the requests name its address.
+    RestartGame();
+    LogIn(Email, Password);
+    ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
+    EXPECT_EQ(Pref("zrvWallet"), AddressOf(first));
+
+    // The test account's configured wallet goes into its own slot.
+    const std::string testEmail = settings.TestAccount().email;
+    CreateAccount(testEmail, Password, "tester-device");
+    RestartGame();
+    LogIn(testEmail, Password);
+    ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
+    EXPECT_EQ(StoredKey(testEmail), settings.TestAccount().privateKey);
+    EXPECT_EQ(StoredKey(Email), first);
+    EXPECT_EQ(StoredKey(second), other);
+}
+
+// The single wallet of an older version goes to the account whose bound address it is, and to no other.
+TEST_F(LoginTest, TheDevicesOldWalletMovesToTheAccountItBelongsTo) {
+    CreateBoundAccount();
+    const std::string stranger = "stranger@example.com";
+    CreateAccount(stranger, Password, "d2");
+    OnlinePrefs::SetText(OnlinePrefs::ZrvWallet, AddressOf(KnownKey));
+    OnlinePrefs::SetText(OnlinePrefs::ZrvWalletPK, KnownKey);
+
+    LogIn(stranger, Password);
+    ASSERT_TRUE(StepUntil([&] { return Visible(LoginPanel::Address); }));
+    EXPECT_NE(StoredKey(stranger), KnownKey);
+    EXPECT_EQ(Pref("zrvWalletPK"), KnownKey);
+
+    RestartGame();
+    LogIn(Email, Password);
+    ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
+    EXPECT_EQ(StoredKey(Email), KnownKey);
+    EXPECT_TRUE(AccountWallet(Email).IsBound());
+    EXPECT_EQ(Pref("zrvWallet"), AddressOf(KnownKey));
+    EXPECT_EQ(Pref("zrvWalletPK"), "<absent>");
+}
+
+// A bind that fails leaves the new key shown and kept, says so, and is tried again with the same key at the
+// account's next login.
+TEST_F(LoginTest, AFailedBindIsSaidAndRetriedAtTheNextLogin) {
+    CreateAccount(Email, Password, "d1");
+    LogIn(Email, Password);
+    ASSERT_TRUE(WaitFor(LoginHint::Login, "Your Zorvek Wallet will be created... Just a moment!"));
+    StopTheServer();
+    ASSERT_TRUE(
+        WaitFor(LoginHint::Wallet,
+                "Your wallet could not be linked to your account yet.\nKeep your private key safe: we "
+                "try again at your next login."));
+    EXPECT_EQ(Hint(LoginHint::Login), "Error...\nCode: 22S002");
+    const std::string key = StoredKey(Email);
+    ASSERT_EQ(key.size(), 64u);
+    EXPECT_TRUE(Visible(LoginPanel::Address));
+    EXPECT_EQ(flow->AddressText(), "Address:\n" + AddressOf(key));
+    EXPECT_FALSE(AccountWallet(Email).IsBound());
+    EXPECT_EQ(PrefInt("freeGames"), std::nullopt);
+
+    StartTheServer();
+    RestartGame();
+    LogIn(Email, Password);
+    ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
+    EXPECT_EQ(StoredKey(Email), key);
+    EXPECT_TRUE(AccountWallet(Email).IsBound());
+    EXPECT_EQ(PrefInt("freeGames"), 5);
+    EXPECT_EQ(PostGame("conAH.php", {{"get", "200"}, {"username", Email}, {"password", Password}}),
+              AddressOf(key));
+}
+
+// Moving between panels never leaves a stale message, an old field or a button that does nothing.
+TEST_F(LoginTest, PanelChangesClearMessagesAndFieldsAndLeaveTheButtonsUsable) {
+    // A new account: the message of its creation goes when the login panel shows.
+    flow->openRegistration();
+    Type(LoginField::EmailReg, Email);
+    Type(LoginField::PasswordReg, Password);
+    Type(LoginField::PasswordRegConf, Password);
+    flow->reg();
+    ASSERT_TRUE(StepUntil([&] { return Visible(LoginPanel::Verify); }));
+    Type(LoginField::Code, LastCode(Email));
+    flow->verify();
+    ASSERT_TRUE(WaitFor(LoginHint::Wallet, "Your account has been created, you can log in now!"));
+    ASSERT_TRUE(StepUntil([&] { return Visible(LoginPanel::Login); }));
+    EXPECT_EQ(Hint(LoginHint::Wallet), "");
+    EXPECT_EQ(FieldText(LoginField::Email), Email);
+    Type(LoginField::Password, "wrong");
+    flow->TryLogin();
+    ASSERT_TRUE(WaitFor(LoginHint::Login, "Wrong Password or Email address!"));
+    EXPECT_EQ(Hint(LoginHint::Wallet), "");
+
+    // The wallet's creation: its waiting message goes with the login panel.
+    Type(LoginField::Password, Password);
+    flow->TryLogin();
+    ASSERT_TRUE(StepUntil([&] { return Visible(LoginPanel::Address); }));
+    EXPECT_EQ(Hint(LoginHint::Login), "");
+    EXPECT_EQ(FieldText(LoginField::Password), "");
+
+    // Close, then log in again: the button is usable, the old password is gone, and it logs in.
+    ASSERT_TRUE(StepUntil([&] { return AccountWallet(Email).IsBound() && Usable(LoginButton::Login); }));
+    flow->closeAddressPanel();
+    flow->openLogin();
+    EXPECT_TRUE(Usable(LoginButton::Login));
+    EXPECT_EQ(FieldText(LoginField::Password), "");
+    EXPECT_EQ(FieldText(LoginField::Email), Email);
+    Type(LoginField::Password, Password);
+    flow->TryLogin();
+    EXPECT_FALSE(Usable(LoginButton::Login));
+    ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
+    EXPECT_TRUE(Usable(LoginButton::Login));
 }
 
 TEST_F(LoginTest, LoginRepliesAndInputChecks) {
@@ -341,8 +529,8 @@ TEST_F(LoginTest, ASecondDeviceImportsTheKeyOfTheBoundAddress) {
         flow->importPK();
         ASSERT_TRUE(WaitFor(LoginHint::Import, r.hint)) << r.name;
         EXPECT_TRUE(Emptied(LoginField::Key)) << r.name;
-        EXPECT_EQ(Pref("zrvWalletPK"), "<absent>") << r.name;
-        EXPECT_EQ(Pref("zrvWallet"), "<absent>") << r.name;
+        EXPECT_EQ(StoredKey(Email), "<absent>") << r.name;
+        EXPECT_EQ(Pref("zrvWallet"), "") << r.name;
     }
     EXPECT_FALSE(ProgressWasReset());
 
@@ -357,7 +545,7 @@ TEST_F(LoginTest, ASecondDeviceImportsTheKeyOfTheBoundAddress) {
     EXPECT_TRUE(log.Contains(LogLevel::Debug, "Wallet:  " + AddressOf(KnownKey)));
     EXPECT_EQ(Pref("zrvWallet"), AddressOf(KnownKey));
     // The key is kept in one form, whatever its letter case when typed.
-    EXPECT_EQ(Pref("zrvWalletPK"), KnownKey);
+    EXPECT_EQ(StoredKey(Email), KnownKey);
     ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
     EXPECT_TRUE(ProgressWasReset());
     EXPECT_EQ(statistics->TotalTaps(), 0u);
@@ -384,14 +572,14 @@ TEST_F(LoginTest, APlayerCanImportTheRecoveryPhraseOfTheBoundAddress) {
     flow->importPK();
     EXPECT_EQ(Hint(LoginHint::Import), "This recovery phrase is not valid!\nPlease check its words.");
     EXPECT_TRUE(Emptied(LoginField::Key));
-    EXPECT_EQ(Pref("zrvWalletPK"), "<absent>");
+    EXPECT_EQ(StoredKey(Email), "<absent>");
     EXPECT_FALSE(log.ContainsText("abandon"));
 
     Type(LoginField::Key, phrase);
     flow->importPK();
     ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
     EXPECT_EQ(Pref("zrvWallet"), address);
-    const std::string key = Pref("zrvWalletPK");
+    const std::string key = StoredKey(Email);
     ASSERT_EQ(key.size(), 64u);
     EXPECT_EQ(AddressOf(key), address);
 }
@@ -441,9 +629,9 @@ TEST_F(LoginTest, VersionCheckReplies) {
     stub.On("500", "7");
     for (const Case& c : cases) {
         stub.On("35", c.reply);
+        // Maintenance and an outdated client stop the login until the app restarts.
+        RestartGame();
         ForgetHints();
-        // As after leaving the screen and coming back.
-        flow->Stop();
         LogIn(Email, Password);
         ASSERT_TRUE(WaitFor(LoginHint::Login, c.hint)) << c.reply;
         StepFor(0.5);
@@ -461,13 +649,14 @@ TEST_F(LoginTest, BalanceReplies) {
         int32_t zvq;
         int32_t ruxo;
     };
+    // Replies without balances keep the last known ones (here 7 and 3), never 0 as if the wallet were empty.
     const std::vector<Case> cases = {
-        {"42;1999", 42, 1}, {"42;", 42, 0},    {";7000", 0, 7},
-        {"99", 0, 0},       {"nothing", 0, 0}, {"4x;1000", 0, 0},
+        {"42;1999", 42, 1}, {"42;", 42, 0},    {";7000", 0, 7},   {"150;0", 150, 0},
+        {"99", 7, 3},       {"nothing", 7, 3}, {"4x;1000", 7, 3},
     };
     for (const Case& c : cases) {
-        OnlinePrefs::SetInt(OnlinePrefs::ZorvekZVQ, -1);
-        OnlinePrefs::SetInt(OnlinePrefs::ZorvekRUXO, -1);
+        OnlinePrefs::SetInt(OnlinePrefs::ZorvekZVQ, 7);
+        OnlinePrefs::SetInt(OnlinePrefs::ZorvekRUXO, 3);
         stub.On("297", c.reply);
         const int before = gameScreens;
         flow->getPlayerCoins();
@@ -487,8 +676,10 @@ TEST_F(LoginTest, TheTestAccountSkipsTheVersionCheckAndUsesTheConfiguredWallet) 
     mixedCase[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(mixedCase[0])));
     LogIn(mixedCase, Password);
     ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
+    // The configured wallet, in the test account's own slot.
     EXPECT_EQ(Pref("zrvWallet"), settings.TestAccount().address);
-    EXPECT_EQ(Pref("zrvWalletPK"), settings.TestAccount().privateKey);
+    EXPECT_EQ(StoredKey(testEmail), settings.TestAccount().privateKey);
+    EXPECT_EQ(Pref("zrvWalletPK"), "<absent>");
     EXPECT_EQ(AddressOf(settings.TestAccount().privateKey), settings.TestAccount().address);
     EXPECT_FALSE(log.ContainsText("---"));
 }
@@ -514,9 +705,10 @@ TEST_F(LoginTest, RegistrationChecks) {
         {"passwords differ", Email, "pw1", "pw2", "The password does not match!", Email, "", ""},
         {"empty password", Email, "", "", "Check your inputs!", Email, "", ""},
     };
+    // Wallets already on the device: an account's own, and the single one of an older version.
+    KeepWallet(Email, KnownKey);
+    OnlinePrefs::SetText(OnlinePrefs::ZrvWalletPK, OtherKey);
     for (const Case& c : cases) {
-        OnlinePrefs::SetText(OnlinePrefs::ZrvWallet, "zrv1stored");
-        OnlinePrefs::SetText(OnlinePrefs::ZrvWalletPK, KnownKey);
         flow->openRegistration();
         Type(LoginField::EmailReg, c.email);
         Type(LoginField::PasswordReg, c.password);
@@ -528,9 +720,9 @@ TEST_F(LoginTest, RegistrationChecks) {
         EXPECT_EQ(FieldText(LoginField::PasswordRegConf), c.confirmationAfter) << c.name;
         // Usable again after every refusal, the special characters included.
         EXPECT_TRUE(Usable(LoginButton::Register)) << c.name;
-        // Registering forgets the stored wallet even when a check fails.
-        EXPECT_EQ(Pref("zrvWallet"), "") << c.name;
-        EXPECT_EQ(Pref("zrvWalletPK"), "") << c.name;
+        // Registering never destroys a key.
+        EXPECT_EQ(StoredKey(Email), KnownKey) << c.name;
+        EXPECT_EQ(Pref("zrvWalletPK"), OtherKey) << c.name;
     }
 
     // An address or device used before.
@@ -546,6 +738,7 @@ TEST_F(LoginTest, RegistrationChecks) {
     EXPECT_EQ(FieldText(LoginField::PasswordRegConf), "");
     EXPECT_TRUE(Usable(LoginButton::Register));
     EXPECT_TRUE(Visible(LoginPanel::Register));
+    EXPECT_EQ(StoredKey(Email), KnownKey);
 }
 
 // What the screen does when the player leaves it (the view's test shows the screen doing it).
@@ -606,8 +799,9 @@ TEST_F(LoginTest, CopyingPutsTheStoredValuesOnTheClipboardAndTheHintsClearAfterT
     flow->importPK();
     ASSERT_NE(Hint(LoginHint::Wallet), "");
     ASSERT_NE(Hint(LoginHint::Import), "");
+    OnlinePrefs::SetText(OnlinePrefs::Email, Email);
+    KeepWallet(Email, KnownKey);
     OnlinePrefs::SetText(OnlinePrefs::ZrvWallet, AddressOf(KnownKey));
-    OnlinePrefs::SetText(OnlinePrefs::ZrvWalletPK, KnownKey);
     flow->copyAddress();
     EXPECT_EQ(Hint(LoginHint::Login), "Address copied!");
     EXPECT_EQ(clipboard.GetText(), AddressOf(KnownKey));
@@ -621,6 +815,34 @@ TEST_F(LoginTest, CopyingPutsTheStoredValuesOnTheClipboardAndTheHintsClearAfterT
 
     flow->closeGame();
     EXPECT_TRUE(runtime->GetDisplay().QuitRequested());
+}
+
+// A copied key is taken off the clipboard after a minute, unless the player has copied something else since.
+TEST_F(LoginTest, ACopiedKeyLeavesTheClipboardAfterAMinute) {
+    OnlinePrefs::SetText(OnlinePrefs::Email, Email);
+    KeepWallet(Email, KnownKey);
+    struct Case {
+        std::string name;
+        std::string copiedSince;
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"the key is still there", "", ""},
+        {"something else was copied", "my notes", "my notes"},
+    };
+    for (const Case& c : cases) {
+        flow->copyPK();
+        ASSERT_EQ(clipboard.GetText(), KnownKey) << c.name;
+        // Leaving the screen does not leave the key behind.
+        flow->Stop();
+        StepFor(LoginFlow::ClipboardSeconds - 1);
+        EXPECT_EQ(clipboard.GetText(), KnownKey) << c.name;
+        if (!c.copiedSince.empty()) {
+            clipboard.SetText(c.copiedSince);
+        }
+        StepFor(1.1);
+        EXPECT_EQ(clipboard.GetText(), c.after) << c.name;
+    }
 }
 
 // What the player sees when a request itself fails, for every way a request can fail. A closed server fails
@@ -644,8 +866,9 @@ TEST_F(LoginTest, TransportFailureMessages) {
         {"35", logIn, loginHint, "Error...\nCode: 22S000", LoginButton::Login, true},
         {"500", [](LoginTest& t) { t.LogIn(t.settings.TestAccount().email, Password); }, loginHint,
          "Error...Code: 22DW001", LoginButton::Login, true},
-        {"200", logIn, loginHint, "Error...\nCode: 22S001", std::nullopt, false},
-        {"201", logIn, loginHint, "Error...\nCode: 22S002", std::nullopt, false},
+        // The login's later steps leave its button usable too.
+        {"200", logIn, loginHint, "Error...\nCode: 22S001", LoginButton::Login, false},
+        {"201", logIn, loginHint, "Error...\nCode: 22S002", LoginButton::Login, false},
         {"206",
          [](LoginTest& t) {
              t.flow->openRegistration();
@@ -677,6 +900,7 @@ TEST_F(LoginTest, TransportFailureMessages) {
     };
     const std::vector<Failure> failures = {
         {"server down", Mode::Answer}, {"HTTP 500", Mode::Status500}, {"timeout", Mode::Hang}};
+    int fresh = 0;
     for (const Failure& f : failures) {
         for (const Case& c : cases) {
             const bool down = f.name == "server down";
@@ -684,7 +908,8 @@ TEST_F(LoginTest, TransportFailureMessages) {
                 continue;
             }
             SCOPED_TRACE(f.name + ", request " + c.get + ", " + c.message);
-            RestartGame();
+            // A fresh device each time: a wallet made by one case would change the next one's path.
+            OnDevice("device" + std::to_string(++fresh));
             StubGameServer stub;
             stub.On("35", "0.0.1;0");
             stub.On("500", "1");
@@ -699,28 +924,40 @@ TEST_F(LoginTest, TransportFailureMessages) {
             }
             ASSERT_TRUE(StepUntil([&] { return Hint(c.hint) == c.message; })) << Hint(c.hint);
             if (c.button) {
-                EXPECT_TRUE(Usable(*c.button));
+                EXPECT_TRUE(StepUntil([&] { return Usable(*c.button); }));
             }
             EXPECT_EQ(gameScreens, 0);
         }
     }
 }
 
-TEST_F(LoginTest, AFailedBalanceReadStoresZeroAndDoesNotOpenTheGame) {
+// A balance read that fails is tried again; if it keeps failing the player is told, the last known balances
+// stay and the game screen does not open. The next try (the Play button) starts over.
+TEST_F(LoginTest, AFailedBalanceReadKeepsTheLastBalancesSaysSoAndRetries) {
     for (bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "server down" : "HTTP 500");
         StubGameServer stub;
         stub.On("297", StubGameServer::Mode::Status500);
         UseGameServer(closed ? StubGameServer::ClosedPortUrl() : stub.BaseUrl(), 0.5);
         OnlinePrefs::SetInt(OnlinePrefs::ZorvekZVQ, 9);
-        OnlinePrefs::SetInt(OnlinePrefs::ZorvekRUXO, 9);
+        OnlinePrefs::SetInt(OnlinePrefs::ZorvekRUXO, 4);
         log.Clear();
+        ForgetHints();
         flow->checkWallet();
-        ASSERT_TRUE(StepUntil([&] { return log.Contains(LogLevel::Debug, "Start---------------------7"); }));
-        EXPECT_EQ(PrefInt("zorvekZVQ"), 0);
-        EXPECT_EQ(PrefInt("zorvekRUXO"), 0);
-        StepFor(0.5);
+        ASSERT_TRUE(WaitFor(LoginHint::Login, "Your token balance could not be read.\nPlease try again!"));
+        EXPECT_EQ(log.Count(LogLevel::Debug, "Start---------------------7"), 3u);
+        EXPECT_EQ(PrefInt("zorvekZVQ"), 9);
+        EXPECT_EQ(PrefInt("zorvekRUXO"), 4);
         EXPECT_EQ(gameScreens, 0);
     }
+    // The server answers again: the next try opens the game with the balances it reads.
+    StubGameServer stub;
+    stub.On("297", "150;0");
+    UseGameServer(stub.BaseUrl());
+    flow->checkWallet();
+    ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
+    EXPECT_EQ(PrefInt("zorvekZVQ"), 150);
+    EXPECT_EQ(PrefInt("zorvekRUXO"), 0);
 }
 
 // The built brisko-localnet program, started as `make play` starts it, serves a whole first login.
@@ -823,7 +1060,7 @@ TEST_F(LoginTest, TheBuiltLocalnetProgramServesAFirstLogin) {
     flow->getPlayerCoins();
     ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
     EXPECT_EQ(PrefInt("zorvekZVQ"), 0);
-    EXPECT_EQ(Pref("zrvWallet"), AddressOf(Pref("zrvWalletPK")));
+    EXPECT_EQ(Pref("zrvWallet"), AddressOf(StoredKey(Email)));
     // A fresh client lets go of the kept-alive connections, so the program stops at once.
     runtime->SetHttp(std::make_shared<Engine::HttpClient>(settings.Http()));
 }

@@ -99,6 +99,9 @@ TEST(ReplyGrammarTest, BalanceReplies) {
         {";", std::pair{0, 0}},
         {"7;0250", std::pair{7, 0}},
         {"7;000", std::pair{7, 0}},
+        // A RUXO field of fewer than three digits is less than a whole token.
+        {"150;0", std::pair{150, 0}},
+        {"5;12", std::pair{5, 0}},
         {"1;2000;ignored;fields", std::pair{1, 2}},
         {"99", std::nullopt},
         {"0", std::nullopt},
@@ -107,7 +110,6 @@ TEST(ReplyGrammarTest, BalanceReplies) {
         // Fields the grammar has no reading for count as "no balance".
         {"x;5000", std::nullopt},
         {"1.5;5000", std::nullopt},
-        {"5;12", std::nullopt},
         {"5;12a00", std::nullopt},
         {"5;abc000", std::nullopt},
         {"99999999999;5000", std::nullopt},
@@ -120,8 +122,10 @@ TEST(ReplyGrammarTest, BalanceReplies) {
             EXPECT_EQ(balances->ruxo, c.balances->second) << c.reply;
         }
     }
-    EXPECT_TRUE(
-        log.Contains(Engine::LogLevel::Warning, "Unable to read the token balances from the reply: 5;12"));
+    // The reply itself is written at the debug level only.
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Unable to read the token balances from the reply"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Debug, "x;5000"));
+    EXPECT_FALSE(log.ContainsText("from the reply: "));
 }
 
 TEST(ReplyGrammarTest, BalanceAndRoundReplies) {
@@ -202,7 +206,9 @@ TEST(ReplyGrammarTest, LeaderboardReplies) {
             }
         }
     }
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Unable to read leaderboard row 2: 2,e,f"));
+    // Rows hold e-mail addresses: the warning names the row, not its text.
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Unable to read leaderboard row 2"));
+    EXPECT_FALSE(log.ContainsText("2,e,f"));
 }
 
 TEST(ReplyGrammarTest, LeaderboardRowKeepsFieldsUnchanged) {

@@ -2,11 +2,11 @@
 
 #include "core/DataStorage.h"
 #include "core/RoutineRunner.h"
+#include "core/StatisticData.h"
 #include "core/Wallet.h"
 #include "online/OnlinePrefs.h"
 #include "online/OnlineTest.h"
 #include "online/StubGameServer.h"
-#include "touch/StatisticData.h"
 
 #include <gtest/gtest.h>
 
@@ -73,11 +73,11 @@ TEST_F(ScoreUploadTest, SaveAndCloseQuitsOnlyWhenTheServerAnswered) {
         UseGameServer(c.baseUrl);
         runtime->GetDisplay().ClearQuitRequest();
         bool done = false;
-        auto run = [&]() -> Engine::Routine {
+        auto run = [&]() -> Engine::Routine<> {
             co_await ScoreUpload::sScoreCo(Texts("5"));
             done = true;
         };
-        Utils::RoutineRunner::StartRoutine(run());
+        Utils::RoutineRunner::StartRoutine(run()).Detach();
         ASSERT_TRUE(StepUntil([&] { return done; })) << c.name;
         EXPECT_EQ(runtime->GetDisplay().QuitRequested(), c.quits) << c.name;
     }
@@ -88,7 +88,7 @@ TEST_F(ScoreUploadTest, AnyReplyIsLoggedAndCountsAsUploaded) {
     stub.On("298", "2");
     UseGameServer(stub.BaseUrl());
     bool uploaded = false;
-    Utils::RoutineRunner::StartRoutine(ScoreUpload::UploadCo(Texts("1,5"), &uploaded));
+    Utils::RoutineRunner::StartRoutine(ScoreUpload::UploadCo(Texts("1,5"), &uploaded)).Detach();
     ASSERT_TRUE(StepUntil([&] { return uploaded; }));
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Debug, "2"));
     EXPECT_EQ(stub.Last().body,

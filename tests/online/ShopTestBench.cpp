@@ -68,7 +68,7 @@ ShopTestBench::~ShopTestBench() {
 }
 
 void ShopTestBench::StartGame() {
-    Game::Logic::Boosts::BoostsController::Instance().Initialize();
+    Game::Logic::Boosts::BoostsController::Instance().Initialize(config->PetLevelBonusPercent());
     Shop().Initialize(config->ShopConfig());
     runtime->Step(0.0);
 }

@@ -6,7 +6,7 @@
 #include "online/OnlineTest.h"
 #include "online/ShopController.h"
 
-#include "core/GlobalConfig.h"
+#include "content/GlobalConfig.h"
 
 #include <cstdint>
 #include <memory>
@@ -41,7 +41,7 @@ protected:
     // Transactions the ledger applied that were sent from the address.
     size_t AppliedFrom(const std::string& address);
 
-    std::shared_ptr<const Game::Logic::Core::GlobalConfig> config;
+    std::shared_ptr<const Content::GlobalConfig> config;
     std::string playerAddress;
     std::string shopAccountAddress;
 };

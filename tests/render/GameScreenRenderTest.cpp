@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/ui/UISystem.h"
 #include "render/GoldenImage.h"
+#include "ui/views/PopupManager.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ TEST(GameScreenRenderTest, GameScreenOverTheRoom) {
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
 }
 
-// A store that cannot save: the game screen says so at the top of the room, kept for a person to look at.
+// A store that cannot save: the game screen says so over the room, kept for a person to look at.
 TEST(GameScreenRenderTest, GameScreenSaysWhenSavingFails) {
     Engine::LogCapture log;
     Engine::Testing::TempDir dir;
@@ -107,6 +108,29 @@ TEST(GameScreenRenderTest, GameScreenSaysWhenSavingFails) {
         notice->GetGameObject()->Parent()->GetComponent<Engine::RectTransform>();
     EXPECT_LE(notice->BlockHeight(notice->Lines(box->GetRect().width).size()), box->GetRect().height);
     ASSERT_TRUE(game.Capture("game-screen-cannot-save.png"));
+}
+
+// A welcome-back bonus still waiting after its sheet was closed: the green button over the top of the room
+// (kept as game-screen-welcome-back.png for a person to look at).
+TEST(GameScreenRenderTest, WelcomeBackBonusWaitingOnTheGameScreen) {
+    Engine::LogCapture log;
+    Engine::Testing::GameWindow game;
+    ASSERT_TRUE(game.Open());
+    game.runtime->Prefs()->SetString("WelcomeBackBonusData", R"({"_tapCoinsEarning": "4900"})");
+    game.Boot();
+    auto* view = game.ShowGameScreen();
+    ASSERT_NE(view, nullptr);
+    using Popups = Brisko::UI::Views::PopupManager<Screen, Brisko::UI::Views::Popup>;
+    ASSERT_TRUE(Popups::Instance().IsOpened(Brisko::UI::Views::Popup::WelcomeBack));
+    Popups::Instance().CloseAllPopups();
+    game.Steps(60);
+    view->TapCoinsEarningSpeedLabel()->SetText("0");
+    const auto image = game.Capture("game-screen-welcome-back.png");
+    ASSERT_TRUE(image);
+    // The button's green face under the header.
+    const Engine::Color success = Engine::Color::FromRGBA8(0x34, 0xC2, 0x6A);
+    EXPECT_TRUE(Near(image->GetPixel(120, 200), success, 0.12f));
+    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
 }
 
 }  // namespace

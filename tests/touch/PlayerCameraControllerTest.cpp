@@ -1,7 +1,7 @@
 #include "economy/EconomyTestSupport.h"
 
+#include "core/LevelPivots.h"
 #include "economy/LevelItem.h"
-#include "economy/LevelPivots.h"
 #include "economy/LevelProgressController.h"
 #include "engine/scene/GameObject.h"
 #include "touch/GameTouchSpace.h"

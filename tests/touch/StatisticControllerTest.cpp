@@ -1,8 +1,8 @@
 #include "core/GameTestSupport.h"
 
 #include "core/DataStorage.h"
+#include "core/StatisticData.h"
 #include "touch/StatisticController.h"
-#include "touch/StatisticData.h"
 
 using namespace Brisko::Game::Logic;
 using Brisko::Game::Logic::Statistics::StatisticController;

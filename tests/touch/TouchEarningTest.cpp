@@ -2,11 +2,12 @@
 
 #include "content/ConfigReader.h"
 #include "core/DataStorage.h"
+#include "core/LevelPivots.h"
+#include "core/StatisticData.h"
 #include "core/Wallet.h"
 #include "economy/BoostsController.h"
 #include "economy/CreatureController.h"
 #include "economy/CreaturesManager.h"
-#include "economy/LevelPivots.h"
 #include "economy/ReinvestmentController.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/UIObject.h"
 #include "online/ShopConfig.h"
 #include "touch/GameTouchSpace.h"
-#include "touch/StatisticData.h"
 #include "touch/TouchEarningController.h"
 
 #include <algorithm>
@@ -81,9 +81,7 @@ TEST_F(TouchEarningTest, EveryTapPaysItsValue) {
         {{"tap_x30", "pet"}, 4, 8, Decimal(35)},
     };
     for (const Case& c : cases) {
-        Restart();
-        Store().DeleteAll();  // each case is a fresh game
-        UseGameClock();
+        StartOver();
         Boot();
         for (const char* key : c.shopItems) {
             Boosts::BoostsController::Instance().ActivateBoost(*ShopBoost(key));

@@ -9,8 +9,13 @@
 #include <csignal>
 #include <ctime>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 
@@ -45,8 +50,8 @@ struct Parsed {
 
 // Options take a value ("--data-dir DIR" or "--data-dir=DIR"); --help takes none.
 std::optional<Parsed> Parse(const std::vector<std::string>& args, std::ostream& err) {
-    static const char* const Known[] = {"--game-port", "--api-port",     "--node-port",
-                                        "--data-dir",  "--shop-address", "--host"};
+    static const char* const Known[] = {"--game-port",    "--api-port", "--node-port", "--data-dir",
+                                        "--shop-address", "--host",     "--settings"};
     Parsed parsed;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -102,10 +107,55 @@ bool ReadPort(const Parsed& parsed, const char* name, int& port, std::ostream& e
     return true;
 }
 
+// The server's own settings file: {"shop": {"toAddress": .., "toAddressOwner": .., "privateKey": ..}}.
+bool ReadSettings(const std::string& path, LocalnetOptions& options, std::ostream& err) {
+    std::ifstream file(path);
+    if (!file) {
+        err << "Unable to read the settings file " << path << "\n";
+        return false;
+    }
+    const nlohmann::json settings = nlohmann::json::parse(file, nullptr, false);
+    const auto fail = [&](const std::string& problem) {
+        err << path << ": " << problem << "\n";
+        return false;
+    };
+    if (!settings.is_object()) {
+        return fail("expected a JSON object");
+    }
+    for (const auto& [key, value] : settings.items()) {
+        if (key != "shop") {
+            return fail("unknown member " + key);
+        }
+        if (!value.is_object()) {
+            return fail("shop: expected an object");
+        }
+        const std::pair<const char*, std::optional<std::string>*> members[] = {
+            {"toAddress", &options.shopAddress},
+            {"toAddressOwner", &options.shopOwnerAddress},
+            {"privateKey", &options.shopKeyHex}};
+        for (const auto& [name, member] : value.items()) {
+            auto known = std::find_if(std::begin(members), std::end(members),
+                                      [&](const auto& m) { return name == m.first; });
+            if (known == std::end(members)) {
+                return fail("shop: unknown member " + name);
+            }
+            if (!member.is_string()) {
+                return fail(std::string("shop.") + name + ": expected a text");
+            }
+            *known->second = member.get<std::string>();
+        }
+    }
+    return true;
+}
+
 int Serve(const Parsed& parsed, LocalnetOptions options, std::ostream& out, std::ostream& err) {
     if (!ReadPort(parsed, "--game-port", options.gamePort, err) ||
         !ReadPort(parsed, "--api-port", options.apiPort, err) ||
         !ReadPort(parsed, "--node-port", options.nodePort, err)) {
+        return 2;
+    }
+    if (auto it = parsed.options.find("--settings");
+        it != parsed.options.end() && !ReadSettings(it->second, options, err)) {
         return 2;
     }
     if (auto it = parsed.options.find("--shop-address"); it != parsed.options.end()) {
@@ -177,6 +227,28 @@ void PrintTransaction(const TransactionRecord& record, Ledger& ledger, std::ostr
     out << "\n";
 }
 
+// The data file's size on disk (with its write-ahead log) and the rows of every table.
+void PrintStats(Database& db, std::ostream& out) {
+    auto size = [](const std::filesystem::path& file) {
+        std::error_code ec;
+        const auto bytes = std::filesystem::file_size(file, ec);
+        return ec ? std::uintmax_t{0} : bytes;
+    };
+    const std::filesystem::path& file = db.File();
+    out << "data file " << file.string() << "\n"
+        << "size " << size(file) << " bytes, write-ahead log " << size(file.string() + "-wal") << " bytes\n";
+    std::vector<std::string> tables;
+    auto names = db.Prepare("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name");
+    while (names.Step()) {
+        tables.push_back(names.Text(0));
+    }
+    for (const std::string& table : tables) {
+        // The names come from the schema itself; quoted as identifiers all the same.
+        auto count = db.Prepare("SELECT COUNT(*) FROM \"" + table + "\"");
+        out << table << " " << (count.Step() ? count.Int(0) : 0) << "\n";
+    }
+}
+
 int Admin(const Parsed& parsed, const LocalnetOptions& options, std::ostream& out, std::ostream& err) {
     const std::string& command = parsed.command;
     const auto& args = parsed.positional;
@@ -187,9 +259,9 @@ int Admin(const Parsed& parsed, const LocalnetOptions& options, std::ostream& ou
         }
         return true;
     };
-    static const char* const Commands[] = {"mint",        "set-round",     "set-round-marker",
-                                           "maintenance", "force-pending", "prize-pool",
-                                           "outbox",      "transactions",  "balance"};
+    static const char* const Commands[] = {"mint",          "set-round",  "set-round-marker", "maintenance",
+                                           "force-pending", "prize-pool", "outbox",           "transactions",
+                                           "balance",       "stats"};
     bool known = false;
     for (const char* c : Commands) {
         known = known || command == c;
@@ -232,6 +304,9 @@ int Admin(const Parsed& parsed, const LocalnetOptions& options, std::ostream& ou
             return 2;
         }
         return report(admin.Mint(args[0], args[1], args[2]));
+    }
+    if (command == "force-pending" && args.size() == 1 && args[0] == "always") {
+        return report(admin.SetForcedPendingForever());
     }
     if (command == "set-round" || command == "set-round-marker" || command == "force-pending") {
         if (!needs(1, 1)) {
@@ -282,6 +357,13 @@ int Admin(const Parsed& parsed, const LocalnetOptions& options, std::ostream& ou
         }
         return 0;
     }
+    if (command == "stats") {
+        if (!needs(0, 0)) {
+            return 2;
+        }
+        PrintStats(*db, out);
+        return 0;
+    }
     // balance <address>
     if (!needs(1, 1)) {
         return 2;
@@ -305,18 +387,23 @@ std::string AdminCommand::Usage() {
     return "Usage: brisko-localnet <command> [options]\n"
            "\n"
            "  serve [--game-port N] [--api-port N] [--node-port N] [--data-dir DIR] [--shop-address ADDR]\n"
+           "        [--settings FILE]\n"
            "        Serve the game server (default port 18780), the chain API (18781) and the chain node\n"
-           "        (18782) on 127.0.0.1 until SIGTERM or SIGINT. Port 0 picks a free port.\n"
+           "        (18782) on 127.0.0.1 until SIGTERM or SIGINT. Port 0 picks a free port. The settings\n"
+           "        file names the shop: {\"shop\": {\"toAddress\", \"toAddressOwner\", \"privateKey\"}};\n"
+           "        with the owner and the key the server pays the owner's share of each purchase.\n"
            "  mint <address> <token> <amount>   Add tokens (ZRV, ZVQ-2U7V, RUXO-3EX7) to an address;\n"
            "                                    the amount is in tokens, e.g. 166 or 2.5.\n"
            "  set-round <n>                     Set the round the version check reports.\n"
            "  set-round-marker <n>              Set the round marker of the balance-and-round reply.\n"
            "  maintenance on|off                Switch the version check to maintenance.\n"
-           "  force-pending <n>                 Answer the next n payment confirmations \"pending\".\n"
+           "  force-pending <n>|always          Answer the next n (or every) payment confirmations\n"
+           "                                    \"pending\"; 0 ends it.\n"
            "  prize-pool <text>                 Set the leaderboard's prize-pool text.\n"
            "  outbox [email]                    Show the mailed verification codes.\n"
            "  transactions                      List the transactions the node applied or refused.\n"
            "  balance <address>                 Show an address's nonce and balances.\n"
+           "  stats                             Show the data file's size and the rows of each table.\n"
            "\n"
            "Every command accepts --data-dir DIR (default $XDG_DATA_HOME/brisko-localnet or\n"
            "~/.local/share/brisko-localnet). Admin commands work on the data file while serve runs.\n";
@@ -351,7 +438,8 @@ int AdminCommand::Run(const std::vector<std::string>& args, std::ostream& out, s
         }
         return Serve(*parsed, options, out, err);
     }
-    for (const char* serveOnly : {"--game-port", "--api-port", "--node-port", "--shop-address", "--host"}) {
+    for (const char* serveOnly :
+         {"--game-port", "--api-port", "--node-port", "--shop-address", "--host", "--settings"}) {
         if (parsed->options.count(serveOnly) != 0) {
             err << serveOnly << " applies to serve only\n";
             return 2;

@@ -1,7 +1,6 @@
 #include "localnet/ChainNode.h"
 
 #include "engine/base/Log.h"
-#include "localnet/UnixTime.h"
 
 #include <sodium.h>
 
@@ -17,17 +16,6 @@ constexpr std::string_view InvalidSignature = "invalid_signature";
 constexpr std::string_view InsufficientFunds = "insufficient_funds";
 constexpr std::string_view AlreadyApplied = "already_applied";
 constexpr std::string_view InternalError = "internal_error";
-
-std::string MessageText(const std::vector<Bytes>& data) {
-    std::string text;
-    for (const Bytes& entry : data) {
-        if (!text.empty()) {
-            text += "\n";
-        }
-        text.append(entry.begin(), entry.end());
-    }
-    return text;
-}
 
 template <class Fn>
 JsonReply Guarded(const char* what, Fn&& fn) {
@@ -182,7 +170,7 @@ Json ChainNode::Readable(const NodeTransaction& tx, const std::string& hash) {
         data.push_back(std::string(entry.begin(), entry.end()));
     }
     api["data"] = std::move(data);
-    api["timestamp"] = record ? record->createdAt : UnixTimeSeconds();
+    api["timestamp"] = record ? record->createdAt : _ledger.Now();
     api["kAppFee"] = tx.kAppFee;
     api["bandwidthFee"] = tx.bandwidthFee;
     api["status"] = !record ? "pending" : applied ? "success" : "fail";
@@ -227,19 +215,33 @@ JsonReply ChainNode::Decode(std::string_view body) {
     });
 }
 
-LedgerTransaction ChainNode::ForLedger(const NodeTransaction& tx, const std::string& hash) {
-    LedgerTransaction out;
-    out.hash = hash;
-    out.sender = ChainAddress::FromPublicKey(tx.sender);
-    out.nonce = static_cast<std::int64_t>(tx.nonce);
-    for (const NodeContract& contract : tx.contracts) {
-        out.transfers.push_back(
-            TransferRecord{ChainAddress::FromPublicKey(contract.receiver), contract.kda, contract.amount});
+ChainNode::Submission ChainNode::Submit(const NodeTransaction& tx) {
+    Submission submission;
+    if (std::string rule = CheckRules(tx); !rule.empty()) {
+        submission.refusal = std::move(rule);
+        return submission;
     }
-    out.feeToken = tx.kdaFeeToken;
-    out.feeAmount = tx.kdaFeeAmount;
-    out.message = MessageText(tx.data);
-    return out;
+    // The hash is derived again from the submitted fields, so a signature only ever covers exactly what is
+    // applied.
+    submission.hash = tx.Hash();
+    if (tx.signatures.empty() || !tx.SignedBySender()) {
+        Engine::Log::WarningFormat("Refused transaction {0}: no valid signature of the sender",
+                                   submission.hash);
+        submission.badSignature = true;
+        submission.refusal = "the transaction is not signed by its sender";
+        return submission;
+    }
+    const LedgerTransaction entry = tx.ForLedger(submission.hash);
+    submission.outcome = _ledger.Apply(entry);
+    if (submission.outcome == ApplyOutcome::Applied) {
+        Engine::Log::DebugFormat("Applied transaction {0} from {1} (nonce {2})", submission.hash,
+                                 entry.sender, entry.nonce);
+    } else if (submission.outcome != ApplyOutcome::AlreadyApplied) {
+        _ledger.RecordRejected(entry, ApplyOutcomeText(submission.outcome));
+        Engine::Log::WarningFormat("Refused transaction {0}: {1}", submission.hash,
+                                   ApplyOutcomeText(submission.outcome));
+    }
+    return submission;
 }
 
 JsonReply ChainNode::Broadcast(std::string_view body) {
@@ -254,41 +256,29 @@ JsonReply ChainNode::Broadcast(std::string_view body) {
         if (!tx) {
             return ChainReply::Failure(400, InvalidRequest, error);
         }
-        if (std::string rule = CheckRules(*tx); !rule.empty()) {
-            return ChainReply::Failure(400, InvalidRequest, rule);
+        const Submission submission = Submit(*tx);
+        if (!submission.refusal.empty()) {
+            return ChainReply::Failure(400, submission.badSignature ? InvalidSignature : InvalidRequest,
+                                       submission.refusal);
         }
-        // The hash is derived again from the submitted fields, so a signature only ever covers exactly
-        // what is applied.
-        std::string hash = tx->Hash();
-        if (tx->signatures.empty() || !tx->SignedBySender()) {
-            Engine::Log::WarningFormat("Refused transaction {0}: no valid signature of the sender", hash);
-            return ChainReply::Failure(400, InvalidSignature, "the transaction is not signed by its sender");
-        }
-        LedgerTransaction entry = ForLedger(*tx, hash);
-        ApplyOutcome outcome = _ledger.Apply(entry);
-        switch (outcome) {
+        switch (submission.outcome) {
             case ApplyOutcome::Applied: {
-                Engine::Log::DebugFormat("Applied transaction {0} from {1} (nonce {2})", hash, entry.sender,
-                                         entry.nonce);
                 Json result;
                 result["txCount"] = 1;
-                result["txHash"] = hash;
+                result["txHash"] = submission.hash;
                 return ChainReply::Success(result);
             }
             case ApplyOutcome::AlreadyApplied:
-                return ChainReply::Failure(409, AlreadyApplied, ApplyOutcomeText(outcome));
+                return ChainReply::Failure(409, AlreadyApplied, ApplyOutcomeText(submission.outcome));
             case ApplyOutcome::WrongNonce:
+                return ChainReply::Failure(400, InvalidNonce, ApplyOutcomeText(submission.outcome));
             case ApplyOutcome::InsufficientFunds:
+                return ChainReply::Failure(400, InsufficientFunds, ApplyOutcomeText(submission.outcome));
             case ApplyOutcome::UnknownToken:
             case ApplyOutcome::Overflow:
                 break;
         }
-        _ledger.RecordRejected(entry, ApplyOutcomeText(outcome));
-        Engine::Log::WarningFormat("Refused transaction {0}: {1}", hash, ApplyOutcomeText(outcome));
-        std::string_view code = outcome == ApplyOutcome::WrongNonce          ? InvalidNonce
-                                : outcome == ApplyOutcome::InsufficientFunds ? InsufficientFunds
-                                                                             : InvalidRequest;
-        return ChainReply::Failure(400, code, ApplyOutcomeText(outcome));
+        return ChainReply::Failure(400, InvalidRequest, ApplyOutcomeText(submission.outcome));
     });
 }
 

@@ -22,12 +22,22 @@ public:
     JsonReply Decode(std::string_view body);
     JsonReply Broadcast(std::string_view body);
 
+    struct Submission {
+        // Set when a rule or the signature refuses the transaction; nothing is recorded then.
+        std::string refusal;
+        bool badSignature = false;
+        std::string hash;
+        ApplyOutcome outcome = ApplyOutcome::Applied;
+    };
+    // What a broadcast does with a signed transaction: the rules, the signature, then the ledger (a refusal
+    // of the ledger is kept for the listing).
+    Submission Submit(const NodeTransaction& tx);
+
 private:
     // Checks everything that does not depend on the sender's account: version, chain, contract
     // kinds, receivers, amounts, tokens and the fee the node charges. Empty on success.
     std::string CheckRules(const NodeTransaction& tx);
     Json Readable(const NodeTransaction& tx, const std::string& hash);
-    LedgerTransaction ForLedger(const NodeTransaction& tx, const std::string& hash);
 
     Ledger& _ledger;
 };

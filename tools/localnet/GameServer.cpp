@@ -2,11 +2,12 @@
 
 #include "engine/base/Log.h"
 #include "localnet/ChainAddress.h"
+#include "localnet/Coins.h"
 #include "localnet/PasswordHash.h"
 #include "localnet/TokenAmount.h"
-#include "localnet/UnixTime.h"
 
 #include <sodium.h>
+#include <utf8proc.h>
 
 #include <algorithm>
 #include <charconv>
@@ -20,12 +21,9 @@ constexpr std::string_view Failure = "0";
 constexpr std::string_view Accepted = "1";
 constexpr std::string_view WrongCredentials = "2";
 constexpr std::string_view NoBalance = "99";
-constexpr std::string_view ZvqToken = "ZVQ-2U7V";
-constexpr std::string_view RuxoToken = "RUXO-3EX7";
 constexpr size_t MaxEmailBytes = 254;
 constexpr size_t MaxIdentBytes = 256;
 constexpr size_t MaxTimeTextBytes = 64;
-constexpr size_t MaxCoinsTextBytes = 64;
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -44,10 +42,27 @@ bool HasControlOrSpace(std::string_view text) {
     });
 }
 
+// Valid UTF-8 (no overlong forms, surrogates or bytes beyond U+10FFFF), and with `plain` no control
+// characters either.
+bool ValidText(std::string_view text, bool plain) {
+    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+    auto left = static_cast<utf8proc_ssize_t>(text.size());
+    while (left > 0) {
+        utf8proc_int32_t codepoint = 0;
+        const utf8proc_ssize_t used = utf8proc_iterate(bytes, left, &codepoint);
+        if (used <= 0 || (plain && (codepoint < 32 || (codepoint >= 127 && codepoint < 160)))) {
+            return false;
+        }
+        bytes += used;
+        left -= used;
+    }
+    return true;
+}
+
 bool PlausibleEmail(std::string_view email) {
     size_t at = email.find('@');
     return !email.empty() && email.size() <= MaxEmailBytes && at != std::string_view::npos && at > 0 &&
-           at + 1 < email.size() && !HasControlOrSpace(email);
+           at + 1 < email.size() && !HasControlOrSpace(email) && ValidText(email, true);
 }
 
 bool UnsignedText(std::string_view text) {
@@ -70,103 +85,6 @@ bool PlausibleTime(std::string_view text) {
                auto u = static_cast<unsigned char>(c);
                return u >= 32 && u < 127 && c != ';' && c != ',';
            });
-}
-
-// The tap-coin balance in the device's decimal notation ("12.5" or "12,5"), normalised to ".".
-std::optional<std::string> NormalizeCoins(std::string_view text) {
-    if (text.empty() || text.size() > MaxCoinsTextBytes) {
-        return std::nullopt;
-    }
-    std::string out;
-    size_t i = 0;
-    if (text[0] == '-') {
-        out.push_back('-');
-        i = 1;
-    }
-    bool digitsBefore = false;
-    bool point = false;
-    bool digitsAfter = false;
-    for (; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= '0' && c <= '9') {
-            (point ? digitsAfter : digitsBefore) = true;
-            out.push_back(c);
-        } else if ((c == '.' || c == ',') && !point) {
-            point = true;
-            out.push_back('.');
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!digitsBefore || (point && !digitsAfter)) {
-        return std::nullopt;
-    }
-    return out;
-}
-
-// Orders two normalised decimal texts by value without converting them to binary numbers.
-int CompareDecimal(std::string_view a, std::string_view b) {
-    auto split = [](std::string_view text, bool& negative, std::string_view& whole,
-                    std::string_view& fraction) {
-        negative = !text.empty() && text[0] == '-';
-        if (negative) {
-            text.remove_prefix(1);
-        }
-        size_t point = text.find('.');
-        whole = text.substr(0, point);
-        fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-        while (whole.size() > 1 && whole[0] == '0') {
-            whole.remove_prefix(1);
-        }
-        while (!fraction.empty() && fraction.back() == '0') {
-            fraction.remove_suffix(1);
-        }
-    };
-    auto magnitude = [](std::string_view wa, std::string_view fa, std::string_view wb, std::string_view fb) {
-        if (wa.size() != wb.size()) {
-            return wa.size() < wb.size() ? -1 : 1;
-        }
-        if (int c = wa.compare(wb); c != 0) {
-            return c < 0 ? -1 : 1;
-        }
-        if (int c = fa.compare(fb); c != 0) {
-            return c < 0 ? -1 : 1;
-        }
-        return 0;
-    };
-    bool na = false;
-    bool nb = false;
-    std::string_view wa, fa, wb, fb;
-    split(a, na, wa, fa);
-    split(b, nb, wb, fb);
-    bool zeroA = wa == "0" && fa.empty();
-    bool zeroB = wb == "0" && fb.empty();
-    na = na && !zeroA;
-    nb = nb && !zeroB;
-    if (na != nb) {
-        return na ? -1 : 1;
-    }
-    int m = magnitude(wa, fa, wb, fb);
-    return na ? -m : m;
-}
-
-// Leaderboard names show a little of the address and nothing that would break the reply grammar.
-std::string MaskEmail(std::string_view email) {
-    size_t at = email.find('@');
-    std::string_view local = email.substr(0, at);
-    std::string_view domain = at == std::string_view::npos ? std::string_view() : email.substr(at);
-    return std::string(local.substr(0, std::min<size_t>(2, local.size()))) + "***" + std::string(domain);
-}
-
-std::string ReplyField(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        auto u = static_cast<unsigned char>(c);
-        if (c != ';' && c != ',' && u >= 32 && u != 127) {
-            out.push_back(c);
-        }
-    }
-    return out;
 }
 
 // The prize pool is one field of its own: only the record separator and control characters go.
@@ -195,15 +113,8 @@ bool IsHexHash(std::string_view text) {
 
 }  // namespace
 
-GameServer::GameServer(GameStore& store, Ledger& ledger, const std::optional<std::string>& shopAddress)
-    : _store(store), _ledger(ledger) {
-    if (shopAddress && !shopAddress->empty()) {
-        _shopAddress = ChainAddress::Canonical(*shopAddress);
-        if (!_shopAddress) {
-            Engine::Log::ErrorFormat("The shop address is not a valid zrv address: {0}", *shopAddress);
-        }
-    }
-}
+GameServer::GameServer(GameStore& store, Ledger& ledger, ShopDesk& shop)
+    : _store(store), _ledger(ledger), _shop(shop), _credentials([&store] { return store.Now(); }) {}
 
 TextReply GameServer::Handle(std::string_view script, std::string_view body) {
     try {
@@ -226,6 +137,27 @@ TextReply GameServer::Handle(std::string_view script, std::string_view body) {
         Engine::Log::ErrorFormat("Game server request to {0} failed: {1}", script, e.what());
         return {500, "internal error"};
     }
+}
+
+HttpLane GameServer::Lane(std::string_view path, std::string_view body) {
+    if (!path.ends_with("/conAH.php")) {
+        return HttpLane::Quick;
+    }
+    auto form = FormData::Parse(body);
+    if (!form) {
+        return HttpLane::Quick;
+    }
+    const std::string get = form->Value("get");
+    if (get == "206" || get == "207") {
+        return HttpLane::Slow;
+    }
+    const bool credentialed = get == "500" || get == "200" || get == "201" || get == "297" || get == "291" ||
+                              get == "298" || get == "299";
+    if (!credentialed) {
+        return HttpLane::Quick;
+    }
+    return _credentials.Has(Lower(form->Value("username")), form->Value("password")) ? HttpLane::Quick
+                                                                                     : HttpLane::Slow;
 }
 
 std::string GameServer::Versions(const FormData& form) {
@@ -278,9 +210,20 @@ std::optional<AccountRecord> GameServer::Authenticate(const FormData& form) {
         PasswordHash::VerifyDummy(password);
         return std::nullopt;
     }
+    if (_credentials.Knows(email, password, account->passwordHash)) {
+        return account;
+    }
     if (!PasswordHash::Verify(account->passwordHash, password)) {
         return std::nullopt;
     }
+    if (PasswordHash::NeedsRehash(account->passwordHash)) {
+        // Stored at another cost: renewed now that the password is at hand.
+        if (auto renewed = PasswordHash::Hash(password);
+            renewed && _store.UpdatePasswordHash(account->id, account->passwordHash, *renewed)) {
+            account->passwordHash = *renewed;
+        }
+    }
+    _credentials.Remember(email, password, account->passwordHash);
     return account;
 }
 
@@ -309,6 +252,13 @@ std::string GameServer::BindAddress(const FormData& form) {
     if (account->address) {
         return std::string(*account->address == *address ? Accepted : Failure);
     }
+    // The game binds only keys it has just made, and nothing proves the key is held: an address that was
+    // ever used or paid is somebody's, and cannot be claimed.
+    if (_ledger.HasHistory(*address)) {
+        Engine::Log::WarningFormat("Refused to bind {0} to account {1}: the address has a history", *address,
+                                   account->id);
+        return std::string(Failure);
+    }
     switch (_store.BindAddress(account->id, *address)) {
         case BindOutcome::Bound:
             Engine::Log::DebugFormat("Bound {0} to account {1}", *address, account->id);
@@ -326,7 +276,8 @@ std::string GameServer::Register(const FormData& form) {
     const std::string password = form.Value("password");
     const std::string ident = form.Value("ident");
     if (!PlausibleEmail(email) || password.empty() || password.size() > PasswordHash::MaxPasswordBytes ||
-        ident.empty() || ident.size() > MaxIdentBytes) {
+        !ValidText(password, false) || ident.empty() || ident.size() > MaxIdentBytes ||
+        !ValidText(ident, true)) {
         return std::string(Failure);
     }
     if (_store.FindAccount(email)) {
@@ -338,15 +289,19 @@ std::string GameServer::Register(const FormData& form) {
         Engine::Log::Error("Unable to hash a registration password");
         return std::string(Failure);
     }
-    const std::int64_t now = UnixTimeSeconds();
+    const std::int64_t now = _store.Now();
     const std::string code = NewVerificationCode();
     PendingRegistration pending{email, *hash, ident, code, 0, now};
     OutboxMessage mail{0,    email, "Your Brisko verification code", "Your verification code is " + code,
                        code, now};
-    switch (_store.StorePending(pending, mail)) {
+    switch (_store.StorePending(pending, mail, now - CodeLifetimeSeconds)) {
         case RegisterOutcome::Stored:
             Engine::Log::DebugFormat("Verification code for {0}: {1}", email, code);
             return std::string(Accepted);
+        case RegisterOutcome::PendingElsewhere:
+            Engine::Log::WarningFormat("Refused a registration of {0}: its code was sent for another device",
+                                       email);
+            return std::string(Failure);
         case RegisterOutcome::EmailTaken:
         case RegisterOutcome::DeviceTaken:
             return std::string(Failure);
@@ -359,18 +314,22 @@ std::string GameServer::Verify(const FormData& form) {
     const std::string password = form.Value("password");
     const std::string code = form.Value("v");
     auto pending = email.empty() ? std::nullopt : _store.FindPending(email);
-    if (!pending) {
+    const std::int64_t now = _store.Now();
+    if (!pending || pending->createdAt <= now - CodeLifetimeSeconds) {
+        return std::string(Failure);
+    }
+    // Six digits are guessable: a code takes a few wrong tries, and an address or a device a few more an
+    // hour, after which nothing is checked. Nobody but the registering device can ask for a new code.
+    const WrongCodeCounts wrong = _store.WrongCodes(email, pending->ident, now - WrongCodeWindowSeconds);
+    if (pending->failedAttempts >= MaxWrongTriesPerCode || wrong.byEmail >= MaxWrongCodesPerEmail ||
+        wrong.byDevice >= MaxWrongCodesPerDevice) {
+        Engine::Log::WarningFormat("Refused a verification of {0}: too many wrong codes", email);
         return std::string(Failure);
     }
     bool codeMatches = code.size() == pending->code.size() &&
                        sodium_memcmp(code.data(), pending->code.data(), code.size()) == 0;
     if (!codeMatches || !PasswordHash::Verify(pending->passwordHash, password)) {
-        // Six digits are guessable; a few wrong tries void the code and registration starts again.
-        if (_store.CountFailedAttempt(email) >= MaxVerificationAttempts) {
-            _store.DeletePending(email);
-            Engine::Log::WarningFormat(
-                "Too many wrong verification codes for {0}; the registration was dropped", email);
-        }
+        _store.RecordWrongCode(*pending, now - WrongCodeWindowSeconds);
         return std::string(Failure);
     }
     if (!_store.CreateAccount(*pending)) {
@@ -384,8 +343,8 @@ std::optional<std::pair<std::string, std::string>> GameServer::BalanceFields(con
     if (!account.address) {
         return std::nullopt;
     }
-    auto zvq = _ledger.FindToken(std::string(ZvqToken));
-    auto ruxo = _ledger.FindToken(std::string(RuxoToken));
+    auto zvq = _ledger.FindToken(std::string(ShopDesk::ZvqToken));
+    auto ruxo = _ledger.FindToken(std::string(ShopDesk::RuxoToken));
     if (!zvq || !ruxo) {
         Engine::Log::Error("The ledger lacks the ZVQ or RUXO token");
         return std::nullopt;
@@ -436,7 +395,7 @@ std::string GameServer::UploadStats(const FormData& form) {
                       form.Value("openP"),
                       form.Value("reinvest"),
                       {}};
-    auto coins = NormalizeCoins(form.Value("coins"));
+    auto coins = Coins::Normalize(form.Value("coins"));
     if (!UnsignedText(stats.totalTaps) || !SignedText(stats.sessionTaps) || !PlausibleTime(stats.totalTime) ||
         !PlausibleTime(stats.sessionTime) || !UnsignedText(stats.packages) || !SignedText(stats.reinvests) ||
         !coins) {
@@ -444,7 +403,7 @@ std::string GameServer::UploadStats(const FormData& form) {
         return std::string(Failure);
     }
     stats.coins = *coins;
-    _store.SaveStats(account->id, _store.Round(), stats);
+    _store.SaveStats(*account, _store.Round(), stats);
     return std::string(Accepted);
 }
 
@@ -452,23 +411,15 @@ std::string GameServer::Leaderboard(const FormData& form) {
     if (!Authenticate(form)) {
         return std::string(Failure);
     }
-    std::vector<LeaderboardEntry> entries = _store.LeaderboardEntries(_store.Round());
+    const std::vector<LeaderboardEntry> entries = _store.Leaderboard(_store.Round(), LeaderboardMaxRows);
     if (entries.empty()) {
         return std::string(Failure);
-    }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const LeaderboardEntry& a, const LeaderboardEntry& b) {
-                         return CompareDecimal(a.stats.coins, b.stats.coins) > 0;
-                     });
-    if (entries.size() > LeaderboardMaxRows) {
-        entries.resize(LeaderboardMaxRows);
     }
     // P;R1;...;Rn; with rows F0,F1,F2,F3,F4: account, player, coins, total taps, total play time.
     std::string reply = PrizePoolField(_store.PrizePool()) + ";";
     for (const LeaderboardEntry& entry : entries) {
-        reply += std::to_string(entry.accountId) + "," + ReplyField(MaskEmail(entry.email)) + "," +
-                 ReplyField(entry.stats.coins) + "," + ReplyField(entry.stats.totalTaps) + "," +
-                 ReplyField(entry.stats.totalTime) + ";";
+        reply += std::to_string(entry.accountId) + "," + entry.player + "," + entry.coins + "," +
+                 entry.totalTaps + "," + entry.totalTime + ";";
     }
     return reply;
 }
@@ -487,19 +438,9 @@ std::string GameServer::Payment(const FormData& form) {
     auto record = _ledger.FindTransaction(hash);
     if (!record) {
         auto decodedAt = _ledger.DecodedAt(hash);
-        bool recent = decodedAt && UnixTimeSeconds() - *decodedAt <= PendingWindowSeconds;
-        return recent ? "pending" : "fail";
+        return decodedAt ? "pending" : "fail";
     }
-    if (record->status != Ledger::Applied) {
-        return "fail";
-    }
-    if (!_shopAddress) {
-        Engine::Log::Warning("No shop address is configured; payment confirmations answer \"fail\"");
-        return "fail";
-    }
-    bool paysShop = std::any_of(record->tx.transfers.begin(), record->tx.transfers.end(),
-                                [&](const TransferRecord& t) { return t.receiver == *_shopAddress; });
-    return paysShop ? "success" : "fail";
+    return record->status == Ledger::Applied ? _shop.Confirm(*record) : "fail";
 }
 
 }  // namespace Brisko::Localnet

@@ -3,9 +3,12 @@
 // Requests are form posts with the operation code in `get`; replies are plain text. Anything the
 // server cannot make sense of gets the protocol's failure reply, never a crash.
 
+#include "localnet/CredentialCache.h"
 #include "localnet/FormData.h"
 #include "localnet/GameStore.h"
+#include "localnet/HttpServer.h"
 #include "localnet/Ledger.h"
+#include "localnet/ShopDesk.h"
 
 #include <optional>
 #include <string>
@@ -22,17 +25,22 @@ class GameServer {
 public:
     static constexpr std::string_view ProtocolVersion = "0.0.1";
     static constexpr std::string_view MaintenanceReply = "maintenance";
-    static constexpr std::int64_t MaxVerificationAttempts = 5;
-    // A hash the node decoded this recently but has not applied yet is reported as still pending.
-    static constexpr std::int64_t PendingWindowSeconds = 120;
-    static constexpr size_t LeaderboardMaxRows = 100;
+    // A mailed code is good for an hour and five wrong tries; an address and a device get ten and twenty
+    // wrong codes an hour, whoever sends them.
+    static constexpr std::int64_t CodeLifetimeSeconds = 3600;
+    static constexpr std::int64_t MaxWrongTriesPerCode = 5;
+    static constexpr std::int64_t WrongCodeWindowSeconds = 3600;
+    static constexpr std::int64_t MaxWrongCodesPerEmail = 10;
+    static constexpr std::int64_t MaxWrongCodesPerDevice = 20;
+    static constexpr std::int64_t LeaderboardMaxRows = 100;
 
-    GameServer(GameStore& store, Ledger& ledger, const std::optional<std::string>& shopAddress);
+    GameServer(GameStore& store, Ledger& ledger, ShopDesk& shop);
 
     // `script` is the file name below connect/ ("versions.php", "conAH.php", "pms_AH.php").
     TextReply Handle(std::string_view script, std::string_view body);
-
-    const std::optional<std::string>& ShopAddress() const { return _shopAddress; }
+    // The lane of a request to `path`: those that may hash a password (a registration, a verification, or
+    // credentials not checked in the last minutes) wait apart from the rest.
+    HttpLane Lane(std::string_view path, std::string_view body);
 
 private:
     std::string Versions(const FormData& form);
@@ -55,7 +63,8 @@ private:
 
     GameStore& _store;
     Ledger& _ledger;
-    std::optional<std::string> _shopAddress;
+    ShopDesk& _shop;
+    CredentialCache _credentials;
 };
 
 }  // namespace Brisko::Localnet

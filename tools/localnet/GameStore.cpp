@@ -1,6 +1,7 @@
 #include "localnet/GameStore.h"
 
-#include "localnet/UnixTime.h"
+#include "localnet/Coins.h"
+#include "localnet/PlayerName.h"
 
 #include <charconv>
 
@@ -57,59 +58,58 @@ std::int64_t GameStore::IntSetting(const char* key, std::int64_t fallback) {
 }
 
 std::int64_t GameStore::Round() {
-    auto lock = _db.Lock();
     return IntSetting(RoundKey, 0);
 }
 
 void GameStore::SetRound(std::int64_t round) {
-    auto lock = _db.Lock();
     SetSetting(RoundKey, std::to_string(round));
 }
 
 std::int64_t GameStore::RoundMarker() {
-    auto lock = _db.Lock();
     return IntSetting(RoundMarkerKey, 0);
 }
 
 void GameStore::SetRoundMarker(std::int64_t marker) {
-    auto lock = _db.Lock();
     SetSetting(RoundMarkerKey, std::to_string(marker));
 }
 
 bool GameStore::Maintenance() {
-    auto lock = _db.Lock();
     return IntSetting(MaintenanceKey, 0) != 0;
 }
 
 void GameStore::SetMaintenance(bool on) {
-    auto lock = _db.Lock();
     SetSetting(MaintenanceKey, on ? "1" : "0");
 }
 
 std::string GameStore::PrizePool() {
-    auto lock = _db.Lock();
     return Setting(PrizePoolKey).value_or(DefaultPrizePool);
 }
 
 void GameStore::SetPrizePool(const std::string& text) {
-    auto lock = _db.Lock();
     SetSetting(PrizePoolKey, text);
 }
 
 std::int64_t GameStore::ForcedPending() {
-    auto lock = _db.Lock();
     return IntSetting(ForcedPendingKey, 0);
 }
 
 void GameStore::SetForcedPending(std::int64_t count) {
-    auto lock = _db.Lock();
-    SetSetting(ForcedPendingKey, std::to_string(count < 0 ? 0 : count));
+    SetSetting(ForcedPendingKey, std::to_string(count < 0 ? ForcedPendingForever : count));
 }
 
 bool GameStore::ConsumeForcedPending() {
-    auto lock = _db.Lock();
-    Database::Transaction transaction(_db);
     std::int64_t left = IntSetting(ForcedPendingKey, 0);
+    if (left == ForcedPendingForever) {
+        return true;
+    }
+    if (left <= 0) {
+        return false;
+    }
+    Database::Transaction transaction(_db);
+    left = IntSetting(ForcedPendingKey, 0);
+    if (left == ForcedPendingForever) {
+        return true;
+    }
     if (left <= 0) {
         return false;
     }
@@ -118,8 +118,38 @@ bool GameStore::ConsumeForcedPending() {
     return true;
 }
 
+bool GameStore::HasPurchase(const std::string& hash) {
+    auto select = _db.Prepare("SELECT 1 FROM purchases WHERE hash = ?1");
+    select.Bind(1, std::string_view(hash));
+    return select.Step();
+}
+
+void GameStore::RecordPurchase(const PurchaseRecord& purchase) {
+    _db.Prepare(
+           "INSERT INTO purchases (hash, token, paid, price, share_hash, share_note, created_at) "
+           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+        .Bind(1, std::string_view(purchase.hash))
+        .Bind(2, std::string_view(purchase.token))
+        .Bind(3, purchase.paid)
+        .Bind(4, purchase.price)
+        .Bind(5, purchase.shareHash)
+        .Bind(6, std::string_view(purchase.shareNote))
+        .Bind(7, purchase.createdAt)
+        .Run();
+}
+
+std::optional<PurchaseRecord> GameStore::FindPurchase(const std::string& hash) {
+    auto select = _db.Prepare(
+        "SELECT hash, token, paid, price, share_hash, share_note, created_at FROM purchases WHERE hash = ?1");
+    select.Bind(1, std::string_view(hash));
+    if (!select.Step()) {
+        return std::nullopt;
+    }
+    return PurchaseRecord{select.Text(0),         select.Text(1), select.Int(2), select.Int(3),
+                          select.OptionalText(4), select.Text(5), select.Int(6)};
+}
+
 std::optional<AccountRecord> GameStore::FindAccount(const std::string& email) {
-    auto lock = _db.Lock();
     auto select =
         _db.Prepare("SELECT id, email, password_hash, ident, address FROM accounts WHERE email = ?1");
     select.Bind(1, std::string_view(email));
@@ -129,8 +159,8 @@ std::optional<AccountRecord> GameStore::FindAccount(const std::string& email) {
     return ReadAccount(select);
 }
 
-RegisterOutcome GameStore::StorePending(const PendingRegistration& pending, const OutboxMessage& mail) {
-    auto lock = _db.Lock();
+RegisterOutcome GameStore::StorePending(const PendingRegistration& pending, const OutboxMessage& mail,
+                                        std::int64_t staleUntil) {
     Database::Transaction transaction(_db);
     auto email = _db.Prepare("SELECT 1 FROM accounts WHERE email = ?1");
     email.Bind(1, std::string_view(pending.email));
@@ -141,6 +171,13 @@ RegisterOutcome GameStore::StorePending(const PendingRegistration& pending, cons
     device.Bind(1, std::string_view(pending.ident));
     if (device.Step()) {
         return RegisterOutcome::DeviceTaken;
+    }
+    _db.Prepare("DELETE FROM pending_registrations WHERE created_at <= ?1").Bind(1, staleUntil).Run();
+    // Only the device that asked for a code may ask for another one.
+    auto waiting = _db.Prepare("SELECT 1 FROM pending_registrations WHERE email = ?1 AND ident <> ?2");
+    waiting.Bind(1, std::string_view(pending.email)).Bind(2, std::string_view(pending.ident));
+    if (waiting.Step()) {
+        return RegisterOutcome::PendingElsewhere;
     }
     // A device waits for one code at a time: a new registration (say, with a corrected address)
     // replaces the one it started before.
@@ -172,7 +209,6 @@ RegisterOutcome GameStore::StorePending(const PendingRegistration& pending, cons
 }
 
 std::optional<PendingRegistration> GameStore::FindPending(const std::string& email) {
-    auto lock = _db.Lock();
     auto select = _db.Prepare(
         "SELECT email, password_hash, ident, code, failed_attempts, created_at "
         "FROM pending_registrations WHERE email = ?1");
@@ -184,26 +220,33 @@ std::optional<PendingRegistration> GameStore::FindPending(const std::string& ema
                                select.Text(3), select.Int(4),  select.Int(5)};
 }
 
-std::int64_t GameStore::CountFailedAttempt(const std::string& email) {
-    auto lock = _db.Lock();
+void GameStore::RecordWrongCode(const PendingRegistration& pending, std::int64_t forgetUntil) {
     Database::Transaction transaction(_db);
-    _db.Prepare("UPDATE pending_registrations SET failed_attempts = failed_attempts + 1 WHERE email = ?1")
-        .Bind(1, std::string_view(email))
+    _db.Prepare(
+           "UPDATE pending_registrations SET failed_attempts = failed_attempts + 1 WHERE email = ?1 AND code "
+           "= ?2")
+        .Bind(1, std::string_view(pending.email))
+        .Bind(2, std::string_view(pending.code))
         .Run();
-    auto select = _db.Prepare("SELECT failed_attempts FROM pending_registrations WHERE email = ?1");
-    select.Bind(1, std::string_view(email));
-    std::int64_t count = select.Step() ? select.Int(0) : 0;
+    _db.Prepare("DELETE FROM verification_failures WHERE at <= ?1").Bind(1, forgetUntil).Run();
+    _db.Prepare("INSERT INTO verification_failures (email, ident, at) VALUES (?1, ?2, ?3)")
+        .Bind(1, std::string_view(pending.email))
+        .Bind(2, std::string_view(pending.ident))
+        .Bind(3, Now())
+        .Run();
     transaction.Commit();
-    return count;
 }
 
-void GameStore::DeletePending(const std::string& email) {
-    auto lock = _db.Lock();
-    _db.Prepare("DELETE FROM pending_registrations WHERE email = ?1").Bind(1, std::string_view(email)).Run();
+WrongCodeCounts GameStore::WrongCodes(const std::string& email, const std::string& ident,
+                                      std::int64_t after) {
+    auto select = _db.Prepare(
+        "SELECT (SELECT COUNT(*) FROM verification_failures WHERE email = ?1 AND at > ?3), "
+        "(SELECT COUNT(*) FROM verification_failures WHERE ident = ?2 AND at > ?3)");
+    select.Bind(1, std::string_view(email)).Bind(2, std::string_view(ident)).Bind(3, after);
+    return select.Step() ? WrongCodeCounts{select.Int(0), select.Int(1)} : WrongCodeCounts{};
 }
 
 bool GameStore::CreateAccount(const PendingRegistration& pending) {
-    auto lock = _db.Lock();
     Database::Transaction transaction(_db);
     auto exists = _db.Prepare("SELECT 1 FROM accounts WHERE email = ?1");
     exists.Bind(1, std::string_view(pending.email));
@@ -216,7 +259,7 @@ bool GameStore::CreateAccount(const PendingRegistration& pending) {
         .Bind(1, std::string_view(pending.email))
         .Bind(2, std::string_view(pending.passwordHash))
         .Bind(3, std::string_view(pending.ident))
-        .Bind(4, UnixTimeSeconds())
+        .Bind(4, Now())
         .Run();
     _db.Prepare("DELETE FROM pending_registrations WHERE email = ?1")
         .Bind(1, std::string_view(pending.email))
@@ -225,8 +268,20 @@ bool GameStore::CreateAccount(const PendingRegistration& pending) {
     return true;
 }
 
+bool GameStore::UpdatePasswordHash(std::int64_t accountId, const std::string& current,
+                                   const std::string& renewed) {
+    Database::Transaction transaction(_db);
+    _db.Prepare("UPDATE accounts SET password_hash = ?1 WHERE id = ?2 AND password_hash = ?3")
+        .Bind(1, std::string_view(renewed))
+        .Bind(2, accountId)
+        .Bind(3, std::string_view(current))
+        .Run();
+    const bool updated = _db.Changes() == 1;
+    transaction.Commit();
+    return updated;
+}
+
 BindOutcome GameStore::BindAddress(std::int64_t accountId, const std::string& address) {
-    auto lock = _db.Lock();
     Database::Transaction transaction(_db);
     auto current = _db.Prepare("SELECT address FROM accounts WHERE id = ?1");
     current.Bind(1, accountId);
@@ -249,18 +304,17 @@ BindOutcome GameStore::BindAddress(std::int64_t accountId, const std::string& ad
     return BindOutcome::Bound;
 }
 
-void GameStore::SaveStats(std::int64_t accountId, std::int64_t round, const PlayerStats& stats) {
-    auto lock = _db.Lock();
+void GameStore::SaveStats(const AccountRecord& account, std::int64_t round, const PlayerStats& stats) {
     _db.Prepare(
            "INSERT INTO stats (account_id, round, total_taps, session_taps, total_time, session_time, "
-           "packages, "
-           "reinvests, coins, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) "
+           "packages, reinvests, coins, coins_key, player, updated_at) "
+           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12) "
            "ON CONFLICT(account_id) DO UPDATE SET round = excluded.round, total_taps = excluded.total_taps, "
            "session_taps = excluded.session_taps, total_time = excluded.total_time, "
-           "session_time = excluded.session_time, packages = excluded.packages, reinvests = "
-           "excluded.reinvests, "
-           "coins = excluded.coins, updated_at = excluded.updated_at")
-        .Bind(1, accountId)
+           "session_time = excluded.session_time, packages = excluded.packages, "
+           "reinvests = excluded.reinvests, coins = excluded.coins, coins_key = excluded.coins_key, "
+           "player = excluded.player, updated_at = excluded.updated_at")
+        .Bind(1, account.id)
         .Bind(2, round)
         .Bind(3, std::string_view(stats.totalTaps))
         .Bind(4, std::string_view(stats.sessionTaps))
@@ -269,29 +323,28 @@ void GameStore::SaveStats(std::int64_t accountId, std::int64_t round, const Play
         .Bind(7, std::string_view(stats.packages))
         .Bind(8, std::string_view(stats.reinvests))
         .Bind(9, std::string_view(stats.coins))
-        .Bind(10, UnixTimeSeconds())
+        .Bind(10, std::string_view(Coins::SortKey(stats.coins)))
+        .Bind(11, std::string_view(PlayerName(account.email)))
+        .Bind(12, Now())
         .Run();
 }
 
-std::vector<LeaderboardEntry> GameStore::LeaderboardEntries(std::int64_t round) {
-    auto lock = _db.Lock();
+std::vector<LeaderboardEntry> GameStore::Leaderboard(std::int64_t round, std::int64_t limit) {
+    // From the index of (round, coins_key DESC, account_id) alone, which holds every shown field: the first
+    // entries are the best, ties go to the older account, and nothing else of the round is read.
     auto select = _db.Prepare(
-        "SELECT a.id, a.email, s.total_taps, s.session_taps, s.total_time, s.session_time, s.packages, "
-        "s.reinvests, s.coins FROM stats s JOIN accounts a ON a.id = s.account_id WHERE s.round = ?1 "
-        "ORDER BY a.id");
-    select.Bind(1, round);
+        "SELECT account_id, player, coins, total_taps, total_time FROM stats WHERE round = ?1 "
+        "ORDER BY coins_key DESC, account_id LIMIT ?2");
+    select.Bind(1, round).Bind(2, limit);
     std::vector<LeaderboardEntry> entries;
     while (select.Step()) {
         entries.push_back(
-            LeaderboardEntry{select.Int(0), select.Text(1),
-                             PlayerStats{select.Text(2), select.Text(3), select.Text(4), select.Text(5),
-                                         select.Text(6), select.Text(7), select.Text(8)}});
+            LeaderboardEntry{select.Int(0), select.Text(1), select.Text(2), select.Text(3), select.Text(4)});
     }
     return entries;
 }
 
 std::vector<OutboxMessage> GameStore::Outbox(const std::optional<std::string>& email) {
-    auto lock = _db.Lock();
     auto select = _db.Prepare(
         "SELECT id, email, subject, body, code, created_at FROM outbox "
         "WHERE ?1 IS NULL OR email = ?1 ORDER BY id");

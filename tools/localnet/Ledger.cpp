@@ -1,8 +1,39 @@
 #include "localnet/Ledger.h"
 
-#include "localnet/UnixTime.h"
-
 namespace Brisko::Localnet {
+
+namespace {
+
+constexpr const char* SelectToken = "SELECT id, name, ticker, precision, fee FROM tokens";
+constexpr const char* SelectTransaction =
+    "SELECT hash, sender, nonce, status, reason, block, fee_token, fee_amount, message, created_at "
+    "FROM transactions";
+
+TokenInfo ReadToken(const Statement& row) {
+    return TokenInfo{row.Text(0), row.Text(1), row.Text(2), row.Int(3), row.Int(4)};
+}
+
+TransactionRecord ReadTransaction(const Statement& row) {
+    TransactionRecord record;
+    record.tx.hash = row.Text(0);
+    record.tx.sender = row.Text(1);
+    record.tx.nonce = row.Int(2);
+    record.status = row.Text(3);
+    record.reason = row.Text(4);
+    record.block = row.Int(5);
+    record.tx.feeToken = row.Text(6);
+    record.tx.feeAmount = row.Int(7);
+    record.tx.message = row.Text(8);
+    record.createdAt = row.Int(9);
+    return record;
+}
+
+std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? INT64_MAX : sum;
+}
+
+}  // namespace
 
 const char* ApplyOutcomeText(ApplyOutcome outcome) {
     switch (outcome) {
@@ -23,59 +54,37 @@ const char* ApplyOutcomeText(ApplyOutcome outcome) {
 }
 
 std::vector<TokenInfo> Ledger::Tokens() {
-    auto lock = _db.Lock();
-    auto select = _db.Prepare("SELECT id, name, ticker, precision, fee FROM tokens ORDER BY id");
+    auto select = _db.Prepare(std::string(SelectToken) + " ORDER BY id");
     std::vector<TokenInfo> tokens;
     while (select.Step()) {
-        tokens.push_back(
-            TokenInfo{select.Text(0), select.Text(1), select.Text(2), select.Int(3), select.Int(4)});
+        tokens.push_back(ReadToken(select));
     }
     return tokens;
 }
 
 std::optional<TokenInfo> Ledger::FindToken(const std::string& id) {
-    auto lock = _db.Lock();
-    return FindTokenLocked(id);
-}
-
-std::optional<TokenInfo> Ledger::FindTokenLocked(const std::string& id) {
-    auto select = _db.Prepare("SELECT id, name, ticker, precision, fee FROM tokens WHERE id = ?1");
+    auto select = _db.Prepare(std::string(SelectToken) + " WHERE id = ?1");
     select.Bind(1, std::string_view(id));
     if (!select.Step()) {
         return std::nullopt;
     }
-    return TokenInfo{select.Text(0), select.Text(1), select.Text(2), select.Int(3), select.Int(4)};
+    return ReadToken(select);
 }
 
 std::int64_t Ledger::CirculatingSupply(const std::string& token) {
-    auto lock = _db.Lock();
-    // Each balance fits 64 bits but their sum may not: add up with a check and saturate.
-    auto select = _db.Prepare("SELECT amount FROM balances WHERE token = ?1");
+    auto select = _db.Prepare("SELECT minted, burned FROM tokens WHERE id = ?1");
     select.Bind(1, std::string_view(token));
-    std::int64_t total = 0;
-    while (select.Step()) {
-        if (__builtin_add_overflow(total, select.Int(0), &total)) {
-            return INT64_MAX;
-        }
-    }
-    return total;
+    return select.Step() ? std::max<std::int64_t>(0, select.Int(0) - select.Int(1)) : 0;
 }
 
 std::int64_t Ledger::BurnedFees(const std::string& token) {
-    auto lock = _db.Lock();
-    auto select = _db.Prepare("SELECT fee_amount FROM transactions WHERE fee_token = ?1 AND status = ?2");
-    select.Bind(1, std::string_view(token)).Bind(2, std::string_view(Applied));
-    std::int64_t total = 0;
-    while (select.Step()) {
-        if (__builtin_add_overflow(total, select.Int(0), &total)) {
-            return INT64_MAX;
-        }
-    }
-    return total;
+    auto select = _db.Prepare("SELECT burned FROM tokens WHERE id = ?1");
+    select.Bind(1, std::string_view(token));
+    return select.Step() ? select.Int(0) : 0;
 }
 
 ChainAccountState Ledger::Account(const std::string& address) {
-    auto lock = _db.Lock();
+    Database::ReadTransaction read(_db);
     ChainAccountState state;
     state.address = address;
     auto nonce = _db.Prepare("SELECT nonce FROM chain_accounts WHERE address = ?1");
@@ -92,17 +101,21 @@ ChainAccountState Ledger::Account(const std::string& address) {
 }
 
 std::int64_t Ledger::Balance(const std::string& address, const std::string& token) {
-    auto lock = _db.Lock();
-    return BalanceLocked(address, token);
-}
-
-std::int64_t Ledger::BalanceLocked(const std::string& address, const std::string& token) {
     auto select = _db.Prepare("SELECT amount FROM balances WHERE address = ?1 AND token = ?2");
     select.Bind(1, std::string_view(address)).Bind(2, std::string_view(token));
     return select.Step() ? select.Int(0) : 0;
 }
 
-void Ledger::SetBalanceLocked(const std::string& address, const std::string& token, std::int64_t amount) {
+bool Ledger::HasHistory(const std::string& address) {
+    auto select = _db.Prepare(
+        "SELECT EXISTS (SELECT 1 FROM balances WHERE address = ?1) "
+        "OR EXISTS (SELECT 1 FROM chain_accounts WHERE address = ?1 AND nonce > 0) "
+        "OR EXISTS (SELECT 1 FROM transactions WHERE sender = ?1)");
+    select.Bind(1, std::string_view(address));
+    return select.Step() && select.Int(0) != 0;
+}
+
+void Ledger::SetBalance(const std::string& address, const std::string& token, std::int64_t amount) {
     _db.Prepare(
            "INSERT INTO balances (address, token, amount) VALUES (?1, ?2, ?3) "
            "ON CONFLICT(address, token) DO UPDATE SET amount = excluded.amount")
@@ -116,22 +129,27 @@ MintOutcome Ledger::Mint(const std::string& address, const std::string& token, s
     if (amount <= 0) {
         return MintOutcome::BadAmount;
     }
-    auto lock = _db.Lock();
     Database::Transaction transaction(_db);
-    if (!FindTokenLocked(token)) {
+    if (!FindToken(token)) {
         return MintOutcome::UnknownToken;
     }
-    std::int64_t balance = BalanceLocked(address, token);
+    std::int64_t balance = Balance(address, token);
     if (__builtin_add_overflow(balance, amount, &balance)) {
         return MintOutcome::Overflow;
     }
-    SetBalanceLocked(address, token, balance);
+    SetBalance(address, token, balance);
+    auto minted = _db.Prepare("SELECT minted FROM tokens WHERE id = ?1");
+    minted.Bind(1, std::string_view(token));
+    const std::int64_t total = SaturatingAdd(minted.Step() ? minted.Int(0) : 0, amount);
+    _db.Prepare("UPDATE tokens SET minted = ?1 WHERE id = ?2")
+        .Bind(1, total)
+        .Bind(2, std::string_view(token))
+        .Run();
     transaction.Commit();
     return MintOutcome::Minted;
 }
 
 ApplyOutcome Ledger::Apply(const LedgerTransaction& tx) {
-    auto lock = _db.Lock();
     Database::Transaction transaction(_db);
 
     auto existing = _db.Prepare("SELECT status FROM transactions WHERE hash = ?1");
@@ -142,7 +160,7 @@ ApplyOutcome Ledger::Apply(const LedgerTransaction& tx) {
 
     auto nonce = _db.Prepare("SELECT nonce FROM chain_accounts WHERE address = ?1");
     nonce.Bind(1, std::string_view(tx.sender));
-    std::int64_t currentNonce = nonce.Step() ? nonce.Int(0) : 0;
+    const std::int64_t currentNonce = nonce.Step() ? nonce.Int(0) : 0;
     if (tx.nonce != currentNonce) {
         return ApplyOutcome::WrongNonce;
     }
@@ -150,7 +168,7 @@ ApplyOutcome Ledger::Apply(const LedgerTransaction& tx) {
     // What the sender must hold of each token: every amount plus the fee.
     std::map<std::string, std::int64_t> debits;
     for (const TransferRecord& transfer : tx.transfers) {
-        if (!FindTokenLocked(transfer.token)) {
+        if (!FindToken(transfer.token)) {
             return ApplyOutcome::UnknownToken;
         }
         if (transfer.amount <= 0 ||
@@ -158,27 +176,27 @@ ApplyOutcome Ledger::Apply(const LedgerTransaction& tx) {
             return ApplyOutcome::Overflow;
         }
     }
-    if (!FindTokenLocked(tx.feeToken)) {
+    if (!FindToken(tx.feeToken)) {
         return ApplyOutcome::UnknownToken;
     }
     if (tx.feeAmount < 0 || __builtin_add_overflow(debits[tx.feeToken], tx.feeAmount, &debits[tx.feeToken])) {
         return ApplyOutcome::Overflow;
     }
     for (const auto& [token, debit] : debits) {
-        if (BalanceLocked(tx.sender, token) < debit) {
+        if (Balance(tx.sender, token) < debit) {
             return ApplyOutcome::InsufficientFunds;
         }
     }
 
     for (const auto& [token, debit] : debits) {
-        SetBalanceLocked(tx.sender, token, BalanceLocked(tx.sender, token) - debit);
+        SetBalance(tx.sender, token, Balance(tx.sender, token) - debit);
     }
     for (const TransferRecord& transfer : tx.transfers) {
-        std::int64_t balance = BalanceLocked(transfer.receiver, transfer.token);
+        std::int64_t balance = Balance(transfer.receiver, transfer.token);
         if (__builtin_add_overflow(balance, transfer.amount, &balance)) {
             return ApplyOutcome::Overflow;
         }
-        SetBalanceLocked(transfer.receiver, transfer.token, balance);
+        SetBalance(transfer.receiver, transfer.token, balance);
     }
     _db.Prepare(
            "INSERT INTO chain_accounts (address, nonce) VALUES (?1, ?2) "
@@ -186,83 +204,64 @@ ApplyOutcome Ledger::Apply(const LedgerTransaction& tx) {
         .Bind(1, std::string_view(tx.sender))
         .Bind(2, currentNonce + 1)
         .Run();
-
-    auto height = _db.Prepare("SELECT COALESCE(MAX(block), 0) FROM transactions WHERE status = ?1");
-    height.Bind(1, std::string_view(Applied));
-    std::int64_t block = (height.Step() ? height.Int(0) : 0) + 1;
-
-    _db.Prepare("DELETE FROM transfers WHERE hash = ?1").Bind(1, std::string_view(tx.hash)).Run();
-    _db.Prepare("DELETE FROM transactions WHERE hash = ?1").Bind(1, std::string_view(tx.hash)).Run();
-    _db.Prepare(
-           "INSERT INTO transactions (hash, sender, nonce, status, reason, block, fee_token, fee_amount, "
-           "message, "
-           "created_at) VALUES (?1, ?2, ?3, ?4, '', ?5, ?6, ?7, ?8, ?9)")
-        .Bind(1, std::string_view(tx.hash))
-        .Bind(2, std::string_view(tx.sender))
-        .Bind(3, tx.nonce)
-        .Bind(4, std::string_view(Applied))
-        .Bind(5, block)
-        .Bind(6, std::string_view(tx.feeToken))
-        .Bind(7, tx.feeAmount)
-        .Bind(8, std::string_view(tx.message))
-        .Bind(9, UnixTimeSeconds())
+    auto burned = _db.Prepare("SELECT burned FROM tokens WHERE id = ?1");
+    burned.Bind(1, std::string_view(tx.feeToken));
+    const std::int64_t totalBurned = SaturatingAdd(burned.Step() ? burned.Int(0) : 0, tx.feeAmount);
+    _db.Prepare("UPDATE tokens SET burned = ?1 WHERE id = ?2")
+        .Bind(1, totalBurned)
+        .Bind(2, std::string_view(tx.feeToken))
         .Run();
-    for (size_t i = 0; i < tx.transfers.size(); ++i) {
-        const TransferRecord& transfer = tx.transfers[i];
-        _db.Prepare(
-               "INSERT INTO transfers (hash, position, receiver, token, amount) VALUES (?1, ?2, ?3, ?4, ?5)")
-            .Bind(1, std::string_view(tx.hash))
-            .Bind(2, static_cast<std::int64_t>(i))
-            .Bind(3, std::string_view(transfer.receiver))
-            .Bind(4, std::string_view(transfer.token))
-            .Bind(5, transfer.amount)
-            .Run();
-    }
+
+    // Refused records have block 0, so the highest block of all is the chain's height.
+    auto height = _db.Prepare("SELECT COALESCE(MAX(block), 0) FROM transactions");
+    const std::int64_t block = (height.Step() ? height.Int(0) : 0) + 1;
+    Record(tx, Applied, "", block, tx.message);
     transaction.Commit();
     return ApplyOutcome::Applied;
 }
 
 void Ledger::RecordRejected(const LedgerTransaction& tx, const std::string& reason) {
-    auto lock = _db.Lock();
     Database::Transaction transaction(_db);
     auto existing = _db.Prepare("SELECT status FROM transactions WHERE hash = ?1");
     existing.Bind(1, std::string_view(tx.hash));
-    if (existing.Step()) {
-        if (existing.Text(0) == Applied) {
-            return;
-        }
-        _db.Prepare("DELETE FROM transfers WHERE hash = ?1").Bind(1, std::string_view(tx.hash)).Run();
-        _db.Prepare("DELETE FROM transactions WHERE hash = ?1").Bind(1, std::string_view(tx.hash)).Run();
+    if (existing.Step() && existing.Text(0) == Applied) {
+        return;
     }
-    _db.Prepare(
-           "INSERT INTO transactions (hash, sender, nonce, status, reason, block, fee_token, fee_amount, "
-           "message, "
-           "created_at) VALUES (?1, ?2, ?3, ?4, ?5, 0, ?6, ?7, ?8, ?9)")
-        .Bind(1, std::string_view(tx.hash))
-        .Bind(2, std::string_view(tx.sender))
-        .Bind(3, tx.nonce)
-        .Bind(4, std::string_view(Rejected))
-        .Bind(5, std::string_view(reason))
-        .Bind(6, std::string_view(tx.feeToken))
-        .Bind(7, tx.feeAmount)
-        .Bind(8, std::string_view(tx.message))
-        .Bind(9, UnixTimeSeconds())
-        .Run();
-    for (size_t i = 0; i < tx.transfers.size(); ++i) {
-        const TransferRecord& transfer = tx.transfers[i];
-        _db.Prepare(
-               "INSERT INTO transfers (hash, position, receiver, token, amount) VALUES (?1, ?2, ?3, ?4, ?5)")
-            .Bind(1, std::string_view(tx.hash))
-            .Bind(2, static_cast<std::int64_t>(i))
-            .Bind(3, std::string_view(transfer.receiver))
-            .Bind(4, std::string_view(transfer.token))
-            .Bind(5, transfer.amount)
-            .Run();
-    }
+    Record(tx, Rejected, reason, 0, tx.message.substr(0, RejectedMessageBytes));
     transaction.Commit();
 }
 
-std::vector<TransferRecord> Ledger::TransfersLocked(const std::string& hash) {
+void Ledger::Record(const LedgerTransaction& tx, const char* status, const std::string& reason,
+                    std::int64_t block, const std::string& message) {
+    _db.Prepare("DELETE FROM transfers WHERE hash = ?1").Bind(1, std::string_view(tx.hash)).Run();
+    _db.Prepare("DELETE FROM transactions WHERE hash = ?1").Bind(1, std::string_view(tx.hash)).Run();
+    _db.Prepare(
+           "INSERT INTO transactions (hash, sender, nonce, status, reason, block, fee_token, fee_amount, "
+           "message, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")
+        .Bind(1, std::string_view(tx.hash))
+        .Bind(2, std::string_view(tx.sender))
+        .Bind(3, tx.nonce)
+        .Bind(4, std::string_view(status))
+        .Bind(5, std::string_view(reason))
+        .Bind(6, block)
+        .Bind(7, std::string_view(tx.feeToken))
+        .Bind(8, tx.feeAmount)
+        .Bind(9, std::string_view(message))
+        .Bind(10, Now())
+        .Run();
+    auto transfer = _db.Prepare(
+        "INSERT INTO transfers (hash, position, receiver, token, amount) VALUES (?1, ?2, ?3, ?4, ?5)");
+    for (size_t i = 0; i < tx.transfers.size(); ++i) {
+        transfer.Bind(1, std::string_view(tx.hash))
+            .Bind(2, static_cast<std::int64_t>(i))
+            .Bind(3, std::string_view(tx.transfers[i].receiver))
+            .Bind(4, std::string_view(tx.transfers[i].token))
+            .Bind(5, tx.transfers[i].amount)
+            .Run();
+    }
+}
+
+std::vector<TransferRecord> Ledger::Transfers(const std::string& hash) {
     auto select =
         _db.Prepare("SELECT receiver, token, amount FROM transfers WHERE hash = ?1 ORDER BY position");
     select.Bind(1, std::string_view(hash));
@@ -273,68 +272,49 @@ std::vector<TransferRecord> Ledger::TransfersLocked(const std::string& hash) {
     return transfers;
 }
 
-namespace {
-
-constexpr const char* SelectTransaction =
-    "SELECT hash, sender, nonce, status, reason, block, fee_token, fee_amount, message, created_at "
-    "FROM transactions";
-
-TransactionRecord ReadTransaction(const Statement& row) {
-    TransactionRecord record;
-    record.tx.hash = row.Text(0);
-    record.tx.sender = row.Text(1);
-    record.tx.nonce = row.Int(2);
-    record.status = row.Text(3);
-    record.reason = row.Text(4);
-    record.block = row.Int(5);
-    record.tx.feeToken = row.Text(6);
-    record.tx.feeAmount = row.Int(7);
-    record.tx.message = row.Text(8);
-    record.createdAt = row.Int(9);
-    return record;
-}
-
-}  // namespace
-
 std::optional<TransactionRecord> Ledger::FindTransaction(const std::string& hash) {
-    auto lock = _db.Lock();
+    Database::ReadTransaction read(_db);
     auto select = _db.Prepare(std::string(SelectTransaction) + " WHERE hash = ?1");
     select.Bind(1, std::string_view(hash));
     if (!select.Step()) {
         return std::nullopt;
     }
     TransactionRecord record = ReadTransaction(select);
-    record.tx.transfers = TransfersLocked(record.tx.hash);
+    record.tx.transfers = Transfers(record.tx.hash);
     return record;
 }
 
 std::vector<TransactionRecord> Ledger::Transactions() {
-    auto lock = _db.Lock();
+    Database::ReadTransaction read(_db);
     auto select = _db.Prepare(std::string(SelectTransaction) + " ORDER BY created_at, rowid");
     std::vector<TransactionRecord> records;
     while (select.Step()) {
         records.push_back(ReadTransaction(select));
     }
     for (TransactionRecord& record : records) {
-        record.tx.transfers = TransfersLocked(record.tx.hash);
+        record.tx.transfers = Transfers(record.tx.hash);
     }
     return records;
 }
 
 void Ledger::NoteDecoded(const std::string& hash) {
-    auto lock = _db.Lock();
+    Database::Transaction transaction(_db);
+    const std::int64_t now = Now();
+    _db.Prepare("DELETE FROM decoded_hashes WHERE decoded_at <= ?1")
+        .Bind(1, now - DecodeLifetimeSeconds)
+        .Run();
     _db.Prepare(
            "INSERT INTO decoded_hashes (hash, decoded_at) VALUES (?1, ?2) "
            "ON CONFLICT(hash) DO UPDATE SET decoded_at = excluded.decoded_at")
         .Bind(1, std::string_view(hash))
-        .Bind(2, UnixTimeSeconds())
+        .Bind(2, now)
         .Run();
+    transaction.Commit();
 }
 
 std::optional<std::int64_t> Ledger::DecodedAt(const std::string& hash) {
-    auto lock = _db.Lock();
-    auto select = _db.Prepare("SELECT decoded_at FROM decoded_hashes WHERE hash = ?1");
-    select.Bind(1, std::string_view(hash));
+    auto select = _db.Prepare("SELECT decoded_at FROM decoded_hashes WHERE hash = ?1 AND decoded_at > ?2");
+    select.Bind(1, std::string_view(hash)).Bind(2, Now() - DecodeLifetimeSeconds);
     if (!select.Step()) {
         return std::nullopt;
     }

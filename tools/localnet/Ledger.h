@@ -3,6 +3,7 @@
 // the transactions the node applied or refused. Addresses are canonical lower-case bech32 texts.
 
 #include "localnet/Database.h"
+#include "localnet/UnixTime.h"
 
 #include <cstdint>
 #include <map>
@@ -61,37 +62,51 @@ class Ledger {
 public:
     static constexpr const char* Applied = "applied";
     static constexpr const char* Rejected = "rejected";
+    // A decoded hash is remembered this long (the game server reports it "pending" meanwhile).
+    static constexpr std::int64_t DecodeLifetimeSeconds = 120;
+    // What a refused broadcast keeps of its message.
+    static constexpr size_t RejectedMessageBytes = 256;
 
-    explicit Ledger(Database& db) : _db(db) {}
+    explicit Ledger(Database& db, UnixClock clock = UnixTimeSeconds) : _db(db), _clock(std::move(clock)) {}
+
+    std::int64_t Now() const { return _clock(); }
 
     std::vector<TokenInfo> Tokens();
     std::optional<TokenInfo> FindToken(const std::string& id);
+    // What was minted less what was burnt (saturating).
     std::int64_t CirculatingSupply(const std::string& token);
-    // Fees are burnt: the sum of the fees applied transactions paid in the token.
+    // Fees are burnt: the sum of the fees applied transactions paid in the token (saturating).
     std::int64_t BurnedFees(const std::string& token);
 
     ChainAccountState Account(const std::string& address);
     std::int64_t Balance(const std::string& address, const std::string& token);
+    // True once the address received or held anything, or signed anything the node was given.
+    bool HasHistory(const std::string& address);
 
     MintOutcome Mint(const std::string& address, const std::string& token, std::int64_t amount);
 
-    // Checks nonce and funds and applies transfers, fee and nonce increment in one SQLite transaction.
+    // Checks nonce and funds and applies transfers, fee and nonce increment in one SQLite transaction
+    // (a savepoint when the caller has one open).
     ApplyOutcome Apply(const LedgerTransaction& tx);
-    // Keeps a refused broadcast for the admin listing; an applied transaction is never overwritten.
+    // Keeps a refused broadcast for the admin listing, with its message cut to RejectedMessageBytes; an
+    // applied transaction is never overwritten.
     void RecordRejected(const LedgerTransaction& tx, const std::string& reason);
     std::optional<TransactionRecord> FindTransaction(const std::string& hash);
     std::vector<TransactionRecord> Transactions();
 
+    // Remembers the hash and forgets those decoded DecodeLifetimeSeconds ago or longer.
     void NoteDecoded(const std::string& hash);
+    // When the hash was decoded, while it is remembered.
     std::optional<std::int64_t> DecodedAt(const std::string& hash);
 
 private:
-    std::optional<TokenInfo> FindTokenLocked(const std::string& id);
-    std::int64_t BalanceLocked(const std::string& address, const std::string& token);
-    void SetBalanceLocked(const std::string& address, const std::string& token, std::int64_t amount);
-    std::vector<TransferRecord> TransfersLocked(const std::string& hash);
+    void SetBalance(const std::string& address, const std::string& token, std::int64_t amount);
+    void Record(const LedgerTransaction& tx, const char* status, const std::string& reason,
+                std::int64_t block, const std::string& message);
+    std::vector<TransferRecord> Transfers(const std::string& hash);
 
     Database& _db;
+    UnixClock _clock;
 };
 
 }  // namespace Brisko::Localnet

@@ -78,6 +78,11 @@ AdminResult LocalnetAdmin::SetForcedPending(std::int64_t count) {
     return {true, "forced pending " + std::to_string(count)};
 }
 
+AdminResult LocalnetAdmin::SetForcedPendingForever() {
+    _store.SetForcedPending(GameStore::ForcedPendingForever);
+    return {true, "forced pending always"};
+}
+
 AdminResult LocalnetAdmin::SetPrizePool(const std::string& text) {
     bool clean = !text.empty() && text.size() <= 128 && std::none_of(text.begin(), text.end(), [](char c) {
         auto u = static_cast<unsigned char>(c);

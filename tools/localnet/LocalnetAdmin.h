@@ -32,6 +32,8 @@ public:
     AdminResult SetMaintenance(bool on);
     // The next `count` payment confirmations answer "pending" whatever the ledger says.
     AdminResult SetForcedPending(std::int64_t count);
+    // Every payment confirmation answers "pending" until SetForcedPending(0).
+    AdminResult SetForcedPendingForever();
     AdminResult SetPrizePool(const std::string& text);
 
     std::vector<OutboxMessage> Outbox(const std::optional<std::string>& email);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "localnet/HttpServer.h"
+#include "localnet/UnixTime.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,8 +22,19 @@ struct LocalnetOptions {
     int apiPort = DefaultApiPort;
     int nodePort = DefaultNodePort;
     std::filesystem::path dataDir = DefaultDataDir();
-    // Receiver of shop payments; "525" answers "success" only for transfers to it.
+    // Receiver of shop payments; "525" answers "success" only for payments to it. The key's address when
+    // only the key is given.
     std::optional<std::string> shopAddress;
+    // With both, the server pays the owner's share of each confirmed purchase from the shop account (the
+    // account of this private key, 64 hexadecimal characters) to the owner.
+    std::optional<std::string> shopOwnerAddress;
+    std::optional<std::string> shopKeyHex;
+    // Threads and queues of the listeners, and the deadlines and caps of every request (the body cap is
+    // each listener's own).
+    HttpServerOptions http;
+    HttpLimits limits;
+    // Stored times and everything that expires go by this clock.
+    UnixClock clock = UnixTimeSeconds;
 
     // $XDG_DATA_HOME/brisko-localnet, else ~/.local/share/brisko-localnet.
     static std::filesystem::path DefaultDataDir();

@@ -4,44 +4,34 @@
 #include "localnet/ChainApi.h"
 #include "localnet/ChainNode.h"
 #include "localnet/GameServer.h"
+#include "localnet/ShopDesk.h"
 
-#include <httplib.h>
-
-#include <chrono>
+#include <algorithm>
 
 namespace Brisko::Localnet {
 
 namespace {
 
-constexpr const char* TextType = "text/plain; charset=utf-8";
 constexpr const char* JsonType = "application/json; charset=utf-8";
 
-void Configure(httplib::Server& server) {
-    // SO_REUSEADDR only: a restart may reuse a port in TIME_WAIT, but a second live server on the same
-    // port must fail (the library's default, SO_REUSEPORT, would let two share it silently).
-    server.set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    server.set_payload_max_length(LocalnetServer::MaxRequestBytes);
-    server.set_read_timeout(10, 0);
-    server.set_write_timeout(10, 0);
-    server.set_keep_alive_max_count(100);
-    server.set_exception_handler(
-        [](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-            std::string what = "unknown error";
-            try {
-                if (ep) {
-                    std::rethrow_exception(ep);
-                }
-            } catch (const std::exception& e) {
-                what = e.what();
-            } catch (...) {
-            }
-            Engine::Log::ErrorFormat("Request {0} failed: {1}", req.path, what);
-            res.status = 500;
-            res.set_content("internal error", TextType);
-        });
+HttpReply Text(int status, std::string body) {
+    HttpReply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    return reply;
+}
+
+HttpReply JsonHttp(const JsonReply& reply) {
+    HttpReply out;
+    out.status = reply.status;
+    out.contentType = JsonType;
+    out.body = reply.body;
+    return out;
+}
+
+// The known path with the wrong method is 405, anything else unknown 404.
+HttpReply NotRouted(bool knownPath) {
+    return knownPath ? Text(405, "method not allowed") : Text(404, "not found");
 }
 
 }  // namespace
@@ -71,75 +61,33 @@ bool LocalnetServer::Start() {
         Engine::Log::ErrorFormat("Unable to open the data file: {0}", e.what());
         return false;
     }
-    _store = std::make_unique<GameStore>(*_db);
-    _ledger = std::make_unique<Ledger>(*_db);
+    _store = std::make_unique<GameStore>(*_db, _options.clock);
+    _ledger = std::make_unique<Ledger>(*_db, _options.clock);
     _admin = std::make_unique<LocalnetAdmin>(*_store, *_ledger);
-    _game = std::make_unique<GameServer>(*_store, *_ledger, _options.shopAddress);
     _api = std::make_unique<ChainApi>(*_ledger);
     _node = std::make_unique<ChainNode>(*_ledger);
-
-    _gameHttp = std::make_unique<httplib::Server>();
-    _apiHttp = std::make_unique<httplib::Server>();
-    _nodeHttp = std::make_unique<httplib::Server>();
-    for (httplib::Server* server : {_gameHttp.get(), _apiHttp.get(), _nodeHttp.get()}) {
-        Configure(*server);
+    std::string shopError;
+    _shop = ShopDesk::Create(
+        *_db, *_store, *_ledger, *_node,
+        ShopSettings{_options.shopAddress, _options.shopOwnerAddress, _options.shopKeyHex}, shopError);
+    if (!_shop) {
+        Engine::Log::Error(shopError);
+        return false;
     }
+    _game = std::make_unique<GameServer>(*_store, *_ledger, *_shop);
 
-    for (const char* script : {"versions.php", "conAH.php", "pms_AH.php"}) {
-        _gameHttp->Post(std::string("/connect/") + script,
-                        [this, script](const httplib::Request& req, httplib::Response& res) {
-                            TextReply reply = _game->Handle(script, req.body);
-                            res.status = reply.status;
-                            res.set_content(reply.body, TextType);
-                        });
-    }
-
-    auto sendJson = [](httplib::Response& res, const JsonReply& reply) {
-        res.status = reply.status;
-        res.set_content(reply.body, JsonType);
-    };
-    _apiHttp->Get(R"(/address/([^/]*))",
-                  [this, sendJson](const httplib::Request& req, httplib::Response& res) {
-                      sendJson(res, _api->GetAccount(req.matches[1].str()));
-                  });
-    _apiHttp->Get(R"(/assets/([^/]*))",
-                  [this, sendJson](const httplib::Request& req, httplib::Response& res) {
-                      sendJson(res, _api->GetAsset(req.matches[1].str()));
-                  });
-    _nodeHttp->Post("/transaction/send",
-                    [this, sendJson](const httplib::Request& req, httplib::Response& res) {
-                        sendJson(res, _node->Send(req.body));
-                    });
-    _nodeHttp->Post("/transaction/decode",
-                    [this, sendJson](const httplib::Request& req, httplib::Response& res) {
-                        sendJson(res, _node->Decode(req.body));
-                    });
-    _nodeHttp->Post("/transaction/broadcast",
-                    [this, sendJson](const httplib::Request& req, httplib::Response& res) {
-                        sendJson(res, _node->Broadcast(req.body));
-                    });
-
-    if (!Listen(*_gameHttp, _options.gamePort, _gamePort, "game server") ||
-        !Listen(*_apiHttp, _options.apiPort, _apiPort, "chain API") ||
-        !Listen(*_nodeHttp, _options.nodePort, _nodePort, "chain node")) {
+    _http = std::make_unique<HttpServer>(_options.http);
+    HttpHandler game{[this](const HttpRequest& request) { return _game->Lane(request.path, request.body); },
+                     [this](const HttpRequest& request) { return GameRequest(request); }};
+    HttpHandler api{nullptr, [this](const HttpRequest& request) { return ApiRequest(request); }};
+    HttpHandler node{nullptr, [this](const HttpRequest& request) { return NodeRequest(request); }};
+    if (!Listen(_options.gamePort, _gamePort, "game server", MaxFormBytes, std::move(game)) ||
+        !Listen(_options.apiPort, _apiPort, "chain API", MaxFormBytes, std::move(api)) ||
+        !Listen(_options.nodePort, _nodePort, "chain node", MaxRequestBytes, std::move(node))) {
         Stop();
         return false;
     }
-    for (httplib::Server* server : {_gameHttp.get(), _apiHttp.get(), _nodeHttp.get()}) {
-        _threads.emplace_back([server] { server->listen_after_bind(); });
-    }
-    // stop() only takes effect once a listener runs; wait for all three so Stop() never misses one.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (httplib::Server* server : {_gameHttp.get(), _apiHttp.get(), _nodeHttp.get()}) {
-        while (!server->is_running()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                Engine::Log::Error("brisko-localnet listeners did not start");
-                Stop();
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    _http->Start();
     _running = true;
     Engine::Log::DebugFormat(
         "brisko-localnet on {0}: game server {1}, chain API {2}, chain node {3}; data {4}", _options.host,
@@ -147,36 +95,72 @@ bool LocalnetServer::Start() {
     return true;
 }
 
-bool LocalnetServer::Listen(httplib::Server& server, int requestedPort, int& chosenPort, const char* name) {
-    if (requestedPort < 0 || requestedPort > 65535) {
-        Engine::Log::ErrorFormat("Invalid port {0} for the {1}", requestedPort, name);
-        return false;
-    }
-    if (requestedPort == 0) {
-        chosenPort = server.bind_to_any_port(_options.host);
-    } else {
-        chosenPort = server.bind_to_port(_options.host, requestedPort) ? requestedPort : -1;
-    }
-    if (chosenPort <= 0) {
-        Engine::Log::ErrorFormat("Unable to bind the {0} to {1}:{2}", name, _options.host, requestedPort);
+bool LocalnetServer::Listen(int requestedPort, int& chosenPort, const char* name, size_t maxBodyBytes,
+                            HttpHandler handler) {
+    HttpLimits limits = _options.limits;
+    limits.maxBodyBytes = std::min(limits.maxBodyBytes, maxBodyBytes);
+    std::string error;
+    std::optional<int> port = _http->Listen(_options.host, requestedPort, limits, std::move(handler), error);
+    if (!port) {
+        Engine::Log::ErrorFormat("Unable to bind the {0} to {1}:{2}: {3}", name, _options.host, requestedPort,
+                                 error);
         chosenPort = 0;
         return false;
     }
+    chosenPort = *port;
     return true;
 }
 
+HttpReply LocalnetServer::GameRequest(const HttpRequest& request) {
+    constexpr std::string_view Prefix = "/connect/";
+    const std::string_view path = request.path;
+    for (const char* script : {"versions.php", "conAH.php", "pms_AH.php"}) {
+        if (path.substr(0, Prefix.size()) == Prefix && path.substr(Prefix.size()) == script) {
+            if (request.method != "POST") {
+                return NotRouted(true);
+            }
+            TextReply reply = _game->Handle(script, request.body);
+            return Text(reply.status, std::move(reply.body));
+        }
+    }
+    return NotRouted(false);
+}
+
+HttpReply LocalnetServer::ApiRequest(const HttpRequest& request) {
+    const std::string_view path = request.path;
+    for (std::string_view prefix : {"/address/", "/assets/"}) {
+        if (path.substr(0, prefix.size()) != prefix ||
+            path.find('/', prefix.size()) != std::string_view::npos) {
+            continue;
+        }
+        if (request.method != "GET") {
+            return NotRouted(true);
+        }
+        const std::string id(path.substr(prefix.size()));
+        return JsonHttp(prefix == "/address/" ? _api->GetAccount(id) : _api->GetAsset(id));
+    }
+    return NotRouted(false);
+}
+
+HttpReply LocalnetServer::NodeRequest(const HttpRequest& request) {
+    const std::string_view path = request.path;
+    using Call = JsonReply (ChainNode::*)(std::string_view);
+    const std::pair<std::string_view, Call> routes[] = {{"/transaction/send", &ChainNode::Send},
+                                                        {"/transaction/decode", &ChainNode::Decode},
+                                                        {"/transaction/broadcast", &ChainNode::Broadcast}};
+    for (const auto& [route, call] : routes) {
+        if (path == route) {
+            return request.method == "POST" ? JsonHttp(((*_node).*call)(request.body)) : NotRouted(true);
+        }
+    }
+    return NotRouted(false);
+}
+
 void LocalnetServer::Stop() {
-    for (httplib::Server* server : {_gameHttp.get(), _apiHttp.get(), _nodeHttp.get()}) {
-        if (server != nullptr) {
-            server->stop();
-        }
+    if (_http) {
+        _http->Stop();
+        _http.reset();
     }
-    for (std::thread& thread : _threads) {
-        if (thread.joinable()) {
-            thread.join();
-        }
-    }
-    _threads.clear();
     _running = false;
 }
 

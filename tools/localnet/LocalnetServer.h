@@ -4,26 +4,24 @@
 
 #include "localnet/Database.h"
 #include "localnet/GameStore.h"
+#include "localnet/HttpServer.h"
 #include "localnet/Ledger.h"
 #include "localnet/LocalnetAdmin.h"
 #include "localnet/LocalnetOptions.h"
 
 #include <memory>
-#include <thread>
-#include <vector>
-
-namespace httplib {
-class Server;
-}
 
 namespace Brisko::Localnet {
 
 class GameServer;
 class ChainApi;
 class ChainNode;
+class ShopDesk;
 
 class LocalnetServer {
 public:
+    // Body caps: the game server's forms are small; a transaction with twenty contracts and messages is not.
+    static constexpr size_t MaxFormBytes = 64 * 1024;
     static constexpr size_t MaxRequestBytes = 1 << 20;
 
     explicit LocalnetServer(LocalnetOptions options);
@@ -32,7 +30,8 @@ public:
     LocalnetServer& operator=(const LocalnetServer&) = delete;
 
     // Opens the data file and starts the three listeners; false (with a logged error) when the host is
-    // not loopback, the data file cannot be opened or a port cannot be bound.
+    // not loopback, the data file cannot be opened, the owner's share settings are unusable or a port
+    // cannot be bound.
     bool Start();
     // Stops the listeners and waits for their threads; safe to call twice.
     void Stop();
@@ -47,7 +46,11 @@ public:
     LocalnetAdmin& Admin() { return *_admin; }
 
 private:
-    bool Listen(httplib::Server& server, int requestedPort, int& chosenPort, const char* name);
+    bool Listen(int requestedPort, int& chosenPort, const char* name, size_t maxBodyBytes,
+                HttpHandler handler);
+    HttpReply GameRequest(const HttpRequest& request);
+    HttpReply ApiRequest(const HttpRequest& request);
+    HttpReply NodeRequest(const HttpRequest& request);
 
     LocalnetOptions _options;
     std::unique_ptr<Database> _db;
@@ -57,10 +60,8 @@ private:
     std::unique_ptr<GameServer> _game;
     std::unique_ptr<ChainApi> _api;
     std::unique_ptr<ChainNode> _node;
-    std::unique_ptr<httplib::Server> _gameHttp;
-    std::unique_ptr<httplib::Server> _apiHttp;
-    std::unique_ptr<httplib::Server> _nodeHttp;
-    std::vector<std::thread> _threads;
+    std::unique_ptr<ShopDesk> _shop;
+    std::unique_ptr<HttpServer> _http;
     int _gamePort = 0;
     int _apiPort = 0;
     int _nodePort = 0;

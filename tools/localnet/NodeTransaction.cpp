@@ -304,4 +304,24 @@ bool NodeTransaction::SignedBySender() const {
     return false;
 }
 
+LedgerTransaction NodeTransaction::ForLedger(const std::string& hash) const {
+    LedgerTransaction out;
+    out.hash = hash;
+    out.sender = ChainAddress::FromPublicKey(sender);
+    out.nonce = static_cast<std::int64_t>(nonce);
+    for (const NodeContract& contract : contracts) {
+        out.transfers.push_back(
+            TransferRecord{ChainAddress::FromPublicKey(contract.receiver), contract.kda, contract.amount});
+    }
+    out.feeToken = kdaFeeToken;
+    out.feeAmount = kdaFeeAmount;
+    for (const Bytes& entry : data) {
+        if (!out.message.empty()) {
+            out.message += "\n";
+        }
+        out.message.append(entry.begin(), entry.end());
+    }
+    return out;
+}
+
 }  // namespace Brisko::Localnet

@@ -11,6 +11,7 @@
 
 #include "localnet/ChainAddress.h"
 #include "localnet/ChainReply.h"
+#include "localnet/Ledger.h"
 
 #include <cstdint>
 #include <optional>
@@ -58,6 +59,8 @@ public:
     std::string Hash() const;
     // True when one of the signatures is the sender's Ed25519 signature of the 32 hash bytes.
     bool SignedBySender() const;
+    // What the ledger keeps of it: addresses as bech32, the message entries joined by line breaks.
+    LedgerTransaction ForLedger(const std::string& hash) const;
 
     // The contract entry as it travels inside rawData.contract.
     static Json ContractJson(const NodeContract& contract);

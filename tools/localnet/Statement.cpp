@@ -9,23 +9,47 @@
 
 namespace Brisko::Localnet {
 
-Statement::Statement(sqlite3* db, std::string_view sql) : _db(db) {
+Statement::Statement(Database& db, std::string_view sql) : _lease(db) {
     if (sql.size() > static_cast<size_t>(INT_MAX)) {
         throw DatabaseError("statement too long");
     }
-    if (sqlite3_prepare_v2(_db, sql.data(), static_cast<int>(sql.size()), &_stmt, nullptr) != SQLITE_OK) {
+    Connection& connection = _lease.Get();
+    auto [it, added] = connection.statements.try_emplace(std::string(sql));
+    if (!it->second.inUse) {
+        if (added && sqlite3_prepare_v3(connection.db, sql.data(), static_cast<int>(sql.size()),
+                                        SQLITE_PREPARE_PERSISTENT, &it->second.stmt, nullptr) != SQLITE_OK) {
+            connection.statements.erase(it);
+            Fail("prepare");
+        }
+        it->second.inUse = true;
+        _stmt = it->second.stmt;
+        _cached = &it->second;
+        return;
+    }
+    // The same text is running already on this connection (a statement inside a loop over its own rows).
+    if (sqlite3_prepare_v2(connection.db, sql.data(), static_cast<int>(sql.size()), &_stmt, nullptr) !=
+        SQLITE_OK) {
         Fail("prepare");
     }
 }
 
 Statement::~Statement() {
-    if (_stmt != nullptr) {
-        sqlite3_finalize(_stmt);
+    if (_stmt == nullptr) {
+        return;
     }
+    if (_cached == nullptr) {
+        sqlite3_finalize(_stmt);
+        return;
+    }
+    sqlite3_reset(_stmt);
+    sqlite3_clear_bindings(_stmt);
+    _cached->inUse = false;
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : _db(other._db), _stmt(std::exchange(other._stmt, nullptr)) {}
+    : _lease(std::move(other._lease)),
+      _stmt(std::exchange(other._stmt, nullptr)),
+      _cached(std::exchange(other._cached, nullptr)) {}
 
 Statement& Statement::Bind(int index, std::int64_t value) {
     if (sqlite3_bind_int64(_stmt, index, value) != SQLITE_OK) {
@@ -81,6 +105,11 @@ bool Statement::Step() {
 void Statement::Run() {
     while (Step()) {
     }
+    Reset();
+}
+
+void Statement::Reset() {
+    sqlite3_reset(_stmt);
 }
 
 std::int64_t Statement::Int(int column) const {
@@ -118,7 +147,12 @@ bool Statement::IsNull(int column) const {
 }
 
 void Statement::Fail(const char* what) const {
-    throw DatabaseError(std::string("SQLite ") + what + " failed: " + sqlite3_errmsg(_db));
+    std::string message = std::string("SQLite ") + what + " failed: " + sqlite3_errmsg(_lease.Get().db);
+    // A failed step leaves the statement to be reset before its next use.
+    if (_stmt != nullptr) {
+        sqlite3_reset(_stmt);
+    }
+    throw DatabaseError(message);
 }
 
 }  // namespace Brisko::Localnet

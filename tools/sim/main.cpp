@@ -116,7 +116,7 @@ std::string Fixed(Engine::Decimal value, int decimals) {
 
 // Plays one fresh game on the store folder and prints its rows; the exit code.
 int Play(const Options& options, const std::filesystem::path& store) {
-    // The wall clock follows game time, so boosts and the daily gem window run at the simulated pace.
+    // The wall clock follows game time, so boosts and the daily package window run at the simulated pace.
     const Engine::DateTime start(2025, 1, 6, 9, 0, 0);
     // 30 frames a second: a tap takes three frames, so the player can tap up to 10 times a second.
     Content::HeadlessGame game(store, {}, 1.0 / 30.0);

@@ -1,4 +1,5 @@
 #pragma once
+// How an HTTP request ended: its status, the reply code and body, or what went wrong.
 
 #include <string>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The HTTP client's limits (timeouts, reply size) and its certificate authorities.
 
 #include <cstddef>
 #include <string>

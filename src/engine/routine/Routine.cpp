@@ -9,16 +9,18 @@
 
 namespace Engine {
 
-struct RoutineState {
-    enum class Wait { None, Time, Frame, Until };
+struct RoutineState : std::enable_shared_from_this<RoutineState> {
+    enum class Wait { None, Time, Frame, Until, Signal };
 
     RoutineScheduler* scheduler = nullptr;
-    Routine::Handle root;
+    std::coroutine_handle<> root;
     std::coroutine_handle<> current;
     Wait wait = Wait::None;
     double resumeAt = 0;
     long long suspendFrame = 0;
     std::function<bool()> until;
+    // A routine woken by this one's step (its signal fired); it resumes as soon as the step ends.
+    std::shared_ptr<RoutineState> wakeAfterStep;
     const void* owner = nullptr;
     bool finished = false;
     bool stopped = false;
@@ -48,9 +50,8 @@ RoutineState& CurrentState(const char* what) {
 
 }  // namespace
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
-    if (auto continuation = h.promise().continuation) {
+std::coroutine_handle<> RoutineDetail::PromiseBase::Finish(std::coroutine_handle<> continuation) noexcept {
+    if (continuation) {
         if (g_current != nullptr) {
             g_current->current = continuation;
         }
@@ -62,7 +63,14 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     return std::noop_coroutine();
 }
 
-void Routine::promise_type::unhandled_exception() {
+std::coroutine_handle<> RoutineDetail::PromiseBase::Enter(std::coroutine_handle<> child) noexcept {
+    if (g_current != nullptr) {
+        g_current->current = child;
+    }
+    return child;
+}
+
+void RoutineDetail::PromiseBase::LogException() {
     // Game code reports failures through the log; an escaping exception ends this routine only.
     try {
         throw;
@@ -73,12 +81,12 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-std::coroutine_handle<> Routine::Awaiter::await_suspend(std::coroutine_handle<> parent) noexcept {
-    child.promise().continuation = parent;
-    if (g_current != nullptr) {
-        g_current->current = child;
-    }
-    return child;
+RoutineScheduler& RoutineDetail::CurrentScheduler(const char* what) {
+    return *CurrentState(what).scheduler;
+}
+
+const void* RoutineDetail::CurrentOwner() {
+    return g_current != nullptr ? g_current->owner : nullptr;
 }
 
 void WaitForSeconds::await_suspend(std::coroutine_handle<> h) const {
@@ -96,6 +104,31 @@ void NextFrame::await_suspend(std::coroutine_handle<> h) const {
     state.suspendFrame = state.scheduler->Frame();
 }
 
+void RoutineSignal::await_suspend(std::coroutine_handle<> h) {
+    RoutineState& state = CurrentState("RoutineSignal");
+    state.current = h;
+    state.wait = RoutineState::Wait::Signal;
+    state.suspendFrame = state.scheduler->Frame();
+    _waiter = state.weak_from_this();
+}
+
+void RoutineSignal::Fire() {
+    if (_fired) {
+        return;
+    }
+    _fired = true;
+    std::shared_ptr<RoutineState> waiter = _waiter.lock();
+    if (!waiter || waiter->wait != RoutineState::Wait::Signal) {
+        return;
+    }
+    if (g_current != nullptr) {
+        g_current->wakeAfterStep = std::move(waiter);
+    } else {
+        // Fired outside any routine: the waiter goes on in the next routine phase.
+        waiter->wait = RoutineState::Wait::Frame;
+    }
+}
+
 void WaitUntil::await_suspend(std::coroutine_handle<> h) const {
     RoutineState& state = CurrentState("WaitUntil");
     state.current = h;
@@ -106,10 +139,6 @@ void WaitUntil::await_suspend(std::coroutine_handle<> h) const {
 
 bool RoutineHandle::IsRunning() const {
     return _state && !_state->finished && !_state->stopped;
-}
-
-const void* RoutineHandle::Owner() const {
-    return _state ? _state->owner : nullptr;
 }
 
 void RoutineHandle::Stop() {
@@ -129,13 +158,13 @@ RoutineScheduler::~RoutineScheduler() {
     StopAll();
 }
 
-RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
-    if (!routine.IsValid()) {
+RoutineHandle RoutineScheduler::StartFrame(std::coroutine_handle<> frame, const void* owner) {
+    if (!frame) {
         return {};
     }
     auto state = std::make_shared<RoutineState>();
     state->scheduler = this;
-    state->root = routine.Release();
+    state->root = frame;
     state->current = state->root;
     state->owner = owner;
     _routines.push_back(state);
@@ -157,6 +186,11 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state) {
     }
     if (state->stopped || state->finished) {
         state->DestroyFrame();
+    }
+    if (std::shared_ptr<RoutineState> woken = std::move(state->wakeAfterStep)) {
+        if (woken->wait == RoutineState::Wait::Signal && !woken->stopped && !woken->finished) {
+            Resume(woken);
+        }
     }
 }
 
@@ -181,6 +215,7 @@ void RoutineScheduler::Tick(double now, long long frame) {
                 ready = !state->until || state->until();
                 break;
             case RoutineState::Wait::None:
+            case RoutineState::Wait::Signal:
                 ready = false;
                 break;
         }
@@ -193,9 +228,11 @@ void RoutineScheduler::Tick(double now, long long frame) {
 }
 
 void RoutineScheduler::StopAllOf(const void* owner) {
-    for (auto& state : _routines) {
+    // By index and copy: a frame's destructors may start routines, which can reallocate the list.
+    for (size_t i = 0; i < _routines.size(); ++i) {
+        std::shared_ptr<RoutineState> state = _routines[i];
         if (state->owner == owner) {
-            RoutineHandle(state).Stop();
+            RoutineHandle(std::move(state)).Stop();
         }
     }
 }
@@ -203,7 +240,7 @@ void RoutineScheduler::StopAllOf(const void* owner) {
 void RoutineScheduler::StopAll() {
     auto routines = _routines;
     for (auto& state : routines) {
-        RoutineHandle(state).Stop();
+        RoutineHandle(std::move(state)).Stop();
     }
     _routines.clear();
 }

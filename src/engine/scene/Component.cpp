@@ -6,6 +6,7 @@
 namespace Engine {
 
 Component::~Component() {
+    _subscriptions.clear();
     if (auto* runtime = Runtime::TryCurrent()) {
         runtime->Routines().StopAllOf(this);
         runtime->ForgetComponent(this);
@@ -35,12 +36,20 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) {
+RoutineHandle Component::StartRoutine(Routine<> routine) {
     if (!IsActiveAndEnabled()) {
         Log::Error("A routine cannot start on a component that is inactive or disabled");
         return {};
     }
     return Runtime::Current().Routines().Start(std::move(routine), this);
+}
+
+bool Component::AcceptsSubscription() const {
+    if (!IsActiveAndEnabled()) {
+        Log::Error("A subscription cannot start on a component that is inactive or disabled");
+        return false;
+    }
+    return true;
 }
 
 void Component::StopRoutine(RoutineHandle& handle) {
@@ -80,6 +89,7 @@ void Component::CallDisable() {
     _enabledCalled = false;
     OnDisable();
     StopAllRoutines();
+    _subscriptions.clear();
 }
 
 void Component::CallStart() {

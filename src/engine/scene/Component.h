@@ -3,8 +3,12 @@
 // first active), OnEnable/OnDisable as it becomes active and enabled or not, Start once before its first
 // Update, then FixedUpdate, Update and LateUpdate every frame, and OnDestroy when it is destroyed.
 
+#include "engine/base/Event.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Object.h"
+
+#include <utility>
+#include <vector>
 
 namespace Engine {
 
@@ -28,10 +32,20 @@ public:
     template <class T>
     T* GetComponent() const;
 
-    // Routines tied to this component: they stop when it is disabled or destroyed.
-    RoutineHandle StartRoutine(Routine routine);
+    // Routines tied to this component: they stop when it is disabled or destroyed, or when their handle
+    // goes (Detach() the handle to leave them to the component alone).
+    RoutineHandle StartRoutine(Routine<> routine);
     void StopRoutine(RoutineHandle& handle);
     void StopAllRoutines();
+
+    // Listens to `event` until this component is disabled or destroyed (refused, with a logged error,
+    // while it is inactive or disabled, as routines are).
+    template <class... Args, class Handler>
+    void Subscribe(Event<Args...>& event, Handler&& handler) {
+        if (AcceptsSubscription()) {
+            _subscriptions.push_back(event.Subscribe(std::forward<Handler>(handler)));
+        }
+    }
 
     // Physics and pointer notifications (sent by the world and UI systems).
     virtual void OnTriggerEnter(Collider* /*other*/) {}
@@ -59,8 +73,10 @@ private:
     void CallEnable();
     void CallDisable();
     void CallStart();
+    bool AcceptsSubscription() const;
 
     GameObject* _gameObject = nullptr;
+    std::vector<Subscription> _subscriptions;
     bool _enabled = true;
     bool _awoken = false;
     bool _enabledCalled = false;

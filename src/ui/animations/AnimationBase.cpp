@@ -17,7 +17,7 @@ AnimationBase::~AnimationBase() = default;
 IAnimation* AnimationBase::Play(Views::IAnimatableView* view, AnimationData animationData,
                                 AnimationCallback onCompleted) {
     Stop();
-    Engine::Routine routine = GetAnimationRoutine(view, animationData, onCompleted);
+    Engine::Routine<> routine = GetAnimationRoutine(view, animationData, onCompleted);
     if (!routine.IsValid()) {
         // The view has no rectangle (or group) left to animate: nothing moves, but callers wait for the end.
         if (onCompleted) {
@@ -40,9 +40,9 @@ void AnimationBase::Stop() {
     _animCo.Stop();
 }
 
-Engine::Routine AnimationBase::SlideRoutine(Views::IAnimatableView* view, Engine::Vector2 from,
-                                            Engine::Vector2 to, AnimationData animationData,
-                                            AnimationCallback onCompleted) {
+Engine::Routine<> AnimationBase::SlideRoutine(Views::IAnimatableView* view, Engine::Vector2 from,
+                                              Engine::Vector2 to, AnimationData animationData,
+                                              AnimationCallback onCompleted) {
     Engine::RectTransform* root = view != nullptr ? view->Root() : nullptr;
     if (root == nullptr) {
         return {};
@@ -59,8 +59,8 @@ Engine::Routine AnimationBase::SlideRoutine(Views::IAnimatableView* view, Engine
                                      std::move(onCompleted));
 }
 
-Engine::Routine AnimationBase::FadeRoutine(Views::IAnimatableView* view, float from, float to,
-                                           AnimationData animationData, AnimationCallback onCompleted) {
+Engine::Routine<> AnimationBase::FadeRoutine(Views::IAnimatableView* view, float from, float to,
+                                             AnimationData animationData, AnimationCallback onCompleted) {
     Engine::RectTransform* root = view != nullptr ? view->Root() : nullptr;
     Engine::CanvasGroup* group = view != nullptr ? view->GroupOpacity() : nullptr;
     if (root == nullptr || group == nullptr) {

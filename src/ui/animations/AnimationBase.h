@@ -17,17 +17,17 @@ public:
     void Stop() override;
 
 protected:
-    virtual Engine::Routine GetAnimationRoutine(Views::IAnimatableView* view, AnimationData animationData,
-                                                AnimationCallback onCompleted) = 0;
+    virtual Engine::Routine<> GetAnimationRoutine(Views::IAnimatableView* view, AnimationData animationData,
+                                                  AnimationCallback onCompleted) = 0;
 
     // Moves the view's Root from c + from * (W, H) to c + to * (W, H), with c its centred place and W, H the
     // canvas size that UICanvas took at start.
-    static Engine::Routine SlideRoutine(Views::IAnimatableView* view, Engine::Vector2 from,
-                                        Engine::Vector2 to, AnimationData animationData,
-                                        AnimationCallback onCompleted);
+    static Engine::Routine<> SlideRoutine(Views::IAnimatableView* view, Engine::Vector2 from,
+                                          Engine::Vector2 to, AnimationData animationData,
+                                          AnimationCallback onCompleted);
     // Places the view at its centred place and fades its group opacity from `from` to `to`.
-    static Engine::Routine FadeRoutine(Views::IAnimatableView* view, float from, float to,
-                                       AnimationData animationData, AnimationCallback onCompleted);
+    static Engine::Routine<> FadeRoutine(Views::IAnimatableView* view, float from, float to,
+                                         AnimationData animationData, AnimationCallback onCompleted);
 
 private:
     Engine::RoutineHandle _animCo;

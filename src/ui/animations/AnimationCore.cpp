@@ -20,9 +20,9 @@ float Fraction(float t, float d) {
 
 }  // namespace
 
-Engine::Routine AnimationCore::MoveAnimCo(Engine::Ref<Engine::RectTransform> rect, Engine::Vector2 startCoord,
-                                          Engine::Vector2 endCoord, AnimationData animationData,
-                                          AnimationCallback onCompleted) {
+Engine::Routine<> AnimationCore::MoveAnimCo(Engine::Ref<Engine::RectTransform> rect,
+                                            Engine::Vector2 startCoord, Engine::Vector2 endCoord,
+                                            AnimationData animationData, AnimationCallback onCompleted) {
     float t = 0;
     const float d = animationData.duration;
     if (!rect) {
@@ -42,9 +42,9 @@ Engine::Routine AnimationCore::MoveAnimCo(Engine::Ref<Engine::RectTransform> rec
     }
 }
 
-Engine::Routine AnimationCore::AlphaAnimCo(Engine::Ref<Engine::CanvasGroup> opacity, float startValue,
-                                           float endValue, AnimationData animationData,
-                                           AnimationCallback onCompleted) {
+Engine::Routine<> AnimationCore::AlphaAnimCo(Engine::Ref<Engine::CanvasGroup> opacity, float startValue,
+                                             float endValue, AnimationData animationData,
+                                             AnimationCallback onCompleted) {
     startValue = std::clamp(startValue, 0.0f, 1.0f);
     endValue = std::clamp(endValue, 0.0f, 1.0f);
     float t = 0;

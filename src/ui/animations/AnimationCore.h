@@ -18,13 +18,13 @@ namespace Brisko::UI::Animations {
 class AnimationCore {
 public:
     // Moves the rectangle's local position (depth 0). Ends quietly when the rectangle is destroyed.
-    static Engine::Routine MoveAnimCo(Engine::Ref<Engine::RectTransform> rect, Engine::Vector2 startCoord,
-                                      Engine::Vector2 endCoord, AnimationData animationData,
-                                      AnimationCallback onCompleted);
+    static Engine::Routine<> MoveAnimCo(Engine::Ref<Engine::RectTransform> rect, Engine::Vector2 startCoord,
+                                        Engine::Vector2 endCoord, AnimationData animationData,
+                                        AnimationCallback onCompleted);
     // Changes a group opacity; both values are clamped to 0..1. Ends quietly when the group is destroyed.
-    static Engine::Routine AlphaAnimCo(Engine::Ref<Engine::CanvasGroup> opacity, float startValue,
-                                       float endValue, AnimationData animationData,
-                                       AnimationCallback onCompleted);
+    static Engine::Routine<> AlphaAnimCo(Engine::Ref<Engine::CanvasGroup> opacity, float startValue,
+                                         float endValue, AnimationData animationData,
+                                         AnimationCallback onCompleted);
 };
 
 }  // namespace Brisko::UI::Animations

@@ -1,4 +1,5 @@
 #pragma once
+// What every UI animation is given: its duration.
 
 namespace Brisko::UI::Animations {
 

@@ -1,4 +1,5 @@
 #pragma once
+// Small helpers of the UI animations: an animation description, the offset that centres a rectangle.
 
 #include "engine/base/Math.h"
 #include "ui/animations/AnimationInfo.h"

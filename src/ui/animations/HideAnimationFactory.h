@@ -1,4 +1,5 @@
 #pragma once
+// Builds the hide animation of a kind.
 
 #include "ui/animations/AnimationFactory.h"
 #include "ui/animations/HideAnimation.h"

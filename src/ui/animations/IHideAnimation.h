@@ -1,4 +1,5 @@
 #pragma once
+// The marker of animations that take a view out.
 
 #include "ui/animations/IAnimation.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// The marker of animations that bring a view in.
 
 #include "ui/animations/IAnimation.h"
 

@@ -17,30 +17,24 @@
 
 namespace Brisko::UI::Cells {
 
+// What a buy-or-switch cell is made of, as its builder wires it before the component is created.
+struct BuySwitchCellParts {
+    Engine::Ref<Engine::UI::Text> title;
+    Engine::Ref<Engine::UI::Image> image;
+    Engine::Ref<Engine::UI::Text> priceLabel;
+    Engine::Ref<Engine::UI::Button> button;
+    Engine::Ref<Engine::RectTransform> doneMark;
+    Engine::Ref<Engine::RectTransform> switchFace;
+    Engine::Ref<Engine::RectTransform> buyFace;
+    Engine::Ref<Engine::RectTransform> overlay;
+};
+
 template <class T>
 class BuySwitchCell : public Engine::Component {
 public:
-    // Authoring, before the component is created.
-    struct Parts {
-        Engine::UI::Text* title = nullptr;
-        Engine::UI::Image* image = nullptr;
-        Engine::UI::Text* priceLabel = nullptr;
-        Engine::UI::Button* button = nullptr;
-        Engine::RectTransform* doneMark = nullptr;
-        Engine::RectTransform* switchFace = nullptr;
-        Engine::RectTransform* buyFace = nullptr;
-        Engine::RectTransform* overlay = nullptr;
-    };
-    void SetParts(const Parts& parts) {
-        _title = parts.title;
-        _image = parts.image;
-        _priceLabel = parts.priceLabel;
-        _button = parts.button;
-        _doneMarkRectTr = parts.doneMark;
-        _switchRectTr = parts.switchFace;
-        _buyRectTr = parts.buyFace;
-        _overlayRectTr = parts.overlay;
-    }
+    using Parts = BuySwitchCellParts;
+    void SetParts(Parts parts) { _parts = std::move(parts); }
+    const Parts& GetParts() const { return _parts; }
 
     // Shows the item, which must outlive the cell.
     void Init(T& item) {
@@ -51,30 +45,22 @@ public:
 
     BuySwitchCellState State() const { return _state; }
     T* Item() const { return _item; }
-    Engine::UI::Text* Title() const { return _title.Get(); }
-    Engine::UI::Image* Image() const { return _image.Get(); }
-    Engine::UI::Text* PriceLabel() const { return _priceLabel.Get(); }
-    Engine::UI::Button* Button() const { return _button.Get(); }
-    Engine::RectTransform* DoneMark() const { return _doneMarkRectTr.Get(); }
-    Engine::RectTransform* SwitchFace() const { return _switchRectTr.Get(); }
-    Engine::RectTransform* BuyFace() const { return _buyRectTr.Get(); }
-    Engine::RectTransform* Overlay() const { return _overlayRectTr.Get(); }
 
 protected:
     virtual void UpdateView(T& item) = 0;
     virtual void UpdateState(T& item) = 0;
     virtual void CheckBuyButtonInteractable(T& item) {
         const bool affordable = Game::Logic::Currencies::Wallet::CanWithdraw(item.Price());
-        if (Engine::UI::Button* button = _button.Get()) {
+        if (Engine::UI::Button* button = _parts.button.Get()) {
             button->SetInteractable(affordable);
         }
-        SetShown(_overlayRectTr, !affordable);
+        SetShown(_parts.overlay, !affordable);
     }
     virtual void OnBuy(T& /*item*/) {}
     virtual void OnSwitch(T& /*item*/) {}
 
     void SetState(BuySwitchCellState state) {
-        Engine::UI::Button* button = _button.Get();
+        Engine::UI::Button* button = _parts.button.Get();
         switch (state) {
             case BuySwitchCellState::Buy:
                 RemoveListener(_switchListener);
@@ -95,20 +81,20 @@ protected:
                     _switchListener = button->OnClick.Add([this] { SwitchClickCallback(); });
                 }
                 SetInteractable(true);
-                SetShown(_overlayRectTr, false);
+                SetShown(_parts.overlay, false);
                 Unsubscribe();
                 break;
             case BuySwitchCellState::Selected:
                 RemoveListener(_buyListener);
                 RemoveListener(_switchListener);
                 SetInteractable(false);
-                SetShown(_overlayRectTr, false);
+                SetShown(_parts.overlay, false);
                 Unsubscribe();
                 break;
         }
-        SetShown(_buyRectTr, state == BuySwitchCellState::Buy);
-        SetShown(_switchRectTr, state == BuySwitchCellState::Switch);
-        SetShown(_doneMarkRectTr, state == BuySwitchCellState::Selected);
+        SetShown(_parts.buyFace, state == BuySwitchCellState::Buy);
+        SetShown(_parts.switchFace, state == BuySwitchCellState::Switch);
+        SetShown(_parts.doneMark, state == BuySwitchCellState::Selected);
         _state = state;
     }
 
@@ -141,7 +127,7 @@ private:
     }
     void RemoveListener(Engine::ListenerId& id) {
         if (id != 0) {
-            if (Engine::UI::Button* button = _button.Get()) {
+            if (Engine::UI::Button* button = _parts.button.Get()) {
                 button->OnClick.Remove(id);
             }
             id = 0;
@@ -154,7 +140,7 @@ private:
         }
     }
     void SetInteractable(bool interactable) {
-        if (Engine::UI::Button* button = _button.Get()) {
+        if (Engine::UI::Button* button = _parts.button.Get()) {
             button->SetInteractable(interactable);
         }
     }
@@ -164,14 +150,7 @@ private:
         }
     }
 
-    Engine::Ref<Engine::UI::Text> _title;
-    Engine::Ref<Engine::UI::Image> _image;
-    Engine::Ref<Engine::UI::Text> _priceLabel;
-    Engine::Ref<Engine::UI::Button> _button;
-    Engine::Ref<Engine::RectTransform> _doneMarkRectTr;
-    Engine::Ref<Engine::RectTransform> _switchRectTr;
-    Engine::Ref<Engine::RectTransform> _buyRectTr;
-    Engine::Ref<Engine::RectTransform> _overlayRectTr;
+    Parts _parts;
     BuySwitchCellState _state = BuySwitchCellState::Buy;
     T* _item = nullptr;
     Engine::ListenerId _buyListener = 0;

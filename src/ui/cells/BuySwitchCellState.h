@@ -1,4 +1,5 @@
 #pragma once
+// The states of a buy-or-switch list cell.
 
 #include <cstdint>
 

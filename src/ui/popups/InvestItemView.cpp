@@ -41,28 +41,15 @@ std::string Income(float coinsPerSecond) {
 
 }  // namespace
 
-void InvestItemView::SetParts(const Parts& parts) {
-    _investImage = parts.investImage;
-    _doneImage = parts.doneImage;
-    _nameLabel = parts.nameLabel;
-    _slider = parts.slider;
-    _sliderProgressLabel = parts.sliderProgressLabel;
-    _buyButton = parts.buyButton;
-    _costLabel = parts.costLabel;
-    _nextIncomeContainer = parts.nextIncomeContainer;
-    _currentIncomeLabel = parts.currentIncomeLabel;
-    _nextIncomeLabel = parts.nextIncomeLabel;
-}
-
 void InvestItemView::Init(const Game::Logic::PassiveEarning::InvestmentItem& investmentItem) {
     _investmentItem = &investmentItem;
     // A picture the content does not have keeps the template's.
-    if (Engine::UI::Image* image = _investImage.Get();
+    if (Engine::UI::Image* image = _parts.investImage.Get();
         image != nullptr && !investmentItem.image.empty() && Engine::UI::Sprites::Has(investmentItem.image)) {
         image->SetSprite(investmentItem.image);
     }
-    SetText(_nameLabel, investmentItem.title);
-    if (Engine::UI::Slider* slider = _slider.Get()) {
+    SetText(_parts.nameLabel, investmentItem.title);
+    if (Engine::UI::Slider* slider = _parts.slider.Get()) {
         slider->SetWholeNumbers(true);
         slider->SetRange(0, slider->MaxValue());
         slider->SetInteractable(false);
@@ -74,30 +61,31 @@ void InvestItemView::UpdateView(const Game::Logic::PassiveEarning::InvestmentIte
     const PassiveEarningController& controller = PassiveEarningController::Instance();
     const int current = controller.GetCurrentLevel(item);
     const int count = controller.GetLevelsCount(item);
-    if (Engine::UI::Slider* slider = _slider.Get()) {
+    if (Engine::UI::Slider* slider = _parts.slider.Get()) {
         slider->SetRange(0, static_cast<float>(count));
         slider->SetValueWithoutNotify(static_cast<float>(current));
     }
-    SetText(_currentIncomeLabel, Income(controller.GetEarningSpeed(item)));
+    SetText(_parts.currentIncomeLabel, Income(controller.GetEarningSpeed(item)));
     if (controller.IsNextLevelExists(item)) {
-        SetActive(_nextIncomeContainer.Get(), true);
-        SetText(_nextIncomeLabel, Income(controller.GetNextEraningSpeed(item)));
+        SetActive(_parts.nextIncomeContainer.Get(), true);
+        SetText(_parts.nextIncomeLabel, Income(controller.GetNextEraningSpeed(item)));
     } else {
-        SetActive(_nextIncomeContainer.Get(), false);
+        SetActive(_parts.nextIncomeContainer.Get(), false);
     }
     Game::Logic::Currencies::Price price;
-    SetText(_costLabel, controller.TryGetNextLevelPrice(item, price)
-                            ? Utils::Helpers::GetFormattedValue(price.Amount())
-                            : "0");
-    SetText(_sliderProgressLabel, fmt::format("{0}/{1}", current, count));
+    SetText(_parts.costLabel, controller.TryGetNextLevelPrice(item, price)
+                                  ? Utils::Helpers::GetFormattedValue(price.Amount())
+                                  : "0");
+    SetText(_parts.sliderProgressLabel, fmt::format("{0}/{1}", current, count));
     const bool done = controller.AllLevelsOpened(item);
-    SetActive(_doneImage, done);
-    SetActive(_buyButton, !done);
+    SetActive(_parts.doneImage, done);
+    SetActive(_parts.buyButton, !done);
     CheckBuyState();
 }
 
 void InvestItemView::CheckBuyState() {
-    if (Engine::UI::Button* button = _buyButton.Get(); button != nullptr && _investmentItem != nullptr) {
+    if (Engine::UI::Button* button = _parts.buyButton.Get();
+        button != nullptr && _investmentItem != nullptr) {
         button->SetInteractable(PassiveEarningController::Instance().CanBuyNextLevel(*_investmentItem));
     }
 }
@@ -109,7 +97,7 @@ void InvestItemView::BuyButtonClickCallback() {
 }
 
 void InvestItemView::OnEnable() {
-    if (Engine::UI::Button* button = _buyButton.Get(); button != nullptr && _buyListener == 0) {
+    if (Engine::UI::Button* button = _parts.buyButton.Get(); button != nullptr && _buyListener == 0) {
         _buyListener = button->OnClick.Add([this] { BuyButtonClickCallback(); });
     }
     StopCheckBuyState();
@@ -118,7 +106,7 @@ void InvestItemView::OnEnable() {
 
 void InvestItemView::OnDisable() {
     if (_buyListener != 0) {
-        if (Engine::UI::Button* button = _buyButton.Get()) {
+        if (Engine::UI::Button* button = _parts.buyButton.Get()) {
             button->OnClick.Remove(_buyListener);
         }
         _buyListener = 0;
@@ -135,7 +123,7 @@ void InvestItemView::StopCheckBuyState() {
     _checkBuyStateCo = {};
 }
 
-Engine::Routine InvestItemView::CheckBuyStateCo() {
+Engine::Routine<> InvestItemView::CheckBuyStateCo() {
     while (true) {
         CheckBuyState();
         co_await Engine::WaitForSeconds{CheckbuyStateIntervalSeconds};

@@ -24,32 +24,23 @@ public:
 
     // Authoring, before the component is created.
     struct Parts {
-        Engine::UI::Image* investImage = nullptr;
-        Engine::UI::Image* doneImage = nullptr;
-        Engine::UI::Text* nameLabel = nullptr;
-        Engine::UI::Slider* slider = nullptr;
-        Engine::UI::Text* sliderProgressLabel = nullptr;
-        Engine::UI::Button* buyButton = nullptr;
-        Engine::UI::Text* costLabel = nullptr;
-        Engine::GameObject* nextIncomeContainer = nullptr;
-        Engine::UI::Text* currentIncomeLabel = nullptr;
-        Engine::UI::Text* nextIncomeLabel = nullptr;
+        Engine::Ref<Engine::UI::Image> investImage;
+        Engine::Ref<Engine::UI::Image> doneImage;
+        Engine::Ref<Engine::UI::Text> nameLabel;
+        Engine::Ref<Engine::UI::Slider> slider;
+        Engine::Ref<Engine::UI::Text> sliderProgressLabel;
+        Engine::Ref<Engine::UI::Button> buyButton;
+        Engine::Ref<Engine::UI::Text> costLabel;
+        Engine::Ref<Engine::GameObject> nextIncomeContainer;
+        Engine::Ref<Engine::UI::Text> currentIncomeLabel;
+        Engine::Ref<Engine::UI::Text> nextIncomeLabel;
     };
-    void SetParts(const Parts& parts);
+    void SetParts(Parts parts) { _parts = std::move(parts); }
+    const Parts& GetParts() const { return _parts; }
 
     // Shows the investment; it must outlive the row (the configuration does).
     void Init(const Game::Logic::PassiveEarning::InvestmentItem& investmentItem);
     const Game::Logic::PassiveEarning::InvestmentItem* InvestmentItem() const { return _investmentItem; }
-
-    Engine::UI::Image* DoneImage() const { return _doneImage.Get(); }
-    Engine::UI::Text* NameLabel() const { return _nameLabel.Get(); }
-    Engine::UI::Slider* ProgressBar() const { return _slider.Get(); }
-    Engine::UI::Text* SliderProgressLabel() const { return _sliderProgressLabel.Get(); }
-    Engine::UI::Button* BuyButton() const { return _buyButton.Get(); }
-    Engine::UI::Text* CostLabel() const { return _costLabel.Get(); }
-    Engine::GameObject* NextIncomeContainer() const { return _nextIncomeContainer.Get(); }
-    Engine::UI::Text* CurrentIncomeLabel() const { return _currentIncomeLabel.Get(); }
-    Engine::UI::Text* NextIncomeLabel() const { return _nextIncomeLabel.Get(); }
 
 protected:
     void OnEnable() override;
@@ -61,18 +52,9 @@ private:
     void CheckBuyState();
     void BuyButtonClickCallback();
     void StopCheckBuyState();
-    Engine::Routine CheckBuyStateCo();
+    Engine::Routine<> CheckBuyStateCo();
 
-    Engine::Ref<Engine::UI::Image> _investImage;
-    Engine::Ref<Engine::UI::Image> _doneImage;
-    Engine::Ref<Engine::UI::Text> _nameLabel;
-    Engine::Ref<Engine::UI::Slider> _slider;
-    Engine::Ref<Engine::UI::Text> _sliderProgressLabel;
-    Engine::Ref<Engine::UI::Button> _buyButton;
-    Engine::Ref<Engine::UI::Text> _costLabel;
-    Engine::Ref<Engine::GameObject> _nextIncomeContainer;
-    Engine::Ref<Engine::UI::Text> _currentIncomeLabel;
-    Engine::Ref<Engine::UI::Text> _nextIncomeLabel;
+    Parts _parts;
     const Game::Logic::PassiveEarning::InvestmentItem* _investmentItem = nullptr;
     Engine::RoutineHandle _checkBuyStateCo;
     Engine::ListenerId _buyListener = 0;

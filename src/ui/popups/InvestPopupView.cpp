@@ -1,11 +1,9 @@
 #include "ui/popups/InvestPopupView.h"
 
-#include "core/GlobalConfig.h"
 #include "economy/InvestmentsConfig.h"
-#include "economy/PassiveEarningSettings.h"
+#include "economy/PassiveEarningController.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Prefab.h"
-#include "touch/CurrentConfig.h"
 #include "ui/popups/InvestItemView.h"
 
 namespace Brisko::UI::Popups {
@@ -13,7 +11,7 @@ namespace Brisko::UI::Popups {
 void InvestPopupView::Start() {
     PopupView::Start();
     _items.clear();
-    _investmentsConfig = &Game::Logic::CurrentGlobalConfig().PassiveEarningSettings().InvestmentsConfig();
+    _investmentsConfig = &Game::Logic::PassiveEarning::PassiveEarningController::Instance().Investments();
     for (const auto& item : _investmentsConfig->ItemsData()) {
         Engine::GameObject* row = Engine::Prefabs::Instantiate(_investItemPrefab, _investItemsContent.Get());
         InvestItemView* view = row != nullptr ? row->GetComponent<InvestItemView>() : nullptr;

@@ -23,52 +23,39 @@ void SetShown(const Engine::Ref<T>& part, bool shown) {
 
 }  // namespace
 
-void LevelCell::SetParts(const Parts& parts) {
-    _levelImage = parts.levelImage;
-    _closedLevelImage = parts.closedLevelImage;
-    _openedItemsCounterContainer = parts.openedItemsCounterContainer;
-    _openedItemsCounterLabel = parts.openedItemsCounterLabel;
-    _levelNameLabel = parts.levelNameLabel;
-    _foregroundImage = parts.foregroundImage;
-    _defaultForegroundColor = parts.defaultForegroundColor;
-    _selectedForegroundColor = parts.selectedForegroundColor;
-    _defaultLevelNameColor = parts.defaultLevelNameColor;
-    _selectedLevelNameColor = parts.selectedLevelNameColor;
-}
-
 void LevelCell::SetData(Game::Logic::Levels::LevelProgressInfo data,
                         const Game::Logic::Levels::LevelConfig& level) {
     _data = data;
     _level = &level;
-    if (Engine::UI::Text* name = _levelNameLabel.Get()) {
+    if (Engine::UI::Text* name = _parts.levelNameLabel.Get()) {
         name->SetText(level.levelName);
     }
     // A preview the content does not have keeps the template's picture.
-    if (Engine::UI::Image* image = _levelImage.Get(); image != nullptr && data.roomObject != nullptr) {
+    if (Engine::UI::Image* image = _parts.levelImage.Get(); image != nullptr && data.roomObject != nullptr) {
         const std::string& preview = data.roomObject->PreviewSprite();
         if (!preview.empty() && Engine::UI::Sprites::Has(preview)) {
             image->SetSprite(preview);
         }
     }
-    if (Engine::UI::Text* counter = _openedItemsCounterLabel.Get()) {
+    if (Engine::UI::Text* counter = _parts.openedItemsCounterLabel.Get()) {
         counter->SetText(fmt::format("{0}/{1}", data.doneCount, data.totalCount));
     }
 }
 
 void LevelCell::SetState(LevelCellState levelState) {
     const bool selected = levelState == LevelCellState::Selected;
-    if (Engine::UI::Image* foreground = _foregroundImage.Get()) {
-        foreground->SetColor(selected ? _selectedForegroundColor : _defaultForegroundColor);
+    if (Engine::UI::Image* foreground = _parts.foregroundImage.Get()) {
+        foreground->SetColor(selected ? _parts.selectedForegroundColor : _parts.defaultForegroundColor);
     }
-    if (Engine::UI::Text* name = _levelNameLabel.Get()) {
-        name->SetColor(selected ? _selectedLevelNameColor : _defaultLevelNameColor);
+    if (Engine::UI::Text* name = _parts.levelNameLabel.Get()) {
+        name->SetColor(selected ? _parts.selectedLevelNameColor : _parts.defaultLevelNameColor);
     }
     const bool closed = levelState == LevelCellState::Closed;
-    SetShown(_closedLevelImage, closed);
-    SetShown(_openedItemsCounterContainer, !closed);
+    SetShown(_parts.closedLevelImage, closed);
+    SetShown(_parts.openedItemsCounterContainer, !closed);
     // A level not reached hides its counter; the other states leave the label as it is.
     if (closed) {
-        SetShown(_openedItemsCounterLabel, false);
+        SetShown(_parts.openedItemsCounterLabel, false);
     }
 }
 

@@ -21,42 +21,29 @@ class LevelCell : public Engine::Component {
 public:
     // Authoring, before the component is created.
     struct Parts {
-        Engine::UI::Image* levelImage = nullptr;
-        Engine::UI::Image* closedLevelImage = nullptr;
-        Engine::GameObject* openedItemsCounterContainer = nullptr;
-        Engine::UI::Text* openedItemsCounterLabel = nullptr;
-        Engine::UI::Text* levelNameLabel = nullptr;
+        Engine::Ref<Engine::UI::Image> levelImage;
+        Engine::Ref<Engine::UI::Image> closedLevelImage;
+        Engine::Ref<Engine::GameObject> openedItemsCounterContainer;
+        Engine::Ref<Engine::UI::Text> openedItemsCounterLabel;
+        Engine::Ref<Engine::UI::Text> levelNameLabel;
         // Optional.
-        Engine::UI::Image* foregroundImage = nullptr;
+        Engine::Ref<Engine::UI::Image> foregroundImage;
         Engine::Color defaultForegroundColor = Engine::Color::White();
         Engine::Color selectedForegroundColor = Engine::Color::White();
         Engine::Color defaultLevelNameColor = Engine::Color::Black();
         Engine::Color selectedLevelNameColor = Engine::Color::Black();
     };
-    void SetParts(const Parts& parts);
+    void SetParts(Parts parts) { _parts = std::move(parts); }
+    const Parts& GetParts() const { return _parts; }
 
     // The level must outlive the card (the configuration does).
     void SetData(Game::Logic::Levels::LevelProgressInfo data, const Game::Logic::Levels::LevelConfig& level);
     void SetState(LevelCellState levelState);
 
     const Game::Logic::Levels::LevelProgressInfo& Data() const { return _data; }
-    Engine::UI::Image* ClosedLevelImage() const { return _closedLevelImage.Get(); }
-    Engine::GameObject* OpenedItemsCounterContainer() const { return _openedItemsCounterContainer.Get(); }
-    Engine::UI::Text* OpenedItemsCounterLabel() const { return _openedItemsCounterLabel.Get(); }
-    Engine::UI::Text* LevelNameLabel() const { return _levelNameLabel.Get(); }
-    Engine::UI::Image* ForegroundImage() const { return _foregroundImage.Get(); }
 
 private:
-    Engine::Ref<Engine::UI::Image> _levelImage;
-    Engine::Ref<Engine::UI::Image> _closedLevelImage;
-    Engine::Ref<Engine::GameObject> _openedItemsCounterContainer;
-    Engine::Ref<Engine::UI::Text> _openedItemsCounterLabel;
-    Engine::Ref<Engine::UI::Text> _levelNameLabel;
-    Engine::Ref<Engine::UI::Image> _foregroundImage;
-    Engine::Color _defaultForegroundColor = Engine::Color::White();
-    Engine::Color _selectedForegroundColor = Engine::Color::White();
-    Engine::Color _defaultLevelNameColor = Engine::Color::Black();
-    Engine::Color _selectedLevelNameColor = Engine::Color::Black();
+    Parts _parts;
     Game::Logic::Levels::LevelProgressInfo _data;
     const Game::Logic::Levels::LevelConfig* _level = nullptr;
 };

@@ -1,4 +1,5 @@
 #pragma once
+// The states of a room level card in the level popup.
 
 #include <cstdint>
 

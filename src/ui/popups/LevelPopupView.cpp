@@ -1,11 +1,9 @@
 #include "ui/popups/LevelPopupView.h"
 
-#include "core/GlobalConfig.h"
 #include "economy/LevelProgressController.h"
 #include "economy/LevelsOrderConfig.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Prefab.h"
-#include "touch/CurrentConfig.h"
 #include "ui/popups/LevelCell.h"
 
 namespace Brisko::UI::Popups {
@@ -28,8 +26,7 @@ void LevelPopupView::OnEnable() {
         return;
     }
     const int selected = progress->RoomsLevelSelected();
-    const Game::Logic::Levels::LevelsOrderConfig& config =
-        Game::Logic::CurrentGlobalConfig().LevelsOrderConfig();
+    const Game::Logic::Levels::LevelsOrderConfig& config = progress->LevelsOrder();
     for (int roomLevel = 1; roomLevel <= config.LastLevel(); ++roomLevel) {
         Engine::GameObject* object = Engine::Prefabs::Instantiate(_interiorPanelPrefab, _content.Get());
         LevelCell* cell = object != nullptr ? object->GetComponent<LevelCell>() : nullptr;

@@ -9,14 +9,14 @@ namespace Brisko::UI::Popups {
 using Game::Logic::Levels::LevelItem;
 
 void RoomCell::UpdateView(LevelItem& item) {
-    if (Engine::UI::Text* title = Title()) {
+    if (Engine::UI::Text* title = GetParts().title.Get()) {
         title->SetText(Game::Logic::Levels::LevelItemTypeName(item.Type()));
     }
-    if (Engine::UI::Text* price = PriceLabel()) {
+    if (Engine::UI::Text* price = GetParts().priceLabel.Get()) {
         price->SetText(Utils::Helpers::GetFormattedValue(item.Price().Amount()));
     }
     // A preview the content does not have keeps the template's picture.
-    if (Engine::UI::Image* image = Image();
+    if (Engine::UI::Image* image = GetParts().image.Get();
         image != nullptr && !item.PreviewSprite().empty() && Engine::UI::Sprites::Has(item.PreviewSprite())) {
         image->SetSprite(item.PreviewSprite());
     }

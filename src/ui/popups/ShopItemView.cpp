@@ -22,16 +22,6 @@ void SetSprite(Engine::UI::Image* image, const std::string& sprite) {
 
 }  // namespace
 
-void ShopItemView::SetParts(const Parts& parts) {
-    _titleLabel = parts.titleLabel;
-    _descriptionLabel = parts.descriptionLabel;
-    _priceLabel = parts.priceLabel;
-    _icon = parts.icon;
-    _iconCurr = parts.iconCurr;
-    _buyButton = parts.buyButton;
-    currIcons = parts.currIcons;
-}
-
 void ShopItemView::SetData(std::shared_ptr<const Game::Logic::Shop::ShopItemData> data) {
     _data = std::move(data);
     InitItem();
@@ -42,18 +32,18 @@ void ShopItemView::InitItem() {
     if (_data == nullptr) {
         return;
     }
-    if (Engine::UI::Text* title = _titleLabel.Get()) {
+    if (Engine::UI::Text* title = _parts.titleLabel.Get()) {
         title->SetText(_data->Title());
     }
-    if (Engine::UI::Text* description = _descriptionLabel.Get()) {
+    if (Engine::UI::Text* description = _parts.descriptionLabel.Get()) {
         description->SetText(_data->Description());
     }
-    if (Engine::UI::Text* price = _priceLabel.Get()) {
+    if (Engine::UI::Text* price = _parts.priceLabel.Get()) {
         price->SetText(Utils::Helpers::GetFormattedValue(_data->Price().Amount()));
     }
-    SetSprite(_icon.Get(), _data->Icon());
-    if (_data->Title() == PetTitle && currIcons.size() > 1) {
-        SetSprite(_iconCurr.Get(), currIcons[1]);
+    SetSprite(_parts.icon.Get(), _data->Icon());
+    if (_data->Title() == PetTitle && _parts.currIcons.size() > 1) {
+        SetSprite(_parts.iconCurr.Get(), _parts.currIcons[1]);
     }
 }
 
@@ -61,13 +51,13 @@ void ShopItemView::CheckBuyButtonInteractable() {
     if (_data == nullptr) {
         return;
     }
-    if (Engine::UI::Button* button = _buyButton.Get()) {
+    if (Engine::UI::Button* button = _parts.buyButton.Get()) {
         button->SetInteractable(Game::Logic::Currencies::Wallet::CanWithdraw(_data->Price()));
     }
 }
 
 void ShopItemView::OnEnable() {
-    if (Engine::UI::Button* button = _buyButton.Get(); button != nullptr && _buyListener == 0) {
+    if (Engine::UI::Button* button = _parts.buyButton.Get(); button != nullptr && _buyListener == 0) {
         _buyListener = button->OnClick.Add([this] { BuyButtonClickCallback(); });
     }
     StopCanBuyChecking();
@@ -76,7 +66,7 @@ void ShopItemView::OnEnable() {
 
 void ShopItemView::OnDisable() {
     if (_buyListener != 0) {
-        if (Engine::UI::Button* button = _buyButton.Get()) {
+        if (Engine::UI::Button* button = _parts.buyButton.Get()) {
             button->OnClick.Remove(_buyListener);
         }
         _buyListener = 0;
@@ -100,7 +90,7 @@ void ShopItemView::StopCanBuyChecking() {
     _canBuyCheckingCo = {};
 }
 
-Engine::Routine ShopItemView::CanBuyCheckingCo() {
+Engine::Routine<> ShopItemView::CanBuyCheckingCo() {
     while (true) {
         CheckBuyButtonInteractable();
         co_await Engine::WaitForSeconds{CanBuyCheckingInterval};

@@ -23,27 +23,22 @@ public:
 
     // Authoring, before the view is created. The labels and the item picture are optional.
     struct Parts {
-        Engine::UI::Text* titleLabel = nullptr;
-        Engine::UI::Text* descriptionLabel = nullptr;
-        Engine::UI::Text* priceLabel = nullptr;
-        Engine::UI::Image* icon = nullptr;
-        Engine::UI::Image* iconCurr = nullptr;
-        Engine::UI::Button* buyButton = nullptr;
+        Engine::Ref<Engine::UI::Text> titleLabel;
+        Engine::Ref<Engine::UI::Text> descriptionLabel;
+        Engine::Ref<Engine::UI::Text> priceLabel;
+        Engine::Ref<Engine::UI::Image> icon;
+        Engine::Ref<Engine::UI::Image> iconCurr;
+        Engine::Ref<Engine::UI::Button> buyButton;
         // Currency pictures (sprite names); the second is the pet's.
         std::vector<std::string> currIcons;
     };
-    void SetParts(const Parts& parts);
+    void SetParts(Parts parts) { _parts = std::move(parts); }
+    const Parts& GetParts() const { return _parts; }
 
     // Shows an item, which the shop keeps alive for the run.
     void SetData(std::shared_ptr<const Game::Logic::Shop::ShopItemData> data);
 
     const Game::Logic::Shop::ShopItemData* Data() const { return _data.get(); }
-    Engine::UI::Text* TitleLabel() const { return _titleLabel.Get(); }
-    Engine::UI::Text* DescriptionLabel() const { return _descriptionLabel.Get(); }
-    Engine::UI::Text* PriceLabel() const { return _priceLabel.Get(); }
-    Engine::UI::Image* Icon() const { return _icon.Get(); }
-    Engine::UI::Image* IconCurr() const { return _iconCurr.Get(); }
-    Engine::UI::Button* BuyButton() const { return _buyButton.Get(); }
     bool IsCheckingCanBuy() const { return _canBuyCheckingCo.IsRunning(); }
 
 protected:
@@ -56,15 +51,9 @@ private:
     void CheckBuyButtonInteractable();
     void BuyButtonClickCallback();
     void StopCanBuyChecking();
-    Engine::Routine CanBuyCheckingCo();
+    Engine::Routine<> CanBuyCheckingCo();
 
-    Engine::Ref<Engine::UI::Text> _titleLabel;
-    Engine::Ref<Engine::UI::Text> _descriptionLabel;
-    Engine::Ref<Engine::UI::Text> _priceLabel;
-    Engine::Ref<Engine::UI::Image> _icon;
-    Engine::Ref<Engine::UI::Image> _iconCurr;
-    Engine::Ref<Engine::UI::Button> _buyButton;
-    std::vector<std::string> currIcons;
+    Parts _parts;
     std::shared_ptr<const Game::Logic::Shop::ShopItemData> _data;
     Engine::RoutineHandle _canBuyCheckingCo;
     Engine::ListenerId _buyListener = 0;

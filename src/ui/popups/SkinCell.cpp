@@ -31,15 +31,16 @@ void SkinCell::OnDestroy() {
 }
 
 void SkinCell::UpdateView(CreatureController& creature) {
-    if (Engine::UI::Text* title = Title()) {
+    if (Engine::UI::Text* title = GetParts().title.Get()) {
         title->SetText(creature.Name());
     }
-    if (Engine::UI::Text* price = PriceLabel()) {
+    if (Engine::UI::Text* price = GetParts().priceLabel.Get()) {
         price->SetText(Utils::Helpers::GetFormattedValue(creature.Price().Amount()));
     }
     // A preview the content does not have keeps the template's picture.
-    if (Engine::UI::Image* image = Image(); image != nullptr && !creature.PreviewSprite().empty() &&
-                                            Engine::UI::Sprites::Has(creature.PreviewSprite())) {
+    if (Engine::UI::Image* image = GetParts().image.Get();
+        image != nullptr && !creature.PreviewSprite().empty() &&
+        Engine::UI::Sprites::Has(creature.PreviewSprite())) {
         image->SetSprite(creature.PreviewSprite());
     }
 }

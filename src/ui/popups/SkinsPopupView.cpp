@@ -23,16 +23,6 @@ void SetShown(Engine::Component* part, bool shown) {
 
 }  // namespace
 
-void SkinsPopupView::SetParts(const Parts& parts) {
-    _charactersButton = parts.charactersButton;
-    _petButton = parts.petButton;
-    _charactersPanel = parts.charactersPanel;
-    _petPanel = parts.petPanel;
-    _characterTransform = parts.characterTransform;
-    _petTransform = parts.petTransform;
-    _cellPrefab = parts.cellPrefab;
-}
-
 std::vector<SkinCell*> SkinsPopupView::Cells() const {
     std::vector<SkinCell*> cells;
     for (const Engine::Ref<SkinCell>& cell : _buttonList) {
@@ -45,10 +35,11 @@ std::vector<SkinCell*> SkinsPopupView::Cells() const {
 
 void SkinsPopupView::OnEnable() {
     PopupView::OnEnable();
-    if (Engine::UI::Button* button = _charactersButton.Get(); button != nullptr && _charactersListener == 0) {
+    if (Engine::UI::Button* button = _parts.charactersButton.Get();
+        button != nullptr && _charactersListener == 0) {
         _charactersListener = button->OnClick.Add([this] { CharactersButtonClickCallback(); });
     }
-    Engine::UI::Button* pet = _petButton.Get();
+    Engine::UI::Button* pet = _parts.petButton.Get();
     if (CreaturesManager::IsPetBought()) {
         SetShown(pet, true);
         if (pet != nullptr && _petListener == 0) {
@@ -65,20 +56,20 @@ void SkinsPopupView::OnDisable() {
     if (Game::Logic::Levels::LevelProgressController::Instance() != nullptr) {
         RemoveCells();
     }
-    RemoveListener(_charactersButton.Get(), _charactersListener);
-    RemoveListener(_petButton.Get(), _petListener);
+    RemoveListener(_parts.charactersButton.Get(), _charactersListener);
+    RemoveListener(_parts.petButton.Get(), _petListener);
     PopupView::OnDisable();
 }
 
 void SkinsPopupView::UpdateBuyList() {
     RemoveCells();
     const bool characters = _currPanel == SkinType::Characters;
-    SetShown(_charactersPanel.Get(), characters);
-    SetShown(_petPanel.Get(), !characters);
-    if (Engine::UI::Button* button = _charactersButton.Get()) {
+    SetShown(_parts.charactersPanel.Get(), characters);
+    SetShown(_parts.petPanel.Get(), !characters);
+    if (Engine::UI::Button* button = _parts.charactersButton.Get()) {
         button->SetInteractable(!characters);
     }
-    if (Engine::UI::Button* button = _petButton.Get()) {
+    if (Engine::UI::Button* button = _parts.petButton.Get()) {
         button->SetInteractable(characters);
     }
     CreaturesManager* manager = CreaturesManager::Instance();
@@ -86,9 +77,9 @@ void SkinsPopupView::UpdateBuyList() {
         return;
     }
     if (characters) {
-        CreateCells(_characterTransform.Get(), manager->OpenedCharacters());
+        CreateCells(_parts.characterTransform.Get(), manager->OpenedCharacters());
     } else if (CreaturesManager::IsPetBought()) {
-        CreateCells(_petTransform.Get(), manager->OpenedPets());
+        CreateCells(_parts.petTransform.Get(), manager->OpenedPets());
     }
 }
 
@@ -100,10 +91,11 @@ void SkinsPopupView::CreateCells(Engine::RectTransform* parent,
         if (creature == nullptr) {
             continue;
         }
-        Engine::GameObject* object = Engine::Prefabs::Instantiate(_cellPrefab, parent);
+        Engine::GameObject* object = Engine::Prefabs::Instantiate(_parts.cellPrefab, parent);
         SkinCell* cell = object != nullptr ? object->GetComponent<SkinCell>() : nullptr;
         if (cell == nullptr) {
-            Engine::Log::ErrorFormat("SkinsPopupView: the cell prefab \"{0}\" has no SkinCell", _cellPrefab);
+            Engine::Log::ErrorFormat("SkinsPopupView: the cell prefab \"{0}\" has no SkinCell",
+                                     _parts.cellPrefab);
             Engine::GameObject::Destroy(object);
             continue;
         }

@@ -31,21 +31,18 @@ public:
 
     // Authoring, before the view is created.
     struct Parts {
-        Engine::UI::Button* charactersButton = nullptr;
-        Engine::UI::Button* petButton = nullptr;
-        Engine::RectTransform* charactersPanel = nullptr;
-        Engine::RectTransform* petPanel = nullptr;
-        Engine::RectTransform* characterTransform = nullptr;
-        Engine::RectTransform* petTransform = nullptr;
+        Engine::Ref<Engine::UI::Button> charactersButton;
+        Engine::Ref<Engine::UI::Button> petButton;
+        Engine::Ref<Engine::RectTransform> charactersPanel;
+        Engine::Ref<Engine::RectTransform> petPanel;
+        Engine::Ref<Engine::RectTransform> characterTransform;
+        Engine::Ref<Engine::RectTransform> petTransform;
         // A prefab with a SkinCell at its root.
         std::string cellPrefab;
     };
-    void SetParts(const Parts& parts);
+    void SetParts(Parts parts) { _parts = std::move(parts); }
+    const Parts& GetParts() const { return _parts; }
 
-    Engine::UI::Button* CharactersButton() const { return _charactersButton.Get(); }
-    Engine::UI::Button* PetButton() const { return _petButton.Get(); }
-    Engine::RectTransform* CharactersPanel() const { return _charactersPanel.Get(); }
-    Engine::RectTransform* PetPanel() const { return _petPanel.Get(); }
     SkinType CurrentPanel() const { return _currPanel; }
     // The cells that exist now, in the list's order.
     std::vector<SkinCell*> Cells() const;
@@ -63,13 +60,7 @@ private:
     void PetButtonClickCallback();
     static void RemoveListener(Engine::UI::Button* button, Engine::ListenerId& id);
 
-    Engine::Ref<Engine::UI::Button> _charactersButton;
-    Engine::Ref<Engine::UI::Button> _petButton;
-    Engine::Ref<Engine::RectTransform> _charactersPanel;
-    Engine::Ref<Engine::RectTransform> _petPanel;
-    Engine::Ref<Engine::RectTransform> _characterTransform;
-    Engine::Ref<Engine::RectTransform> _petTransform;
-    std::string _cellPrefab;
+    Parts _parts;
     std::vector<Engine::Ref<SkinCell>> _buttonList;
     SkinType _currPanel = SkinType::Characters;
     Engine::ListenerId _charactersListener = 0;

@@ -3,10 +3,10 @@
 #include "core/DataStorage.h"
 #include "core/Helpers.h"
 #include "core/RoutineRunner.h"
+#include "core/StatisticData.h"
 #include "core/Wallet.h"
 #include "engine/runtime/Runtime.h"
 #include "online/ScoreUpload.h"
-#include "touch/StatisticData.h"
 
 #include <string>
 
@@ -81,7 +81,7 @@ void StatisticPopupView::OnDestroy() {
     PopupView::OnDestroy();
 }
 
-Engine::Routine StatisticPopupView::UpdateCo() {
+Engine::Routine<> StatisticPopupView::UpdateCo() {
     while (true) {
         UpdateView();
         co_await Engine::WaitForSeconds{ViewUpdateInterval};
@@ -102,19 +102,8 @@ void StatisticPopupView::UpdateView() {
 }
 
 void StatisticPopupView::saveAndClose() {
-    const auto statistics = Game::Logic::Storage::DataStorage::Get<StatisticData>();
-    if (!statistics) {
-        return;
-    }
-    Game::Logic::Online::ScoreUpload::ScoreTexts texts;
-    texts.TapsT = std::to_string(statistics->TotalTaps());
-    texts.TapsCR = std::to_string(statistics->CurrentSessionTaps());
-    texts.TimeTotal = Utils::Helpers::GetFormattedTime(statistics->TotalPlayTime());
-    texts.TimeRound = Utils::Helpers::GetFormattedTime(statistics->CurrentSessionPlayTime());
-    texts.oppenedP = std::to_string(statistics->DroppedPackages());
-    texts.reinvest = std::to_string(statistics->ReinvestsCount());
-    texts.coins = Game::Logic::Currencies::Wallet::TapCoins().ToString();
-    StartRoutine(Game::Logic::Online::ScoreUpload::sScoreCo(std::move(texts)));
+    StartRoutine(Game::Logic::Online::ScoreUpload::sScoreCo(Game::Logic::Currencies::Wallet::GetScoreTexts()))
+        .Detach();
 }
 
 }  // namespace Brisko::UI::Popups

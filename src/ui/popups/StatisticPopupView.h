@@ -49,7 +49,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    Engine::Routine UpdateCo();
+    Engine::Routine<> UpdateCo();
     void UpdateView();
 
     Engine::Ref<Engine::UI::Text> _totalTapsLabel;

@@ -44,7 +44,7 @@ void SafeAreaCore::Dispose() {
     Utils::RoutineRunner::StopRoutine(_safeAreaUpdateCo);
 }
 
-Engine::Routine SafeAreaCore::SafeAreaUpdateCo() {
+Engine::Routine<> SafeAreaCore::SafeAreaUpdateCo() {
     while (true) {
         if (IsUpdateRequired()) {
             ForceSafeAreaUpdate();

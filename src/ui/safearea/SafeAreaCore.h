@@ -29,7 +29,7 @@ public:
 
 private:
     static bool IsUpdateRequired();
-    Engine::Routine SafeAreaUpdateCo();
+    Engine::Routine<> SafeAreaUpdateCo();
 
     Engine::RoutineHandle _safeAreaUpdateCo;
 };

@@ -5,7 +5,6 @@
 #include "core/Wallet.h"
 #include "economy/WelcomeBackBonusController.h"
 #include "engine/base/Log.h"
-#include "touch/CurrentConfig.h"
 #include "touch/GameTouchSpace.h"
 #include "touch/TouchEarningController.h"
 #include "ui/views/UIMediator.h"
@@ -20,6 +19,7 @@ using Game::Logic::Currencies::Wallet;
 using Game::Logic::Touch::GameTouchSpace;
 using Game::Logic::Touch::TouchEarningController;
 using Game::Logic::Touch::TouchEarningState;
+using Game::Logic::WelcomeBack::WelcomeBackBonusController;
 
 bool IsHoldState() {
     return TouchEarningController::Instance().State() == TouchEarningState::Hold;
@@ -46,6 +46,12 @@ void GameScreenView::SetAmountLabel(const Engine::Ref<Engine::UI::Text>& label, 
     SetLabel(label, Utils::Helpers::GetFormattedValue(amount));
 }
 
+void GameScreenView::SetWelcomeBackButton(Engine::UI::Button* button, std::string format) {
+    _welcomeBackButton = button;
+    _welcomeBackFormat = std::move(format);
+    WelcomeBackCallback(Engine::Decimal());
+}
+
 void GameScreenView::OnEnable() {
     ScreenView::OnEnable();
     // Before the main scene's work area exists nobody has tapped yet.
@@ -64,6 +70,10 @@ void GameScreenView::OnEnable() {
         _tapEndedListener = GameTouchSpace::OnTapEnded().Add([this] { TapEndedCallback(); });
         _saveStateListener = Game::Logic::Storage::DataStorage::OnSaveStateChanged().Add(
             [this](bool saved) { SaveStateChangedCallback(saved); });
+        auto& welcomeBack = WelcomeBackBonusController::Instance();
+        _welcomeBackListener =
+            welcomeBack.OnTapCoinsChanged().Add([this](Engine::Decimal v) { WelcomeBackCallback(v); });
+        WelcomeBackCallback(welcomeBack.GetTapCoins());
     }
     SaveStateChangedCallback(Game::Logic::Storage::DataStorage::IsSaved());
     AddButtonListeners();
@@ -82,7 +92,7 @@ void GameScreenView::Start() {
 
 void GameScreenView::OnVisibilityStateChanged(bool visible) {
     ScreenView::OnVisibilityStateChanged(visible);
-    if (visible && Game::Logic::WelcomeBack::WelcomeBackBonusController::Instance().IsAvailable()) {
+    if (visible && WelcomeBackBonusController::Instance().IsAvailable()) {
         if (Views::UIMediator* mediator = Mediator()) {
             mediator->OpenWelcomeBackPopup();
         }
@@ -98,8 +108,9 @@ void GameScreenView::OnDisable() {
         GameTouchSpace::OnTapBegan().Remove(_tapBeganListener);
         GameTouchSpace::OnTapEnded().Remove(_tapEndedListener);
         Game::Logic::Storage::DataStorage::OnSaveStateChanged().Remove(_saveStateListener);
+        WelcomeBackBonusController::Instance().OnTapCoinsChanged().Remove(_welcomeBackListener);
         _tapCoinsListener = _gemsListener = _tapsPerSecondListener = _tapBeganListener = _tapEndedListener =
-            _saveStateListener = 0;
+            _saveStateListener = _welcomeBackListener = 0;
     }
     RemoveButtonListeners();
     StopRoutine(_tapCoinsEarningSpeedUpdateCo);
@@ -116,7 +127,7 @@ void GameScreenView::SaveStateChangedCallback(bool saved) {
 
 void GameScreenView::AddButtonListeners() {
     using Open = void (Views::UIMediator::*)();
-    const std::array<std::pair<const Engine::Ref<Engine::UI::Button>*, Open>, 8> buttons{{
+    const std::array<std::pair<const Engine::Ref<Engine::UI::Button>*, Open>, 9> buttons{{
         {&_roomButton, &Views::UIMediator::OpenRoomPopup},
         {&_shopButton, &Views::UIMediator::OpenShopPopup},
         {&_skinButton, &Views::UIMediator::OpenSkinsPopup},
@@ -125,6 +136,7 @@ void GameScreenView::AddButtonListeners() {
         {&_closeButton, &Views::UIMediator::OpenStatisticPopup},
         {&_investButton, &Views::UIMediator::OpenInvestPopup},
         {&_HscoreButton, &Views::UIMediator::OpenHScorePopup},
+        {&_welcomeBackButton, &Views::UIMediator::OpenWelcomeBackPopup},
     }};
     for (size_t i = 0; i < buttons.size(); ++i) {
         ButtonListener& listener = _buttonListeners[i];
@@ -159,6 +171,21 @@ void GameScreenView::GemsAmountUpdatedCallback(Engine::Decimal amount) {
     SetAmountLabel(_gemsLabel, amount);
 }
 
+void GameScreenView::WelcomeBackCallback(Engine::Decimal amount) {
+    Engine::UI::Button* button = _welcomeBackButton.Get();
+    if (button == nullptr) {
+        return;
+    }
+    button->GetGameObject()->SetActive(amount > Engine::Decimal());
+    if (auto* label = button->GetGameObject()->GetComponentInChildren<Engine::UI::Text>(true)) {
+        std::string text = _welcomeBackFormat;
+        if (const size_t at = text.find("{0}"); at != std::string::npos) {
+            text.replace(at, 3, Utils::Helpers::GetFormattedValue(amount));
+        }
+        label->SetText(std::move(text));
+    }
+}
+
 void GameScreenView::TapsPerSecondUpdateCallback(int tapsPerSecond) {
     // While holding, the label shows the hold rate the finger earns at instead.
     if (!IsHoldState()) {
@@ -169,7 +196,7 @@ void GameScreenView::TapsPerSecondUpdateCallback(int tapsPerSecond) {
 void GameScreenView::TapBeganCallback() {
     if (IsHoldState()) {
         SetLabel(_tapPerSecondLabel,
-                 std::to_string(Game::Logic::CurrentGlobalConfig().TapsPerHoldPerSecond()));
+                 std::to_string(TouchEarningController::Instance().TapsPerHoldPerSecond()));
     }
 }
 
@@ -179,12 +206,15 @@ void GameScreenView::TapEndedCallback() {
     }
 }
 
-Engine::Routine GameScreenView::TapCoinsEarningSpeedUpdateCo(float interval) {
+Engine::Routine<> GameScreenView::TapCoinsEarningSpeedUpdateCo(float interval) {
     const Engine::Decimal seconds = Engine::Decimal::FromFloat(interval);
     while (true) {
         const Engine::Decimal previous = Wallet::TapCoins();
+        const Engine::Decimal previousBonuses = Wallet::BonusTapCoinsReceived();
         co_await Engine::WaitForSeconds{interval};
-        const Engine::Decimal speed = (Wallet::TapCoins() - previous) / seconds;
+        // One-off bonuses (a claimed welcome-back bonus, a drone's coins) are not a rate of earning.
+        const Engine::Decimal bonuses = Wallet::BonusTapCoinsReceived() - previousBonuses;
+        const Engine::Decimal speed = (Wallet::TapCoins() - previous - bonuses) / seconds;
         // A second in which the balance fell (a purchase) shows 0, whatever else was earned in it.
         SetLabel(_tapCoinsEarningSpeedLabel,
                  speed > Engine::Decimal() ? "+" + Utils::Helpers::GetFormattedValue(speed) : "0");

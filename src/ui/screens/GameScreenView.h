@@ -35,6 +35,8 @@ public:
     void SetCloseButton(Engine::UI::Button* button) { _closeButton = button; }
     void SetInvestButton(Engine::UI::Button* button) { _investButton = button; }
     void SetHscoreButton(Engine::UI::Button* button) { _HscoreButton = button; }
+    // Shown while a welcome-back bonus waits, its label `format` with the amount for {0}; opens the sheet.
+    void SetWelcomeBackButton(Engine::UI::Button* button, std::string format);
     void SetTapPerSecondLabel(Engine::UI::Text* label) { _tapPerSecondLabel = label; }
     void SetTapCoinsEarningSpeedLabel(Engine::UI::Text* label) { _tapCoinsEarningSpeedLabel = label; }
     void SetTapCoinsLabel(Engine::UI::Text* label) { _tapCoinsLabel = label; }
@@ -51,6 +53,7 @@ public:
     Engine::UI::Button* CloseButton() const { return _closeButton.Get(); }
     Engine::UI::Button* InvestButton() const { return _investButton.Get(); }
     Engine::UI::Button* HscoreButton() const { return _HscoreButton.Get(); }
+    Engine::UI::Button* WelcomeBackButton() const { return _welcomeBackButton.Get(); }
     Engine::UI::Text* TapPerSecondLabel() const { return _tapPerSecondLabel.Get(); }
     Engine::UI::Text* TapCoinsEarningSpeedLabel() const { return _tapCoinsEarningSpeedLabel.Get(); }
     Engine::UI::Text* TapCoinsLabel() const { return _tapCoinsLabel.Get(); }
@@ -77,9 +80,10 @@ private:
     void TapBeganCallback();
     void TapEndedCallback();
     void SaveStateChangedCallback(bool saved);
+    void WelcomeBackCallback(Engine::Decimal amount);
     void AddButtonListeners();
     void RemoveButtonListeners();
-    Engine::Routine TapCoinsEarningSpeedUpdateCo(float interval);
+    Engine::Routine<> TapCoinsEarningSpeedUpdateCo(float interval);
 
     static void SetLabel(const Engine::Ref<Engine::UI::Text>& label, std::string text);
     static void SetAmountLabel(const Engine::Ref<Engine::UI::Text>& label, Engine::Decimal amount);
@@ -92,6 +96,8 @@ private:
     Engine::Ref<Engine::UI::Button> _closeButton;
     Engine::Ref<Engine::UI::Button> _investButton;
     Engine::Ref<Engine::UI::Button> _HscoreButton;
+    Engine::Ref<Engine::UI::Button> _welcomeBackButton;
+    std::string _welcomeBackFormat;
     Engine::Ref<Engine::UI::Text> _tapPerSecondLabel;
     Engine::Ref<Engine::UI::Text> _tapCoinsEarningSpeedLabel;
     Engine::Ref<Engine::UI::Text> _tapCoinsLabel;
@@ -107,7 +113,8 @@ private:
     Engine::ListenerId _tapBeganListener = 0;
     Engine::ListenerId _tapEndedListener = 0;
     Engine::ListenerId _saveStateListener = 0;
-    std::array<ButtonListener, 8> _buttonListeners;
+    Engine::ListenerId _welcomeBackListener = 0;
+    std::array<ButtonListener, 9> _buttonListeners;
 };
 
 }  // namespace Brisko::UI::Screens

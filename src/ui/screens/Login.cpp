@@ -137,6 +137,10 @@ void Login::ShowInteractable(Button button, bool interactable) {
 void Login::ShowWalletTexts() {
     SetText(_parts.txtAddress, _flow.AddressText());
     SetText(_parts.txtPK, _flow.KeyText());
+    if (Engine::UI::Button* reveal = _parts.btnRevealPK.Get();
+        reveal != nullptr && reveal->Label() != nullptr) {
+        reveal->Label()->SetText(_flow.KeyRevealed() ? MaskLabel : RevealLabel);
+    }
 }
 
 void Login::ShowAll() {

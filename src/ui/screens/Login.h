@@ -42,7 +42,11 @@ public:
         Engine::Ref<Engine::UI::Text> txtLogHintImport;
         Engine::Ref<Engine::UI::Text> txtAddress;
         Engine::Ref<Engine::UI::Text> txtPK;
+        // Shows or masks the key on the address panel; its label says which.
+        Engine::Ref<Engine::UI::Button> btnRevealPK;
     };
+    static constexpr const char* RevealLabel = "Show key";
+    static constexpr const char* MaskLabel = "Hide key";
 
     Login();
 
@@ -60,6 +64,7 @@ public:
     void copyAddress() { _flow.copyAddress(); }
     void copyPK() { _flow.copyPK(); }
     void closeAddressPanel() { _flow.closeAddressPanel(); }
+    void revealPK() { _flow.revealPK(); }
     void checkWallet() { _flow.checkWallet(); }
     void getPlayerCoins() { _flow.getPlayerCoins(); }
     void closeGame() { _flow.closeGame(); }

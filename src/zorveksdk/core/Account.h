@@ -1,4 +1,5 @@
 #pragma once
+// An address with its nonce and native-coin balance as last read from the chain.
 
 #include "zorveksdk/core/Address.h"
 
@@ -12,7 +13,6 @@ class IZorvekProvider;
 
 namespace zorveksdk::core {
 
-// An address with its nonce and native-coin balance as last read from the chain.
 class Account {
 public:
     explicit Account(core::Address address);

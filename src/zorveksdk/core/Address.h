@@ -1,4 +1,6 @@
 #pragma once
+// A chain address: a 32-byte Ed25519 public key, shown as bech32 text with the prefix "zrv" and kept
+// in hexadecimal as well. Every failure to build one throws Exceptions::CannotCreateAddressException.
 
 #include "zorveksdk/core/Bytes.h"
 #include "zorveksdk/crypto/Values/BaseBinaryValue.h"
@@ -11,8 +13,6 @@
 
 namespace zorveksdk::core {
 
-// A chain address: a 32-byte Ed25519 public key, shown as bech32 text with the prefix "zrv" and kept
-// in hexadecimal as well. Every failure to build one throws Exceptions::CannotCreateAddressException.
 class Address : public crypto::Values::BaseBinaryValue {
 public:
     static constexpr std::string_view Hrp = "zrv";

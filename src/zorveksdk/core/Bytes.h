@@ -1,4 +1,5 @@
 #pragma once
+// Plain (non-secret) byte arrays of the chain library.
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,5 @@
 #pragma once
+// The chain's fixed names: the address prefix, the built-in tokens, the key derivation path.
 
 #include <string_view>
 

@@ -1,13 +1,13 @@
 #pragma once
+// The library's diagnostic log: short texts that explain why an input was refused (bech32 decoding
+// writes here). Nothing is written anywhere until the application installs a sink; the texts never
+// contain secrets.
 
 #include <functional>
 #include <string_view>
 
 namespace zorveksdk::core {
 
-// The library's diagnostic log: short texts that explain why an input was refused (bech32 decoding
-// writes here). Nothing is written anywhere until the application installs a sink; the texts never
-// contain secrets.
 class Diagnostics {
 public:
     using Sink = std::function<void(std::string_view)>;

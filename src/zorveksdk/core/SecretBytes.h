@@ -1,4 +1,6 @@
 #pragma once
+// Bytes of a secret (a private key, a seed, a chain code). The buffer has a fixed size, is wiped
+// when the object dies or is assigned over, and compares in constant time.
 
 #include <cstddef>
 #include <cstdint>
@@ -7,8 +9,6 @@
 
 namespace zorveksdk::core {
 
-// Bytes of a secret (a private key, a seed, a chain code). The buffer has a fixed size, is wiped
-// when the object dies or is assigned over, and compares in constant time.
 class SecretBytes {
 public:
     SecretBytes() = default;

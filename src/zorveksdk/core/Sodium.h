@@ -1,8 +1,8 @@
 #pragma once
+// libsodium must be initialised once before use; every entry point that needs it calls this.
 
 namespace zorveksdk::core {
 
-// libsodium must be initialised once before use; every entry point that needs it calls this.
 class Sodium {
 public:
     static void EnsureInitialized();

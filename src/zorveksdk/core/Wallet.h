@@ -1,4 +1,6 @@
 #pragma once
+// An Ed25519 key pair (RFC 8032), fixed at construction. The private key lives in wiped memory and
+// is never written anywhere by the library.
 
 #include "zorveksdk/core/Account.h"
 #include "zorveksdk/core/Bytes.h"
@@ -10,8 +12,6 @@
 
 namespace zorveksdk::core {
 
-// An Ed25519 key pair (RFC 8032), fixed at construction. The private key lives in wiped memory and
-// is never written anywhere by the library.
 class Wallet {
 public:
     // Hexadecimal private key (letters in either case); std::invalid_argument when it is not hex or

@@ -1,11 +1,11 @@
 #pragma once
+// A reply of the chain's API or node whose envelope reports a failure.
 
 #include <stdexcept>
 #include <string>
 
 namespace zorveksdk::provider {
 
-// A reply of the chain's API or node whose envelope reports a failure.
 class APIException : public std::runtime_error {
 public:
     APIException(const std::string& errorMessage, const std::string& code);

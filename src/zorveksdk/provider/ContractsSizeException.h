@@ -1,11 +1,11 @@
 #pragma once
+// A transaction request must carry 1 to 20 contracts.
 
 #include <cstddef>
 #include <stdexcept>
 
 namespace zorveksdk::provider {
 
-// A transaction request must carry 1 to 20 contracts.
 class ContractsSizeException : public std::runtime_error {
 public:
     explicit ContractsSizeException(std::size_t count);

@@ -1,4 +1,5 @@
 #pragma once
+// The chain library's own small HTTP client over libcurl, and its replies.
 
 #include "zorveksdk/provider/HttpOptions.h"
 

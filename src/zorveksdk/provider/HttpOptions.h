@@ -1,4 +1,5 @@
 #pragma once
+// Limits of every HTTP exchange of a provider.
 
 #include <chrono>
 #include <cstddef>
@@ -6,7 +7,6 @@
 
 namespace zorveksdk::provider {
 
-// Limits of every HTTP exchange of a provider.
 struct HttpOptions {
     std::chrono::milliseconds ConnectTimeout{5000};
     // The whole exchange, connection included.

@@ -1,4 +1,7 @@
 #pragma once
+// The chain's API and node services. Every operation returns at once; its result, or the failure
+// that ended it (HttpException, Helper::JsonException, APIException, ContractsSizeException), arrives
+// when the future is read. Builder operations return the unsigned transaction the node prepared.
 
 #include "zorveksdk/provider/Dto/AccPermission.h"
 #include "zorveksdk/provider/Dto/AccountDto.h"
@@ -25,9 +28,6 @@ namespace zorveksdk::provider {
 using Text = std::optional<std::string>;
 using TextMap = std::optional<std::map<std::string, std::string>>;
 
-// The chain's API and node services. Every operation returns at once; its result, or the failure
-// that ended it (HttpException, Helper::JsonException, APIException, ContractsSizeException), arrives
-// when the future is read. Builder operations return the unsigned transaction the node prepared.
 class IZorvekProvider {
 public:
     virtual ~IZorvekProvider() = default;

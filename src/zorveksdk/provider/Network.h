@@ -1,4 +1,5 @@
 #pragma once
+// The chain networks by name.
 
 #include <optional>
 #include <string_view>

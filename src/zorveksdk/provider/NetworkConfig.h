@@ -1,4 +1,5 @@
 #pragma once
+// The service addresses of one network, fixed at construction.
 
 #include "zorveksdk/provider/HttpOptions.h"
 #include "zorveksdk/provider/Network.h"
@@ -8,7 +9,6 @@
 
 namespace zorveksdk::provider {
 
-// The service addresses of one network, fixed at construction.
 class NetworkConfig {
 public:
     // From the process-wide settings (NetworkSettings::Default()).

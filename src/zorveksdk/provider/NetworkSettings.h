@@ -1,4 +1,5 @@
 #pragma once
+// The chain's service addresses per network and the HTTP limits, from the settings file.
 
 #include "zorveksdk/provider/HttpOptions.h"
 #include "zorveksdk/provider/Network.h"

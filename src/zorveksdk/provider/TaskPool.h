@@ -1,4 +1,6 @@
 #pragma once
+// A few worker threads for a provider's blocking HTTP exchanges. Threads start as work arrives, up to
+// the limit. The destructor lets queued work finish (so no started operation is lost) and joins.
 
 #include <condition_variable>
 #include <cstddef>
@@ -13,8 +15,6 @@
 
 namespace zorveksdk::provider {
 
-// A few worker threads for a provider's blocking HTTP exchanges. Threads start as work arrives, up to
-// the limit. The destructor lets queued work finish (so no started operation is lost) and joins.
 class TaskPool {
 public:
     explicit TaskPool(std::size_t maxThreads);

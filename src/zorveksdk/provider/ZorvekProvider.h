@@ -1,4 +1,7 @@
 #pragma once
+// The door to the chain: the API client (accounts, assets) and the node client (prepare, decode,
+// broadcast), both owned here. Operations run on the provider's worker threads; several may run at
+// once. Destroying the provider waits for the operations it started.
 
 #include "zorveksdk/core/Bytes.h"
 #include "zorveksdk/provider/Dto/APIResponseDto.h"
@@ -20,9 +23,6 @@
 
 namespace zorveksdk::provider {
 
-// The door to the chain: the API client (accounts, assets) and the node client (prepare, decode,
-// broadcast), both owned here. Operations run on the provider's worker threads; several may run at
-// once. Destroying the provider waits for the operations it started.
 class ZorvekProvider : public IZorvekProvider {
 public:
     static constexpr std::size_t MaxContracts = 20;

@@ -8,6 +8,7 @@
 
 using Engine::Event;
 using Engine::ListenerId;
+using Engine::Subscription;
 
 TEST(Event, CallsListenersInSubscriptionOrder) {
     Event<int> event;
@@ -39,6 +40,54 @@ TEST(Event, ListenerRemovingItselfAndAnotherDuringDispatch) {
     event.Invoke();
     EXPECT_EQ(calls, (std::vector<int>{3, 4}));
     EXPECT_FALSE(event.Remove(first));
+}
+
+TEST(Subscription, EndsWhenDestroyedReassignedOrEndedAndFollowsAMove) {
+    Event<int> event;
+    std::vector<int> calls;
+    Subscription kept = event.Subscribe([&](int v) { calls.push_back(v); });
+    {
+        Subscription scoped = event.Subscribe([&](int v) { calls.push_back(100 + v); });
+        event.Invoke(1);
+    }
+    event.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<int>{1, 101, 2}));
+
+    Subscription moved = std::move(kept);
+    kept.End();  // the moved-from one holds nothing
+    EXPECT_FALSE(kept.IsSubscribed());
+    EXPECT_TRUE(moved.IsSubscribed());
+    moved = event.Subscribe([&](int v) { calls.push_back(200 + v); });
+    event.Invoke(3);
+    moved.End();
+    event.Invoke(4);
+    EXPECT_EQ(calls, (std::vector<int>{1, 101, 2, 203}));
+    EXPECT_EQ(event.Count(), 0u);
+}
+
+TEST(Subscription, EndingDuringDispatchAndOutlivingTheEvent) {
+    Subscription survivor;
+    std::vector<int> calls;
+    {
+        Event<> event;
+        Subscription first;
+        Subscription second;
+        Subscription added;
+        first = event.Subscribe([&] {
+            calls.push_back(1);
+            first.End();   // itself, while it runs
+            second.End();  // a later one, before its turn
+            added = event.Subscribe([&] { calls.push_back(3); });
+        });
+        second = event.Subscribe([&] { calls.push_back(2); });
+        survivor = event.Subscribe([&] { calls.push_back(4); });
+        event.Invoke();
+        event.Invoke();
+        EXPECT_EQ(calls, (std::vector<int>{1, 4, 4, 3}));
+    }
+    // The event is gone: ending (and destroying) its subscription is harmless.
+    EXPECT_FALSE(survivor.IsSubscribed());
+    survivor.End();
 }
 
 TEST(Log, CaptureRecordsFormattedMessages) {

@@ -1,4 +1,5 @@
 #include "engine/net/WaitForFuture.h"
+#include "engine/routine/WaitForAny.h"
 #include "engine/runtime/Runtime.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ struct Outcome {
     bool onMainThread = false;
 };
 
-Routine Await(std::future<int> future, Outcome& outcome, std::thread::id mainThread) {
+Routine<> Await(std::future<int> future, Outcome& outcome, std::thread::id mainThread) {
     try {
         int value = co_await WaitForFuture{std::move(future)};
         outcome.value = value;
@@ -33,9 +34,13 @@ Routine Await(std::future<int> future, Outcome& outcome, std::thread::id mainThr
     outcome.onMainThread = std::this_thread::get_id() == mainThread;
 }
 
-Routine AwaitVoid(std::future<void> future, bool& resumed) {
+Routine<> AwaitVoid(std::future<void> future, bool& resumed) {
     co_await WaitForFuture{std::move(future)};
     resumed = true;
+}
+
+Routine<int> Fetch(std::future<int> future) {
+    co_return co_await WaitForFuture{std::move(future)};
 }
 
 }  // namespace
@@ -44,7 +49,7 @@ TEST(WaitForFuture, ResumesOnTheMainThreadOnceAnotherThreadDelivers) {
     Runtime runtime;
     std::promise<int> promise;
     Outcome outcome;
-    runtime.Routines().Start(Await(promise.get_future(), outcome, std::this_thread::get_id()));
+    runtime.Routines().Start(Await(promise.get_future(), outcome, std::this_thread::get_id())).Detach();
     runtime.RunFrames(3, 0.02);
     EXPECT_FALSE(outcome.value.has_value());
     std::thread worker([&] { promise.set_value(42); });
@@ -61,7 +66,7 @@ TEST(WaitForFuture, AFailureIsThrownInsideTheRoutine) {
     Runtime runtime;
     std::promise<int> promise;
     Outcome outcome;
-    runtime.Routines().Start(Await(promise.get_future(), outcome, std::this_thread::get_id()));
+    runtime.Routines().Start(Await(promise.get_future(), outcome, std::this_thread::get_id())).Detach();
     promise.set_exception(std::make_exception_ptr(std::runtime_error("Error when calling API : no: nope")));
     runtime.Step(0.02);
     EXPECT_FALSE(outcome.value.has_value());
@@ -73,12 +78,12 @@ TEST(WaitForFuture, AReadyResultResumesAtOnceAndAnEmptyFutureFailsInsideTheRouti
     std::promise<int> promise;
     promise.set_value(7);
     Outcome ready;
-    runtime.Routines().Start(Await(promise.get_future(), ready, std::this_thread::get_id()));
+    runtime.Routines().Start(Await(promise.get_future(), ready, std::this_thread::get_id())).Detach();
     ASSERT_TRUE(ready.value.has_value());
     EXPECT_EQ(*ready.value, 7);
 
     Outcome empty;
-    runtime.Routines().Start(Await(std::future<int>{}, empty, std::this_thread::get_id()));
+    runtime.Routines().Start(Await(std::future<int>{}, empty, std::this_thread::get_id())).Detach();
     EXPECT_FALSE(empty.value.has_value());
     EXPECT_FALSE(empty.failure.empty());
 }
@@ -94,8 +99,34 @@ TEST(WaitForFuture, VoidResultsAndStoppedRoutinesThatDropTheFuture) {
     EXPECT_FALSE(resumed);
 
     std::promise<void> second;
-    runtime.Routines().Start(AwaitVoid(second.get_future(), resumed));
+    runtime.Routines().Start(AwaitVoid(second.get_future(), resumed)).Detach();
     second.set_value();
     runtime.Step(0.02);
     EXPECT_TRUE(resumed);
+}
+
+TEST(WaitForFuture, ItsResultPassesThroughARoutineUnderATimeout) {
+    for (const bool delivered : {true, false}) {
+        SCOPED_TRACE(delivered);
+        Runtime runtime;
+        runtime.Step(0.1);
+        std::promise<int> promise;
+        std::optional<std::optional<int>> result;
+        auto body = [&]() -> Routine<> {
+            result = co_await Engine::WithTimeout(Fetch(promise.get_future()), 0.5);
+        };
+        auto handle = runtime.Routines().Start(body());
+        runtime.RunFrames(2, 0.1);
+        if (delivered) {
+            std::thread worker([&] { promise.set_value(9); });
+            worker.join();
+        }
+        runtime.RunFrames(10, 0.1);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(*result, delivered ? std::optional<int>(9) : std::nullopt);
+        // Too late: the waiting routine is gone and dropped the future.
+        if (!delivered) {
+            promise.set_value(1);
+        }
+    }
 }

@@ -42,8 +42,8 @@ struct Waiter {
     bool onMainThread = false;
 };
 
-Routine WaitFor(std::shared_ptr<Engine::HttpOperation> operation, Waiter& waiter,
-                std::thread::id mainThread) {
+Routine<> WaitFor(std::shared_ptr<Engine::HttpOperation> operation, Waiter& waiter,
+                  std::thread::id mainThread) {
     waiter.startedFrame = Engine::Time::FrameCount();
     HttpResponse response = co_await WaitForHttp{std::move(operation)};
     waiter.resumedFrame = Engine::Time::FrameCount();
@@ -79,7 +79,7 @@ TEST_F(WaitForHttpTest, ResumesOnTheMainThreadInALaterFrameWithTheResponse) {
     Waiter waiter;
     _runtime.Step(0.02);
     auto op = _runtime.Http()->PostForm(_server.Url("/echo"), {{"get", "35"}});
-    _runtime.Routines().Start(WaitFor(op, waiter, std::this_thread::get_id()));
+    _runtime.Routines().Start(WaitFor(op, waiter, std::this_thread::get_id())).Detach();
     EXPECT_FALSE(waiter.response.has_value());
     ASSERT_TRUE(StepUntil(_runtime, [&] { return waiter.response.has_value(); }));
     EXPECT_EQ(waiter.response->status, HttpStatus::Completed);
@@ -93,14 +93,14 @@ TEST_F(WaitForHttpTest, AnOperationThatIsAlreadyDoneResumesAtOnce) {
     auto op = _runtime.Http()->PostForm(_server.Url("/echo"), {{"a", "1"}});
     ASSERT_TRUE(StepUntil(_runtime, [&] { return op->IsDone(); }));
     Waiter waiter;
-    _runtime.Routines().Start(WaitFor(op, waiter, std::this_thread::get_id()));
+    _runtime.Routines().Start(WaitFor(op, waiter, std::this_thread::get_id())).Detach();
     ASSERT_TRUE(waiter.response.has_value());
     EXPECT_EQ(waiter.response->body, "got a=1");
 }
 
 TEST_F(WaitForHttpTest, NoOperationResumesAtOnceAsRefused) {
     Waiter waiter;
-    _runtime.Routines().Start(WaitFor(nullptr, waiter, std::this_thread::get_id()));
+    _runtime.Routines().Start(WaitFor(nullptr, waiter, std::this_thread::get_id())).Detach();
     ASSERT_TRUE(waiter.response.has_value());
     EXPECT_EQ(waiter.response->status, HttpStatus::Refused);
     EXPECT_TRUE(waiter.response->IsNetworkError());

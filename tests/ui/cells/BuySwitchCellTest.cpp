@@ -31,7 +31,7 @@ struct Offer {
 
 class OfferCell : public UI::Cells::BuySwitchCell<Offer> {
 protected:
-    void UpdateView(Offer& item) override { PriceLabel()->SetText(item.price.Amount().ToString()); }
+    void UpdateView(Offer& item) override { GetParts().priceLabel->SetText(item.price.Amount().ToString()); }
     void UpdateState(Offer& item) override {
         SetState(!item.bought ? BuySwitchCellState::Buy
                  : item.inUse ? BuySwitchCellState::Selected
@@ -69,11 +69,11 @@ struct BuySwitchCellTest : Testing::GameTest {
     // The faces, the mark and the overlay shown, and whether the button can be pressed.
     std::string Looks() {
         std::string looks;
-        looks += Shown(cell->BuyFace()) ? "buy " : "";
-        looks += Shown(cell->SwitchFace()) ? "switch " : "";
-        looks += Shown(cell->DoneMark()) ? "done " : "";
-        looks += Shown(cell->Overlay()) ? "overlay " : "";
-        looks += cell->Button()->Interactable() ? "enabled" : "disabled";
+        looks += Shown(cell->GetParts().buyFace.Get()) ? "buy " : "";
+        looks += Shown(cell->GetParts().switchFace.Get()) ? "switch " : "";
+        looks += Shown(cell->GetParts().doneMark.Get()) ? "done " : "";
+        looks += Shown(cell->GetParts().overlay.Get()) ? "overlay " : "";
+        looks += cell->GetParts().button->Interactable() ? "enabled" : "disabled";
         return looks;
     }
 
@@ -100,7 +100,7 @@ TEST_F(BuySwitchCellTest, EachStateShowsItsFaceAndSetsTheButton) {
         cell->Init(offer);
         EXPECT_EQ(cell->State(), c.state) << c.looks;
         EXPECT_EQ(Looks(), c.looks);
-        EXPECT_EQ(cell->PriceLabel()->GetText(), "100");
+        EXPECT_EQ(cell->GetParts().priceLabel->GetText(), "100");
     }
 }
 
@@ -131,23 +131,23 @@ TEST_F(BuySwitchCellTest, OnlyABuyCellFollowsTheBalance) {
 TEST_F(BuySwitchCellTest, ClicksBuyThenSwitch) {
     cell->Init(offer);
     Wallet::AddTapCoins(Decimal(99));
-    cell->Button()->Press();
+    cell->GetParts().button->Press();
     EXPECT_EQ(offer.boughtCalls, 0);
     EXPECT_EQ(Wallet::TapCoins(), Decimal(99));
     EXPECT_EQ(cell->State(), BuySwitchCellState::Buy);
 
     Wallet::AddTapCoins(Decimal(11));
-    cell->Button()->Press();
+    cell->GetParts().button->Press();
     EXPECT_EQ(offer.boughtCalls, 1);
     EXPECT_EQ(Wallet::TapCoins(), Decimal(10));
     EXPECT_EQ(cell->State(), BuySwitchCellState::Switch);
 
-    cell->Button()->Press();
+    cell->GetParts().button->Press();
     EXPECT_EQ(offer.boughtCalls, 1);
     EXPECT_EQ(offer.switchCalls, 1);
     EXPECT_EQ(Wallet::TapCoins(), Decimal(10));
     EXPECT_EQ(cell->State(), BuySwitchCellState::Selected);
-    cell->Button()->Press();
+    cell->GetParts().button->Press();
     EXPECT_EQ(offer.switchCalls, 1);
 }
 

@@ -87,20 +87,22 @@ TEST_F(InvestPopupViewTest, OpeningListsEveryInvestmentInOrderWithItsNextLevel) 
         ASSERT_NE(row, nullptr) << item.title;
         // Rows stack in the configuration's order.
         EXPECT_EQ(row->GetGameObject()->GetTransform()->GetSiblingIndex(), static_cast<int>(i)) << item.title;
-        EXPECT_EQ(Text(row->NameLabel()), item.title);
-        EXPECT_EQ(Text(row->SliderProgressLabel()), "0/" + std::to_string(item.investmentLevels.size()));
-        EXPECT_EQ(row->ProgressBar()->MaxValue(), static_cast<float>(item.investmentLevels.size()));
-        EXPECT_EQ(row->ProgressBar()->Value(), 0.0f);
-        EXPECT_FALSE(row->ProgressBar()->Interactable());
-        EXPECT_EQ(Text(row->CostLabel()),
+        EXPECT_EQ(Text(row->GetParts().nameLabel.Get()), item.title);
+        EXPECT_EQ(Text(row->GetParts().sliderProgressLabel.Get()),
+                  "0/" + std::to_string(item.investmentLevels.size()));
+        EXPECT_EQ(row->GetParts().slider->MaxValue(), static_cast<float>(item.investmentLevels.size()));
+        EXPECT_EQ(row->GetParts().slider->Value(), 0.0f);
+        EXPECT_FALSE(row->GetParts().slider->Interactable());
+        EXPECT_EQ(Text(row->GetParts().costLabel.Get()),
                   Utils::Helpers::GetFormattedValue(item.investmentLevels[0].price.Amount()));
-        EXPECT_EQ(Text(row->CurrentIncomeLabel()), "0");
-        EXPECT_TRUE(row->NextIncomeContainer()->ActiveSelf());
-        EXPECT_EQ(Text(row->NextIncomeLabel()), Formatted(item.investmentLevels[0].tapCoinsPerSecond))
+        EXPECT_EQ(Text(row->GetParts().currentIncomeLabel.Get()), "0");
+        EXPECT_TRUE(row->GetParts().nextIncomeContainer->ActiveSelf());
+        EXPECT_EQ(Text(row->GetParts().nextIncomeLabel.Get()),
+                  Formatted(item.investmentLevels[0].tapCoinsPerSecond))
             << item.title;
-        EXPECT_TRUE(Shown(row->BuyButton()));
-        EXPECT_FALSE(Shown(row->DoneImage()));
-        EXPECT_FALSE(row->BuyButton()->Interactable()) << "a fresh game cannot pay " << item.title;
+        EXPECT_TRUE(Shown(row->GetParts().buyButton.Get()));
+        EXPECT_FALSE(Shown(row->GetParts().doneImage.Get()));
+        EXPECT_FALSE(row->GetParts().buyButton->Interactable()) << "a fresh game cannot pay " << item.title;
     }
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
 }
@@ -112,19 +114,22 @@ TEST_F(InvestPopupViewTest, BuyingTheNextLevelUpdatesTheRow) {
     InvestItemView* row = Rows().front();
     const InvestmentItem& item = *row->InvestmentItem();
     Wallet::AddTapCoins(Decimal(150));
-    EXPECT_FALSE(row->BuyButton()->Interactable());  // seen at the next check, within a second
+    EXPECT_FALSE(row->GetParts().buyButton->Interactable());  // seen at the next check, within a second
     Run(1.05);
-    ASSERT_TRUE(row->BuyButton()->Interactable());
-    row->BuyButton()->Press();
+    ASSERT_TRUE(row->GetParts().buyButton->Interactable());
+    row->GetParts().buyButton->Press();
     EXPECT_EQ(Wallet::TapCoins(), Decimal(50));
     EXPECT_EQ(PassiveEarningController::Instance().GetCurrentLevel(item), 1);
-    EXPECT_EQ(Text(row->SliderProgressLabel()), "1/" + std::to_string(item.investmentLevels.size()));
-    EXPECT_EQ(row->ProgressBar()->Value(), 1.0f);
-    EXPECT_EQ(Text(row->CurrentIncomeLabel()), Formatted(item.investmentLevels[0].tapCoinsPerSecond));
-    EXPECT_EQ(Text(row->NextIncomeLabel()), Formatted(item.investmentLevels[1].tapCoinsPerSecond));
-    EXPECT_EQ(Text(row->CostLabel()),
+    EXPECT_EQ(Text(row->GetParts().sliderProgressLabel.Get()),
+              "1/" + std::to_string(item.investmentLevels.size()));
+    EXPECT_EQ(row->GetParts().slider->Value(), 1.0f);
+    EXPECT_EQ(Text(row->GetParts().currentIncomeLabel.Get()),
+              Formatted(item.investmentLevels[0].tapCoinsPerSecond));
+    EXPECT_EQ(Text(row->GetParts().nextIncomeLabel.Get()),
+              Formatted(item.investmentLevels[1].tapCoinsPerSecond));
+    EXPECT_EQ(Text(row->GetParts().costLabel.Get()),
               Utils::Helpers::GetFormattedValue(item.investmentLevels[1].price.Amount()));
-    EXPECT_FALSE(row->BuyButton()->Interactable());  // 50 left, the next level costs more
+    EXPECT_FALSE(row->GetParts().buyButton->Interactable());  // 50 left, the next level costs more
 
     Popups::Instance().ClosePopup(UI::Views::Popup::Invest);
     Run(1);
@@ -145,22 +150,22 @@ TEST_F(InvestPopupViewTest, AnInvestmentAtItsLastLevelShowsDone) {
     ASSERT_EQ(Rows().size(), 1u);
     InvestItemView* row = Rows().front();
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(Text(row->NextIncomeLabel()), "0.1");
+    EXPECT_EQ(Text(row->GetParts().nextIncomeLabel.Get()), "0.1");
     Wallet::AddTapCoins(Decimal(30));
     Run(1.05);
-    row->BuyButton()->Press();
-    EXPECT_EQ(Text(row->CurrentIncomeLabel()), "0.1");
-    EXPECT_EQ(Text(row->NextIncomeLabel()), "2.5");
+    row->GetParts().buyButton->Press();
+    EXPECT_EQ(Text(row->GetParts().currentIncomeLabel.Get()), "0.1");
+    EXPECT_EQ(Text(row->GetParts().nextIncomeLabel.Get()), "2.5");
     Run(1.05);
     const Decimal beforeLast = Wallet::TapCoins();
-    row->BuyButton()->Press();
+    row->GetParts().buyButton->Press();
     EXPECT_EQ(beforeLast - Wallet::TapCoins(), Decimal(20));
-    EXPECT_EQ(Text(row->SliderProgressLabel()), "2/2");
-    EXPECT_EQ(Text(row->CurrentIncomeLabel()), "2.5");
-    EXPECT_EQ(Text(row->CostLabel()), "0");
-    EXPECT_TRUE(Shown(row->DoneImage()));
-    EXPECT_FALSE(Shown(row->BuyButton()));
-    EXPECT_FALSE(row->NextIncomeContainer()->ActiveSelf());
+    EXPECT_EQ(Text(row->GetParts().sliderProgressLabel.Get()), "2/2");
+    EXPECT_EQ(Text(row->GetParts().currentIncomeLabel.Get()), "2.5");
+    EXPECT_EQ(Text(row->GetParts().costLabel.Get()), "0");
+    EXPECT_TRUE(Shown(row->GetParts().doneImage.Get()));
+    EXPECT_FALSE(Shown(row->GetParts().buyButton.Get()));
+    EXPECT_FALSE(row->GetParts().nextIncomeContainer->ActiveSelf());
 }
 
 }  // namespace

@@ -59,15 +59,15 @@ struct LevelPopupViewTest : Testing::EconomyTest {
     // What a card shows: its name, counter (or "-" when hidden), lock, and whether it uses the selected
     // colours.
     static std::string Looks(LevelCell* cell) {
-        const bool counter = cell->OpenedItemsCounterContainer()->ActiveSelf() &&
-                             cell->OpenedItemsCounterLabel()->GetGameObject()->ActiveSelf();
-        const bool lock = cell->ClosedLevelImage()->GetGameObject()->ActiveSelf();
+        const bool counter = cell->GetParts().openedItemsCounterContainer->ActiveSelf() &&
+                             cell->GetParts().openedItemsCounterLabel->GetGameObject()->ActiveSelf();
+        const bool lock = cell->GetParts().closedLevelImage->GetGameObject()->ActiveSelf();
         const bool selected =
-            cell->ForegroundImage()->GetColor() == Engine::Color::FromRGBA8(0xE3, 0xF7, 0xEA) &&
-            cell->LevelNameLabel()->GetColor() == Engine::Color::FromRGBA8(0x1E, 0x8A, 0x48);
-        return cell->LevelNameLabel()->GetText() + " " +
-               (counter ? cell->OpenedItemsCounterLabel()->GetText() : "-") + (lock ? " locked" : "") +
-               (selected ? " selected" : "");
+            cell->GetParts().foregroundImage->GetColor() == Engine::Color::FromRGBA8(0xE3, 0xF7, 0xEA) &&
+            cell->GetParts().levelNameLabel->GetColor() == Engine::Color::FromRGBA8(0x1E, 0x8A, 0x48);
+        return cell->GetParts().levelNameLabel->GetText() + " " +
+               (counter ? cell->GetParts().openedItemsCounterLabel->GetText() : "-") +
+               (lock ? " locked" : "") + (selected ? " selected" : "");
     }
     std::vector<std::string> Cards() {
         std::vector<std::string> cards;

@@ -2,13 +2,13 @@
 
 #include "core/DataStorage.h"
 #include "core/Helpers.h"
+#include "core/StatisticData.h"
 #include "core/Wallet.h"
 #include "economy/LevelItem.h"
 #include "economy/LevelItemType.h"
 #include "economy/LevelProgressController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "touch/StatisticData.h"
 #include "ui/popups/ReinvestPopupView.h"
 #include "ui/popups/RoomCell.h"
 #include "ui/popups/RoomPopupView.h"
@@ -86,13 +86,15 @@ TEST_F(RoomPopupViewTest, OpeningListsTheOfferedFurnishings) {
     ASSERT_EQ(popup->Cells().size(), 5u);
     for (RoomCell* cell : popup->Cells()) {
         LevelItem& item = *cell->Item();
-        EXPECT_EQ(cell->Title()->GetText(), Levels::LevelItemTypeName(item.Type()));
-        EXPECT_EQ(cell->PriceLabel()->GetText(), Utils::Helpers::GetFormattedValue(item.Price().Amount()));
+        EXPECT_EQ(cell->GetParts().title->GetText(), Levels::LevelItemTypeName(item.Type()));
+        EXPECT_EQ(cell->GetParts().priceLabel->GetText(),
+                  Utils::Helpers::GetFormattedValue(item.Price().Amount()));
         // The placed workplace is in use; the others wait to be bought and cannot be paid yet.
         const BuySwitchCellState expected =
             item.IsShown() ? BuySwitchCellState::Selected : BuySwitchCellState::Buy;
-        EXPECT_EQ(cell->State(), expected) << cell->Title()->GetText();
-        EXPECT_EQ(Shown(cell->Overlay()), expected == BuySwitchCellState::Buy) << cell->Title()->GetText();
+        EXPECT_EQ(cell->State(), expected) << cell->GetParts().title->GetText();
+        EXPECT_EQ(Shown(cell->GetParts().overlay.Get()), expected == BuySwitchCellState::Buy)
+            << cell->GetParts().title->GetText();
     }
     EXPECT_FALSE(Shown(popup->ReinvestButton()));
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
@@ -112,9 +114,9 @@ TEST_F(RoomPopupViewTest, BuyingFromACellRebuildsTheList) {
     ASSERT_NE(bed, nullptr);
     LevelItem* item = bed->Item();
     Wallet::AddTapCoins(Decimal(25));
-    EXPECT_TRUE(bed->Button()->Interactable());
-    EXPECT_FALSE(Shown(bed->Overlay()));
-    bed->Button()->Press();
+    EXPECT_TRUE(bed->GetParts().button->Interactable());
+    EXPECT_FALSE(Shown(bed->GetParts().overlay.Get()));
+    bed->GetParts().button->Press();
     EXPECT_EQ(Wallet::TapCoins(), Decimal(15));
     EXPECT_TRUE(item->IsBought());
     Frame();

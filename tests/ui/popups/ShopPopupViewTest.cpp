@@ -74,11 +74,13 @@ TEST_F(ShopPopupViewTest, OpeningShowsEveryItemInTheShopsOrder) {
         const ShopItemData& data = *Shop().Items()[i].first;
         ShopItemView* view = views[i];
         EXPECT_EQ(view->Data(), &data);
-        EXPECT_EQ(view->TitleLabel()->GetText(), data.Title());
-        EXPECT_EQ(view->DescriptionLabel()->GetText(), data.Description());
-        EXPECT_EQ(view->PriceLabel()->GetText(), Utils::Helpers::GetFormattedValue(data.Price().Amount()));
+        EXPECT_EQ(view->GetParts().titleLabel->GetText(), data.Title());
+        EXPECT_EQ(view->GetParts().descriptionLabel->GetText(), data.Description());
+        EXPECT_EQ(view->GetParts().priceLabel->GetText(),
+                  Utils::Helpers::GetFormattedValue(data.Price().Amount()));
         // Only the pet is priced in the second currency.
-        EXPECT_EQ(view->IconCurr()->Sprite(), data.Title() == "Pet" ? "ruxo" : "zvq") << data.Title();
+        EXPECT_EQ(view->GetParts().iconCurr->Sprite(), data.Title() == "Pet" ? "ruxo" : "zvq")
+            << data.Title();
         EXPECT_TRUE(Shown(view)) << data.Title();
         EXPECT_TRUE(view->IsCheckingCanBuy()) << data.Title();
     }
@@ -94,14 +96,14 @@ TEST_F(ShopPopupViewTest, BuyButtonIsEnabledWithinASecondOfTheBalanceSufficing) 
     ShopItemView* dear = popup->ItemView(Item("tap_x30"));
     ASSERT_NE(cheap, nullptr);
     ASSERT_NE(dear, nullptr);
-    EXPECT_FALSE(cheap->BuyButton()->Interactable());
+    EXPECT_FALSE(cheap->GetParts().buyButton->Interactable());
     SetZvq(200);
     Run(1.05);
-    EXPECT_TRUE(cheap->BuyButton()->Interactable());
-    EXPECT_FALSE(dear->BuyButton()->Interactable());
+    EXPECT_TRUE(cheap->GetParts().buyButton->Interactable());
+    EXPECT_FALSE(dear->GetParts().buyButton->Interactable());
     SetZvq(0);
     Run(1.05);
-    EXPECT_FALSE(cheap->BuyButton()->Interactable());
+    EXPECT_FALSE(cheap->GetParts().buyButton->Interactable());
 }
 
 // An item whose boost runs is no longer offered: it disappears at the next shop update and stops checking;
@@ -139,8 +141,8 @@ TEST_F(ShopPopupViewTest, BuyClickStartsThePurchaseAndTheHintShows) {
     ShopItemView* view = popup->ItemView(Item("tap_x2"));
     SetZvq(200);
     Run(1.05);
-    ASSERT_TRUE(view->BuyButton()->Interactable());
-    view->BuyButton()->Press();
+    ASSERT_TRUE(view->GetParts().buyButton->Interactable());
+    view->GetParts().buyButton->Press();
     EXPECT_TRUE(Shop().IsPurchaseRunning());
     ASSERT_FALSE(Shop().txtHint().empty());
     EXPECT_TRUE(Shown(popup->HintLabel()));

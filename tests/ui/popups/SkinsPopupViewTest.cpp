@@ -102,8 +102,8 @@ TEST_F(SkinsPopupViewTest, OpeningListsTheOpenedCharacters) {
     EXPECT_EQ(Items(popup), Manager().OpenedCharacters());
     for (SkinCell* cell : popup->Cells()) {
         CreatureController& creature = *cell->Item();
-        EXPECT_EQ(cell->Title()->GetText(), creature.Name());
-        EXPECT_EQ(cell->PriceLabel()->GetText(),
+        EXPECT_EQ(cell->GetParts().title->GetText(), creature.Name());
+        EXPECT_EQ(cell->GetParts().priceLabel->GetText(),
                   Utils::Helpers::GetFormattedValue(creature.Price().Amount()));
         const BuySwitchCellState expected = !creature.IsBought()  ? BuySwitchCellState::Buy
                                             : creature.IsActive() ? BuySwitchCellState::Selected
@@ -111,10 +111,10 @@ TEST_F(SkinsPopupViewTest, OpeningListsTheOpenedCharacters) {
         EXPECT_EQ(cell->State(), expected) << creature.Name();
     }
     // No pet yet: the characters are shown with their tab disabled, the pet tab is hidden.
-    EXPECT_TRUE(Shown(popup->CharactersPanel()));
-    EXPECT_FALSE(Shown(popup->PetPanel()));
-    EXPECT_FALSE(popup->CharactersButton()->Interactable());
-    EXPECT_FALSE(Shown(popup->PetButton()));
+    EXPECT_TRUE(Shown(popup->GetParts().charactersPanel.Get()));
+    EXPECT_FALSE(Shown(popup->GetParts().petPanel.Get()));
+    EXPECT_FALSE(popup->GetParts().charactersButton->Interactable());
+    EXPECT_FALSE(Shown(popup->GetParts().petButton.Get()));
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
 }
 
@@ -135,33 +135,33 @@ TEST_F(SkinsPopupViewTest, BuyingAndSwitchingACharacter) {
 
     Wallet::AddTapCoins(price - Wallet::TapCoins() - Decimal(1));
     EXPECT_EQ(second->State(), BuySwitchCellState::Buy);
-    EXPECT_FALSE(second->Button()->Interactable());
-    EXPECT_TRUE(Shown(second->Overlay()));
-    second->Button()->Press();
+    EXPECT_FALSE(second->GetParts().button->Interactable());
+    EXPECT_TRUE(Shown(second->GetParts().overlay.Get()));
+    second->GetParts().button->Press();
     EXPECT_FALSE(creature->IsBought());
     EXPECT_EQ(Wallet::TapCoins(), price - Decimal(1));
 
     // The balance reaching the price enables the button at once.
     Wallet::AddTapCoins(Decimal(3));
-    EXPECT_TRUE(second->Button()->Interactable());
-    EXPECT_FALSE(Shown(second->Overlay()));
-    second->Button()->Press();
+    EXPECT_TRUE(second->GetParts().button->Interactable());
+    EXPECT_FALSE(Shown(second->GetParts().overlay.Get()));
+    second->GetParts().button->Press();
     EXPECT_EQ(Wallet::TapCoins(), Decimal(2));
     EXPECT_TRUE(creature->IsBought());
     EXPECT_EQ(second->State(), BuySwitchCellState::Switch);
-    EXPECT_TRUE(Shown(second->SwitchFace()));
-    EXPECT_FALSE(Shown(second->BuyFace()));
+    EXPECT_TRUE(Shown(second->GetParts().switchFace.Get()));
+    EXPECT_FALSE(Shown(second->GetParts().buyFace.Get()));
 
-    second->Button()->Press();
+    second->GetParts().button->Press();
     EXPECT_TRUE(creature->IsActive());
     EXPECT_EQ(second->State(), BuySwitchCellState::Selected);
-    EXPECT_FALSE(second->Button()->Interactable());
-    EXPECT_TRUE(Shown(second->DoneMark()));
-    EXPECT_FALSE(Shown(second->SwitchFace()));
-    EXPECT_FALSE(Shown(second->BuyFace()));
-    EXPECT_FALSE(Shown(second->Overlay()));
+    EXPECT_FALSE(second->GetParts().button->Interactable());
+    EXPECT_TRUE(Shown(second->GetParts().doneMark.Get()));
+    EXPECT_FALSE(Shown(second->GetParts().switchFace.Get()));
+    EXPECT_FALSE(Shown(second->GetParts().buyFace.Get()));
+    EXPECT_FALSE(Shown(second->GetParts().overlay.Get()));
     EXPECT_EQ(first->State(), BuySwitchCellState::Switch);
-    EXPECT_TRUE(first->Button()->Interactable());
+    EXPECT_TRUE(first->GetParts().button->Interactable());
 
     // Reopened, the cells show the same from the creatures' own state.
     Close(popup);
@@ -180,18 +180,18 @@ TEST_F(SkinsPopupViewTest, PetTabAppearsOnReopeningAndIsRemembered) {
     Manager().BuyPet();
     ASSERT_TRUE(CreaturesManager::IsPetBought());
     Frame();
-    EXPECT_FALSE(Shown(popup->PetButton()));
+    EXPECT_FALSE(Shown(popup->GetParts().petButton.Get()));
 
     Close(popup);
     popup = Open();
-    ASSERT_TRUE(Shown(popup->PetButton()));
-    EXPECT_TRUE(popup->PetButton()->Interactable());
-    popup->PetButton()->Press();
+    ASSERT_TRUE(Shown(popup->GetParts().petButton.Get()));
+    EXPECT_TRUE(popup->GetParts().petButton->Interactable());
+    popup->GetParts().petButton->Press();
     EXPECT_EQ(popup->CurrentPanel(), SkinType::Pets);
-    EXPECT_TRUE(Shown(popup->PetPanel()));
-    EXPECT_FALSE(Shown(popup->CharactersPanel()));
-    EXPECT_TRUE(popup->CharactersButton()->Interactable());
-    EXPECT_FALSE(popup->PetButton()->Interactable());
+    EXPECT_TRUE(Shown(popup->GetParts().petPanel.Get()));
+    EXPECT_FALSE(Shown(popup->GetParts().charactersPanel.Get()));
+    EXPECT_TRUE(popup->GetParts().charactersButton->Interactable());
+    EXPECT_FALSE(popup->GetParts().petButton->Interactable());
     EXPECT_EQ(Items(popup), Manager().OpenedPets());
     ASSERT_FALSE(popup->Cells().empty());
     EXPECT_EQ(popup->Cells()[0]->State(), BuySwitchCellState::Selected);
@@ -199,10 +199,10 @@ TEST_F(SkinsPopupViewTest, PetTabAppearsOnReopeningAndIsRemembered) {
     Close(popup);
     popup = Open();
     EXPECT_EQ(popup->CurrentPanel(), SkinType::Pets);
-    EXPECT_TRUE(Shown(popup->PetPanel()));
+    EXPECT_TRUE(Shown(popup->GetParts().petPanel.Get()));
     EXPECT_EQ(Items(popup), Manager().OpenedPets());
 
-    popup->CharactersButton()->Press();
+    popup->GetParts().charactersButton->Press();
     EXPECT_EQ(popup->CurrentPanel(), SkinType::Characters);
     EXPECT_EQ(Items(popup), Manager().OpenedCharacters());
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
@@ -214,7 +214,7 @@ TEST_F(SkinsPopupViewTest, RememberedPetTabWithoutAPetShowsAnEmptyPanel) {
     BootWithLevels(2);
     Manager().BuyPet();
     SkinsPopupView* popup = Open();
-    popup->PetButton()->Press();
+    popup->GetParts().petButton->Press();
     ASSERT_EQ(popup->CurrentPanel(), SkinType::Pets);
     Close(popup);
     Storage::DataStorage::Get<Creatures::CreaturesData>()->PetsBought().clear();
@@ -222,13 +222,13 @@ TEST_F(SkinsPopupViewTest, RememberedPetTabWithoutAPetShowsAnEmptyPanel) {
 
     popup = Open();
     EXPECT_EQ(popup->CurrentPanel(), SkinType::Pets);
-    EXPECT_TRUE(Shown(popup->PetPanel()));
-    EXPECT_FALSE(Shown(popup->CharactersPanel()));
-    EXPECT_FALSE(Shown(popup->PetButton()));
-    EXPECT_TRUE(popup->CharactersButton()->Interactable());
+    EXPECT_TRUE(Shown(popup->GetParts().petPanel.Get()));
+    EXPECT_FALSE(Shown(popup->GetParts().charactersPanel.Get()));
+    EXPECT_FALSE(Shown(popup->GetParts().petButton.Get()));
+    EXPECT_TRUE(popup->GetParts().charactersButton->Interactable());
     EXPECT_TRUE(popup->Cells().empty());
 
-    popup->CharactersButton()->Press();
+    popup->GetParts().charactersButton->Press();
     EXPECT_EQ(Items(popup), Manager().OpenedCharacters());
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
 }

@@ -2,10 +2,10 @@
 
 #include "core/DataStorage.h"
 #include "core/Helpers.h"
+#include "core/StatisticData.h"
 #include "core/Wallet.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "touch/StatisticData.h"
 #include "ui/popups/StatisticPopupView.h"
 
 #include <string>

@@ -6,6 +6,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "ui/popups/WelcomeBackPopupView.h"
+#include "ui/screens/GameScreenView.h"
+#include "ui/views/ScreenNavigator.h"
+#include "ui/views/UIMediator.h"
 
 using namespace Brisko;
 using namespace Brisko::Game::Logic;
@@ -19,7 +22,7 @@ namespace {
 
 struct WelcomeBackPopupViewTest : Testing::InfoPopupsTest {
     // 10 to 70 minutes away pay 100 to 1000 coins.
-    std::shared_ptr<const Core::GlobalConfig> Sample() {
+    std::shared_ptr<const Content::GlobalConfig> Sample() {
         return Testing::PatchedConfig({{"config/global.json", R"({"offlineEarningsSettings":
             {"minTimeMinutes": 10, "maxTimeMinutes": 70, "minEarning": 100, "maxEarning": 1000}})"}});
     }
@@ -84,6 +87,50 @@ TEST_F(WelcomeBackPopupViewTest, ClosingWithoutClaimingKeepsTheBonus) {
     EXPECT_FALSE(IsOpen(Popup::WelcomeBack));
     EXPECT_TRUE(WelcomeBackBonusController::Instance().IsAvailable());
     EXPECT_EQ(Wallet::TapCoins(), before);
+}
+
+// The bonus waits on the game screen until it is claimed: the sheet's X, opening the shop over the sheet,
+// or a restart keep it, and the game screen's button shows it and opens the sheet; the claim pays it, the
+// button goes, and the earning speed does not count the gift.
+TEST_F(WelcomeBackPopupViewTest, TheBonusWaitsOnTheGameScreenUntilClaimed) {
+    ComeBackAfter(70);
+    auto screen = [] {
+        return dynamic_cast<UI::Screens::GameScreenView*>(
+            UI::Views::ScreenNavigator<UI::Views::Screen>::Instance().RegisteredScreen(
+                UI::Views::Screen::Game));
+    };
+    auto shown = [&] { return screen()->WelcomeBackButton()->GetGameObject()->ActiveInHierarchy(); };
+    ASSERT_NE(screen()->WelcomeBackButton(), nullptr);
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(
+        screen()->WelcomeBackButton()->GetGameObject()->GetComponentInChildren<Engine::UI::Text>()->GetText(),
+        "Welcome-back bonus +" + Utils::Helpers::GetFormattedValue(Decimal(1000)));
+
+    Popup()->CloseButton()->Press();
+    Run(1);
+    EXPECT_TRUE(shown());
+    screen()->WelcomeBackButton()->Press();
+    Run(1);
+    ASSERT_TRUE(IsOpen(Popup::WelcomeBack));
+    UI::Views::UIMediator::Instance()->OpenShopPopup();
+    Run(1);
+    EXPECT_FALSE(IsOpen(Popup::WelcomeBack));
+    EXPECT_TRUE(WelcomeBackBonusController::Instance().IsAvailable());
+
+    // The process ends; two minutes later the next run still offers it, and nothing more.
+    Run(3);
+    KillAndReopen(120);
+    Boot(Sample());
+    ShowGameScreen();
+    ASSERT_TRUE(IsOpen(Popup::WelcomeBack));
+    EXPECT_EQ(WelcomeBackBonusController::Instance().GetTapCoins(), Decimal(1000));
+    Run(2);
+    const Decimal before = Wallet::TapCoins();
+    Popup()->ClaimButton()->Press();
+    EXPECT_EQ(Wallet::TapCoins() - before, Decimal(1000));
+    EXPECT_FALSE(shown());
+    Run(1.05);
+    EXPECT_EQ(screen()->TapCoinsEarningSpeedLabel()->GetText(), "0");
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 namespace Brisko::UI::Animations::HideAnimations {
 
-Engine::Routine Disappearing::GetAnimationRoutine(Views::IAnimatableView* view, AnimationData animationData,
-                                                  AnimationCallback onCompleted) {
+Engine::Routine<> Disappearing::GetAnimationRoutine(Views::IAnimatableView* view, AnimationData animationData,
+                                                    AnimationCallback onCompleted) {
     return FadeRoutine(view, 1, 0, animationData, std::move(onCompleted));
 }
 

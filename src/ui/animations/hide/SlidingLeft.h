@@ -8,8 +8,8 @@ namespace Brisko::UI::Animations::HideAnimations {
 
 class SlidingLeft : public AnimationBase, public IHideAnimation {
 protected:
-    Engine::Routine GetAnimationRoutine(Views::IAnimatableView* view, AnimationData animationData,
-                                        AnimationCallback onCompleted) override;
+    Engine::Routine<> GetAnimationRoutine(Views::IAnimatableView* view, AnimationData animationData,
+                                          AnimationCallback onCompleted) override;
 };
 
 }  // namespace Brisko::UI::Animations::HideAnimations

@@ -2,8 +2,8 @@
 
 namespace Brisko::UI::Animations::HideAnimations {
 
-Engine::Routine SlidingUp::GetAnimationRoutine(Views::IAnimatableView* view, AnimationData animationData,
-                                               AnimationCallback onCompleted) {
+Engine::Routine<> SlidingUp::GetAnimationRoutine(Views::IAnimatableView* view, AnimationData animationData,
+                                                 AnimationCallback onCompleted) {
     return SlideRoutine(view, Engine::Vector2(0, 0), Engine::Vector2(0, 1), animationData,
                         std::move(onCompleted));
 }

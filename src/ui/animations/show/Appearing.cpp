@@ -2,8 +2,8 @@
 
 namespace Brisko::UI::Animations::ShowAnimations {
 
-Engine::Routine Appearing::GetAnimationRoutine(Views::IAnimatableView* view, AnimationData animationData,
-                                               AnimationCallback onCompleted) {
+Engine::Routine<> Appearing::GetAnimationRoutine(Views::IAnimatableView* view, AnimationData animationData,
+                                                 AnimationCallback onCompleted) {
     return FadeRoutine(view, 0, 1, animationData, std::move(onCompleted));
 }
 

@@ -8,8 +8,8 @@ namespace Brisko::UI::Animations::ShowAnimations {
 
 class Appearing : public AnimationBase, public IShowAnimation {
 protected:
-    Engine::Routine GetAnimationRoutine(Views::IAnimatableView* view, AnimationData animationData,
-                                        AnimationCallback onCompleted) override;
+    Engine::Routine<> GetAnimationRoutine(Views::IAnimatableView* view, AnimationData animationData,
+                                          AnimationCallback onCompleted) override;
 };
 
 }  // namespace Brisko::UI::Animations::ShowAnimations

@@ -8,8 +8,8 @@ namespace Brisko::UI::Animations::ShowAnimations {
 
 class SlidingLeft : public AnimationBase, public IShowAnimation {
 protected:
-    Engine::Routine GetAnimationRoutine(Views::IAnimatableView* view, AnimationData animationData,
-                                        AnimationCallback onCompleted) override;
+    Engine::Routine<> GetAnimationRoutine(Views::IAnimatableView* view, AnimationData animationData,
+                                          AnimationCallback onCompleted) override;
 };
 
 }  // namespace Brisko::UI::Animations::ShowAnimations

@@ -1,11 +1,11 @@
 #pragma once
+// A text or byte string that does not make an address; the message names the offending input.
 
 #include <stdexcept>
 #include <string>
 
 namespace zorveksdk::core::Exceptions {
 
-// A text or byte string that does not make an address; the message names the offending input.
 class CannotCreateAddressException : public std::runtime_error {
 public:
     explicit CannotCreateAddressException(const std::string& input)

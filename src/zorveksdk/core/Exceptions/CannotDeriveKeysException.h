@@ -1,11 +1,11 @@
 #pragma once
+// Key derivation from a mnemonic failed; the underlying error is kept as the inner error.
 
 #include <exception>
 #include <stdexcept>
 
 namespace zorveksdk::core::Exceptions {
 
-// Key derivation from a mnemonic failed; the underlying error is kept as the inner error.
 class CannotDeriveKeysException : public std::runtime_error {
 public:
     explicit CannotDeriveKeysException(std::exception_ptr innerException)

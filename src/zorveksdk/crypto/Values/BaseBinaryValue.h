@@ -1,4 +1,5 @@
 #pragma once
+// Base of the contract value types: holds the type and writes the JSON form.
 
 #include "zorveksdk/crypto/Values/IBinaryType.h"
 

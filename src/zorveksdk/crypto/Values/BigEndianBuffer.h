@@ -1,4 +1,5 @@
 #pragma once
+// A growing byte list written most significant byte first.
 
 #include "zorveksdk/core/Bytes.h"
 
@@ -7,7 +8,6 @@
 
 namespace zorveksdk::crypto::Values {
 
-// A growing byte list written most significant byte first.
 class BigEndianBuffer {
 public:
     void WriteUInt(std::uint32_t value);

@@ -1,4 +1,5 @@
 #pragma once
+// One field of a struct type.
 
 #include "zorveksdk/crypto/Values/TypeValue.h"
 
@@ -7,7 +8,6 @@
 
 namespace zorveksdk::crypto::Values {
 
-// One field of a struct type.
 class FieldDefinition {
 public:
     FieldDefinition(std::string name, std::string description, TypeValue type)

@@ -1,4 +1,5 @@
 #pragma once
+// A value that smart contracts exchange, with its type and a JSON form.
 
 #include "zorveksdk/crypto/Values/TypeValue.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -8,7 +9,6 @@
 
 namespace zorveksdk::crypto::Values {
 
-// A value that smart contracts exchange, with its type and a JSON form.
 class IBinaryType {
 public:
     virtual ~IBinaryType() = default;

@@ -1,4 +1,6 @@
 #pragma once
+// Describes the type of a value that smart contracts exchange: its binary kind and its
+// contract-language type name, with size and sign for fixed-size numbers.
 
 #include <memory>
 #include <optional>
@@ -10,8 +12,6 @@ namespace zorveksdk::crypto::Values {
 
 class FieldDefinition;
 
-// Describes the type of a value that smart contracts exchange: its binary kind and its
-// contract-language type name, with size and sign for fixed-size numbers.
 class TypeValue {
 public:
     struct BinaryTypes {

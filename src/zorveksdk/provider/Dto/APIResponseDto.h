@@ -1,4 +1,5 @@
 #pragma once
+// The envelope of every reply of the chain's API and node: {"data":…,"error":…,"code":…}.
 
 #include "zorveksdk/provider/APIException.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -8,7 +9,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// The envelope of every reply of the chain's API and node: {"data":…,"error":…,"code":…}.
 template <class T>
 struct APIResponseDto {
     std::optional<T> Data;

@@ -1,4 +1,5 @@
 #pragma once
+// One signer of an account permission.
 
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
 
@@ -8,7 +9,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// One signer of an account permission.
 struct AccKey {
     std::optional<std::string> address;
     std::int32_t weight = 0;

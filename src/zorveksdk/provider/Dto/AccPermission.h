@@ -1,4 +1,5 @@
 #pragma once
+// One permission of an account.
 
 #include "zorveksdk/provider/Dto/AccKey.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -10,7 +11,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// One permission of an account.
 struct AccPermission {
     std::int32_t type = 0;
     std::optional<std::string> permissionName;

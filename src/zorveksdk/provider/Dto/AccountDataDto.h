@@ -1,4 +1,5 @@
 #pragma once
+// Reply data of GET address/<address>.
 
 #include "zorveksdk/provider/Dto/AccountDto.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -9,7 +10,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Reply data of GET address/<address>.
 struct AccountDataDto {
     std::optional<Dto::AccountDto> Account;
 

@@ -1,4 +1,5 @@
 #pragma once
+// An account as the chain API reports it.
 
 #include "zorveksdk/provider/Dto/AssetDto.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -10,7 +11,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// An account as the chain API reports it.
 struct AccountDto {
     std::optional<std::string> Address;
     std::int64_t Nonce = 0;

@@ -1,4 +1,5 @@
 #pragma once
+// Reply data holding one asset holding.
 
 #include "zorveksdk/provider/Dto/AssetDto.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -9,7 +10,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Reply data holding one asset holding.
 struct AssetDataDto {
     std::optional<Dto::AssetDto> Asset;
 

@@ -1,4 +1,5 @@
 #pragma once
+// An account's holding of one asset.
 
 #include "zorveksdk/provider/Dto/BuketDto.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -10,7 +11,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// An account's holding of one asset.
 struct AssetDto {
     std::optional<std::string> Address;
     std::optional<std::string> AssetId;

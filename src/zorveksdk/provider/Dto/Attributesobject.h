@@ -1,4 +1,5 @@
 #pragma once
+// State flags of an asset.
 
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
 
@@ -8,7 +9,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// State flags of an asset.
 struct Attributesobject {
     bool isPaused = false;
     bool isNFTMintStopped = false;

@@ -1,4 +1,5 @@
 #pragma once
+// Reply data of transaction/broadcast.
 
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
 
@@ -8,7 +9,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Reply data of transaction/broadcast.
 struct BroadcastResult {
     std::int64_t TxCount = 0;
     std::optional<std::string> TxHash;

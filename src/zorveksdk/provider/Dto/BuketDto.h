@@ -1,4 +1,5 @@
 #pragma once
+// A frozen bucket of an asset.
 
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
 
@@ -8,7 +9,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// A frozen bucket of an asset.
 struct BuketDto {
     std::optional<std::string> Id;
     std::int64_t StakedAt = 0;

@@ -1,4 +1,5 @@
 #pragma once
+// Buys from an offering or an order.
 
 #include "zorveksdk/provider/Dto/IContract.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -10,7 +11,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Buys from an offering or an order.
 class Buy : public IContract {
 public:
     Buy() = default;

@@ -1,4 +1,5 @@
 #pragma once
+// Cancels a marketplace order.
 
 #include "zorveksdk/provider/Dto/IContract.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -10,7 +11,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Cancels a marketplace order.
 class CancelMarketOrder : public IContract {
 public:
     CancelMarketOrder() = default;

@@ -1,4 +1,5 @@
 #pragma once
+// Claims rewards or staking results of the given kind.
 
 #include "zorveksdk/provider/Dto/IContract.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -10,7 +11,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Claims rewards or staking results of the given kind.
 class ClaimContract : public IContract {
 public:
     ClaimContract() = default;

@@ -1,4 +1,5 @@
 #pragma once
+// Configures the initial token offering of a token.
 
 #include "zorveksdk/provider/Dto/IContract.h"
 #include "zorveksdk/provider/Dto/packInfo.h"
@@ -11,7 +12,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Configures the initial token offering of a token.
 class ConfigITOContract : public IContract {
 public:
     ConfigITOContract() = default;

@@ -1,4 +1,5 @@
 #pragma once
+// Changes a marketplace.
 
 #include "zorveksdk/provider/Dto/IContract.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -10,7 +11,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Changes a marketplace.
 class ConfigMarketplace : public IContract {
 public:
     ConfigMarketplace() = default;

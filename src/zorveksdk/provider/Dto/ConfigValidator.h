@@ -1,4 +1,5 @@
 #pragma once
+// Changes a validator.
 
 #include "zorveksdk/provider/Dto/IContract.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -11,7 +12,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Changes a validator.
 class ConfigValidator : public IContract {
 public:
     ConfigValidator() = default;

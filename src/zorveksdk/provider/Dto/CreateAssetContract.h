@@ -1,4 +1,5 @@
 #pragma once
+// Creates a token or a collection.
 
 #include "zorveksdk/provider/Dto/Attributesobject.h"
 #include "zorveksdk/provider/Dto/IContract.h"
@@ -17,7 +18,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Creates a token or a collection.
 class CreateAssetContract : public IContract {
 public:
     CreateAssetContract() = default;

@@ -1,4 +1,5 @@
 #pragma once
+// Creates a marketplace.
 
 #include "zorveksdk/provider/Dto/IContract.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -10,7 +11,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Creates a marketplace.
 class CreateMarketplace : public IContract {
 public:
     CreateMarketplace() = default;

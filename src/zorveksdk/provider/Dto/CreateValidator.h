@@ -1,4 +1,5 @@
 #pragma once
+// Registers a validator.
 
 #include "zorveksdk/provider/Dto/IContract.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -11,7 +12,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Registers a validator.
 class CreateValidator : public IContract {
 public:
     CreateValidator() = default;

@@ -1,4 +1,5 @@
 #pragma once
+// Delegates a frozen bucket to a validator.
 
 #include "zorveksdk/provider/Dto/IContract.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -10,7 +11,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Delegates a frozen bucket to a validator.
 class DelegateContract : public IContract {
 public:
     DelegateContract() = default;

@@ -1,4 +1,5 @@
 #pragma once
+// Freezes (stakes) an amount of a token, in its smallest unit.
 
 #include "zorveksdk/provider/Dto/IContract.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -10,7 +11,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Freezes (stakes) an amount of a token, in its smallest unit.
 class FreezeContract : public IContract {
 public:
     FreezeContract() = default;

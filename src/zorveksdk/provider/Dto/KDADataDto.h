@@ -1,4 +1,5 @@
 #pragma once
+// Reply data of GET assets/<id>.
 
 #include "zorveksdk/provider/Dto/KDADto.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -9,7 +10,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Reply data of GET assets/<id>.
 struct KDADataDto {
     std::optional<Dto::KDADto> Asset;
 

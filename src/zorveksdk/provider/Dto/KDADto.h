@@ -1,4 +1,5 @@
 #pragma once
+// A token or collection as the chain API reports it.
 
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
 
@@ -8,7 +9,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// A token or collection as the chain API reports it.
 struct KDADto {
     std::optional<std::string> AssetType;
     std::optional<std::string> AssetID;

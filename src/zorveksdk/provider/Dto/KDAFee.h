@@ -1,4 +1,5 @@
 #pragma once
+// The fee of a transaction in a token other than the native coin.
 
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
 
@@ -8,7 +9,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// The fee of a transaction in a token other than the native coin.
 struct KDAFee {
     std::optional<std::string> KDA;
     std::int64_t Amount = 0;

@@ -1,4 +1,5 @@
 #pragma once
+// What may be done with an asset.
 
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
 
@@ -8,7 +9,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// What may be done with an asset.
 struct Propertiesobject {
     bool canFreeze = false;
     bool canWipe = false;

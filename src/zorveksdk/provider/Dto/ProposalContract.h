@@ -1,4 +1,5 @@
 #pragma once
+// Proposes new chain parameters for a number of epochs.
 
 #include "zorveksdk/provider/Dto/IContract.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -11,7 +12,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Proposes new chain parameters for a number of epochs.
 class ProposalContract : public IContract {
 public:
     ProposalContract() = default;

@@ -1,4 +1,6 @@
 #pragma once
+// A contract read back from a node reply: its record type is not in the JSON, so the entry is kept
+// as received and written back unchanged.
 
 #include "zorveksdk/provider/Dto/IContract.h"
 
@@ -6,8 +8,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// A contract read back from a node reply: its record type is not in the JSON, so the entry is kept
-// as received and written back unchanged.
 class RawContract : public IContract {
 public:
     RawContract() = default;

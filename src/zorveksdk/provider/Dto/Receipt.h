@@ -1,4 +1,5 @@
 #pragma once
+// A receipt the node attaches to a transaction.
 
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
 
@@ -9,7 +10,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// A receipt the node attaches to a transaction.
 struct Receipt {
     std::optional<std::vector<Bytes>> Data;
 

@@ -1,4 +1,5 @@
 #pragma once
+// A role an address holds on an asset.
 
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
 
@@ -8,7 +9,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// A role an address holds on an asset.
 struct Role {
     std::optional<std::string> Address;
     bool HasRoleMint = false;

@@ -1,4 +1,5 @@
 #pragma once
+// One step of a percentage royalty.
 
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
 
@@ -8,7 +9,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// One step of a percentage royalty.
 struct RoyalityInfo {
     std::int64_t Amount = 0;
     std::int64_t Percentage = 0;

@@ -1,4 +1,5 @@
 #pragma once
+// Royalties of an asset.
 
 #include "zorveksdk/provider/Dto/RoyalityInfo.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -10,7 +11,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Royalties of an asset.
 struct Royaltiesobject {
     std::optional<std::string> address;
     std::optional<std::vector<Dto::RoyalityInfo>> transferPercentage;

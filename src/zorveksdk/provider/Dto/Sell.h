@@ -1,4 +1,5 @@
 #pragma once
+// Offers an asset on a marketplace.
 
 #include "zorveksdk/provider/Dto/IContract.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -11,7 +12,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Offers an asset on a marketplace.
 class Sell : public IContract {
 public:
     Sell() = default;

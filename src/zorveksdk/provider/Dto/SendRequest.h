@@ -1,4 +1,5 @@
 #pragma once
+// The body of transaction/send: what the node should turn into an unsigned transaction.
 
 #include "zorveksdk/provider/Dto/IContract.h"
 #include "zorveksdk/provider/Dto/TXContract_ContractType.h"
@@ -12,7 +13,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// The body of transaction/send: what the node should turn into an unsigned transaction.
 struct SendRequest {
     TXContract_ContractType Type = TXContract_ContractType::TXContract_TransferContractType;
     std::optional<std::string> Sender;

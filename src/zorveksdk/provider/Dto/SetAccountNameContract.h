@@ -1,4 +1,5 @@
 #pragma once
+// Sets the name of the sending account.
 
 #include "zorveksdk/provider/Dto/IContract.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -10,7 +11,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Sets the name of the sending account.
 class SetAccountNameContract : public IContract {
 public:
     SetAccountNameContract() = default;

@@ -1,4 +1,5 @@
 #pragma once
+// Sets the price packs of an initial token offering.
 
 #include "zorveksdk/provider/Dto/IContract.h"
 #include "zorveksdk/provider/Dto/packInfo.h"
@@ -11,7 +12,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Sets the price packs of an initial token offering.
 class SetITOContract : public IContract {
 public:
     SetITOContract() = default;

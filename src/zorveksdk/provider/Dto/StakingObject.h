@@ -1,4 +1,5 @@
 #pragma once
+// Staking rules of an asset.
 
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
 
@@ -8,7 +9,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Staking rules of an asset.
 struct StakingObject {
     std::int32_t type = 0;
     std::int64_t apr = 0;

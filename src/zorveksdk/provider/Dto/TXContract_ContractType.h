@@ -1,10 +1,10 @@
 #pragma once
+// The kind of every contract in a transaction request; written as its integer value.
 
 #include <cstdint>
 
 namespace zorveksdk::provider::Dto {
 
-// The kind of every contract in a transaction request; written as its integer value.
 enum class TXContract_ContractType : std::int32_t {
     TXContract_TransferContractType = 0,
     TXContract_CreateAssetContractType = 1,

@@ -1,4 +1,5 @@
 #pragma once
+// One recipient of a transfer: the address and the amount in whole tokens.
 
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
 
@@ -8,7 +9,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// One recipient of a transfer: the address and the amount in whole tokens.
 struct ToAmount {
     std::optional<std::string> To;
     float Amount = 0;

@@ -1,4 +1,5 @@
 #pragma once
+// The body of transaction/broadcast: {"tx": transaction}.
 
 #include "zorveksdk/provider/Dto/Transaction.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -9,7 +10,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// The body of transaction/broadcast: {"tx": transaction}.
 struct ToBoradcast {
     std::optional<Dto::Transaction> Tx;
 

@@ -1,4 +1,6 @@
 #pragma once
+// An unsigned (or signed) transaction as the node returns it from transaction/send; it travels back
+// to transaction/decode and transaction/broadcast with the members below.
 
 #include "zorveksdk/provider/Dto/Receipt.h"
 #include "zorveksdk/provider/Dto/Transaction_Raw.h"
@@ -12,8 +14,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// An unsigned (or signed) transaction as the node returns it from transaction/send; it travels back
-// to transaction/decode and transaction/broadcast with the members below.
 struct Transaction {
     std::optional<Transaction_Raw> RawData;
     // Never null: a fresh transaction writes "signature":[] and "receipts":[].

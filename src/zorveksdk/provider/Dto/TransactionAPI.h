@@ -1,4 +1,5 @@
 #pragma once
+// A decoded transaction; Hash is the transaction hash as hexadecimal text.
 
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
 
@@ -11,7 +12,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// A decoded transaction; Hash is the transaction hash as hexadecimal text.
 struct TransactionAPI {
     std::optional<std::string> Hash;
     std::int64_t BlockNum = 0;

@@ -1,4 +1,5 @@
 #pragma once
+// Reply data of transaction/decode.
 
 #include "zorveksdk/provider/Dto/TransactionAPI.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -9,7 +10,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Reply data of transaction/decode.
 struct TransactionAPIResult {
     std::optional<Dto::TransactionAPI> Tx;
 

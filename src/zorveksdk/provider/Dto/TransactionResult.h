@@ -1,4 +1,5 @@
 #pragma once
+// Reply data of transaction/send.
 
 #include "zorveksdk/provider/Dto/Transaction.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -9,7 +10,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Reply data of transaction/send.
 struct TransactionResult {
     std::optional<Dto::Transaction> Result;
 

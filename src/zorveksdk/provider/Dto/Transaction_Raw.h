@@ -1,4 +1,5 @@
 #pragma once
+// The body of a transaction as the node prepares it. Contract entries are kept exactly as received.
 
 #include "zorveksdk/provider/Dto/KDAFee.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -10,7 +11,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// The body of a transaction as the node prepares it. Contract entries are kept exactly as received.
 struct Transaction_Raw {
     std::uint64_t Nonce = 0;
     std::optional<Bytes> Sender;

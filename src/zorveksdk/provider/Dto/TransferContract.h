@@ -1,4 +1,5 @@
 #pragma once
+// Moves an amount of one token (in its smallest unit) to a receiver.
 
 #include "zorveksdk/provider/Dto/IContract.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -10,7 +11,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Moves an amount of one token (in its smallest unit) to a receiver.
 class TransferContract : public IContract {
 public:
     TransferContract() = default;

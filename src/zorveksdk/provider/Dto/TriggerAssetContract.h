@@ -1,4 +1,5 @@
 #pragma once
+// Runs an asset trigger (mint, burn, wipe, role changes and the like).
 
 #include "zorveksdk/provider/Dto/IContract.h"
 #include "zorveksdk/provider/Dto/Role.h"
@@ -13,7 +14,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Runs an asset trigger (mint, burn, wipe, role changes and the like).
 class TriggerAssetContract : public IContract {
 public:
     TriggerAssetContract() = default;

@@ -1,4 +1,5 @@
 #pragma once
+// Takes a delegated bucket back.
 
 #include "zorveksdk/provider/Dto/IContract.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -10,7 +11,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Takes a delegated bucket back.
 class UndelegateContract : public IContract {
 public:
     UndelegateContract() = default;

@@ -1,4 +1,5 @@
 #pragma once
+// Unfreezes the bucket of a token.
 
 #include "zorveksdk/provider/Dto/IContract.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -10,7 +11,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Unfreezes the bucket of a token.
 class UnfreezeContract : public IContract {
 public:
     UnfreezeContract() = default;

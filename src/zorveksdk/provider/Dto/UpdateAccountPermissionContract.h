@@ -1,4 +1,5 @@
 #pragma once
+// Replaces the permissions of the sending account.
 
 #include "zorveksdk/provider/Dto/AccPermission.h"
 #include "zorveksdk/provider/Dto/IContract.h"
@@ -12,7 +13,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Replaces the permissions of the sending account.
 class UpdateAccountPermissionContract : public IContract {
 public:
     UpdateAccountPermissionContract() = default;

@@ -1,4 +1,5 @@
 #pragma once
+// Votes on a proposal.
 
 #include "zorveksdk/provider/Dto/IContract.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -10,7 +11,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Votes on a proposal.
 class VoteContract : public IContract {
 public:
     VoteContract() = default;

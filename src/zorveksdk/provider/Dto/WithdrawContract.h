@@ -1,4 +1,5 @@
 #pragma once
+// Withdraws unfrozen funds of a token.
 
 #include "zorveksdk/provider/Dto/IContract.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -10,7 +11,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// Withdraws unfrozen funds of a token.
 class WithdrawContract : public IContract {
 public:
     WithdrawContract() = default;

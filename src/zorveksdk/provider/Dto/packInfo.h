@@ -1,4 +1,5 @@
 #pragma once
+// The price packs of one currency of an initial token offering.
 
 #include "zorveksdk/provider/Dto/packs.h"
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
@@ -10,7 +11,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// The price packs of one currency of an initial token offering.
 struct packInfo {
     std::optional<std::string> key;
     std::optional<std::vector<Dto::packs>> packs;

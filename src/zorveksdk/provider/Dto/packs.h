@@ -1,4 +1,5 @@
 #pragma once
+// One price pack of an initial token offering.
 
 #include "zorveksdk/provider/Helper/JsonSerializerWrapper.h"
 
@@ -8,7 +9,6 @@
 
 namespace zorveksdk::provider::Dto {
 
-// One price pack of an initial token offering.
 struct packs {
     float amount = 0;
     float price = 0;

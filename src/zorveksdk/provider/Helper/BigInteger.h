@@ -1,4 +1,5 @@
 #pragma once
+// An arbitrary-precision integer kept as a sign and a big-endian magnitude without leading zeros.
 
 #include "zorveksdk/core/Bytes.h"
 
@@ -9,7 +10,6 @@
 
 namespace zorveksdk::provider::Helper {
 
-// An arbitrary-precision integer kept as a sign and a big-endian magnitude without leading zeros.
 class BigInteger {
 public:
     BigInteger() = default;

@@ -1,4 +1,5 @@
 #pragma once
+// Slicing of byte arrays.
 
 #include "zorveksdk/core/Bytes.h"
 

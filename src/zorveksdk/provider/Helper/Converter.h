@@ -1,4 +1,5 @@
 #pragma once
+// Conversions of the chain library: hexadecimal, Base64, two's-complement integers.
 
 #include "zorveksdk/core/Bytes.h"
 #include "zorveksdk/provider/Helper/BigInteger.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The chain library's JSON type: members in insertion order.
 
 #include <nlohmann/json.hpp>
 

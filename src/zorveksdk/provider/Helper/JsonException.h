@@ -1,12 +1,12 @@
 #pragma once
+// A JSON text that cannot be parsed, or whose shape does not fit the record it is read into,
+// or a value that cannot be written as JSON.
 
 #include <stdexcept>
 #include <string>
 
 namespace zorveksdk::provider::Helper {
 
-// A JSON text that cannot be parsed, or whose shape does not fit the record it is read into,
-// or a value that cannot be written as JSON.
 class JsonException : public std::runtime_error {
 public:
     explicit JsonException(const std::string& message) : std::runtime_error(message) {}

@@ -1,4 +1,5 @@
 #pragma once
+// Lower-case hexadecimal of bytes, and its reading.
 
 #include "zorveksdk/core/Bytes.h"
 

@@ -1,4 +1,4 @@
-#include "touch/StatisticData.h"
+#include "core/StatisticData.h"
 
 #include "core/JsonFields.h"
 #include "core/LenientInteger.h"

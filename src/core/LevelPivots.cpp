@@ -1,4 +1,4 @@
-#include "economy/LevelPivots.h"
+#include "core/LevelPivots.h"
 
 namespace Brisko::Game::Logic::Levels {
 

@@ -1,4 +1,4 @@
-#include "core/GlobalConfig.h"
+#include "content/GlobalConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@ using namespace Brisko::Game::Logic;
 
 // A configuration nobody has filled yet carries the initial values each section's type gives.
 TEST(GlobalConfigDefaults, NewConfigurationHasTheInitialValues) {
-    Core::GlobalConfig config;
+    Brisko::Content::GlobalConfig config;
     EXPECT_EQ(config.TargetFrameRate(), 60);
     EXPECT_FLOAT_EQ(config.PetLevelBonusPercent(), 40.0f);
     EXPECT_EQ(config.TapsPerHoldPerSecond(), 0);
