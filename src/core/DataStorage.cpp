@@ -5,6 +5,7 @@
 #include "engine/runtime/Runtime.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,8 +19,8 @@ struct StorageState {
     Engine::RoutineHandle savingCo;
     // In registration order, so a saving round writes records in a stable order.
     std::vector<std::pair<std::type_index, std::shared_ptr<Data>>> dataModels;
-    Engine::ListenerId quitListener = 0;
-    Engine::ListenerId backgroundListener = 0;
+    // Saves on quitting and on going to the background.
+    std::array<Engine::Subscription, 2> lifecycleSaves;
     int actionDepth = 0;
     bool saved = true;
     Engine::Event<bool> onSaveStateChanged;
@@ -27,18 +28,6 @@ struct StorageState {
 
 StorageState& State() {
     return Engine::RuntimeLocal<StorageState>();
-}
-
-void RemoveLifecycleSaves(StorageState& state) {
-    Engine::Runtime& runtime = Engine::Runtime::Current();
-    if (state.quitListener != 0) {
-        runtime.OnQuit.Remove(state.quitListener);
-        state.quitListener = 0;
-    }
-    if (state.backgroundListener != 0) {
-        runtime.OnBackground.Remove(state.backgroundListener);
-        state.backgroundListener = 0;
-    }
 }
 
 }  // namespace
@@ -49,19 +38,18 @@ void DataStorage::Initialize() {
     state.savingCo = Utils::RoutineRunner::StartRoutine(SavingCo(SavingIntervalSeconds));
     // The periodic round alone would lose up to one interval on a normal quit or when the platform ends
     // a backgrounded app; save at both moments too.
-    RemoveLifecycleSaves(state);
     Engine::Runtime& runtime = Engine::Runtime::Current();
+    state.lifecycleSaves = {runtime.OnQuit.Subscribe([] { SaveData(); }),
+                            runtime.OnBackground.Subscribe([] { SaveData(); })};
     // A store that could not be opened is reported from the start.
     ReportSaveState();
-    state.quitListener = runtime.OnQuit.Add([] { SaveData(); });
-    state.backgroundListener = runtime.OnBackground.Add([] { SaveData(); });
 }
 
 void DataStorage::Dispose() {
     StorageState& state = State();
     Utils::RoutineRunner::StopRoutine(state.savingCo);
     state.savingCo.Stop();
-    RemoveLifecycleSaves(state);
+    state.lifecycleSaves = {};
 }
 
 Engine::Routine<> DataStorage::SavingCo(float interval) {

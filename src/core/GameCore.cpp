@@ -36,17 +36,11 @@ void GameCore::OnSingletonInitialized() {
 }
 
 void GameCore::OnEnable() {
-    if (!IsTheInstance() || _sceneChangedListener != 0) {
-        return;
-    }
-    _sceneChangedListener = Engine::Runtime::Current().Scenes().OnActiveSceneChanged.Add(
-        [this](Engine::Scene* previous, Engine::Scene* next) { ActiveSceneChangedCallback(previous, next); });
-}
-
-void GameCore::OnDisable() {
-    if (_sceneChangedListener != 0) {
-        Engine::Runtime::Current().Scenes().OnActiveSceneChanged.Remove(_sceneChangedListener);
-        _sceneChangedListener = 0;
+    if (IsTheInstance()) {
+        Subscribe(Engine::Runtime::Current().Scenes().OnActiveSceneChanged,
+                  [this](Engine::Scene* previous, Engine::Scene* next) {
+                      ActiveSceneChangedCallback(previous, next);
+                  });
     }
 }
 

@@ -49,7 +49,6 @@ public:
 protected:
     void OnSingletonInitialized() override;
     void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     void OnDestroy() override;
 
@@ -65,7 +64,6 @@ private:
     Engine::RoutineHandle _sessionDataUpdateCo;
     std::shared_ptr<SessionData> _sessionData;
     std::shared_ptr<DropLoot::DropLootData> _dropBoostData;
-    Engine::ListenerId _sceneChangedListener = 0;
     bool _servicesUp = false;
 };
 

@@ -34,9 +34,8 @@ void BoostsController::ActivateBoost(const BoostItemConfig& config) {
 void BoostsController::Activate(const std::shared_ptr<Boost>& boost) {
     // Held here too: a boost that finishes inside its own activation is removed from the list meanwhile.
     std::shared_ptr<Boost> keep = boost;
-    const Engine::ListenerId listener =
-        keep->OnFinished().Add([this](Boost* b) { BoostFinishedCallback(b); });
-    _activeBoosts.emplace_back(keep, listener);
+    _activeBoosts.emplace_back(keep,
+                               keep->OnFinished().Subscribe([this](Boost* b) { BoostFinishedCallback(b); }));
     keep->Activate();
 }
 
@@ -47,7 +46,6 @@ void BoostsController::BoostFinishedCallback(Boost* boost) {
         return;
     }
     // The routine raising the event holds the boost; it stays alive until that routine ends.
-    boost->OnFinished().Remove(it->second);
     _activeBoosts.erase(it);
     if (_boostsData) {
         _boostsData->RemoveBoost(boost->Data().get());

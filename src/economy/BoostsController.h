@@ -57,7 +57,7 @@ private:
     std::shared_ptr<BoostsData> _boostsData;
     float _petLevelBonusPercent = 0;
     // Each active boost with its OnFinished subscription.
-    std::vector<std::pair<std::shared_ptr<Boost>, Engine::ListenerId>> _activeBoosts;
+    std::vector<std::pair<std::shared_ptr<Boost>, Engine::Subscription>> _activeBoosts;
 };
 
 }  // namespace Brisko::Game::Logic::Boosts

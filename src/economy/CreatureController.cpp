@@ -53,14 +53,7 @@ const std::string& CreatureController::PreviewSprite() const {
 
 void CreatureController::Awake() {
     Hide();
-    _selectedListener = OnCreatureSelected().Add([this](CreatureController* c) { Select(c); });
-}
-
-void CreatureController::OnDestroy() {
-    if (_selectedListener != 0) {
-        OnCreatureSelected().Remove(_selectedListener);
-        _selectedListener = 0;
-    }
+    _selectedSubscription = OnCreatureSelected().Subscribe([this](CreatureController* c) { Select(c); });
 }
 
 void CreatureController::Init(const Creature& creature) {

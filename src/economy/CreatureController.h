@@ -40,7 +40,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void Select(CreatureController* selected);
@@ -48,7 +47,7 @@ private:
     const Creature* _creature = nullptr;
     bool _isBought = false;
     bool _isShown = false;
-    Engine::ListenerId _selectedListener = 0;
+    Engine::Subscription _selectedSubscription;
 };
 
 }  // namespace Brisko::Game::Logic::Creatures

@@ -81,7 +81,7 @@ void CreaturesManager::SetParents(Engine::Transform* charactersParent, Engine::T
 void CreaturesManager::Start() {
     _levelProgressController = Levels::LevelProgressController::Instance();
     if (Levels::LevelProgressController* progress = _levelProgressController.Get()) {
-        _newLevelListener = progress->OnNewLevelReached().Add([this] { UpdateOpenedCreatures(); });
+        _newLevelSubscription = progress->OnNewLevelReached().Subscribe([this] { UpdateOpenedCreatures(); });
     }
     FitSavedCreaturesToConfiguration();
     CreateCreatures();
@@ -115,14 +115,6 @@ void CreaturesManager::FitSavedCreaturesToConfiguration() {
         std::find(pets.begin(), pets.end(), data->PetSelected()) == pets.end()) {
         data->SetPetSelected(pets.empty() ? Pet::None : pets.front());
     }
-}
-
-void CreaturesManager::OnDestroy() {
-    if (Levels::LevelProgressController* progress = _levelProgressController.Get();
-        progress && _newLevelListener) {
-        progress->OnNewLevelReached().Remove(_newLevelListener);
-    }
-    _newLevelListener = 0;
 }
 
 void CreaturesManager::CreateCreatures() {

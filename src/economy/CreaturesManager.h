@@ -44,7 +44,6 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void FitSavedCreaturesToConfiguration();
@@ -59,7 +58,7 @@ private:
     Engine::Ref<Levels::LevelProgressController> _levelProgressController;
     std::vector<CreatureController*> _characters;
     std::vector<CreatureController*> _pets;
-    Engine::ListenerId _newLevelListener = 0;
+    Engine::Subscription _newLevelSubscription;
 };
 
 }  // namespace Brisko::Game::Logic::Creatures

@@ -44,9 +44,9 @@ void DropLootController::Dispose() {
     // Unsubscribed first: a drone destroyed now must not start the spawning again.
     auto drones = std::move(_drones);
     _drones.clear();
-    for (auto& [ref, listener] : drones) {
+    for (auto& [ref, destroying] : drones) {
+        destroying.End();
         if (DroneController* drone = ref.Get()) {
-            drone->OnDestroying().Remove(listener);
             drone->Destroy();
         }
     }
@@ -91,9 +91,8 @@ void DropLootController::SpawnDrone() {
     drone->Init(_config->DroneSettings());
     drone->StartFlyingAround();
     Sound::SoundPlayController::Instance().PlaySound(Sound::SoundType::DroneSpawn);
-    const Engine::ListenerId listener =
-        drone->OnDestroying().Add([this, drone] { DroneDestroyingCallback(drone); });
-    _drones.emplace_back(drone, listener);
+    _drones.emplace_back(drone,
+                         drone->OnDestroying().Subscribe([this, drone] { DroneDestroyingCallback(drone); }));
 }
 
 void DropLootController::DroneDestroyingCallback(DroneController* drone) {

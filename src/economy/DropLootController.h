@@ -54,7 +54,7 @@ private:
     float _gemsProb = 1;
     float _x600Prob = 0;
     // Each live drone with its OnDestroying subscription.
-    std::vector<std::pair<Engine::Ref<DroneController>, Engine::ListenerId>> _drones;
+    std::vector<std::pair<Engine::Ref<DroneController>, Engine::Subscription>> _drones;
 };
 
 }  // namespace Brisko::Game::Logic::DropLoot

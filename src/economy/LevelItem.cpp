@@ -42,14 +42,8 @@ void LevelItem::SetSideObjects(std::vector<Engine::GameObject*> north, std::vect
 
 void LevelItem::Awake() {
     Hide();
-    _selectedListener = OnItemSelected().Add([this](LevelItem* item) { ItemSelectedCallback(item); });
-}
-
-void LevelItem::OnDestroy() {
-    if (_selectedListener != 0) {
-        OnItemSelected().Remove(_selectedListener);
-        _selectedListener = 0;
-    }
+    _selectedSubscription =
+        OnItemSelected().Subscribe([this](LevelItem* item) { ItemSelectedCallback(item); });
 }
 
 void LevelItem::SetData(const LevelItemData& data, int level) {

@@ -58,7 +58,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void ItemSelectedCallback(LevelItem* item);
@@ -79,7 +78,7 @@ private:
     bool _isBought = false;
     bool _isShown = false;
     Engine::Ref<Camera::PlayerCameraController> _cameraModule;
-    Engine::ListenerId _selectedListener = 0;
+    Engine::Subscription _selectedSubscription;
 };
 
 }  // namespace Brisko::Game::Logic::Levels

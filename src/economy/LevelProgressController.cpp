@@ -33,28 +33,10 @@ void LevelProgressController::OnSingletonInitialized() {
     _progressionData = Storage::DataStorage::Get<ProgressionData>(
         [this] { return ProgressionData::NewSave(*_levelsOrderConfig); });
     // Subscribed before any item exists, so this controller hears a switch before the items do.
-    _boughtListener = LevelItem::OnItemBought().Add([this](LevelItem* item) { ItemBoughtCallback(item); });
-    _selectedListener =
-        LevelItem::OnItemSelected().Add([this](LevelItem* item) { ItemSelectedCallback(item); });
-}
-
-void LevelProgressController::OnDestroy() {
-    Unsubscribe();
-}
-
-void LevelProgressController::Unsubscribe() {
-    if (_boughtListener != 0) {
-        LevelItem::OnItemBought().Remove(_boughtListener);
-        _boughtListener = 0;
-    }
-    if (_selectedListener != 0) {
-        LevelItem::OnItemSelected().Remove(_selectedListener);
-        _selectedListener = 0;
-    }
-    if (_reinvestedListener != 0) {
-        Reinvestment::ReinvestmentController::Instance().OnReinvested().Remove(_reinvestedListener);
-        _reinvestedListener = 0;
-    }
+    _itemSubscriptions = {
+        LevelItem::OnItemBought().Subscribe([this](LevelItem* item) { ItemBoughtCallback(item); }),
+        LevelItem::OnItemSelected().Subscribe([this](LevelItem* item) { ItemSelectedCallback(item); }),
+    };
 }
 
 void LevelProgressController::Initialize() {
@@ -69,17 +51,14 @@ void LevelProgressController::Initialize() {
         _onNewLevelReached.Invoke();
     }
     RebuildShowList();
-    if (_reinvestedListener == 0) {
-        _reinvestedListener = Reinvestment::ReinvestmentController::Instance().OnReinvested().Add(
+    if (!_reinvestedSubscription.IsSubscribed()) {
+        _reinvestedSubscription = Reinvestment::ReinvestmentController::Instance().OnReinvested().Subscribe(
             [this] { ReinvestedCallback(); });
     }
 }
 
 void LevelProgressController::Dispose() {
-    if (_reinvestedListener != 0) {
-        Reinvestment::ReinvestmentController::Instance().OnReinvested().Remove(_reinvestedListener);
-        _reinvestedListener = 0;
-    }
+    _reinvestedSubscription = {};
 }
 
 void LevelProgressController::LoadItems() {

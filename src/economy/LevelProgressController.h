@@ -11,6 +11,7 @@
 #include "engine/base/Event.h"
 #include "engine/scene/Object.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -54,7 +55,6 @@ public:
 
 protected:
     void OnSingletonInitialized() override;
-    void OnDestroy() override;
 
 private:
     void LoadItems();
@@ -72,7 +72,6 @@ private:
     void ItemBoughtCallback(LevelItem* item);
     void ItemSelectedCallback(LevelItem* item);
     void ReinvestedCallback();
-    void Unsubscribe();
 
     const LevelsOrderConfig* _levelsOrderConfig;
     std::vector<Engine::Ref<LevelItem>> _rooms;
@@ -86,9 +85,10 @@ private:
     std::vector<LevelItem*> _showList;
     Engine::Event<> _onShowListUpdated;
     Engine::Event<> _onNewLevelReached;
-    Engine::ListenerId _boughtListener = 0;
-    Engine::ListenerId _selectedListener = 0;
-    Engine::ListenerId _reinvestedListener = 0;
+    // Item bought and item selected, for the controller's whole life.
+    std::array<Engine::Subscription, 2> _itemSubscriptions;
+    // From Initialize to Dispose.
+    Engine::Subscription _reinvestedSubscription;
     bool _loaded = false;
 };
 

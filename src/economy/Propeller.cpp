@@ -13,20 +13,13 @@ void Propeller::SetDroneController(DroneController* drone) {
 void Propeller::Start() {
     _speed = _droneSettings.PropellersRotationSpeed();
     if (DroneController* drone = _droneController.Get()) {
-        _flyoutListener =
-            drone->OnFlyout().Add([this] { _speed = _droneSettings.PropellersRotationMaxSpeed(); });
+        _flyoutSubscription =
+            drone->OnFlyout().Subscribe([this] { _speed = _droneSettings.PropellersRotationMaxSpeed(); });
     }
 }
 
 void Propeller::Update() {
     GetTransform()->Rotate(Engine::Vector3::Up(), -_speed * Engine::Time::DeltaTime());
-}
-
-void Propeller::OnDestroy() {
-    if (DroneController* drone = _droneController.Get(); drone != nullptr && _flyoutListener != 0) {
-        drone->OnFlyout().Remove(_flyoutListener);
-    }
-    _flyoutListener = 0;
 }
 
 }  // namespace Brisko::Game::Logic::DropLoot

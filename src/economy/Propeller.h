@@ -24,13 +24,12 @@ public:
 protected:
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     Engine::Ref<DroneController> _droneController;
     float _speed = 1;
     DroneSettings _droneSettings;
-    Engine::ListenerId _flyoutListener = 0;
+    Engine::Subscription _flyoutSubscription;
 };
 
 }  // namespace Brisko::Game::Logic::DropLoot

@@ -50,14 +50,15 @@ Engine::Event<int>& GameTouchSpace::OnTapsPerSecondUpdate() {
 void GameTouchSpace::OnSingletonInitialized() {
     SceneSingleton<GameTouchSpace>::OnSingletonInitialized();
     using Input::InputService;
-    _tapListener = InputService::OnTap().Add([this](Input::PointerEventArgs a) { TapCallback(a); });
-    _dragListener = InputService::OnDrag().Add([this](Input::DragEventArgs a) { DragCallback(a); });
-    _zoomListener = InputService::OnZoom().Add([this](Input::ZoomEventArgs a) { ZoomCallback(a); });
-    _pressListener = InputService::OnPointerPressed().Add(
-        [this](Input::PointerEventArgs a) { PointerPressedCallback(a); });
-    _releaseListener = InputService::OnPointerReleased().Add(
-        [this](Input::PointerEventArgs a) { PointerReleasedCallback(a); });
-    _subscribed = true;
+    _inputSubscriptions = {
+        InputService::OnTap().Subscribe([this](Input::PointerEventArgs a) { TapCallback(a); }),
+        InputService::OnDrag().Subscribe([this](Input::DragEventArgs a) { DragCallback(a); }),
+        InputService::OnZoom().Subscribe([this](Input::ZoomEventArgs a) { ZoomCallback(a); }),
+        InputService::OnPointerPressed().Subscribe(
+            [this](Input::PointerEventArgs a) { PointerPressedCallback(a); }),
+        InputService::OnPointerReleased().Subscribe(
+            [this](Input::PointerEventArgs a) { PointerReleasedCallback(a); }),
+    };
 }
 
 void GameTouchSpace::Start() {
@@ -68,16 +69,7 @@ void GameTouchSpace::Start() {
 void GameTouchSpace::OnDestroy() {
     Utils::RoutineRunner::StopRoutine(_tapSpeedCalcCo);
     _tapSpeedCalcCo.Stop();
-    if (!_subscribed) {
-        return;
-    }
-    _subscribed = false;
-    using Input::InputService;
-    InputService::OnTap().Remove(_tapListener);
-    InputService::OnDrag().Remove(_dragListener);
-    InputService::OnZoom().Remove(_zoomListener);
-    InputService::OnPointerPressed().Remove(_pressListener);
-    InputService::OnPointerReleased().Remove(_releaseListener);
+    _inputSubscriptions = {};
 }
 
 // A press that began over the interface (a close button, a popup's list) is the interface's, however it

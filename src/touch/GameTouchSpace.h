@@ -10,6 +10,7 @@
 #include "touch/PointerEventArgs.h"
 #include "touch/ZoomEventArgs.h"
 
+#include <array>
 #include <deque>
 
 namespace Brisko::Game::Logic::Touch {
@@ -49,12 +50,8 @@ private:
     // Seconds since the main scene was loaded, non-decreasing.
     std::deque<float> _taps;
     Engine::RoutineHandle _tapSpeedCalcCo;
-    Engine::ListenerId _tapListener = 0;
-    Engine::ListenerId _dragListener = 0;
-    Engine::ListenerId _zoomListener = 0;
-    Engine::ListenerId _pressListener = 0;
-    Engine::ListenerId _releaseListener = 0;
-    bool _subscribed = false;
+    // Tap, drag, zoom, press and release of the input service.
+    std::array<Engine::Subscription, 5> _inputSubscriptions;
 };
 
 }  // namespace Brisko::Game::Logic::Touch

@@ -46,14 +46,7 @@ Engine::Vector2 InputService::CurrentMousePosition() {
 
 void InputService::OnSingletonInitialized() {
     SingletonPersistent<InputService>::OnSingletonInitialized();
-    _inputListener = Engine::Runtime::Current().OnInputReady.Add([this] { ProcessInput(); });
-}
-
-void InputService::OnDestroy() {
-    if (_inputListener != 0) {
-        Engine::Runtime::Current().OnInputReady.Remove(_inputListener);
-        _inputListener = 0;
-    }
+    _inputReady = Engine::Runtime::Current().OnInputReady.Subscribe([this] { ProcessInput(); });
 }
 
 void InputService::ProcessInput() {

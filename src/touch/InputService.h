@@ -46,7 +46,6 @@ public:
 
 protected:
     void OnSingletonInitialized() override;
-    void OnDestroy() override;
 
 private:
     void ProcessInput();
@@ -68,7 +67,7 @@ private:
     bool _pinching = false;
     float _pinchDistance = 0;
     bool _useMouseButtons = false;
-    Engine::ListenerId _inputListener = 0;
+    Engine::Subscription _inputReady;
 };
 
 }  // namespace Brisko::Game::Logic::Input

@@ -56,25 +56,13 @@ void PlayerCameraController::Start() {
     }
     ShowAll();
     HideExtra();
-    Unsubscribe();
-    _dragListener = Touch::GameTouchSpace::OnDrag().Add([this](Input::DragEventArgs a) { DragCallback(a); });
-    _zoomListener = Touch::GameTouchSpace::OnZoom().Add([this](float zoom) { ZoomCallback(zoom); });
-    _tapEndedListener = Touch::GameTouchSpace::OnTapEnded().Add([this] { TapEndedCallback(); });
+    _touchSubscriptions = {
+        Touch::GameTouchSpace::OnDrag().Subscribe([this](Input::DragEventArgs a) { DragCallback(a); }),
+        Touch::GameTouchSpace::OnZoom().Subscribe([this](float zoom) { ZoomCallback(zoom); }),
+        Touch::GameTouchSpace::OnTapEnded().Subscribe([this] { TapEndedCallback(); }),
+    };
     // Clamps the starting depth into the limits.
     ZoomCallback(0);
-}
-
-void PlayerCameraController::OnDestroy() {
-    Unsubscribe();
-}
-
-void PlayerCameraController::Unsubscribe() {
-    if (_dragListener != 0) {
-        Touch::GameTouchSpace::OnDrag().Remove(_dragListener);
-        Touch::GameTouchSpace::OnZoom().Remove(_zoomListener);
-        Touch::GameTouchSpace::OnTapEnded().Remove(_tapEndedListener);
-        _dragListener = _zoomListener = _tapEndedListener = 0;
-    }
 }
 
 std::vector<Engine::Ref<Engine::GameObject>>* PlayerCameraController::ListOf(CardinalDirections direction) {

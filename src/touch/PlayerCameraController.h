@@ -10,6 +10,7 @@
 #include "touch/DragEventArgs.h"
 #include "touch/PlayerCameraConfig.h"
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -55,7 +56,6 @@ public:
 protected:
     void Start() override;
     void FixedUpdate() override;
-    void OnDestroy() override;
 
 private:
     std::vector<Engine::Ref<Engine::GameObject>>* ListOf(CardinalDirections direction);
@@ -65,7 +65,6 @@ private:
     void DragCallback(Input::DragEventArgs args);
     void ZoomCallback(float zoom);
     void TapEndedCallback();
-    void Unsubscribe();
 
     Engine::Ref<Engine::Transform> _mainCamera;
     Engine::Ref<Engine::Transform> _mainCameraRoot;
@@ -90,9 +89,8 @@ private:
     float _horizontalRotationDirection = 0;
     int _wallMask = ~0;
 
-    Engine::ListenerId _dragListener = 0;
-    Engine::ListenerId _zoomListener = 0;
-    Engine::ListenerId _tapEndedListener = 0;
+    // Drag, zoom and tap end of the work area, from Start on.
+    std::array<Engine::Subscription, 3> _touchSubscriptions;
 };
 
 }  // namespace Brisko::Game::Logic::Camera

@@ -43,36 +43,24 @@ void TouchEarningController::SetState(TouchEarningState state) {
 }
 
 void TouchEarningController::AttachTap() {
-    if (_tapListener == 0) {
-        _tapListener = GameTouchSpace::OnTap().Add([this] { TapCallback(); });
+    if (!_tapSubscription.IsSubscribed()) {
+        _tapSubscription = GameTouchSpace::OnTap().Subscribe([this] { TapCallback(); });
     }
 }
 
 void TouchEarningController::DetachTap() {
-    if (_tapListener != 0) {
-        GameTouchSpace::OnTap().Remove(_tapListener);
-        _tapListener = 0;
-    }
+    _tapSubscription = {};
 }
 
 void TouchEarningController::AttachHold() {
-    if (_tapBeganListener == 0) {
-        _tapBeganListener = GameTouchSpace::OnTapBegan().Add([this] { TapBeganCallback(); });
-    }
-    if (_tapEndedListener == 0) {
-        _tapEndedListener = GameTouchSpace::OnTapEnded().Add([this] { TapEndedCallback(); });
+    if (!_holdSubscriptions[0].IsSubscribed()) {
+        _holdSubscriptions = {GameTouchSpace::OnTapBegan().Subscribe([this] { TapBeganCallback(); }),
+                              GameTouchSpace::OnTapEnded().Subscribe([this] { TapEndedCallback(); })};
     }
 }
 
 void TouchEarningController::DetachHold() {
-    if (_tapBeganListener != 0) {
-        GameTouchSpace::OnTapBegan().Remove(_tapBeganListener);
-        _tapBeganListener = 0;
-    }
-    if (_tapEndedListener != 0) {
-        GameTouchSpace::OnTapEnded().Remove(_tapEndedListener);
-        _tapEndedListener = 0;
-    }
+    _holdSubscriptions = {};
 }
 
 void TouchEarningController::StopHold() {

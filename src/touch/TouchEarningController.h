@@ -9,6 +9,7 @@
 #include "engine/routine/Routine.h"
 #include "touch/TouchEarningState.h"
 
+#include <array>
 #include <memory>
 
 namespace Brisko::Game::Logic::Statistics {
@@ -60,9 +61,9 @@ private:
     // Credits the current hold has paid.
     int _holdCredits = 0;
     Engine::Event<TouchEarningState> _onTouchEarningStateChanged;
-    Engine::ListenerId _tapListener = 0;
-    Engine::ListenerId _tapBeganListener = 0;
-    Engine::ListenerId _tapEndedListener = 0;
+    Engine::Subscription _tapSubscription;
+    // Tap began and tap ended, while holding earns.
+    std::array<Engine::Subscription, 2> _holdSubscriptions;
 };
 
 }  // namespace Brisko::Game::Logic::Touch

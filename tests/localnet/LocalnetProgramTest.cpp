@@ -202,6 +202,7 @@ TEST(LocalnetAdminCommands, ServeRefusesSettingsItCannotUse) {
         {"an unknown section", R"({"shops": {}})", "unknown member shops"},
         {"an unknown shop member", R"({"shop": {"key": "00"}})", "shop: unknown member key"},
         {"a number for a text", R"({"shop": {"toAddress": 5}})", "shop.toAddress: expected a text"},
+        {"a text for Buyer's price", R"({"buyer": {"price": "400"}})", "buyer.price: expected whole ZVQ"},
     };
     for (const Case& c : cases) {
         const auto path = dir.Path() / "settings.json";

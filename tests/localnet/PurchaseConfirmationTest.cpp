@@ -213,6 +213,60 @@ TEST_F(PurchaseConfirmation, ForcedPendingCanLastUntilItIsEnded) {
     EXPECT_EQ(Confirm(hash), "success");
 }
 
+// Buyer sells one thing at one price in ZVQ, to its own receiving address, and from 399 ZVQ on its owner gets
+// half of the price less two fees, sent whole (half a token included) from the shop account.
+class BuyerConfirmation : public PurchaseConfirmation {
+protected:
+    // Buyer's payments reach its own address: the shop account pays the share and its fee from what it has.
+    void SetUp() override {
+        PurchaseConfirmation::SetUp();
+        ASSERT_TRUE(_server->Admin().Mint(_shop.address, Zvq, "1000").ok);
+    }
+
+    void Tune(LocalnetOptions& options) override {
+        options.shopKeyHex = SeedHex(_shop);
+        options.buyerAddress = _buyer.address;
+        options.buyerPrice = _buyerPrice;
+        options.buyerOwnerAddress = _owner.address;
+    }
+
+    TestKey _buyer;
+    std::int64_t _buyerPrice = 400;
+};
+
+TEST_F(BuyerConfirmation, BuyersPriceConfirmsAndItsShareFollowsBuyersRule) {
+    struct Case {
+        std::int64_t price;
+        std::int64_t paidZvqUnits;
+        const char* token;
+        std::string reply;
+        std::vector<std::string> shareMessages;
+        std::int64_t ownerUnits;
+    };
+    const Case cases[] = {
+        {400, 366 * ZvqUnit, Zvq, "success", {"Corvalo Match Shop: 166 ZVQ-2U7V"}, 166 * ZvqUnit},
+        {401, 367 * ZvqUnit, Zvq, "success", {"Corvalo Match Shop: 166.5 ZVQ-2U7V"}, 16'650'000'000},
+        {398, 364 * ZvqUnit, Zvq, "success", {}, 0},
+        {400, 366 * ZvqUnit - 1, Zvq, "fail", {}, 0},
+        {400, 366 * RuxoUnit, Ruxo, "fail", {}, 0},
+    };
+    for (const Case& c : cases) {
+        _buyerPrice = c.price;
+        StartServer();
+        const std::int64_t before = Owner(Zvq);
+        const size_t shares = _server->Admin().Transactions().size();
+        const std::string hash = Pay({{_buyer.address, c.paidZvqUnits, c.token}}, c.token);
+        EXPECT_EQ(Confirm(hash), c.reply) << c.price << " " << c.paidZvqUnits;
+        EXPECT_EQ(Owner(Zvq) - before, c.ownerUnits) << c.price;
+        std::vector<std::string> messages;
+        const auto records = _server->Admin().Transactions();
+        for (size_t i = shares + 1; i < records.size(); ++i) {
+            messages.push_back(records[i].tx.message);
+        }
+        EXPECT_EQ(messages, c.shareMessages) << c.price;
+    }
+}
+
 // Without the shop's key the server confirms purchases and pays no share (the game may pay it itself).
 TEST(PurchaseWithoutShopKey, ConfirmsAndPaysNoShare) {
     TempDir dir;
@@ -262,8 +316,20 @@ TEST(ShopSettingsCheck, UnusableShareSettingsStopTheStart) {
         {"an owner without a key", owner.address, std::nullopt, "64 hexadecimal characters"},
         {"a short key", owner.address, SeedHex(shop).substr(2), "64 hexadecimal characters"},
         {"a key that is not hexadecimal", owner.address, std::string(64, 'x'), "64 hexadecimal characters"},
-        {"an owner that is no address", std::string("zrv1nothing"), SeedHex(shop), "the owner's zrv address"},
+        {"an owner that is no address", std::string("zrv1nothing"), SeedHex(shop), "must be a zrv address"},
     };
+    // Buyer's address needs its price.
+    {
+        Engine::LogCapture log;
+        TempDir dir;
+        LocalnetOptions options;
+        options.gamePort = options.apiPort = options.nodePort = 0;
+        options.dataDir = dir.Path();
+        options.buyerAddress = owner.address;
+        LocalnetServer server(options);
+        EXPECT_FALSE(server.Start());
+        EXPECT_TRUE(log.ContainsText("needs Buyer's price"));
+    }
     for (const Case& c : cases) {
         Engine::LogCapture log;
         TempDir dir;

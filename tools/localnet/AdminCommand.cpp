@@ -107,7 +107,9 @@ bool ReadPort(const Parsed& parsed, const char* name, int& port, std::ostream& e
     return true;
 }
 
-// The server's own settings file: {"shop": {"toAddress": .., "toAddressOwner": .., "privateKey": ..}}.
+// The server's own settings file:
+//   {"shop": {"toAddress", "toAddressOwner", "privateKey"}, "buyer": {"toAddress", "toAddressOwner",
+//   "price"}}
 bool ReadSettings(const std::string& path, LocalnetOptions& options, std::ostream& err) {
     std::ifstream file(path);
     if (!file) {
@@ -122,27 +124,38 @@ bool ReadSettings(const std::string& path, LocalnetOptions& options, std::ostrea
     if (!settings.is_object()) {
         return fail("expected a JSON object");
     }
+    using Texts = std::map<std::string, std::optional<std::string>*>;
+    const std::map<std::string, Texts> sections = {
+        {"shop",
+         {{"toAddress", &options.shopAddress},
+          {"toAddressOwner", &options.shopOwnerAddress},
+          {"privateKey", &options.shopKeyHex}}},
+        {"buyer", {{"toAddress", &options.buyerAddress}, {"toAddressOwner", &options.buyerOwnerAddress}}}};
     for (const auto& [key, value] : settings.items()) {
-        if (key != "shop") {
+        auto section = sections.find(key);
+        if (section == sections.end()) {
             return fail("unknown member " + key);
         }
         if (!value.is_object()) {
-            return fail("shop: expected an object");
+            return fail(key + ": expected an object");
         }
-        const std::pair<const char*, std::optional<std::string>*> members[] = {
-            {"toAddress", &options.shopAddress},
-            {"toAddressOwner", &options.shopOwnerAddress},
-            {"privateKey", &options.shopKeyHex}};
         for (const auto& [name, member] : value.items()) {
-            auto known = std::find_if(std::begin(members), std::end(members),
-                                      [&](const auto& m) { return name == m.first; });
-            if (known == std::end(members)) {
-                return fail("shop: unknown member " + name);
+            const std::string where = key + "." + name;
+            if (key == "buyer" && name == "price") {
+                if (!member.is_number_integer()) {
+                    return fail(where + ": expected whole ZVQ");
+                }
+                options.buyerPrice = member.get<std::int64_t>();
+                continue;
+            }
+            auto text = section->second.find(name);
+            if (text == section->second.end()) {
+                return fail(key + ": unknown member " + name);
             }
             if (!member.is_string()) {
-                return fail(std::string("shop.") + name + ": expected a text");
+                return fail(where + ": expected a text");
             }
-            *known->second = member.get<std::string>();
+            *text->second = member.get<std::string>();
         }
     }
     return true;

@@ -29,6 +29,11 @@ struct LocalnetOptions {
     // account of this private key, 64 hexadecimal characters) to the owner.
     std::optional<std::string> shopOwnerAddress;
     std::optional<std::string> shopKeyHex;
+    // Buyer's receiving address with its one price (whole ZVQ including the fee), and the owner its share
+    // goes to (paid with the shop account's key).
+    std::optional<std::string> buyerAddress;
+    std::optional<std::int64_t> buyerPrice;
+    std::optional<std::string> buyerOwnerAddress;
     // Threads and queues of the listeners, and the deadlines and caps of every request (the body cap is
     // each listener's own).
     HttpServerOptions http;

@@ -67,9 +67,11 @@ bool LocalnetServer::Start() {
     _api = std::make_unique<ChainApi>(*_ledger);
     _node = std::make_unique<ChainNode>(*_ledger);
     std::string shopError;
-    _shop = ShopDesk::Create(
-        *_db, *_store, *_ledger, *_node,
-        ShopSettings{_options.shopAddress, _options.shopOwnerAddress, _options.shopKeyHex}, shopError);
+    _shop =
+        ShopDesk::Create(*_db, *_store, *_ledger, *_node,
+                         ShopSettings{_options.shopAddress, _options.shopOwnerAddress, _options.shopKeyHex,
+                                      _options.buyerAddress, _options.buyerPrice, _options.buyerOwnerAddress},
+                         shopError);
     if (!_shop) {
         Engine::Log::Error(shopError);
         return false;

@@ -26,15 +26,18 @@ std::int64_t Power10(std::int64_t exponent) {
 std::unique_ptr<ShopDesk> ShopDesk::Create(Database& db, GameStore& store, Ledger& ledger, ChainNode& node,
                                            const ShopSettings& settings, std::string& error) {
     std::unique_ptr<ShopDesk> desk(new ShopDesk(db, store, ledger, node));
-    if (settings.keyHex || settings.ownerAddress) {
+    auto address = [&](const std::optional<std::string>& text,
+                       const char* what) -> std::optional<std::string> {
+        auto canonical = text ? ChainAddress::Canonical(*text) : std::nullopt;
+        if (!canonical) {
+            error = std::string(what) + " must be a zrv address";
+        }
+        return canonical;
+    };
+    if (settings.keyHex || settings.ownerAddress || settings.buyerOwnerAddress) {
         auto seed = settings.keyHex ? ChainReply::FromHex(*settings.keyHex) : std::nullopt;
         if (!seed || seed->size() != 32) {
             error = "The shop account's key must be 64 hexadecimal characters";
-            return nullptr;
-        }
-        auto owner = settings.ownerAddress ? ChainAddress::Canonical(*settings.ownerAddress) : std::nullopt;
-        if (!owner) {
-            error = "The owner's share needs the owner's zrv address beside the shop account's key";
             return nullptr;
         }
         if (sodium_init() < 0 ||
@@ -43,8 +46,30 @@ std::unique_ptr<ShopDesk> ShopDesk::Create(Database& db, GameStore& store, Ledge
             return nullptr;
         }
         sodium_memzero(seed->data(), seed->size());
-        desk->_ownerAddress = owner;
+        desk->_holdsKey = true;
         desk->_address = ChainAddress::FromPublicKey(desk->_shopKey);
+        if (!settings.ownerAddress && !settings.buyerOwnerAddress) {
+            error = "The shop account's key needs the owner's zrv address it pays shares to";
+            return nullptr;
+        }
+        if (settings.ownerAddress &&
+            !(desk->_ownerAddress = address(settings.ownerAddress, "The owner's address"))) {
+            return nullptr;
+        }
+    }
+    if (settings.buyerAddress || settings.buyerPrice || settings.buyerOwnerAddress) {
+        if (!(desk->_buyerAddress = address(settings.buyerAddress, "Buyer's receiving address"))) {
+            return nullptr;
+        }
+        if (!settings.buyerPrice || *settings.buyerPrice <= 0) {
+            error = "Buyer's receiving address needs Buyer's price in whole ZVQ";
+            return nullptr;
+        }
+        desk->_buyerPrice = *settings.buyerPrice;
+        if (settings.buyerOwnerAddress &&
+            !(desk->_buyerOwnerAddress = address(settings.buyerOwnerAddress, "Buyer's owner address"))) {
+            return nullptr;
+        }
     }
     if (settings.address && !settings.address->empty()) {
         desk->_address = ChainAddress::Canonical(*settings.address);
@@ -52,9 +77,11 @@ std::unique_ptr<ShopDesk> ShopDesk::Create(Database& db, GameStore& store, Ledge
             Engine::Log::ErrorFormat("The shop address is not a valid zrv address: {0}", *settings.address);
         }
     }
-    if (desk->_ownerAddress) {
-        Engine::Log::DebugFormat("The game server pays the owner's share of each purchase from {0} to {1}",
-                                 ChainAddress::FromPublicKey(desk->_shopKey), *desk->_ownerAddress);
+    for (const auto& owner : {desk->_ownerAddress, desk->_buyerOwnerAddress}) {
+        if (owner) {
+            Engine::Log::DebugFormat("The game server pays owner's shares from {0} to {1}",
+                                     ChainAddress::FromPublicKey(desk->_shopKey), *owner);
+        }
     }
     return desk;
 }
@@ -84,39 +111,77 @@ const std::map<std::string, std::vector<std::int64_t>>& ShopDesk::Prices() {
     return _prices;
 }
 
+namespace {
+
+// What a transaction moved to one address, by token; nothing when a sum overflows.
+std::optional<std::map<std::string, std::int64_t>> PaidTo(const TransactionRecord& record,
+                                                          const std::string& address) {
+    std::map<std::string, std::int64_t> paid;
+    for (const TransferRecord& transfer : record.tx.transfers) {
+        if (transfer.receiver == address &&
+            __builtin_add_overflow(paid[transfer.token], transfer.amount, &paid[transfer.token])) {
+            return std::nullopt;
+        }
+    }
+    return paid;
+}
+
+// Whether `amount` units cover `price` whole tokens less the token's fee.
+bool Covers(std::int64_t amount, std::int64_t price, const TokenInfo& token) {
+    const std::int64_t unit = Power10(token.precision);
+    return price <= INT64_MAX / unit && price * unit - token.fee <= amount;
+}
+
+}  // namespace
+
+std::optional<ShopDesk::Cover> ShopDesk::ShopCover(const TransactionRecord& record) {
+    auto paid = _address ? PaidTo(record, *_address) : std::nullopt;
+    if (!paid) {
+        return std::nullopt;
+    }
+    // The dearest item the payment covers, in the first token that covers one.
+    for (const auto& [id, amount] : *paid) {
+        auto prices = Prices().find(id);
+        auto token = _ledger.FindToken(id);
+        if (prices == Prices().end() || !token) {
+            continue;
+        }
+        std::optional<Cover> cover;
+        for (std::int64_t price : prices->second) {
+            if (Covers(amount, price, *token)) {
+                cover = Cover{*token, amount, price, false};
+            }
+        }
+        if (cover) {
+            return cover;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ShopDesk::Cover> ShopDesk::BuyerCover(const TransactionRecord& record) {
+    auto paid = _buyerAddress ? PaidTo(record, *_buyerAddress) : std::nullopt;
+    auto token = paid ? _ledger.FindToken(std::string(ZvqToken)) : std::nullopt;
+    if (!token) {
+        return std::nullopt;
+    }
+    const std::int64_t amount = (*paid)[token->id];
+    if (!Covers(amount, _buyerPrice, *token)) {
+        return std::nullopt;
+    }
+    return Cover{*token, amount, _buyerPrice, true};
+}
+
 std::string ShopDesk::Confirm(const TransactionRecord& record) {
-    if (!_address) {
+    if (!_address && !_buyerAddress) {
         Engine::Log::Warning("No shop address is configured; payment confirmations answer \"fail\"");
         return "fail";
     }
-    std::map<std::string, std::int64_t> paid;
-    for (const TransferRecord& transfer : record.tx.transfers) {
-        if (transfer.receiver == *_address &&
-            __builtin_add_overflow(paid[transfer.token], transfer.amount, &paid[transfer.token])) {
-            return "fail";
-        }
+    std::optional<Cover> cover = ShopCover(record);
+    if (!cover) {
+        cover = BuyerCover(record);
     }
-    // The dearest item the payment covers, in the first token that covers one.
-    std::optional<TokenInfo> token;
-    std::int64_t price = 0;
-    for (const auto& [id, amount] : paid) {
-        auto prices = Prices().find(id);
-        auto info = _ledger.FindToken(id);
-        if (prices == Prices().end() || !info) {
-            continue;
-        }
-        const std::int64_t unit = Power10(info->precision);
-        for (std::int64_t candidate : prices->second) {
-            if (candidate <= INT64_MAX / unit && candidate * unit - info->fee <= amount) {
-                token = info;
-                price = candidate;
-            }
-        }
-        if (token) {
-            break;
-        }
-    }
-    if (!token) {
+    if (!cover) {
         Engine::Log::WarningFormat("Transaction {0} pays the shop less than any price less the fee",
                                    record.tx.hash);
         return "fail";
@@ -127,31 +192,47 @@ std::string ShopDesk::Confirm(const TransactionRecord& record) {
         Engine::Log::WarningFormat("Transaction {0} has paid for a purchase already", record.tx.hash);
         return "fail";
     }
-    auto [shareHash, shareNote] = PayOwnerShare(record.tx.hash, *token, price);
-    _store.RecordPurchase(PurchaseRecord{record.tx.hash, token->id, paid[token->id], price, shareHash,
-                                         shareNote, _store.Now()});
+    auto [shareHash, shareNote] = PayOwnerShare(record.tx.hash, *cover);
+    _store.RecordPurchase(PurchaseRecord{record.tx.hash, cover->token.id, cover->paid, cover->price,
+                                         shareHash, shareNote, _store.Now()});
     transaction.Commit();
     return "success";
 }
 
 std::pair<std::optional<std::string>, std::string> ShopDesk::PayOwnerShare(const std::string& purchase,
-                                                                           const TokenInfo& token,
-                                                                           std::int64_t price) {
-    if (!_ownerAddress) {
+                                                                           const Cover& cover) {
+    const std::optional<std::string>& owner = cover.buyer ? _buyerOwnerAddress : _ownerAddress;
+    if (!_holdsKey || !owner) {
         return {std::nullopt, "the server holds no shop key"};
     }
-    // As the game computes it: half of the price less two fees, sent less its own fee.
+    const TokenInfo& token = cover.token;
     const std::int64_t unit = Power10(token.precision);
     const std::int64_t fee = token.fee / unit;
-    const std::int64_t sent = (price - 2 * fee) / 2 - fee;
-    if (sent <= 0) {
+    // As the game computes it. The shop: half of the price less two fees, sent less its own fee. Buyer:
+    // above 398, half of the price less two fees (it may be half a token), sent whole.
+    std::int64_t units = 0;
+    std::string amount;
+    if (cover.buyer) {
+        if (cover.price < BuyerShareFromPrice) {
+            return {std::nullopt, "no share below Buyer's threshold"};
+        }
+        units = (cover.price - 2 * fee) * (unit / 2);
+        amount = std::to_string((cover.price - 2 * fee) / 2) + ((cover.price - 2 * fee) % 2 != 0 ? ".5" : "");
+    } else {
+        const std::int64_t sent = (cover.price - 2 * fee) / 2 - fee;
+        units = sent * unit;
+        amount = std::to_string(sent);
+    }
+    if (units <= 0) {
         return {std::nullopt, "the share does not cover its fee"};
     }
+    const std::string message =
+        (cover.buyer ? "Corvalo Match Shop: " : "Corvalo Brisko Shop income: ") + amount + " " + token.id;
+
     NodeTransaction tx;
     tx.nonce = static_cast<std::uint64_t>(_ledger.Account(ChainAddress::FromPublicKey(_shopKey)).nonce);
     tx.sender = _shopKey;
-    tx.contracts.push_back(NodeContract{0, *ChainAddress::Decode(*_ownerAddress), sent * unit, token.id});
-    const std::string message = "Corvalo Brisko Shop income: " + std::to_string(sent) + " " + token.id;
+    tx.contracts.push_back(NodeContract{0, *ChainAddress::Decode(*owner), units, token.id});
     tx.data.push_back(Bytes(message.begin(), message.end()));
     tx.kAppFee = token.fee;
     tx.kdaFeeToken = token.id;
@@ -170,7 +251,7 @@ std::pair<std::optional<std::string>, std::string> ShopDesk::PayOwnerShare(const
         Engine::Log::ErrorFormat("Unable to pay the owner's share of purchase {0}: {1}", purchase, refusal);
         return {std::nullopt, refusal};
     }
-    Engine::Log::DebugFormat("Paid the owner's share of purchase {0}: {1} {2} in {3}", purchase, sent,
+    Engine::Log::DebugFormat("Paid the owner's share of purchase {0}: {1} {2} in {3}", purchase, amount,
                              token.id, hash);
     return {hash, ""};
 }

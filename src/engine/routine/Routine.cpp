@@ -2,7 +2,6 @@
 
 #include "engine/base/Log.h"
 
-#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -48,6 +47,15 @@ RoutineState& CurrentState(const char* what) {
     return *g_current;
 }
 
+// The running routine waits at `h` for `wait`; returns its state for the wait's details.
+RoutineState& Suspend(const char* what, std::coroutine_handle<> h, RoutineState::Wait wait) {
+    RoutineState& state = CurrentState(what);
+    state.current = h;
+    state.wait = wait;
+    state.suspendFrame = state.scheduler->Frame();
+    return state;
+}
+
 }  // namespace
 
 std::coroutine_handle<> RoutineDetail::PromiseBase::Finish(std::coroutine_handle<> continuation) noexcept {
@@ -90,26 +98,16 @@ const void* RoutineDetail::CurrentOwner() {
 }
 
 void WaitForSeconds::await_suspend(std::coroutine_handle<> h) const {
-    RoutineState& state = CurrentState("WaitForSeconds");
-    state.current = h;
-    state.wait = RoutineState::Wait::Time;
+    RoutineState& state = Suspend("WaitForSeconds", h, RoutineState::Wait::Time);
     state.resumeAt = state.scheduler->Now() + seconds;
-    state.suspendFrame = state.scheduler->Frame();
 }
 
 void NextFrame::await_suspend(std::coroutine_handle<> h) const {
-    RoutineState& state = CurrentState("NextFrame");
-    state.current = h;
-    state.wait = RoutineState::Wait::Frame;
-    state.suspendFrame = state.scheduler->Frame();
+    Suspend("NextFrame", h, RoutineState::Wait::Frame);
 }
 
 void RoutineSignal::await_suspend(std::coroutine_handle<> h) {
-    RoutineState& state = CurrentState("RoutineSignal");
-    state.current = h;
-    state.wait = RoutineState::Wait::Signal;
-    state.suspendFrame = state.scheduler->Frame();
-    _waiter = state.weak_from_this();
+    _waiter = Suspend("RoutineSignal", h, RoutineState::Wait::Signal).weak_from_this();
 }
 
 void RoutineSignal::Fire() {
@@ -130,11 +128,7 @@ void RoutineSignal::Fire() {
 }
 
 void WaitUntil::await_suspend(std::coroutine_handle<> h) const {
-    RoutineState& state = CurrentState("WaitUntil");
-    state.current = h;
-    state.wait = RoutineState::Wait::Until;
-    state.until = condition;
-    state.suspendFrame = state.scheduler->Frame();
+    Suspend("WaitUntil", h, RoutineState::Wait::Until).until = condition;
 }
 
 bool RoutineHandle::IsRunning() const {

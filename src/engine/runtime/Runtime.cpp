@@ -22,7 +22,7 @@ Runtime::Runtime(RuntimeOptions options, std::unique_ptr<IBackend> backend)
     : _options(std::move(options)), _backend(std::move(backend)), _previous(g_current) {
     g_current = this;
     if (_backend) {
-        _backgroundListener = _backend->OnWillEnterBackground.Add([this] { OnBackground.Invoke(); });
+        _backgroundForward = _backend->OnWillEnterBackground.Subscribe([this] { OnBackground.Invoke(); });
     }
 }
 
@@ -36,9 +36,7 @@ Runtime::~Runtime() {
     }
     _http.reset();
     _prefs.reset();
-    if (_backend) {
-        _backend->OnWillEnterBackground.Remove(_backgroundListener);
-    }
+    _backgroundForward.End();
     _backend.reset();
     g_current = _previous;
 }

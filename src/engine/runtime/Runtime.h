@@ -152,7 +152,7 @@ private:
     double _clock = 0;
     bool _shutDown = false;
     bool _quitRaised = false;
-    ListenerId _backgroundListener = 0;
+    Subscription _backgroundForward;
     std::unordered_map<std::type_index, std::shared_ptr<void>> _locals;
     std::vector<std::shared_ptr<void>> _localOrder;
 };

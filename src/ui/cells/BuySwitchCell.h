@@ -63,45 +63,39 @@ protected:
         Engine::UI::Button* button = _parts.button.Get();
         switch (state) {
             case BuySwitchCellState::Buy:
-                RemoveListener(_switchListener);
-                if (button != nullptr && _buyListener == 0) {
-                    _buyListener = button->OnClick.Add([this] { BuyClickCallback(); });
+                _switchClick = {};
+                if (button != nullptr && !_buyClick.IsSubscribed()) {
+                    _buyClick = button->OnClick.Subscribe([this] { BuyClickCallback(); });
                 }
                 if (_item != nullptr) {
                     CheckBuyButtonInteractable(*_item);
                 }
-                if (_coinsListener == 0) {
-                    _coinsListener = Game::Logic::Currencies::Wallet::OnTapCoinsAmountUpdated().Add(
+                if (!_coinsUpdated.IsSubscribed()) {
+                    _coinsUpdated = Game::Logic::Currencies::Wallet::OnTapCoinsAmountUpdated().Subscribe(
                         [this](Engine::Decimal) { TapCoinsAmountUpdatedCallback(); });
                 }
                 break;
             case BuySwitchCellState::Switch:
-                RemoveListener(_buyListener);
-                if (button != nullptr && _switchListener == 0) {
-                    _switchListener = button->OnClick.Add([this] { SwitchClickCallback(); });
+                _buyClick = {};
+                if (button != nullptr && !_switchClick.IsSubscribed()) {
+                    _switchClick = button->OnClick.Subscribe([this] { SwitchClickCallback(); });
                 }
                 SetInteractable(true);
                 SetShown(_parts.overlay, false);
-                Unsubscribe();
+                _coinsUpdated = {};
                 break;
             case BuySwitchCellState::Selected:
-                RemoveListener(_buyListener);
-                RemoveListener(_switchListener);
+                _buyClick = {};
+                _switchClick = {};
                 SetInteractable(false);
                 SetShown(_parts.overlay, false);
-                Unsubscribe();
+                _coinsUpdated = {};
                 break;
         }
         SetShown(_parts.buyFace, state == BuySwitchCellState::Buy);
         SetShown(_parts.switchFace, state == BuySwitchCellState::Switch);
         SetShown(_parts.doneMark, state == BuySwitchCellState::Selected);
         _state = state;
-    }
-
-    void OnDestroy() override {
-        Unsubscribe();
-        RemoveListener(_buyListener);
-        RemoveListener(_switchListener);
     }
 
 private:
@@ -125,20 +119,6 @@ private:
             CheckBuyButtonInteractable(*_item);
         }
     }
-    void RemoveListener(Engine::ListenerId& id) {
-        if (id != 0) {
-            if (Engine::UI::Button* button = _parts.button.Get()) {
-                button->OnClick.Remove(id);
-            }
-            id = 0;
-        }
-    }
-    void Unsubscribe() {
-        if (_coinsListener != 0) {
-            Game::Logic::Currencies::Wallet::OnTapCoinsAmountUpdated().Remove(_coinsListener);
-            _coinsListener = 0;
-        }
-    }
     void SetInteractable(bool interactable) {
         if (Engine::UI::Button* button = _parts.button.Get()) {
             button->SetInteractable(interactable);
@@ -153,9 +133,10 @@ private:
     Parts _parts;
     BuySwitchCellState _state = BuySwitchCellState::Buy;
     T* _item = nullptr;
-    Engine::ListenerId _buyListener = 0;
-    Engine::ListenerId _switchListener = 0;
-    Engine::ListenerId _coinsListener = 0;
+    // The button buys or switches, by state; the price is checked against the coins while buying.
+    Engine::Subscription _buyClick;
+    Engine::Subscription _switchClick;
+    Engine::Subscription _coinsUpdated;
 };
 
 }  // namespace Brisko::UI::Cells

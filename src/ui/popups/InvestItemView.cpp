@@ -97,20 +97,14 @@ void InvestItemView::BuyButtonClickCallback() {
 }
 
 void InvestItemView::OnEnable() {
-    if (Engine::UI::Button* button = _parts.buyButton.Get(); button != nullptr && _buyListener == 0) {
-        _buyListener = button->OnClick.Add([this] { BuyButtonClickCallback(); });
+    if (Engine::UI::Button* button = _parts.buyButton.Get()) {
+        Subscribe(button->OnClick, [this] { BuyButtonClickCallback(); });
     }
     StopCheckBuyState();
     _checkBuyStateCo = Utils::RoutineRunner::StartRoutine(CheckBuyStateCo());
 }
 
 void InvestItemView::OnDisable() {
-    if (_buyListener != 0) {
-        if (Engine::UI::Button* button = _parts.buyButton.Get()) {
-            button->OnClick.Remove(_buyListener);
-        }
-        _buyListener = 0;
-    }
     StopCheckBuyState();
 }
 

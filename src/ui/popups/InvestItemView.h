@@ -57,7 +57,6 @@ private:
     Parts _parts;
     const Game::Logic::PassiveEarning::InvestmentItem* _investmentItem = nullptr;
     Engine::RoutineHandle _checkBuyStateCo;
-    Engine::ListenerId _buyListener = 0;
 };
 
 }  // namespace Brisko::UI::Popups

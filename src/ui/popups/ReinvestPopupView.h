@@ -23,13 +23,11 @@ public:
 
 protected:
     void OnEnable() override;
-    void OnDisable() override;
 
 private:
     void ConfirmClickCallback();
 
     Engine::Ref<Engine::UI::Button> _comfirmReinvestButton;
-    Engine::ListenerId _confirmListener = 0;
 };
 
 }  // namespace Brisko::UI::Popups

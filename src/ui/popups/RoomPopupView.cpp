@@ -22,31 +22,20 @@ std::vector<RoomCell*> RoomPopupView::Cells() const {
 
 void RoomPopupView::OnEnable() {
     PopupView::OnEnable();
-    if (Engine::UI::Button* button = _reinvestButton.Get(); button != nullptr && _reinvestListener == 0) {
-        _reinvestListener = button->OnClick.Add([this] { ReinvestButtonClickCallback(); });
+    if (Engine::UI::Button* button = _reinvestButton.Get()) {
+        Subscribe(button->OnClick, [this] { ReinvestButtonClickCallback(); });
     }
-    if (LevelProgressController* controller = LevelProgressController::Instance();
-        controller != nullptr && _showListListener == 0) {
-        _showListListener = controller->OnShowListUpdated().Add([this] { UpdateBuyList(); });
+    if (LevelProgressController* controller = LevelProgressController::Instance()) {
+        Subscribe(controller->OnShowListUpdated(), [this] { UpdateBuyList(); });
     }
     CreateButtons();
 }
 
 void RoomPopupView::OnDisable() {
-    if (_reinvestListener != 0) {
-        if (Engine::UI::Button* button = _reinvestButton.Get()) {
-            button->OnClick.Remove(_reinvestListener);
-        }
-        _reinvestListener = 0;
-    }
     // While the scene is torn down the controller may be gone already, and the cells with it.
-    if (LevelProgressController* controller = LevelProgressController::Instance()) {
-        if (_showListListener != 0) {
-            controller->OnShowListUpdated().Remove(_showListListener);
-        }
+    if (LevelProgressController::Instance() != nullptr) {
         RemoveButtons();
     }
-    _showListListener = 0;
     PopupView::OnDisable();
 }
 

@@ -48,8 +48,6 @@ private:
     std::string _cellPrefab;
     Engine::Ref<Engine::RectTransform> _grid;
     std::vector<Engine::Ref<RoomCell>> _buttonList;
-    Engine::ListenerId _reinvestListener = 0;
-    Engine::ListenerId _showListListener = 0;
 };
 
 }  // namespace Brisko::UI::Popups

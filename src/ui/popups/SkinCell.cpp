@@ -13,21 +13,7 @@ Engine::Event<SkinCell*>& SkinCell::OnSelectedState() {
 }
 
 void SkinCell::OnEnable() {
-    if (_selectedListener == 0) {
-        _selectedListener = OnSelectedState().Add([this](SkinCell* cell) { SelectedStateCallback(cell); });
-    }
-}
-
-void SkinCell::OnDisable() {
-    if (_selectedListener != 0) {
-        OnSelectedState().Remove(_selectedListener);
-        _selectedListener = 0;
-    }
-}
-
-void SkinCell::OnDestroy() {
-    OnDisable();
-    BuySwitchCell::OnDestroy();
+    Subscribe(OnSelectedState(), [this](SkinCell* cell) { SelectedStateCallback(cell); });
 }
 
 void SkinCell::UpdateView(CreatureController& creature) {

@@ -15,17 +15,13 @@ public:
 
 protected:
     void OnEnable() override;
-    void OnDisable() override;
     void UpdateView(Game::Logic::Creatures::CreatureController& creature) override;
     void UpdateState(Game::Logic::Creatures::CreatureController& creature) override;
     void OnBuy(Game::Logic::Creatures::CreatureController& creature) override;
     void OnSwitch(Game::Logic::Creatures::CreatureController& creature) override;
-    void OnDestroy() override;
 
 private:
     void SelectedStateCallback(SkinCell* cell);
-
-    Engine::ListenerId _selectedListener = 0;
 };
 
 }  // namespace Brisko::UI::Popups

@@ -35,15 +35,14 @@ std::vector<SkinCell*> SkinsPopupView::Cells() const {
 
 void SkinsPopupView::OnEnable() {
     PopupView::OnEnable();
-    if (Engine::UI::Button* button = _parts.charactersButton.Get();
-        button != nullptr && _charactersListener == 0) {
-        _charactersListener = button->OnClick.Add([this] { CharactersButtonClickCallback(); });
+    if (Engine::UI::Button* button = _parts.charactersButton.Get()) {
+        Subscribe(button->OnClick, [this] { CharactersButtonClickCallback(); });
     }
     Engine::UI::Button* pet = _parts.petButton.Get();
     if (CreaturesManager::IsPetBought()) {
         SetShown(pet, true);
-        if (pet != nullptr && _petListener == 0) {
-            _petListener = pet->OnClick.Add([this] { PetButtonClickCallback(); });
+        if (pet != nullptr) {
+            Subscribe(pet->OnClick, [this] { PetButtonClickCallback(); });
         }
     } else {
         SetShown(pet, false);
@@ -56,8 +55,6 @@ void SkinsPopupView::OnDisable() {
     if (Game::Logic::Levels::LevelProgressController::Instance() != nullptr) {
         RemoveCells();
     }
-    RemoveListener(_parts.charactersButton.Get(), _charactersListener);
-    RemoveListener(_parts.petButton.Get(), _petListener);
     PopupView::OnDisable();
 }
 
@@ -121,13 +118,6 @@ void SkinsPopupView::CharactersButtonClickCallback() {
 void SkinsPopupView::PetButtonClickCallback() {
     _currPanel = SkinType::Pets;
     UpdateBuyList();
-}
-
-void SkinsPopupView::RemoveListener(Engine::UI::Button* button, Engine::ListenerId& id) {
-    if (id != 0 && button != nullptr) {
-        button->OnClick.Remove(id);
-    }
-    id = 0;
 }
 
 }  // namespace Brisko::UI::Popups

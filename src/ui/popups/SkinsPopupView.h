@@ -58,13 +58,10 @@ private:
                      const std::vector<Game::Logic::Creatures::CreatureController*>& creatures);
     void CharactersButtonClickCallback();
     void PetButtonClickCallback();
-    static void RemoveListener(Engine::UI::Button* button, Engine::ListenerId& id);
 
     Parts _parts;
     std::vector<Engine::Ref<SkinCell>> _buttonList;
     SkinType _currPanel = SkinType::Characters;
-    Engine::ListenerId _charactersListener = 0;
-    Engine::ListenerId _petListener = 0;
 };
 
 }  // namespace Brisko::UI::Popups

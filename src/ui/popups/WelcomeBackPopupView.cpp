@@ -9,19 +9,9 @@ using Game::Logic::WelcomeBack::WelcomeBackBonusController;
 
 void WelcomeBackPopupView::OnEnable() {
     PopupView::OnEnable();
-    if (Engine::UI::Button* button = _claimButton.Get(); button != nullptr && _claimListener == 0) {
-        _claimListener = button->OnClick.Add([this] { ClaimClickCallback(); });
+    if (Engine::UI::Button* button = _claimButton.Get()) {
+        Subscribe(button->OnClick, [this] { ClaimClickCallback(); });
     }
-}
-
-void WelcomeBackPopupView::OnDisable() {
-    if (_claimListener != 0) {
-        if (Engine::UI::Button* button = _claimButton.Get()) {
-            button->OnClick.Remove(_claimListener);
-        }
-        _claimListener = 0;
-    }
-    PopupView::OnDisable();
 }
 
 void WelcomeBackPopupView::OnVisibilityStateChanged(bool visible) {

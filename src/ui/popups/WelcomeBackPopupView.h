@@ -28,7 +28,6 @@ public:
 
 protected:
     void OnEnable() override;
-    void OnDisable() override;
     void OnVisibilityStateChanged(bool visible) override;
 
 private:
@@ -39,7 +38,6 @@ private:
     Engine::Ref<Engine::UI::Text> _earnLabel;
     Engine::Ref<Engine::UI::Button> _claimButton;
     Engine::Ref<Engine::UI::Button> _getDoubleButton;
-    Engine::ListenerId _claimListener = 0;
 };
 
 }  // namespace Brisko::UI::Popups

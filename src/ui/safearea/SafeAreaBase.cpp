@@ -12,17 +12,7 @@ void SafeAreaBase::OnEnable() {
     if (SafeAreaCore::Data() != SafeAreaData::empty) {
         OnSafeAreaUpdate(SafeAreaCore::Data());
     }
-    if (_updatedListener == 0) {
-        _updatedListener =
-            SafeAreaCore::OnUpdated().Add([this](SafeAreaData data) { OnSafeAreaUpdate(data); });
-    }
-}
-
-void SafeAreaBase::OnDisable() {
-    if (_updatedListener != 0) {
-        SafeAreaCore::OnUpdated().Remove(_updatedListener);
-        _updatedListener = 0;
-    }
+    Subscribe(SafeAreaCore::OnUpdated(), [this](SafeAreaData data) { OnSafeAreaUpdate(data); });
 }
 
 float SafeAreaBase::PixelsPerCanvasUnit() const {

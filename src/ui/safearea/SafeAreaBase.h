@@ -14,13 +14,11 @@ public:
 
 protected:
     void OnEnable() override;
-    void OnDisable() override;
 
     // Insets are screen pixels; layouts are canvas units. 1 without a canvas above.
     float PixelsPerCanvasUnit() const;
 
 private:
-    Engine::ListenerId _updatedListener = 0;
 };
 
 }  // namespace Brisko::UI::SafeArea

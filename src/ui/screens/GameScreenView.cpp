@@ -58,25 +58,19 @@ void GameScreenView::OnEnable() {
     const GameTouchSpace* touchSpace = GameTouchSpace::Instance();
     SetLabel(_tapPerSecondLabel, std::to_string(touchSpace != nullptr ? touchSpace->TapsPerSecond() : 0));
 
-    if (!_subscribed) {
-        _subscribed = true;
-        _tapCoinsListener = Wallet::OnTapCoinsAmountUpdated().Add(
-            [this](Engine::Decimal v) { TapCoinsAmountUpdatedCallback(v); });
-        _gemsListener =
-            Wallet::OnGemsAmountUpdated().Add([this](Engine::Decimal v) { GemsAmountUpdatedCallback(v); });
-        _tapsPerSecondListener =
-            GameTouchSpace::OnTapsPerSecondUpdate().Add([this](int n) { TapsPerSecondUpdateCallback(n); });
-        _tapBeganListener = GameTouchSpace::OnTapBegan().Add([this] { TapBeganCallback(); });
-        _tapEndedListener = GameTouchSpace::OnTapEnded().Add([this] { TapEndedCallback(); });
-        _saveStateListener = Game::Logic::Storage::DataStorage::OnSaveStateChanged().Add(
-            [this](bool saved) { SaveStateChangedCallback(saved); });
-        auto& welcomeBack = WelcomeBackBonusController::Instance();
-        _welcomeBackListener =
-            welcomeBack.OnTapCoinsChanged().Add([this](Engine::Decimal v) { WelcomeBackCallback(v); });
-        WelcomeBackCallback(welcomeBack.GetTapCoins());
-    }
+    Subscribe(Wallet::OnTapCoinsAmountUpdated(),
+              [this](Engine::Decimal v) { TapCoinsAmountUpdatedCallback(v); });
+    Subscribe(Wallet::OnGemsAmountUpdated(), [this](Engine::Decimal v) { GemsAmountUpdatedCallback(v); });
+    Subscribe(GameTouchSpace::OnTapsPerSecondUpdate(), [this](int n) { TapsPerSecondUpdateCallback(n); });
+    Subscribe(GameTouchSpace::OnTapBegan(), [this] { TapBeganCallback(); });
+    Subscribe(GameTouchSpace::OnTapEnded(), [this] { TapEndedCallback(); });
+    auto& welcomeBack = WelcomeBackBonusController::Instance();
+    Subscribe(welcomeBack.OnTapCoinsChanged(), [this](Engine::Decimal v) { WelcomeBackCallback(v); });
+    WelcomeBackCallback(welcomeBack.GetTapCoins());
+    Subscribe(Game::Logic::Storage::DataStorage::OnSaveStateChanged(),
+              [this](bool saved) { SaveStateChangedCallback(saved); });
     SaveStateChangedCallback(Game::Logic::Storage::DataStorage::IsSaved());
-    AddButtonListeners();
+    SubscribeButtons();
 
     StopRoutine(_tapCoinsEarningSpeedUpdateCo);
     _tapCoinsEarningSpeedUpdateCo =
@@ -100,19 +94,6 @@ void GameScreenView::OnVisibilityStateChanged(bool visible) {
 }
 
 void GameScreenView::OnDisable() {
-    if (_subscribed) {
-        _subscribed = false;
-        Wallet::OnTapCoinsAmountUpdated().Remove(_tapCoinsListener);
-        Wallet::OnGemsAmountUpdated().Remove(_gemsListener);
-        GameTouchSpace::OnTapsPerSecondUpdate().Remove(_tapsPerSecondListener);
-        GameTouchSpace::OnTapBegan().Remove(_tapBeganListener);
-        GameTouchSpace::OnTapEnded().Remove(_tapEndedListener);
-        Game::Logic::Storage::DataStorage::OnSaveStateChanged().Remove(_saveStateListener);
-        WelcomeBackBonusController::Instance().OnTapCoinsChanged().Remove(_welcomeBackListener);
-        _tapCoinsListener = _gemsListener = _tapsPerSecondListener = _tapBeganListener = _tapEndedListener =
-            _saveStateListener = _welcomeBackListener = 0;
-    }
-    RemoveButtonListeners();
     StopRoutine(_tapCoinsEarningSpeedUpdateCo);
     _tapCoinsEarningSpeedUpdateCo = {};
     ScreenView::OnDisable();
@@ -125,7 +106,7 @@ void GameScreenView::SaveStateChangedCallback(bool saved) {
     }
 }
 
-void GameScreenView::AddButtonListeners() {
+void GameScreenView::SubscribeButtons() {
     using Open = void (Views::UIMediator::*)();
     const std::array<std::pair<const Engine::Ref<Engine::UI::Button>*, Open>, 9> buttons{{
         {&_roomButton, &Views::UIMediator::OpenRoomPopup},
@@ -138,28 +119,14 @@ void GameScreenView::AddButtonListeners() {
         {&_HscoreButton, &Views::UIMediator::OpenHScorePopup},
         {&_welcomeBackButton, &Views::UIMediator::OpenWelcomeBackPopup},
     }};
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        ButtonListener& listener = _buttonListeners[i];
-        Engine::UI::Button* button = buttons[i].first->Get();
-        if (button == nullptr || listener.id != 0) {
-            continue;
+    for (const auto& [ref, open] : buttons) {
+        if (Engine::UI::Button* button = ref->Get()) {
+            Subscribe(button->OnClick, [open] {
+                if (Views::UIMediator* mediator = Mediator()) {
+                    (mediator->*open)();
+                }
+            });
         }
-        const Open open = buttons[i].second;
-        listener.button = button;
-        listener.id = button->OnClick.Add([open] {
-            if (Views::UIMediator* mediator = Mediator()) {
-                (mediator->*open)();
-            }
-        });
-    }
-}
-
-void GameScreenView::RemoveButtonListeners() {
-    for (ButtonListener& listener : _buttonListeners) {
-        if (Engine::UI::Button* button = listener.button.Get(); button != nullptr && listener.id != 0) {
-            button->OnClick.Remove(listener.id);
-        }
-        listener = {};
     }
 }
 

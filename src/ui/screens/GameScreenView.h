@@ -69,11 +69,6 @@ protected:
     void OnVisibilityStateChanged(bool visible) override;
 
 private:
-    struct ButtonListener {
-        Engine::Ref<Engine::UI::Button> button;
-        Engine::ListenerId id = 0;
-    };
-
     void TapCoinsAmountUpdatedCallback(Engine::Decimal amount);
     void GemsAmountUpdatedCallback(Engine::Decimal amount);
     void TapsPerSecondUpdateCallback(int tapsPerSecond);
@@ -81,8 +76,8 @@ private:
     void TapEndedCallback();
     void SaveStateChangedCallback(bool saved);
     void WelcomeBackCallback(Engine::Decimal amount);
-    void AddButtonListeners();
-    void RemoveButtonListeners();
+    // Each screen button opens its popup while the screen is enabled.
+    void SubscribeButtons();
     Engine::Routine<> TapCoinsEarningSpeedUpdateCo(float interval);
 
     static void SetLabel(const Engine::Ref<Engine::UI::Text>& label, std::string text);
@@ -105,16 +100,6 @@ private:
     Engine::Ref<Engine::UI::Text> _gemsRuxoLabel;
     Engine::Ref<Engine::UI::Text> _saveNotice;
     Engine::RoutineHandle _tapCoinsEarningSpeedUpdateCo;
-
-    bool _subscribed = false;
-    Engine::ListenerId _tapCoinsListener = 0;
-    Engine::ListenerId _gemsListener = 0;
-    Engine::ListenerId _tapsPerSecondListener = 0;
-    Engine::ListenerId _tapBeganListener = 0;
-    Engine::ListenerId _tapEndedListener = 0;
-    Engine::ListenerId _saveStateListener = 0;
-    Engine::ListenerId _welcomeBackListener = 0;
-    std::array<ButtonListener, 9> _buttonListeners;
 };
 
 }  // namespace Brisko::UI::Screens

@@ -22,30 +22,15 @@ void MainMenuScreenView::SetHideByLogin(std::vector<Engine::GameObject*> nodes) 
 }
 
 void MainMenuScreenView::OnEnable() {
-    if (Engine::UI::Button* button = _startGameButton.Get(); button != nullptr && _startClickListener == 0) {
-        _startClickListener = button->OnClick.Add([this] { StartGameButtonClickCallback(); });
+    if (Engine::UI::Button* button = _startGameButton.Get()) {
+        Subscribe(button->OnClick, [this] { StartGameButtonClickCallback(); });
     }
     SetHideByLoginActive(true);
     ShowNotice(true);
-    if (_saveStateListener == 0) {
-        _saveStateListener = Game::Logic::Storage::DataStorage::OnSaveStateChanged().Add(
-            [this](bool) { ShowNotice(_noticeShown); });
-    }
+    Subscribe(Game::Logic::Storage::DataStorage::OnSaveStateChanged(),
+              [this](bool) { ShowNotice(_noticeShown); });
     if (Engine::GameObject* login = loginScreen.Get()) {
         login->SetActive(false);
-    }
-}
-
-void MainMenuScreenView::OnDisable() {
-    if (_saveStateListener != 0) {
-        Game::Logic::Storage::DataStorage::OnSaveStateChanged().Remove(_saveStateListener);
-        _saveStateListener = 0;
-    }
-    if (_startClickListener != 0) {
-        if (Engine::UI::Button* button = _startGameButton.Get()) {
-            button->OnClick.Remove(_startClickListener);
-        }
-        _startClickListener = 0;
     }
 }
 

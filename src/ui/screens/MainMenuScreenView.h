@@ -45,7 +45,6 @@ public:
 
 protected:
     void OnEnable() override;
-    void OnDisable() override;
 
 private:
     void StartGameButtonClickCallback();
@@ -58,8 +57,6 @@ private:
     Engine::Ref<Engine::UI::Text> txtLogHint;
     Engine::Ref<Engine::GameObject> _notice;
     Engine::Ref<Engine::UI::Text> _noticeText;
-    Engine::ListenerId _startClickListener = 0;
-    Engine::ListenerId _saveStateListener = 0;
     bool _noticeShown = false;
     float _noticeHeight = 0;  // as authored
 };

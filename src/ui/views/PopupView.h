@@ -39,8 +39,9 @@ private:
 
     Engine::Ref<Engine::UI::Button> _closeButton;
     bool _backButtonActive = true;
-    Engine::ListenerId _backButtonListener = 0;
-    Engine::ListenerId _closeButtonListener = 0;
+    // While visible.
+    Engine::Subscription _backButtonSubscription;
+    Engine::Subscription _closeButtonSubscription;
 };
 
 }  // namespace Brisko::UI::Views
@@ -71,27 +72,20 @@ void PopupView<S, P>::OnVisibilityStateChanged(bool visible) {
 
 template <class S, class P>
 void PopupView<S, P>::SubscribeInput() {
-    if (_backButtonActive && _backButtonListener == 0) {
-        _backButtonListener =
-            Game::Logic::Input::InputService::OnBackButtonPressed().Add([this] { ClosePopup(); });
+    if (_backButtonActive && !_backButtonSubscription.IsSubscribed()) {
+        _backButtonSubscription =
+            Game::Logic::Input::InputService::OnBackButtonPressed().Subscribe([this] { ClosePopup(); });
     }
-    if (Engine::UI::Button* button = _closeButton.Get(); button != nullptr && _closeButtonListener == 0) {
-        _closeButtonListener = button->OnClick.Add([this] { ClosePopup(); });
+    if (Engine::UI::Button* button = _closeButton.Get();
+        button != nullptr && !_closeButtonSubscription.IsSubscribed()) {
+        _closeButtonSubscription = button->OnClick.Subscribe([this] { ClosePopup(); });
     }
 }
 
 template <class S, class P>
 void PopupView<S, P>::UnsubscribeInput() {
-    if (_backButtonListener != 0) {
-        Game::Logic::Input::InputService::OnBackButtonPressed().Remove(_backButtonListener);
-        _backButtonListener = 0;
-    }
-    if (_closeButtonListener != 0) {
-        if (Engine::UI::Button* button = _closeButton.Get()) {
-            button->OnClick.Remove(_closeButtonListener);
-        }
-        _closeButtonListener = 0;
-    }
+    _backButtonSubscription = {};
+    _closeButtonSubscription = {};
 }
 
 template <class S, class P>
