@@ -1,7 +1,6 @@
 #include "content/ThemeWidgets.h"
 
 #include "content/GameScreenWidgets.h"
-#include "engine/render/Image.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -11,22 +10,11 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/Sprites.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIObject.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
-#include <memory>
-
 namespace Brisko::Content {
-
-namespace {
-
-Engine::Color Mix(Engine::Color a, Engine::Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-}  // namespace
 
 Engine::RectTransform* ThemeWidgets::Rect(Engine::RectTransform* parent, std::string name,
                                           const CanvasBox& box) {
@@ -84,6 +72,24 @@ Engine::UI::Button* ThemeWidgets::Button(Engine::RectTransform* parent, std::str
     button->SetLooks(normal, pressed, disabled);
     button->SetTransition(Engine::UI::Selectable::Transition::Looks);
     return button;
+}
+
+Engine::UI::Button* ThemeWidgets::Tab(Engine::RectTransform* parent, std::string name, const CanvasBox& box,
+                                      std::string label, const Theme& theme, Engine::Color face,
+                                      Engine::Color edge) {
+    const ThemePalette& palette = theme.palette;
+    Engine::UI::Button* tab =
+        Button(parent, std::move(name), box, std::move(label), theme, face, edge, theme.type.label);
+    Engine::UI::SelectableLook other{palette.surfaceRaised, palette.outline, theme.button.lip, 0, true,
+                                     palette.text};
+    Engine::UI::SelectableLook pressed{
+        palette.surfaceRaised, palette.outline, theme.button.pressedLip, theme.button.pressedSink, true,
+        palette.text};
+    // The shown tab sits pressed into its lip, in the face colour.
+    Engine::UI::SelectableLook shown{
+        face, edge, theme.button.pressedLip, theme.button.pressedSink, true, palette.textOnDark};
+    tab->SetLooks(other, pressed, shown);
+    return tab;
 }
 
 Engine::UI::Image* ThemeWidgets::Sheet(Engine::RectTransform* parent, std::string name, const CanvasBox& box,
@@ -190,26 +196,6 @@ void ThemeWidgets::Grid(Engine::RectTransform* list, float width, float cellHeig
     grid->SetConstraint(Engine::UI::GridLayoutGroup::Constraint::FixedColumnCount);
     grid->SetConstraintCount(2);
     grid->SetPadding({0, 0, 4, 12});
-}
-
-Engine::UI::Image* ThemeWidgets::Sky(Engine::RectTransform* parent, const Theme& theme) {
-    if (!Engine::UI::Sprites::Has(SkySprite)) {
-        // One column is enough: the picture is stretched over the screen.
-        constexpr int height = 256;
-        auto sky = std::make_shared<Engine::Image>(1, height);
-        for (int y = 0; y < height; ++y) {
-            sky->SetPixel(0, y,
-                          Mix(theme.palette.skyTop, theme.palette.skyBottom,
-                              static_cast<float>(y) / static_cast<float>(height - 1)));
-        }
-        Engine::UI::Sprites::Register(SkySprite, std::move(sky));
-    }
-    Engine::RectTransform* rect = Fill(parent, "Sky");
-    auto* image = rect->GetGameObject()->AddComponent<Engine::UI::Image>();
-    image->SetSprite(SkySprite);
-    // The sky is opaque and covers the room: it takes the touches, so taps on the menu earn nothing.
-    image->SetRaycastTarget(true);
-    return image;
 }
 
 }  // namespace Brisko::Content

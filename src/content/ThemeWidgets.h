@@ -1,7 +1,7 @@
 #pragma once
 // The interface's building blocks in the theme's look: labels in the type scale, chunky buttons with a lip
-// and a shadow, sheets and cards, the popups' frame with its scrolling lists, and the sky behind the
-// screens. Every screen and popup builder makes its widgets here.
+// and a shadow, sheets and cards, the popups' frame with its scrolling lists. Every screen and popup builder
+// makes its widgets here.
 
 #include "content/CanvasBox.h"
 #include "content/Theme.h"
@@ -42,9 +42,6 @@ struct PopupFrame {
 
 class ThemeWidgets {
 public:
-    // The sprite the sky background draws (a vertical gradient from the palette), registered on first use.
-    static constexpr const char* SkySprite = "theme/sky";
-
     static Engine::RectTransform* Rect(Engine::RectTransform* parent, std::string name, const CanvasBox& box);
     // A rectangle over the whole parent.
     static Engine::RectTransform* Fill(Engine::RectTransform* parent, std::string name);
@@ -55,6 +52,11 @@ public:
     static Engine::UI::Button* Button(Engine::RectTransform* parent, std::string name, const CanvasBox& box,
                                       std::string label, const Theme& theme, Engine::Color face,
                                       Engine::Color edge, const ThemeTextStyle& labelStyle);
+    // A tab of a row of tabs: the one shown is disabled (nothing to switch to) and wears the face colour,
+    // the others a plain raised face with dark text.
+    static Engine::UI::Button* Tab(Engine::RectTransform* parent, std::string name, const CanvasBox& box,
+                                   std::string label, const Theme& theme, Engine::Color face,
+                                   Engine::Color edge);
     // A cream sheet with the large radius, an outline and the sheet shadow.
     static Engine::UI::Image* Sheet(Engine::RectTransform* parent, std::string name, const CanvasBox& box,
                                     const Theme& theme);
@@ -80,7 +82,6 @@ public:
     // Cells of the list two a row, over `width`.
     static void Grid(Engine::RectTransform* list, float width, float cellHeight, float spacing);
 
-    static Engine::UI::Image* Sky(Engine::RectTransform* parent, const Theme& theme);
     // A hidden red box with a text over all of it, for what the player must be told; it lets taps through.
     static Engine::UI::Text* Notice(Engine::RectTransform* parent, std::string name, const CanvasBox& box,
                                     const Theme& theme);
