@@ -226,17 +226,11 @@ void RunPaired(benchmark::State& state, const std::vector<T>& x, const std::vect
     std::vector<double> ratios;
     size_t i = 0;
     bool oursFirst = true;
-    const auto timeOurs = [&] {
+    // ns per operation of one block of `op` over the operands from index i.
+    const auto timeBlock = [&i](auto op, const auto& left, const auto& right) {
         const auto start = Clock::now();
         for (size_t k = 0; k < Block; ++k) {
-            benchmark::DoNotOptimize(ours(x[(i + k) & (Count - 1)], y[(i + k) & (Count - 1)]));
-        }
-        return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / Block;
-    };
-    const auto timePeer = [&] {
-        const auto start = Clock::now();
-        for (size_t k = 0; k < Block; ++k) {
-            benchmark::DoNotOptimize(peer(px[(i + k) & (Count - 1)], py[(i + k) & (Count - 1)]));
+            benchmark::DoNotOptimize(op(left[(i + k) & (Count - 1)], right[(i + k) & (Count - 1)]));
         }
         return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / Block;
     };
@@ -244,11 +238,11 @@ void RunPaired(benchmark::State& state, const std::vector<T>& x, const std::vect
         double a;
         double b;
         if (oursFirst) {
-            a = timeOurs();
-            b = timePeer();
+            a = timeBlock(ours, x, y);
+            b = timeBlock(peer, px, py);
         } else {
-            b = timePeer();
-            a = timeOurs();
+            b = timeBlock(peer, px, py);
+            a = timeBlock(ours, x, y);
         }
         oursFirst = !oursFirst;
         i = (i + Block) & (Count - 1);

@@ -123,15 +123,17 @@ UI::Popups::StatisticPopupView* InfoPopupsBuilder::BuildStatisticPopup(RectTrans
     }
     Engine::UI::Button* save = BottomButton(frame, layout.frame, theme, "SaveAndCloseButton",
                                             layout.saveLabel, palette.primary, palette.primaryEdge);
-    // The note belongs to the button: it says what pressing it does.
-    ThemeWidgets::Label(save->GetRectTransform(), "Note",
-                        {{0.5f, 1}, {0.5f, 0}, {0, 16}, {frame.innerWidth, 44}}, layout.note,
-                        theme.type.small, palette.textMuted);
+    // The note belongs to the button: it says what pressing it does, or why the score was not saved.
+    Engine::UI::Text* note = ThemeWidgets::Label(save->GetRectTransform(), "Note",
+                                                 {{0.5f, 1}, {0.5f, 0}, {0, 16}, {frame.innerWidth, 80}},
+                                                 layout.note, theme.type.small, palette.textMuted);
+    note->SetAlignment(TextAnchor::LowerCenter);
 
     auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::StatisticPopupView>();
     view->SetCloseButton(frame.closeButton);
     view->SetLabels({values[0], values[1], values[2], values[3], values[4], values[5]});
     view->SetSaveAndCloseButton(save);
+    view->SetNoteLabel(note);
     return view;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIObject.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "ui/safearea/PopupSheetSafeArea.h"
 
 namespace Brisko::Content {
 
@@ -143,6 +144,21 @@ PopupFrame ThemeWidgets::Popup(Engine::RectTransform* popups, std::string name, 
     }
     rect->SetSizeDelta({-2 * PopupSideMargin, sheet.sheetHeight});
     frame.sheet = rect;
+    // On each opening the sheet fits the screen: a portrait column on wide screens, below the top inset,
+    // above the gesture bar with a skirt in its colour under it.
+    Engine::RectTransform* skirt = nullptr;
+    if (!sheet.centered) {
+        skirt = Rect(rect, "Skirt", {{0, 0}, {0.5f, 1}, {0, theme.radii.large}, {0, theme.radii.large}});
+        skirt->SetAnchors({0, 0}, {1, 0});
+        GameScreenWidgets::Shape(skirt, theme.palette.surface, false);
+    }
+    UI::SafeArea::PopupSheetFit fit;
+    fit.height = sheet.sheetHeight;
+    fit.columnWidth = theme.referenceResolution.x;
+    fit.sideMargin = PopupSideMargin;
+    fit.cornerRadius = theme.radii.large;
+    fit.centered = sheet.centered;
+    rect->GetGameObject()->AddComponent<UI::SafeArea::PopupSheetSafeArea>()->SetFit(fit, skirt);
     const float pad = sheet.padding;
     frame.innerWidth = PopupInnerWidth(theme, pad);
     Label(rect, "Title",

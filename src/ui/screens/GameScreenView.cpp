@@ -136,6 +136,8 @@ void GameScreenView::TapCoinsAmountUpdatedCallback(Engine::Decimal amount) {
 
 void GameScreenView::GemsAmountUpdatedCallback(Engine::Decimal amount) {
     SetAmountLabel(_gemsLabel, amount);
+    // Any token change: the RUXO balance may have moved too.
+    SetAmountLabel(_gemsRuxoLabel, Wallet::GemsRuxo());
 }
 
 void GameScreenView::WelcomeBackCallback(Engine::Decimal amount) {
