@@ -2,6 +2,7 @@
 
 #include "core/DataStorage.h"
 #include "core/Helpers.h"
+#include "core/PlayerSettings.h"
 #include "core/Wallet.h"
 #include "economy/WelcomeBackBonusController.h"
 #include "engine/base/Log.h"
@@ -71,6 +72,8 @@ void GameScreenView::OnEnable() {
               [this](bool saved) { SaveStateChangedCallback(saved); });
     SaveStateChangedCallback(Game::Logic::Storage::DataStorage::IsSaved());
     SubscribeButtons();
+    // A new number notation shows at once.
+    Subscribe(Game::Logic::Settings::PlayerSettings::OnChanged(), [this] { ShowBalances(); });
 
     StopRoutine(_tapCoinsEarningSpeedUpdateCo);
     _tapCoinsEarningSpeedUpdateCo =
@@ -79,6 +82,10 @@ void GameScreenView::OnEnable() {
 
 void GameScreenView::Start() {
     ScreenView::Start();
+    ShowBalances();
+}
+
+void GameScreenView::ShowBalances() {
     SetAmountLabel(_tapCoinsLabel, Wallet::TapCoins());
     SetAmountLabel(_gemsLabel, Wallet::Gems());
     SetAmountLabel(_gemsRuxoLabel, Wallet::GemsRuxo());
@@ -108,7 +115,7 @@ void GameScreenView::SaveStateChangedCallback(bool saved) {
 
 void GameScreenView::SubscribeButtons() {
     using Open = void (Views::UIMediator::*)();
-    const std::array<std::pair<const Engine::Ref<Engine::UI::Button>*, Open>, 9> buttons{{
+    const std::array<std::pair<const Engine::Ref<Engine::UI::Button>*, Open>, 10> buttons{{
         {&_roomButton, &Views::UIMediator::OpenRoomPopup},
         {&_shopButton, &Views::UIMediator::OpenShopPopup},
         {&_skinButton, &Views::UIMediator::OpenSkinsPopup},
@@ -118,6 +125,7 @@ void GameScreenView::SubscribeButtons() {
         {&_investButton, &Views::UIMediator::OpenInvestPopup},
         {&_HscoreButton, &Views::UIMediator::OpenHScorePopup},
         {&_welcomeBackButton, &Views::UIMediator::OpenWelcomeBackPopup},
+        {&_settingsButton, &Views::UIMediator::OpenSettingsPopup},
     }};
     for (const auto& [ref, open] : buttons) {
         if (Engine::UI::Button* button = ref->Get()) {
