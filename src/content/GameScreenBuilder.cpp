@@ -211,6 +211,7 @@ UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, co
     hintBack->SetPill(true);
     RowLabel(hintRow, "Text", layout.hintText, theme.type.caption, palette.textOnDark);
 
+    Engine::UI::Text* saveNotice = ThemeWidgets::Notice(room, "SaveNotice", layout.saveNotice, theme);
     // While a welcome-back bonus waits it can be claimed from here (the sheet's X only closes the sheet).
     Engine::UI::Button* welcomeBack =
         ThemeWidgets::Button(room, "WelcomeBackButton", layout.welcomeBack, "", theme, palette.success,
@@ -256,6 +257,7 @@ UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, co
     view->SetTapCoinsLabel(coins);
     view->SetGemsLabel(gems);
     view->SetGemsRuxoLabel(gemsRuxo);
+    view->SetSaveNotice(saveNotice);
     return view;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/screens/GameScreenView.h"
 
+#include "core/DataStorage.h"
 #include "core/Helpers.h"
 #include "core/PlayerSettings.h"
 #include "core/Wallet.h"
@@ -68,6 +69,9 @@ void GameScreenView::OnEnable() {
     auto& welcomeBack = WelcomeBackBonusController::Instance();
     Subscribe(welcomeBack.OnTapCoinsChanged(), [this](Engine::Decimal v) { WelcomeBackCallback(v); });
     WelcomeBackCallback(welcomeBack.GetTapCoins());
+    Subscribe(Game::Logic::Storage::DataStorage::OnSaveStateChanged(),
+              [this](bool saved) { SaveStateChangedCallback(saved); });
+    SaveStateChangedCallback(Game::Logic::Storage::DataStorage::IsSaved());
     SubscribeButtons();
     // A new number notation shows at once.
     Subscribe(Game::Logic::Settings::PlayerSettings::OnChanged(), [this] { ShowBalances(); });
@@ -109,6 +113,13 @@ void GameScreenView::OnDisable() {
     StopRoutine(_tapCoinsEarningSpeedUpdateCo);
     _tapCoinsEarningSpeedUpdateCo = {};
     ScreenView::OnDisable();
+}
+
+void GameScreenView::SaveStateChangedCallback(bool saved) {
+    if (Engine::UI::Text* text = _saveNotice.Get()) {
+        text->SetText(Game::Logic::Storage::DataStorage::CannotSaveNotice);
+        text->GetGameObject()->Parent()->SetActive(!saved);
+    }
 }
 
 void GameScreenView::SubscribeButtons() {

@@ -49,6 +49,8 @@ public:
     void SetTapCoinsLabel(Engine::UI::Text* label) { _tapCoinsLabel = label; }
     void SetGemsLabel(Engine::UI::Text* label) { _gemsLabel = label; }
     void SetGemsRuxoLabel(Engine::UI::Text* label) { _gemsRuxoLabel = label; }
+    // The box (the text's parent) that says saving fails, shown while it does.
+    void SetSaveNotice(Engine::UI::Text* text) { _saveNotice = text; }
 
     Engine::UI::Button* RoomButton() const { return _roomButton.Get(); }
     Engine::UI::Button* SkinButton() const { return _skinButton.Get(); }
@@ -67,6 +69,7 @@ public:
     Engine::UI::Text* TapCoinsLabel() const { return _tapCoinsLabel.Get(); }
     Engine::UI::Text* GemsLabel() const { return _gemsLabel.Get(); }
     Engine::UI::Text* GemsRuxoLabel() const { return _gemsRuxoLabel.Get(); }
+    Engine::UI::Text* SaveNotice() const { return _saveNotice.Get(); }
     bool IsEarningSpeedRunning() const { return _tapCoinsEarningSpeedUpdateCo.IsRunning(); }
 
 protected:
@@ -81,6 +84,7 @@ private:
     void TapsPerSecondUpdateCallback(int tapsPerSecond);
     void TapBeganCallback();
     void TapEndedCallback();
+    void SaveStateChangedCallback(bool saved);
     void WelcomeBackCallback(Engine::Decimal amount);
     void ShowBalances();
     void ShowGoalsBadge();
@@ -109,6 +113,7 @@ private:
     Engine::Ref<Engine::UI::Text> _tapCoinsLabel;
     Engine::Ref<Engine::UI::Text> _gemsLabel;
     Engine::Ref<Engine::UI::Text> _gemsRuxoLabel;
+    Engine::Ref<Engine::UI::Text> _saveNotice;
     Engine::RoutineHandle _tapCoinsEarningSpeedUpdateCo;
 };
 
