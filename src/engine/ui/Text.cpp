@@ -70,6 +70,7 @@ Font* Text::GetFont() const {
 }
 
 void Text::Invalidate() {
+    Redraw::Changed(Redraw::Ui);
     _linesValid = false;
     _prefixValid = false;
     _preferredWidth = -1;

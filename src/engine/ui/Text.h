@@ -35,18 +35,18 @@ public:
     float FontSize() const { return _fontSize; }
     void SetFontSize(float size);
     TextAnchor Alignment() const { return _alignment; }
-    void SetAlignment(TextAnchor alignment) { _alignment = alignment; }
+    void SetAlignment(TextAnchor alignment) { Shown(_alignment, alignment); }
     HorizontalWrapMode HorizontalOverflow() const { return _horizontalOverflow; }
     void SetHorizontalOverflow(HorizontalWrapMode mode);
     VerticalWrapMode VerticalOverflow() const { return _verticalOverflow; }
-    void SetVerticalOverflow(VerticalWrapMode mode) { _verticalOverflow = mode; }
+    void SetVerticalOverflow(VerticalWrapMode mode) { Shown(_verticalOverflow, mode); }
     // Multiplies the font's line height.
     float LineSpacing() const { return _lineSpacing; }
     void SetLineSpacing(float spacing);
     // A copy of the text drawn first, offset in canvas units (the logo's darker edge).
     void SetTextShadow(Color color, Vector2 offset) {
-        _shadowColor = color;
-        _shadowOffset = offset;
+        Shown(_shadowColor, color);
+        Shown(_shadowOffset, offset);
     }
 
     // Every label of the runtime drawn this much larger where it still fits (1 = as authored).
@@ -81,8 +81,9 @@ public:
         bool caretVisible = false;
         Color caretColor = Color::Black();
         Color selectionColor{0.66f, 0.81f, 1.0f, 1.0f};
+        bool operator==(const Editing&) const = default;
     };
-    void SetEditing(const Editing& editing) { _editing = editing; }
+    void SetEditing(const Editing& editing) { Shown(_editing, editing); }
     const Editing& GetEditing() const { return _editing; }
     // Horizontal distance (canvas units) from the line's start to before the code point `index`.
     float CaretOffset(int index) const;
@@ -90,7 +91,7 @@ public:
     int IndexAtOffset(float x) const;
     // How far the single line is scrolled left so the caret stays visible (input fields).
     float ScrollOffset() const { return _scrollOffset; }
-    void SetScrollOffset(float offset) { _scrollOffset = offset; }
+    void SetScrollOffset(float offset) { Shown(_scrollOffset, offset); }
 
     void Draw(const GraphicDrawContext& context) override;
 
