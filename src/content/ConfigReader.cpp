@@ -1,5 +1,6 @@
 #include "content/ConfigReader.h"
 
+#include "content/GoalsConfigReader.h"
 #include "engine/base/Log.h"
 #include "engine/json/JsonReader.h"
 
@@ -204,6 +205,7 @@ ConfigLoadResult ConfigReader::Load(std::string_view rootFile) {
     RootDocument root;
     if (std::optional<Json> json = loader.Reader().ReadObjectFile(std::string(rootFile))) {
         loader.Reader().Read(*json, root);
+        root.config.SetGoalsConfig(GoalsConfigReader::Load());
     }
     ConfigLoadResult result;
     result.config = std::make_shared<const GlobalConfig>(std::move(root.config));

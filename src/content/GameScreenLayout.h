@@ -95,6 +95,8 @@ struct GameScreenLayout {
     std::string tapsPerSecondCaption = "taps per second";
     CanvasBox earningSpeed{{0.5f, 1}, {0.5f, 1}, {0, -288}, {700, 70}};
     std::string earningSpeedIcon = "coin";
+    // The notice that saving fails, above the hint.
+    CanvasBox saveNotice{{0.5f, 0}, {0.5f, 0}, {0, 136}, {960, 110}};
     // The hint over the lower part of the room.
     CanvasBox hint{{0.5f, 0}, {0.5f, 0}, {0, 60}, {560, 56}};
     std::string hintText = "Tap the house to earn coins";
@@ -128,6 +130,7 @@ struct GameScreenLayout {
                       JsonField("caption", &L::tapsPerSecondCaption)),
             JsonGroup("earningSpeed", Engine::JsonEmbed(&L::earningSpeed),
                       JsonField("icon", &L::earningSpeedIcon)),
+            JsonField("saveNotice", &L::saveNotice),
             JsonGroup("hint", Engine::JsonEmbed(&L::hint), JsonField("text", &L::hintText)),
             JsonGroup("welcomeBack", Engine::JsonEmbed(&L::welcomeBack),
                       JsonField("text", &L::welcomeBackText)),

@@ -5,6 +5,7 @@
 #include "economy/CharacterSettings.h"
 #include "economy/CreaturesConfig.h"
 #include "economy/DropLootConfig.h"
+#include "economy/GoalsConfig.h"
 #include "economy/LevelsOrderConfig.h"
 #include "economy/PassiveEarningSettings.h"
 #include "economy/ReinvestmentSettings.h"
@@ -18,6 +19,7 @@
 #include "ui/BonusesViewSettings.h"
 
 #include <memory>
+#include <utility>
 
 namespace Brisko::Content {
 
@@ -51,8 +53,11 @@ public:
     const Game::Logic::TapVisualization::TapVisualizationSettings& TapVisualizationSettings() const {
         return _tapVisualizationSettings;
     }
+    const Game::Logic::Goals::GoalsConfig& GoalsConfig() const { return _goalsConfig; }
     // The additional bonus, in percent, that each pet adds to a tap.
     float PetLevelBonusPercent() const { return _petLevelBonusPercent; }
+    // The goals come from a file of their own (GoalsConfigReader); the loader sets them.
+    void SetGoalsConfig(Game::Logic::Goals::GoalsConfig goals) { _goalsConfig = std::move(goals); }
 
     // Every section is an object in place or the name of a file beside the root file.
     static constexpr auto JsonFields() {
@@ -94,6 +99,7 @@ private:
     Game::Logic::Reinvestment::ReinvestmentSettings _reinvestmentSettings;
     UI::Bonuses::BonusesViewSettings _bonusesViewSettings;
     Game::Logic::TapVisualization::TapVisualizationSettings _tapVisualizationSettings;
+    Game::Logic::Goals::GoalsConfig _goalsConfig;
     float _petLevelBonusPercent = 40;
 };
 
