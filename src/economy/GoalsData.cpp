@@ -1,7 +1,5 @@
 #include "economy/GoalsData.h"
 
-#include "engine/json/JsonReader.h"
-
 #include <algorithm>
 
 namespace Brisko::Game::Logic::Goals {
@@ -15,15 +13,6 @@ void GoalsData::SetClaimed(const std::string& id) {
         _claimed.push_back(id);
         MarkDirty();
     }
-}
-
-void GoalsData::WriteJson(Storage::Json& json) const {
-    json.update(Engine::ToJson(*this));
-}
-
-void GoalsData::ReadJson(const Storage::Json& json) {
-    Engine::JsonReader reader(StoreKey);
-    reader.Read(json, *this);
 }
 
 }  // namespace Brisko::Game::Logic::Goals

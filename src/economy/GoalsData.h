@@ -9,7 +9,7 @@
 
 namespace Brisko::Game::Logic::Goals {
 
-class GoalsData : public Storage::Data {
+class GoalsData : public Storage::Record<GoalsData> {
 public:
     static constexpr const char* StoreKey = "GoalsData";
 
@@ -19,10 +19,6 @@ public:
     static constexpr auto JsonFields() {
         return Engine::JsonTable(Engine::JsonField("_claimed", &GoalsData::_claimed));
     }
-
-    std::string_view TypeName() const override { return StoreKey; }
-    void WriteJson(Storage::Json& json) const override;
-    void ReadJson(const Storage::Json& json) override;
 
 private:
     std::vector<std::string> _claimed;

@@ -489,9 +489,7 @@ TEST_F(DataStorageTest, TheNoticeTellsHowADamagedStoreWasHealed) {
          },
          false, "Your saved game was damaged and could not be restored; a new game has started.", 0},
         {"the write-ahead log removed", [](const fs::path& store) { fs::remove(store / "prefs.db-wal"); },
-         true,
-         "Your latest progress could not be read; the game goes on from 2024-05-17 10:00.",
-         100},
+         true, "Your latest progress could not be read; the game goes on from 2024-05-17 10:00.", 100},
     };
     auto coins = [] { return DataStorage::Get<Currencies::WalletData>()->TapCoinsAmount(); };
     for (const Case& c : cases) {
