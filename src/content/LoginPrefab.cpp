@@ -243,9 +243,15 @@ Login* LoginPrefab::BuildForm(RectTransform* area, Text* loginHint) {
 
     Card pAddress(look, area, "pAddress", "Your wallet", false);
     v.pAddress = pAddress.Object();
-    // A caption and the value, which breaks over two lines: the whole key must be readable.
+    // A caption and the value in the mono font, in groups that wrap between them: the whole key must be
+    // readable, character by character; a sentence under it says what it is.
     v.txtAddress = pAddress.AddText("txtAddress", look.walletSize * 3.6f, look.walletSize);
     v.txtPK = pAddress.AddText("txtPK", look.walletSize * 3.6f, look.walletSize);
+    for (const Engine::Ref<Text>& value : {v.txtAddress, v.txtPK}) {
+        value->SetFontStyle(Engine::UI::FontStyle::Mono);
+        value->SetAlignment(TextAnchor::MiddleLeft);
+    }
+    pAddress.AddText("txtKeyNote", look.hintSize * 3.6f, look.hintSize)->SetText(Login::KeyNote);
     v.btnRevealPK = pAddress.AddButton(
         "btnRevealPK", Login::RevealLabel, [login] { login->revealPK(); }, false);
     pAddress.AddButtonPair(
