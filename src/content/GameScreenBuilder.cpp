@@ -1,6 +1,7 @@
 #include "content/GameScreenBuilder.h"
 
 #include "content/CanvasBuilder.h"
+#include "content/ExtrasLayout.h"
 #include "content/GameScreenWidgets.h"
 #include "content/ThemeWidgets.h"
 #include "core/Helpers.h"
@@ -210,10 +211,18 @@ UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, co
     hintBack->SetPill(true);
     RowLabel(hintRow, "Text", layout.hintText, theme.type.caption, palette.textOnDark);
 
+    Engine::UI::Text* saveNotice = ThemeWidgets::Notice(room, "SaveNotice", layout.saveNotice, theme);
     // While a welcome-back bonus waits it can be claimed from here (the sheet's X only closes the sheet).
     Engine::UI::Button* welcomeBack =
         ThemeWidgets::Button(room, "WelcomeBackButton", layout.welcomeBack, "", theme, palette.success,
                              palette.successEdge, theme.type.label);
+
+    // The settings gear at the room's top right corner.
+    const SettingsButtonLayout gear = ExtrasLayout::Load().settingsButton;
+    ExtrasLayout::EnsureIcons();
+    Engine::UI::Button* settings =
+        Widgets::RoundButton(room, "SettingsButton", {{1, 1}, {1, 1}, gear.position, {gear.size, gear.size}},
+                             gear.icon, theme, layout.colors.buttonFace, layout.colors.buttonEdge);
 
     // The buttons share the footer's width equally, in the file's order.
     RectTransform* buttons = ThemeWidgets::Fill(footer, "Buttons");
@@ -229,11 +238,13 @@ UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, co
         Assign(*view, spec.kind, FooterButton(buttons, spec, theme, layout));
     }
     view->SetWelcomeBackButton(welcomeBack, layout.welcomeBackText);
+    view->SetSettingsButton(settings);
     view->SetTapPerSecondLabel(taps);
     view->SetTapCoinsEarningSpeedLabel(speed);
     view->SetTapCoinsLabel(coins);
     view->SetGemsLabel(gems);
     view->SetGemsRuxoLabel(gemsRuxo);
+    view->SetSaveNotice(saveNotice);
     return view;
 }
 
