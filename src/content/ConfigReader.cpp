@@ -1,5 +1,6 @@
 #include "content/ConfigReader.h"
 
+#include "content/GoalsConfigReader.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 
@@ -841,11 +842,15 @@ void ConfigReader::ReadPassiveEarning(const Json& json, const std::string& path,
 
 void ConfigReader::ReadWelcomeBack(const Json& json, const std::string& path,
                                    WelcomeBack::WelcomeBackBonusSettings& out) {
-    CheckMembers(json, path, {"minTimeMinutes", "maxTimeMinutes", "minEarning", "maxEarning"});
+    CheckMembers(json, path,
+                 {"minTimeMinutes", "maxTimeMinutes", "minEarning", "maxEarning", "investmentsPercent",
+                  "investmentsMaxHours"});
     Int(json, "minTimeMinutes", path, out._minTimeMinutes, 0);
     Int(json, "maxTimeMinutes", path, out._maxTimeMinutes, 0);
     Int(json, "minEarning", path, out._minEarning, 0);
     Int(json, "maxEarning", path, out._maxEarning, 0);
+    Int(json, "investmentsPercent", path, out._investmentsPercent, 0, 100);
+    Int(json, "investmentsMaxHours", path, out._investmentsMaxHours, 0, 24 * 365);
     // The bonus interpolates between the two times, dividing by their difference.
     if (out._minTimeMinutes >= out._maxTimeMinutes) {
         Error(Join(path, "maxTimeMinutes"),
@@ -974,6 +979,7 @@ ConfigLoadResult ConfigReader::Load(std::string_view rootFile) {
     if (std::optional<Json> root = reader.ReadFile(reader._file)) {
         if (root->is_object()) {
             reader.ReadGlobal(*root, *config);
+            config->_goalsConfig = GoalsConfigReader::Load();
         } else {
             reader.Error("", fmt::format("expected an object at the top, found {0}", KindOf(*root)));
         }

@@ -4,9 +4,11 @@
 #include "content/ConfigReader.h"
 #include "content/GameScreenBuilder.h"
 #include "content/GameplayScene.h"
+#include "content/GoalsPopupBuilder.h"
 #include "content/InfoPopupsBuilder.h"
 #include "content/LoginPrefab.h"
 #include "content/ProgressPopupsBuilder.h"
+#include "content/SettingsPopupBuilder.h"
 #include "content/ShopPopupsBuilder.h"
 #include "core/GameCore.h"
 #include "core/GameSceneContext.h"
@@ -95,6 +97,8 @@ void RegisterGameScenes(Engine::Runtime& runtime, std::shared_ptr<const GlobalCo
     GameScreenBuilder::Register();
     ProgressPopupsBuilder::Register();
     InfoPopupsBuilder::Register();
+    SettingsPopupBuilder::Register();
+    GoalsPopupBuilder::Register();
     ShopPopupsBuilder::Register();
     // One configuration for the run, shared by both scenes.
     auto runConfig = std::make_shared<std::shared_ptr<const GlobalConfig>>(std::move(config));

@@ -3,6 +3,7 @@
 #include "content/CanvasBuilder.h"
 #include "content/GameScreenWidgets.h"
 #include "content/ThemeWidgets.h"
+#include "content/WelcomeBackReceiptBuilder.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -92,12 +93,17 @@ UI::Popups::WelcomeBackPopupView* InfoPopupsBuilder::BuildWelcomeBackPopup(
         panel, "EarnLabel", {{0, 0.5f}, {0, 0.5f}, {200, 0}, {frame.innerWidth - 240, 160}}, "0",
         theme.type.numberLarge, palette.text, TextAnchor::MiddleLeft);
 
+    // What the amount is made of, under it.
+    UI::Popups::WelcomeBackPopupView::Receipt receipt = WelcomeBackReceiptBuilder::Build(
+        frame.sheet, theme, top + 340, frame.innerWidth, ExtrasLayout::Load().receipt);
+
     Engine::UI::Button* claim = BottomButton(frame, layout.frame, theme, "ClaimButton", layout.claimLabel,
                                              palette.success, palette.successEdge);
     auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::WelcomeBackPopupView>();
     view->SetCloseButton(frame.closeButton);
     view->SetEarnLabel(earn);
     view->SetClaimButton(claim);
+    view->SetReceipt(std::move(receipt));
     // The doubled claim is not offered, so its button is not built.
     return view;
 }

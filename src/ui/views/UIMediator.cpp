@@ -62,6 +62,14 @@ void UIMediator::OpenHScorePopup() {
     OpenPopup(Popup::HScore);
 }
 
+void UIMediator::OpenSettingsPopup() {
+    OpenPopup(Popup::Settings);
+}
+
+void UIMediator::OpenGoalsPopup() {
+    OpenPopup(Popup::Goals);
+}
+
 void UIMediator::OpenPopup(Popup popup) {
     _popupManager->OpenPopup(popup, true);
 }

@@ -32,6 +32,8 @@ public:
     void OpenWelcomeBackPopup();
     void OpenInvestPopup();
     void OpenHScorePopup();
+    void OpenSettingsPopup();
+    void OpenGoalsPopup();
 
 private:
     void OpenPopup(Popup popup);
