@@ -4,6 +4,7 @@
 #include "core/Helpers.h"
 #include "core/PlayerSettings.h"
 #include "core/Wallet.h"
+#include "economy/GoalsController.h"
 #include "economy/WelcomeBackBonusController.h"
 #include "engine/base/Log.h"
 #include "touch/GameTouchSpace.h"
@@ -74,6 +75,8 @@ void GameScreenView::OnEnable() {
     SubscribeButtons();
     // A new number notation shows at once.
     Subscribe(Game::Logic::Settings::PlayerSettings::OnChanged(), [this] { ShowBalances(); });
+    Subscribe(Game::Logic::Goals::GoalsController::Instance().OnClaimed(), [this] { ShowGoalsBadge(); });
+    ShowGoalsBadge();
 
     StopRoutine(_tapCoinsEarningSpeedUpdateCo);
     _tapCoinsEarningSpeedUpdateCo =
@@ -83,6 +86,12 @@ void GameScreenView::OnEnable() {
 void GameScreenView::Start() {
     ScreenView::Start();
     ShowBalances();
+}
+
+void GameScreenView::ShowGoalsBadge() {
+    if (Engine::GameObject* badge = _goalsBadge.Get()) {
+        badge->SetActive(Game::Logic::Goals::GoalsController::Instance().ReadyCount() > 0);
+    }
 }
 
 void GameScreenView::ShowBalances() {
@@ -115,7 +124,7 @@ void GameScreenView::SaveStateChangedCallback(bool saved) {
 
 void GameScreenView::SubscribeButtons() {
     using Open = void (Views::UIMediator::*)();
-    const std::array<std::pair<const Engine::Ref<Engine::UI::Button>*, Open>, 10> buttons{{
+    const std::array<std::pair<const Engine::Ref<Engine::UI::Button>*, Open>, 11> buttons{{
         {&_roomButton, &Views::UIMediator::OpenRoomPopup},
         {&_shopButton, &Views::UIMediator::OpenShopPopup},
         {&_skinButton, &Views::UIMediator::OpenSkinsPopup},
@@ -126,6 +135,7 @@ void GameScreenView::SubscribeButtons() {
         {&_HscoreButton, &Views::UIMediator::OpenHScorePopup},
         {&_welcomeBackButton, &Views::UIMediator::OpenWelcomeBackPopup},
         {&_settingsButton, &Views::UIMediator::OpenSettingsPopup},
+        {&_goalsButton, &Views::UIMediator::OpenGoalsPopup},
     }};
     for (const auto& [ref, open] : buttons) {
         if (Engine::UI::Button* button = ref->Get()) {
@@ -189,6 +199,7 @@ Engine::Routine<> GameScreenView::TapCoinsEarningSpeedUpdateCo(float interval) {
         const Engine::Decimal previous = Wallet::TapCoins();
         const Engine::Decimal previousBonuses = Wallet::BonusTapCoinsReceived();
         co_await Engine::WaitForSeconds{interval};
+        ShowGoalsBadge();
         // One-off bonuses (a claimed welcome-back bonus, a drone's coins) are not a rate of earning.
         const Engine::Decimal bonuses = Wallet::BonusTapCoinsReceived() - previousBonuses;
         const Engine::Decimal speed = (Wallet::TapCoins() - previous - bonuses) / seconds;

@@ -6,6 +6,7 @@
 #include "engine/base/Decimal.h"
 #include "engine/base/Event.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -36,6 +37,11 @@ public:
     void SetInvestButton(Engine::UI::Button* button) { _investButton = button; }
     void SetHscoreButton(Engine::UI::Button* button) { _HscoreButton = button; }
     void SetSettingsButton(Engine::UI::Button* button) { _settingsButton = button; }
+    // Opens the goals; `badge` shows while a goal is ready to claim.
+    void SetGoalsButton(Engine::UI::Button* button, Engine::GameObject* badge) {
+        _goalsButton = button;
+        _goalsBadge = badge;
+    }
     // Shown while a welcome-back bonus waits, its label `format` with the amount for {0}; opens the sheet.
     void SetWelcomeBackButton(Engine::UI::Button* button, std::string format);
     void SetTapPerSecondLabel(Engine::UI::Text* label) { _tapPerSecondLabel = label; }
@@ -55,6 +61,8 @@ public:
     Engine::UI::Button* InvestButton() const { return _investButton.Get(); }
     Engine::UI::Button* HscoreButton() const { return _HscoreButton.Get(); }
     Engine::UI::Button* SettingsButton() const { return _settingsButton.Get(); }
+    Engine::UI::Button* GoalsButton() const { return _goalsButton.Get(); }
+    Engine::GameObject* GoalsBadge() const { return _goalsBadge.Get(); }
     Engine::UI::Button* WelcomeBackButton() const { return _welcomeBackButton.Get(); }
     Engine::UI::Text* TapPerSecondLabel() const { return _tapPerSecondLabel.Get(); }
     Engine::UI::Text* TapCoinsEarningSpeedLabel() const { return _tapCoinsEarningSpeedLabel.Get(); }
@@ -79,6 +87,7 @@ private:
     void SaveStateChangedCallback(bool saved);
     void WelcomeBackCallback(Engine::Decimal amount);
     void ShowBalances();
+    void ShowGoalsBadge();
     // Each screen button opens its popup while the screen is enabled.
     void SubscribeButtons();
     Engine::Routine<> TapCoinsEarningSpeedUpdateCo(float interval);
@@ -95,6 +104,8 @@ private:
     Engine::Ref<Engine::UI::Button> _investButton;
     Engine::Ref<Engine::UI::Button> _HscoreButton;
     Engine::Ref<Engine::UI::Button> _settingsButton;
+    Engine::Ref<Engine::UI::Button> _goalsButton;
+    Engine::Ref<Engine::GameObject> _goalsBadge;
     Engine::Ref<Engine::UI::Button> _welcomeBackButton;
     std::string _welcomeBackFormat;
     Engine::Ref<Engine::UI::Text> _tapPerSecondLabel;
