@@ -18,6 +18,7 @@
 #include "ui/safearea/GameScreenFooterSafeArea.h"
 #include "ui/safearea/GameScreenHeaderSafeArea.h"
 #include "ui/screens/GameScreenView.h"
+#include "ui/screens/TapFeedback.h"
 
 namespace Brisko::Content {
 
@@ -160,12 +161,13 @@ void GameScreenBuilder::Register() {
     }
     done = true;
     CanvasBuilder::AddCanvasPart(CanvasPartName, [](CanvasBuildContext& context) {
-        Build(context.screens, context.theme, GameScreenLayout::Load());
+        Build(context.screens, context.theme, GameScreenLayout::Load(), EffectsConfig::Load());
     });
 }
 
 UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, const Theme& theme,
-                                                      const GameScreenLayout& layout) {
+                                                      const GameScreenLayout& layout,
+                                                      const EffectsConfig& effects) {
     Widgets::EnsureIcons();
     const ThemePalette& palette = theme.palette;
     RectTransform* root = ThemeWidgets::Fill(screens, "GameScreen");
@@ -215,6 +217,9 @@ UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, co
     Engine::UI::Button* welcomeBack =
         ThemeWidgets::Button(room, "WelcomeBackButton", layout.welcomeBack, "", theme, palette.success,
                              palette.successEdge, theme.type.label);
+
+    room->GetGameObject()->AddComponent<UI::Screens::TapFeedback>(effects.tapText, effects.tapBurst);
+    coins->GetGameObject()->AddComponent<UI::Screens::CounterPop>(effects.counterPop);
 
     // The buttons share the footer's width equally, in the file's order.
     RectTransform* buttons = ThemeWidgets::Fill(footer, "Buttons");

@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "online/ShopController.h"
 #include "touch/SoundPlayController.h"
+#include "touch/TapVisualizer.h"
 #include "touch/TouchEarningController.h"
 #include "ui/BonusVisualizer.h"
 
@@ -24,8 +25,7 @@ GameSceneContext::~GameSceneContext() = default;
 
 // The order is load-bearing: touch earning is set to tapping before the saved boosts are re-activated (one
 // of them switches to holding), and the offline bonus is computed once the reinvestment multiplier is known
-// (the reinvestment bonus adds to it). Sounds come first, since any controller may play one. TapVisualizer
-// (last) joins here when it arrives.
+// (the reinvestment bonus adds to it). Sounds come first, since any controller may play one.
 void GameSceneContext::Start() {
     const Content::GlobalConfig& config = *_config;
     Sound::SoundPlayController::Instance().Initialize(config.SoundsConfig());
@@ -47,6 +47,8 @@ void GameSceneContext::Start() {
     // Drone loot announces its rewards through the bonus pop-ups of the interface.
     DropLoot::DropLootController::Instance().Initialize(config.DropLootConfig(),
                                                         Brisko::UI::Bonuses::BonusVisualizer::Instance());
+    TapVisualization::TapVisualizer::Instance().Initialize(config.TapsPerHoldPerSecond(),
+                                                           config.TapVisualizationSettings());
     _initialized = true;
 }
 
@@ -66,6 +68,7 @@ void GameSceneContext::OnDestroy() {
     Reinvestment::ReinvestmentController::Instance().Dispose();
     WelcomeBack::WelcomeBackBonusController::Instance().Dispose();
     DropLoot::DropLootController::Instance().Dispose();
+    TapVisualization::TapVisualizer::Instance().Dispose();
 }
 
 void GameSceneContext::EraseTapCoins() {

@@ -1,8 +1,9 @@
 #include "ui/BonusVisualizer.h"
 
 #include "engine/base/Log.h"
-#include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
+#include "touch/VFXController.h"
+#include "ui/BonusViewSpawner.h"
 
 namespace Brisko::UI::Bonuses {
 
@@ -18,24 +19,8 @@ std::string Where(const Engine::Transform* pivot) {
 
 }  // namespace
 
-void BonusVisualizer::SetSpawner(Engine::Component* spawner) {
-    _spawner = spawner;
-}
-
-void BonusVisualizer::SetDropCoinsEffect(Engine::Component* effect) {
-    _dropCoins = effect;
-}
-
-IBonusViewSpawner* BonusVisualizer::Spawner() const {
-    return dynamic_cast<IBonusViewSpawner*>(_spawner.Get());
-}
-
-IDropCoinsEffect* BonusVisualizer::DropCoins() const {
-    return dynamic_cast<IDropCoinsEffect*>(_dropCoins.Get());
-}
-
 void BonusVisualizer::GemsReceived(Engine::Transform* effectPivot, int gemsAmount, const std::string& text) {
-    if (IBonusViewSpawner* spawner = Spawner()) {
+    if (BonusViewSpawner* spawner = BonusViewSpawner::Instance()) {
         spawner->SpawnGemsBonus(effectPivot, gemsAmount, text);
         return;
     }
@@ -43,33 +28,29 @@ void BonusVisualizer::GemsReceived(Engine::Transform* effectPivot, int gemsAmoun
 }
 
 void BonusVisualizer::PlaneTextBonus(Engine::Transform* effectPivot, const std::string& text) {
-    TextBonus(effectPivot, text);
-}
-
-void BonusVisualizer::CoinsReceived(Engine::Transform* effectPivot, const std::string& text) {
-    if (IDropCoinsEffect* effect = DropCoins()) {
-        effect->PlayDropCoinsPS(CoinsParticles, effectPivot);
-    } else {
-        Engine::Log::DebugFormat("Bonus: {0} falling coins at {1}", CoinsParticles, Where(effectPivot));
-    }
-    TextBonus(effectPivot, text);
-}
-
-void BonusVisualizer::LotOfCoinsReceived(Engine::Transform* effectPivot, const std::string& text) {
-    if (IDropCoinsEffect* effect = DropCoins()) {
-        effect->PlayDropCoinsPS(LotOfCoinsParticles, effectPivot);
-    } else {
-        Engine::Log::DebugFormat("Bonus: {0} falling coins at {1}", LotOfCoinsParticles, Where(effectPivot));
-    }
-    TextBonus(effectPivot, text);
-}
-
-void BonusVisualizer::TextBonus(Engine::Transform* effectPivot, const std::string& text) {
-    if (IBonusViewSpawner* spawner = Spawner()) {
+    if (BonusViewSpawner* spawner = BonusViewSpawner::Instance()) {
         spawner->SpawnTextBonus(effectPivot, text);
         return;
     }
     Engine::Log::DebugFormat("Bonus: \"{0}\" at {1}", text, Where(effectPivot));
+}
+
+void BonusVisualizer::CoinsReceived(Engine::Transform* effectPivot, const std::string& text) {
+    DropCoins(effectPivot, CoinsParticles);
+    PlaneTextBonus(effectPivot, text);
+}
+
+void BonusVisualizer::LotOfCoinsReceived(Engine::Transform* effectPivot, const std::string& text) {
+    DropCoins(effectPivot, LotOfCoinsParticles);
+    PlaneTextBonus(effectPivot, text);
+}
+
+void BonusVisualizer::DropCoins(Engine::Transform* effectPivot, int particles) {
+    if (auto* vfx = Game::Logic::TapVisualization::VFXController::Instance()) {
+        vfx->PlayDropCoinsPS(particles, effectPivot);
+        return;
+    }
+    Engine::Log::DebugFormat("Bonus: {0} falling coins at {1}", particles, Where(effectPivot));
 }
 
 }  // namespace Brisko::UI::Bonuses
