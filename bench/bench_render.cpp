@@ -10,16 +10,32 @@
 // - BM_MainMenuFrame: the game's main menu canvas, built from its data files, drawn and submitted.
 // - BM_WindowedFramePeakMemory: peak resident memory of a process running 120 windowed frames at 60 fps; its
 //   peer is the same frame loop on the headless backend.
+// - BM_IdleMainMenuCpu, BM_IdleGameScreenCpu, BM_AnimatingGameScreenCpu: the whole game in its window (a
+// child
+//   process paced at 60 frames per second like the real one), the CPU time of all its threads (the software
+//   rasteriser's included) per second of wall time, on the main menu and the game screen left alone, and on
+//   the game screen with a tap on the house every 10 frames (coins, fountain, pop-ups); the last also per
+//   presented frame. Peer: BM_EmptyWindowCpu, an SDL window cleared and presented at 60 frames per second.
+//   The four run in interleaved rounds.
+// Submissions count the CPU time of every thread of this process and wait for the driver to finish the frame
+// inside the timer: on the software rasteriser most of a frame's cost is on its threads.
+#include "ChildProcess.h"
+#include "EmptyWindow.h"
+#include "Interleaved.h"
 #include "RatioReporter.h"
 #include "content/CanvasBuilder.h"
+#include "content/GameScenes.h"
+#include "content/GameStore.h"
 #include "content/LoginPrefab.h"
 #include "core/RoutineRunner.h"
+#include "core/Scene.h"
 #include "engine/assets/Assets.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Log.h"
 #include "engine/display/Display.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderList.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
@@ -153,11 +169,8 @@ void BuildAndSubmit(benchmark::State& state, bool batching) {
     for (auto _ : state) {
         BuildFrame(list, *fonts.regular, *fonts.bold);
         backend->Renderer().Render(list, backend->DrawableWidth(), backend->DrawableHeight());
-        // Let the driver take the commands, but do not wait for the software rasteriser to finish them.
-        glFlush();
-        state.PauseTiming();
+        // The driver's work counts too: the software rasteriser's threads finish the frame in the timer.
         glFinish();
-        state.ResumeTiming();
     }
     state.counters["draw_calls"] = backend->Stats().drawCalls;
     state.counters["draw_calls_2d"] = backend->Stats().batches2D;
@@ -193,8 +206,8 @@ void BM_BuildAndSubmit(benchmark::State& state) {
 void BM_BuildAndSubmitUnbatched(benchmark::State& state) {
     BuildAndSubmit(state, false);
 }
-BENCHMARK(BM_BuildAndSubmit)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BuildAndSubmitUnbatched)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildAndSubmit)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildAndSubmitUnbatched)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // The meshes of BuildFrame alone (the world pass that the toolkit canvases draw over).
 void AddMeshes(RenderList& list) {
@@ -280,10 +293,7 @@ void SubmitCanvasFrames(benchmark::State& state, SdlBackend& backend, bool withM
     for (auto _ : state) {
         build();
         backend.Renderer().Render(list, backend.DrawableWidth(), backend.DrawableHeight());
-        glFlush();
-        state.PauseTiming();
         glFinish();
-        state.ResumeTiming();
     }
     state.counters["ui_items"] = static_cast<double>(list.UiItems().size());
     state.counters["draw_calls"] = backend.Stats().drawCalls;
@@ -336,8 +346,8 @@ void BM_ToolkitCanvasBuildAndSubmit(benchmark::State& state) {
 void BM_ToolkitCanvasBuildAndSubmitUnbatched(benchmark::State& state) {
     ToolkitCanvasBuildAndSubmit(state, false);
 }
-BENCHMARK(BM_ToolkitCanvasBuildAndSubmit)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ToolkitCanvasBuildAndSubmitUnbatched)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ToolkitCanvasBuildAndSubmit)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ToolkitCanvasBuildAndSubmitUnbatched)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_MainMenuFrame(benchmark::State& state) {
     Log::SetMinimumConsoleLevel(LogLevel::Warning);
@@ -357,7 +367,7 @@ void BM_MainMenuFrame(benchmark::State& state) {
     runtime.Step();
     SubmitCanvasFrames(state, *backend, false);
 }
-BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainMenuFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // Runs this program again in a child mode and reads the numbers it prints on its last line.
 bool RunChild(const char* mode, double& wallMs, std::string& output) {
@@ -524,6 +534,124 @@ int FrameLoopChild(bool windowed, bool empty = false) {
     return 0;
 }
 
+// ---- whole-process CPU of the game's window
+// ----------------------------------------------------------------
+
+constexpr const char* CpuChildFlag = "--cpu-child";
+constexpr int CpuWarmUpFrames = 90;
+constexpr int CpuMeasuredFrames = 120;
+constexpr int CpuRounds = 5;
+
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Runs `frame` for the warm-up, then measures the measured frames; prints "cpu <seconds> <wall> <presented>".
+template <class Frame, class Presented>
+int MeasureCpu(Frame frame, Presented presented) {
+    for (int i = 0; i < CpuWarmUpFrames; ++i) {
+        frame();
+    }
+    const double cpu0 = ProcessCpuSeconds();
+    const auto wall0 = std::chrono::steady_clock::now();
+    const int presented0 = presented();
+    for (int i = 0; i < CpuMeasuredFrames; ++i) {
+        frame();
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    std::printf("cpu %.6f %.6f %d\n", ProcessCpuSeconds() - cpu0, wall, presented() - presented0);
+    std::fflush(stdout);
+    return 0;
+}
+
+int EmptyWindowCpuChild() {
+    // The window loop owns its frames: measure around it from its frame callback.
+    double cpu0 = 0;
+    std::chrono::steady_clock::time_point wall0;
+    const bool ran = BenchSupport::RunEmptyWindow(CpuWarmUpFrames + CpuMeasuredFrames, [&](int frame) {
+        if (frame == CpuWarmUpFrames - 1) {
+            cpu0 = ProcessCpuSeconds();
+            wall0 = std::chrono::steady_clock::now();
+        } else if (frame == CpuWarmUpFrames + CpuMeasuredFrames - 1) {
+            const double wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+            std::printf("cpu %.6f %.6f %d\n", ProcessCpuSeconds() - cpu0, wall, CpuMeasuredFrames);
+            std::fflush(stdout);
+        }
+    });
+    return ran ? 0 : 1;
+}
+
+// The game booted on the shipped data in its window (a fresh store), on the main menu or the game screen.
+int GameCpuChild(const std::string& scene) {
+    Log::SetMinimumConsoleLevel(LogLevel::Warning);
+    SdlBackendOptions options = OffscreenOptions();
+    if (scene == "animating-game-screen") {
+        // A tap on the room every 10 frames, from the first frame of the game screen on.
+        for (int frame = CpuWarmUpFrames; frame < 10000; frame += 10) {
+            InputScript::Action down;
+            down.frame = frame;
+            down.kind = InputScript::Kind::Down;
+            down.position = {270, 400};
+            options.script.Add(down);
+            InputScript::Action up = down;
+            up.frame = frame + 1;
+            up.kind = InputScript::Kind::Up;
+            options.script.Add(up);
+        }
+    }
+    auto backend = SdlBackend::Create(options);
+    if (!backend) {
+        return 1;
+    }
+    BenchSupport::ScratchDir store;
+    RenderList frameList;
+    Runtime runtime(RuntimeOptions{}, std::move(backend));
+    runtime.SetPrefs(std::shared_ptr<PreferenceStore>(Brisko::Content::OpenGameStore(store.Path())));
+    runtime.SetRenderTarget(&frameList);
+    int presented = 0;
+    runtime.OnFramePresented.Add([&presented] { ++presented; });
+    Brisko::Content::RegisterGameScenes(runtime);
+    runtime.Scenes().LoadScene(static_cast<int>(Brisko::Game::Logic::Core::Scene::Boot));
+    runtime.Scenes().ProcessPendingLoad();
+    for (int i = 0; i < 5; ++i) {
+        runtime.Step();
+    }
+    if (scene != "main-menu") {
+        Brisko::UI::Views::UIMediator::Instance()->ShowGameScreen();
+    }
+    return MeasureCpu([&runtime] { runtime.Step(); }, [&presented] { return presented; });
+}
+
+std::optional<BenchSupport::Sample> MeasureCpuChild(const std::string& scene) {
+    BenchSupport::Sample sample;
+    const auto result = BenchSupport::RunChild(
+        {BenchSupport::SelfPath(), CpuChildFlag, scene}, {}, [&](const std::string& line, double) {
+            double cpu = 0, wall = 0;
+            int presented = 0;
+            if (std::sscanf(line.c_str(), "cpu %lf %lf %d", &cpu, &wall, &presented) == 3 && wall > 0) {
+                sample["seconds"] = cpu / wall;
+                sample["cpu_ms_per_s"] = cpu / wall * 1000.0;
+                sample["presented_per_s"] = presented / wall;
+                sample["cpu_ms_per_presented"] = presented > 0 ? cpu * 1000.0 / presented : 0.0;
+            }
+        });
+    if (!result.started || result.exitCode != 0 || sample.empty()) {
+        return std::nullopt;
+    }
+    return sample;
+}
+
+void AddCpuContenders(BenchSupport::Interleaved& rounds) {
+    rounds.Add("BM_EmptyWindowCpu", [] { return MeasureCpuChild("empty-window"); });
+    rounds.Add("BM_IdleMainMenuCpu", [] { return MeasureCpuChild("main-menu"); });
+    rounds.Add("BM_IdleGameScreenCpu", [] { return MeasureCpuChild("game-screen"); });
+    rounds.Add("BM_AnimatingGameScreenCpu", [] { return MeasureCpuChild("animating-game-screen"); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -539,6 +667,11 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--headless-loop-child") == 0) {
         return FrameLoopChild(false);
     }
+    if (argc == 3 && std::strcmp(argv[1], CpuChildFlag) == 0) {
+        return std::strcmp(argv[2], "empty-window") == 0 ? EmptyWindowCpuChild() : GameCpuChild(argv[2]);
+    }
+    static BenchSupport::Interleaved cpuRounds(CpuRounds);
+    AddCpuContenders(cpuRounds);
     return BenchSupport::RunBenchmarks(
         argc, argv,
         [](const BenchSupport::RatioReporter& r) {
@@ -554,6 +687,18 @@ int main(int argc, char** argv) {
                    "ms");
             r.Goal("canvas draw calls", r.Counter("BM_ToolkitCanvasBuildAndSubmit", "draw_calls"), 20,
                    "calls");
+            for (const char* ours :
+                 {"BM_IdleMainMenuCpu", "BM_IdleGameScreenCpu", "BM_AnimatingGameScreenCpu"}) {
+                r.CounterRatio(ours, "cpu_ms_per_s", "ms/s", ours, "BM_EmptyWindowCpu", "empty SDL window");
+            }
+            const auto empty = r.Counter("BM_EmptyWindowCpu", "cpu_ms_per_s");
+            for (const char* idle : {"BM_IdleMainMenuCpu", "BM_IdleGameScreenCpu"}) {
+                const auto ours = r.Counter(idle, "cpu_ms_per_s");
+                r.Goal(idle, ours && empty ? std::optional<double>(*ours / *empty) : std::nullopt, 1.5,
+                       "x the empty window");
+            }
+            r.Goal("animating game screen, CPU per presented frame",
+                   r.Counter("BM_AnimatingGameScreenCpu", "cpu_ms_per_presented"), 8, "ms");
         },
         BenchSupport::RatioReporter::Clock::Cpu);
 }

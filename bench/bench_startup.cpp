@@ -9,12 +9,13 @@
 //   (`brisko --headless` adds the loading of the window libraries before it hands over, about 25 ms).
 // The game also runs with Mesa's shader cache off, so the first (cold) shader compile shows separately; the
 // child reports how long its window and context took and how much of it went to building the shaders.
+// The four are measured in interleaved rounds (see Interleaved.h); ratios are of medians.
 
 #include "ChildProcess.h"
+#include "EmptyWindow.h"
+#include "Interleaved.h"
 #include "RatioReporter.h"
 
-#include <GLES3/gl3.h>
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include "app/SessionSummary.h"
 
@@ -28,124 +29,72 @@ namespace {
 
 constexpr const char* EmptyWindowFlag = "--empty-window";
 constexpr int Frames = 60;
+constexpr int Rounds = 7;
 
-// The peer: what any SDL + GLES program pays to show its first frame.
 int RunEmptyWindow() {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window =
-        SDL_CreateWindow("peer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
-    if (context == nullptr) {
-        return 1;
-    }
-    for (int frame = 0; frame < Frames; ++frame) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-        }
-        glClearColor(0.16f, 0.12f, 0.24f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        SDL_GL_SwapWindow(window);
+    const bool ran = BenchSupport::RunEmptyWindow(Frames, [](int frame) {
         if (frame == 0) {
-            glFinish();
             std::printf("startup: first frame presented\n");
             std::fflush(stdout);
         }
-        SDL_Delay(16);
+    });
+    if (!ran) {
+        return 1;
     }
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     std::printf("%s%ld KiB\n", BenchSupport::PeakMemoryPrefix,
                 Brisko::App::SessionSummary::PeakResidentKiB());
     return 0;
 }
 
-struct Startup {
-    double seconds = 0;  // spawn to the marker line
-    double windowMs = 0;
-    double shadersMs = 0;
-};
-
-// Runs the child until it ends; the iteration's time is spawn -> the line starting with `marker`.
-void MeasureStartup(benchmark::State& state, const std::vector<std::string>& argv,
-                    const std::vector<std::string>& environment, const std::string& marker) {
+// One start of the child; its time is spawn -> the line starting with `marker`.
+std::optional<BenchSupport::Sample> MeasureStartup(const std::vector<std::string>& argv,
+                                                   const std::vector<std::string>& environment,
+                                                   const std::string& marker) {
     static const std::regex detail(R"(window and GL context ([0-9.]+) ms, of which shaders ([0-9.]+) ms)");
-    // One untimed run first: the timed ones are a returning player's starts (store and device key exist; the
-    // first run also creates them, with their syncs to disk).
-    BenchSupport::RunChild(argv, environment);
-    long peak = 0;
-    double windowMs = 0, shadersMs = 0;
-    int runs = 0;
-    for (auto _ : state) {
-        Startup startup;
-        bool seen = false;
-        const BenchSupport::ChildResult result =
-            BenchSupport::RunChild(argv, environment, [&](const std::string& line, double at) {
-                if (!seen && line.rfind(marker, 0) == 0) {
-                    seen = true;
-                    startup.seconds = at;
-                    std::smatch m;
-                    if (std::regex_search(line, m, detail)) {
-                        startup.windowMs = std::stod(m[1].str());
-                        startup.shadersMs = std::stod(m[2].str());
-                    }
+    BenchSupport::Sample sample;
+    bool seen = false;
+    const BenchSupport::ChildResult result =
+        BenchSupport::RunChild(argv, environment, [&](const std::string& line, double at) {
+            if (!seen && line.rfind(marker, 0) == 0) {
+                seen = true;
+                sample["seconds"] = at;
+                std::smatch m;
+                if (std::regex_search(line, m, detail)) {
+                    sample["window_ms"] = std::stod(m[1].str());
+                    sample["shaders_ms"] = std::stod(m[2].str());
                 }
-            });
-        if (!result.started || result.exitCode != 0 || !seen || result.peakRssKiB <= 0) {
-            state.SkipWithError(("the child did not start or report: " + argv[0]).c_str());
-            return;
-        }
-        state.SetIterationTime(startup.seconds);
-        peak = std::max(peak, result.peakRssKiB);
-        windowMs += startup.windowMs;
-        shadersMs += startup.shadersMs;
-        ++runs;
+            }
+        });
+    if (!result.started || result.exitCode != 0 || !seen || result.peakRssKiB <= 0) {
+        return std::nullopt;
     }
-    state.counters["peak_rss_MiB"] = static_cast<double>(peak) / 1024.0;
-    if (runs > 0 && windowMs > 0) {
-        state.counters["window_ms"] = windowMs / runs;
-        state.counters["shaders_ms"] = shadersMs / runs;
-    }
+    sample["peak_rss_MiB"] = static_cast<double>(result.peakRssKiB) / 1024.0;
+    return sample;
 }
 
-std::vector<std::string> GameWindow(const BenchSupport::ScratchDir& dir) {
-    return {BRISKO_GAME_PROGRAM, "--frames", std::to_string(Frames), "--data-dir", dir.Path().string()};
+// A returning player's starts: the warm-up round creates the store and the device key with their syncs.
+void AddStarts(BenchSupport::Interleaved& starts) {
+    static BenchSupport::ScratchDir warmDir, coldDir, headlessDir;
+    const auto game = [](const BenchSupport::ScratchDir& dir) {
+        return std::vector<std::string>{BRISKO_GAME_PROGRAM, "--frames", std::to_string(Frames), "--data-dir",
+                                        dir.Path().string()};
+    };
+    starts.Add("BM_EmptyWindowStartup", [] {
+        return MeasureStartup({BenchSupport::SelfPath(), EmptyWindowFlag}, {},
+                              "startup: first frame presented");
+    });
+    starts.Add("BM_HeadlessBootStartup", [] {
+        return MeasureStartup({BRISKO_HEADLESS_PROGRAM, "--fixed-step", "--seconds", "1", "--data-dir",
+                               headlessDir.Path().string()},
+                              {}, "scene 1 \"Main\" active");
+    });
+    starts.Add("BM_GameWindowStartup",
+               [game] { return MeasureStartup(game(warmDir), {}, "startup: main menu presented"); });
+    starts.Add("BM_GameWindowStartupColdShaders", [game] {
+        return MeasureStartup(game(coldDir), {"MESA_SHADER_CACHE_DISABLE=true"},
+                              "startup: main menu presented");
+    });
 }
-
-void BM_GameWindowStartup(benchmark::State& state) {
-    BenchSupport::ScratchDir dir;
-    MeasureStartup(state, GameWindow(dir), {}, "startup: main menu presented");
-}
-
-void BM_GameWindowStartupColdShaders(benchmark::State& state) {
-    BenchSupport::ScratchDir dir;
-    MeasureStartup(state, GameWindow(dir), {"MESA_SHADER_CACHE_DISABLE=true"},
-                   "startup: main menu presented");
-}
-
-void BM_EmptyWindowStartup(benchmark::State& state) {
-    MeasureStartup(state, {BenchSupport::SelfPath(), EmptyWindowFlag}, {}, "startup: first frame presented");
-}
-
-void BM_HeadlessBootStartup(benchmark::State& state) {
-    BenchSupport::ScratchDir dir;
-    MeasureStartup(
-        state, {BRISKO_HEADLESS_PROGRAM, "--fixed-step", "--seconds", "1", "--data-dir", dir.Path().string()},
-        {}, "scene 1 \"Main\" active");
-}
-
-BENCHMARK(BM_EmptyWindowStartup)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HeadlessBootStartup)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameWindowStartup)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameWindowStartupColdShaders)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -153,18 +102,21 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == EmptyWindowFlag) {
         return RunEmptyWindow();
     }
+    static BenchSupport::Interleaved starts(Rounds);
+    AddStarts(starts);
     return BenchSupport::RunBenchmarks(argc, argv, [](const BenchSupport::RatioReporter& r) {
         for (const char* ours : {"BM_GameWindowStartup", "BM_GameWindowStartupColdShaders"}) {
-            r.TimeRatio(ours, ours, "BM_EmptyWindowStartup", "empty SDL window");
-            r.TimeRatio(ours, ours, "BM_HeadlessBootStartup", "headless boot");
+            r.CounterRatio(ours, "median_ms", "ms", ours, "BM_EmptyWindowStartup", "empty SDL window");
+            r.CounterRatio(ours, "median_ms", "ms", ours, "BM_HeadlessBootStartup", "headless boot");
         }
         r.CounterRatio("windowed main menu peak memory", "peak_rss_MiB", "MiB", "BM_GameWindowStartup",
                        "BM_EmptyWindowStartup", "empty SDL window");
         r.CounterRatio("windowed main menu peak memory", "peak_rss_MiB", "MiB", "BM_GameWindowStartup",
                        "BM_HeadlessBootStartup", "headless boot");
-        const auto startup = r.Nanoseconds("BM_GameWindowStartup");
-        r.Goal("start to first main-menu frame",
-               startup ? std::optional<double>(*startup / 1e6) : std::nullopt, 150, "ms");
+        const auto game = r.Counter("BM_GameWindowStartup", "median_ms");
+        const auto empty = r.Counter("BM_EmptyWindowStartup", "median_ms");
+        r.Goal("start to first main-menu frame / empty SDL window",
+               game && empty ? std::optional<double>(*game / *empty) : std::nullopt, 1.3, "x");
         r.Goal("windowed main menu peak memory", r.Counter("BM_GameWindowStartup", "peak_rss_MiB"),
                50e6 / (1024 * 1024), "MiB");
     });

@@ -38,6 +38,8 @@ void Usage(std::ostream& out) {
            "  --frames N     scripted run: quit after N frames, on SDL's offscreen driver unless --window\n"
            "  --screenshot F write the last frame of a scripted run to F (PNG)\n"
            "  --script F     scripted input (taps, drags, keys, text) by frame\n"
+           "  --size WxH     the window's size in pixels; with --notch PX and --gesture-bar PX the\n"
+           "                 simulated phone insets (a game in a window, or the scripted run's picture)\n"
            "  --headless     boot without a window and print the balances and statistics\n"
            "  --seconds N    headless: run N seconds before quitting normally (default 5; 0 = until Ctrl+C)\n"
            "  --fixed-step   headless: run the seconds as fast as possible on a fixed frame step\n";

@@ -87,13 +87,13 @@ UI::Cells::BuySwitchCellParts BuySwitchCellBuilder::BuildWidgets(RectTransform* 
                         layout.selectedLabel, theme.type.label, palette.successEdge, TextAnchor::MiddleLeft);
     parts.doneMark = doneRect;
 
-    // What cannot be paid yet is dimmed, with the reason on it.
+    // What cannot be paid yet is dimmed, with the reason on the picture's lower edge (clear of the name).
     Engine::UI::Image* overlay =
         AddImage(ThemeWidgets::Fill(cell, "Overlay"), Engine::Color(0.23f, 0.17f, 0.34f, 0.45f));
     overlay->SetCornerRadius(theme.radii.medium);
     Engine::UI::Image* reason =
         AddImage(ThemeWidgets::Rect(overlay->GetRectTransform(), "Reason",
-                                    {{0.5f, 1}, {0.5f, 0.5f}, {0, -(16 + h * layout.tileShare)}, {300, 48}}),
+                                    {{0.5f, 1}, {0.5f, 0}, {0, -(16 + h * layout.tileShare) + 8}, {300, 48}}),
                  palette.danger);
     reason->SetPill(true);
     ThemeWidgets::Label(reason->GetRectTransform(), "Text", {}, layout.cannotAffordLabel,

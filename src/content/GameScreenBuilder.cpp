@@ -3,6 +3,7 @@
 #include "content/CanvasBuilder.h"
 #include "content/GameScreenWidgets.h"
 #include "content/ThemeWidgets.h"
+#include "core/Helpers.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -201,11 +202,9 @@ UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, co
     if (!layout.earningSpeedIcon.empty()) {
         RowIcon(speedRow, layout.earningSpeedIcon, layout.earningSpeed.size.y * 0.85f);
     }
-    Engine::UI::Text* speed = RowLabel(speedRow, "Value", "0", theme.type.numberLarge, palette.coin);
+    Engine::UI::Text* speed = RowLabel(speedRow, "Value", Utils::Helpers::FormatRate(Engine::Decimal()),
+                                       theme.type.numberLarge, palette.coin);
     speed->SetTextShadow(palette.coinEdge, {0, -4});
-    if (!layout.earningSpeedUnit.empty()) {
-        RowLabel(speedRow, "Unit", layout.earningSpeedUnit, theme.type.heading, palette.coin);
-    }
 
     // The hint sits on the room but lets taps through to the house.
     RectTransform* hintRow = CentredRow(room, "Hint", layout.hint, 0);

@@ -129,7 +129,6 @@ GameScreenLayout GameScreenLayout::Load(std::string_view file) {
     if (const nlohmann::json* speed = reader.Object(*root, "earningSpeed", "")) {
         layout.earningSpeed.Read(reader, *speed, "earningSpeed");
         reader.ReadText(*speed, "icon", "earningSpeed", layout.earningSpeedIcon);
-        reader.ReadText(*speed, "unit", "earningSpeed", layout.earningSpeedUnit);
     }
     if (const nlohmann::json* hint = reader.Object(*root, "hint", "")) {
         layout.hint.Read(reader, *hint, "hint");

@@ -55,7 +55,6 @@ struct GameScreenLayout {
     std::string tapsPerSecondCaption = "taps per second";
     CanvasBox earningSpeed{{0.5f, 1}, {0.5f, 1}, {0, -288}, {700, 70}};
     std::string earningSpeedIcon = "coin";
-    std::string earningSpeedUnit = "/s";
     // The hint over the lower part of the room.
     CanvasBox hint{{0.5f, 0}, {0.5f, 0}, {0, 60}, {560, 56}};
     std::string hintText = "Tap the house to earn coins";

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
@@ -46,6 +47,19 @@ PopupFrame Frame(RectTransform* popups, const char* name, const Theme& theme,
 RectTransform* List(const PopupFrame& frame, const Theme& theme, const ProgressPopupFrame& layout) {
     return ThemeWidgets::ScrollList(frame.sheet, "List", layout.titleHeight,
                                     layout.padding + theme.radii.large, layout.padding);
+}
+
+// A row whose children keep their preferred widths, from its left end.
+RectTransform* Row(RectTransform* parent, std::string name, const CanvasBox& box, float spacing) {
+    RectTransform* row = ThemeWidgets::Rect(parent, std::move(name), box);
+    auto* group = row->GetGameObject()->AddComponent<Engine::UI::HorizontalLayoutGroup>();
+    group->SetChildAlignment(TextAnchor::MiddleLeft);
+    group->SetSpacing(spacing);
+    group->SetChildControlWidth(true);
+    group->SetChildControlHeight(true);
+    group->SetChildForceExpandWidth(false);
+    group->SetChildForceExpandHeight(true);
+    return row;
 }
 
 }  // namespace
@@ -270,28 +284,14 @@ Engine::GameObject* ProgressPopupsBuilder::BuildInvestItem(RectTransform* parent
         ThemeWidgets::Label(row, "Counter", {{0, 0.5f}, {0, 0.5f}, {left + 330 + 16, 0}, {120, 40}}, "0/0",
                             {theme.type.caption.size, true}, palette.text, TextAnchor::MiddleLeft);
 
-    // The income now and, while there is a next level, after it.
-    RectTransform* income = ThemeWidgets::Rect(row, "Income", {{0, 0}, {0, 0}, {left, 24}, {560, 50}});
+    // The income now and, while there is a next level, after it, in a row that follows their widths.
+    RectTransform* income = Row(row, "Income", {{0, 0}, {0, 0}, {left, 24}, {560, 50}}, 12);
     income->SetPivot({0, 0});
     parts.currentIncomeLabel =
-        ThemeWidgets::Label(income, "Current", {{0, 0.5f}, {0, 0.5f}, {0, 0}, {140, 50}}, "0",
-                            theme.type.label, palette.success, TextAnchor::MiddleRight);
-    parts.currentIncomeLabel->GetRectTransform()->SetPivot({0, 0.5f});
-    ThemeWidgets::Label(income, "PerSecond", {{0, 0.5f}, {0, 0.5f}, {142, 0}, {50, 50}}, layout.perSecond,
-                        theme.type.caption, palette.success, TextAnchor::MiddleLeft)
-        ->GetRectTransform()
-        ->SetPivot({0, 0.5f});
-    RectTransform* next =
-        ThemeWidgets::Rect(income, "NextIncome", {{0, 0.5f}, {0, 0.5f}, {200, 0}, {300, 50}});
-    next->SetPivot({0, 0.5f});
-    ThemeWidgets::Label(next, "Next", {{0, 0.5f}, {0, 0.5f}, {0, 0}, {90, 50}}, "→ " + layout.nextCaption,
-                        theme.type.small, palette.textMuted, TextAnchor::MiddleLeft)
-        ->GetRectTransform()
-        ->SetPivot({0, 0.5f});
-    parts.nextIncomeLabel =
-        ThemeWidgets::Label(next, "Value", {{0, 0.5f}, {0, 0.5f}, {96, 0}, {200, 50}}, "0", theme.type.label,
-                            palette.success, TextAnchor::MiddleLeft);
-    parts.nextIncomeLabel->GetRectTransform()->SetPivot({0, 0.5f});
+        ThemeWidgets::Label(income, "Current", {}, "0/s", theme.type.label, palette.success);
+    RectTransform* next = Row(income, "NextIncome", {}, 8);
+    ThemeWidgets::Label(next, "Next", {}, "→ " + layout.nextCaption, theme.type.small, palette.textMuted);
+    parts.nextIncomeLabel = ThemeWidgets::Label(next, "Value", {}, "0/s", theme.type.label, palette.success);
     parts.nextIncomeContainer = next->GetGameObject();
 
     // The price over the buy button, or the done mark in their place.

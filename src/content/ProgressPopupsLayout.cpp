@@ -30,7 +30,6 @@ ProgressPopupsLayout ProgressPopupsLayout::Load(std::string_view file) {
         reader.ReadText(*invest, "buyLabel", "invest", l.buyLabel);
         reader.ReadText(*invest, "doneLabel", "invest", l.doneLabel);
         reader.ReadText(*invest, "nextCaption", "invest", l.nextCaption);
-        reader.ReadText(*invest, "perSecond", "invest", l.perSecond);
         reader.ReadText(*invest, "fallbackIcon", "invest", l.fallbackIcon);
     }
     if (const nlohmann::json* room = reader.Object(*root, "room", "")) {

@@ -26,7 +26,6 @@ struct InvestPopupLayout {
     std::string buyLabel = "Buy";
     std::string doneLabel = "DONE";
     std::string nextCaption = "next";
-    std::string perSecond = "/s";
     // The picture of an investment whose own the content does not have.
     std::string fallbackIcon = "invest";
 };

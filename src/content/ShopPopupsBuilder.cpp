@@ -204,16 +204,16 @@ UI::Popups::SkinsPopupView* ShopPopupsBuilder::BuildSkinsPopup(RectTransform* po
                                                  {layout.title, layout.sheetHeight, layout.titleHeight, pad});
     const float width = frame.innerWidth;
 
-    // The two tabs side by side below the title; the one shown is disabled.
+    // The two tabs side by side below the title.
     const float tabWidth = (width - layout.cellSpacing) / 2;
     const float tabY = -(layout.titleHeight + layout.tabHeight / 2);
     UI::Popups::SkinsPopupView::Parts parts;
-    parts.charactersButton = ThemeWidgets::Button(
+    parts.charactersButton = ThemeWidgets::Tab(
         frame.sheet, "CharactersButton", {{0, 1}, {0, 0.5f}, {pad, tabY}, {tabWidth, layout.tabHeight}},
-        layout.charactersLabel, theme, palette.primary, palette.primaryEdge, theme.type.label);
-    parts.petButton = ThemeWidgets::Button(
-        frame.sheet, "PetButton", {{1, 1}, {1, 0.5f}, {-pad, tabY}, {tabWidth, layout.tabHeight}},
-        layout.petsLabel, theme, palette.primary, palette.primaryEdge, theme.type.label);
+        layout.charactersLabel, theme, palette.primary, palette.primaryEdge);
+    parts.petButton = ThemeWidgets::Tab(frame.sheet, "PetButton",
+                                        {{1, 1}, {1, 0.5f}, {-pad, tabY}, {tabWidth, layout.tabHeight}},
+                                        layout.petsLabel, theme, palette.primary, palette.primaryEdge);
 
     const float listTop = layout.titleHeight + layout.tabHeight + layout.cellSpacing;
     const float listBottom = pad + theme.radii.large;

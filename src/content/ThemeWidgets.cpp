@@ -86,6 +86,24 @@ Engine::UI::Button* ThemeWidgets::Button(Engine::RectTransform* parent, std::str
     return button;
 }
 
+Engine::UI::Button* ThemeWidgets::Tab(Engine::RectTransform* parent, std::string name, const CanvasBox& box,
+                                      std::string label, const Theme& theme, Engine::Color face,
+                                      Engine::Color edge) {
+    const ThemePalette& palette = theme.palette;
+    Engine::UI::Button* tab =
+        Button(parent, std::move(name), box, std::move(label), theme, face, edge, theme.type.label);
+    Engine::UI::SelectableLook other{palette.surfaceRaised, palette.outline, theme.button.lip, 0, true,
+                                     palette.text};
+    Engine::UI::SelectableLook pressed{
+        palette.surfaceRaised, palette.outline, theme.button.pressedLip, theme.button.pressedSink, true,
+        palette.text};
+    // The shown tab sits pressed into its lip, in the face colour.
+    Engine::UI::SelectableLook shown{
+        face, edge, theme.button.pressedLip, theme.button.pressedSink, true, palette.textOnDark};
+    tab->SetLooks(other, pressed, shown);
+    return tab;
+}
+
 Engine::UI::Image* ThemeWidgets::Sheet(Engine::RectTransform* parent, std::string name, const CanvasBox& box,
                                        const Theme& theme) {
     Engine::RectTransform* rect = Rect(parent, std::move(name), box);

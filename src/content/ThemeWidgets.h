@@ -55,6 +55,11 @@ public:
     static Engine::UI::Button* Button(Engine::RectTransform* parent, std::string name, const CanvasBox& box,
                                       std::string label, const Theme& theme, Engine::Color face,
                                       Engine::Color edge, const ThemeTextStyle& labelStyle);
+    // A tab of a row of tabs: the one shown is disabled (nothing to switch to) and wears the face colour,
+    // the others a plain raised face with dark text.
+    static Engine::UI::Button* Tab(Engine::RectTransform* parent, std::string name, const CanvasBox& box,
+                                   std::string label, const Theme& theme, Engine::Color face,
+                                   Engine::Color edge);
     // A cream sheet with the large radius, an outline and the sheet shadow.
     static Engine::UI::Image* Sheet(Engine::RectTransform* parent, std::string name, const CanvasBox& box,
                                     const Theme& theme);

@@ -58,6 +58,36 @@ std::string Format(Engine::Decimal value, const std::array<const char*, 8>& suff
     return result;
 }
 
+constexpr std::array<const char*, 8> Suffixes = {"K", "M", "G", "T", "P", "E", "Z", "Y"};
+
+std::string Significant(Engine::Decimal value, bool wholeBelowThousand) {
+    const Engine::Decimal magnitude = Engine::Decimal::Abs(value);
+    const auto& bounds = Bounds();
+    size_t row = 0;
+    while (row < bounds.size() && !(magnitude < bounds[row])) {
+        ++row;
+    }
+    const Engine::Decimal scaled = row == 0 ? magnitude : magnitude / bounds[row - 1];
+    int decimals = scaled < 10 ? 2 : (scaled < 100 ? 1 : 0);
+    if (row == 0 && wholeBelowThousand) {
+        decimals = 0;
+    }
+    const Engine::Decimal cut = Engine::Decimal::Round(scaled, decimals, Engine::RoundingMode::ToZero);
+    std::string text = cut.ToString();
+    if (const auto point = text.find('.'); point != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') {
+            text.pop_back();
+        } else {
+            text.replace(point, 1, Engine::Culture::Current().decimalSeparator);
+        }
+    }
+    if (value.IsNegative() && cut > Engine::Decimal()) {
+        text = "-" + text;
+    }
+    return row == 0 ? text : text + Suffixes[row - 1];
+}
+
 }  // namespace
 
 int Helpers::UILayerId() {
@@ -66,11 +96,20 @@ int Helpers::UILayerId() {
 }
 
 std::string Helpers::GetFormattedValue(Engine::Decimal value) {
-    return Format(value, {"K", "M", "G", "T", "P", "E", "Z", "Y"});
+    return Format(value, Suffixes);
 }
 
 std::string Helpers::GetFormattedValue2(Engine::Decimal value) {
     return Format(value, {"K", "M", "B", "t", "q", "Q", "s", "S"});
+}
+
+std::string Helpers::FormatAmount(Engine::Decimal value) {
+    return Significant(value, true);
+}
+
+std::string Helpers::FormatRate(Engine::Decimal perSecond) {
+    const std::string digits = Significant(perSecond, false);
+    return (perSecond > Engine::Decimal() && digits != "0" ? "+" : "") + digits + "/s";
 }
 
 std::string Helpers::GetFormattedTime(Engine::TimeSpan time) {

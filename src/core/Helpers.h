@@ -22,6 +22,13 @@ public:
     static std::string GetFormattedValue(Engine::Decimal value);
     // The same with the suffixes K, M, B, t, q, Q, s, S.
     static std::string GetFormattedValue2(Engine::Decimal value);
+    // Money as the player reads it (balances, prices, rewards): whole below 1000, from there three
+    // significant digits with the suffixes above (1.24K, 12.4K, 124K, 1.24M ... Y). Digits are cut, never
+    // rounded up, so a balance never reads as more than it is.
+    static std::string FormatAmount(Engine::Decimal value);
+    // A rate per second: three significant digits (at most two decimals below 1000), "+" when it is above
+    // 0, and "/s": "+2.5/s", "+12.4K/s", "0/s".
+    static std::string FormatRate(Engine::Decimal perSecond);
     // "1h 2m 5s", or "1d 1h 1m 1s" from one whole day on.
     static std::string GetFormattedTime(Engine::TimeSpan time);
 

@@ -134,7 +134,7 @@ void DropLootController::CoinsOutcome(Engine::Transform* pivot) {
     _data->SetGemsReceivedCount(_data->GemsReceivedCount() + 1);
     Currencies::Wallet::AddBonusTapCoins(coins);
     const std::string text =
-        fmt::format("+{0} coins\nToday`s unboxed packages: {1}/{2}", Utils::Helpers::GetFormattedValue(coins),
+        fmt::format("+{0} coins\nToday`s unboxed packages: {1}/{2}", Utils::Helpers::FormatAmount(coins),
                     _data->GemsReceivedCount(), _config->GemDropsLimit());
     _announcer->CoinsReceived(pivot, text);
 }

@@ -75,10 +75,10 @@ void ShopController::CheckAvailability() {
         const Boosts::BoostItemConfig* boost = item->Boost();
         const bool available = boost == nullptr || !boosts.IsBoostActive(boost->BoostType());
         if (const Boosts::GemItemConfig* gem = item->Gem()) {
-            item->SetDescription(Utils::Helpers::GetFormattedValue(Engine::Decimal(gem->Gems())));
+            item->SetDescription(Utils::Helpers::FormatAmount(Engine::Decimal(gem->Gems())));
         }
         if (const Boosts::TapCoinsItemConfig* coins = item->TapCoins()) {
-            item->SetDescription(Utils::Helpers::GetFormattedValue(Engine::Decimal(coins->TapCoins())));
+            item->SetDescription(Utils::Helpers::FormatAmount(Engine::Decimal(coins->TapCoins())));
         }
         if (state.isAvailable != available) {
             state.isAvailable = available;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using Brisko::Utils::Helpers;
 using Engine::Decimal;
 
@@ -56,6 +58,35 @@ TEST(HelpersFormat, FormattedValueTable) {
     }
 }
 
+// What the player reads: whole amounts below 1000, then three significant digits, cut, with the suffixes;
+// rates keep up to two decimals and say "/s".
+TEST(HelpersFormat, AmountsAndRatesShowThreeSignificantDigits) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"0", "0", "0/s"},
+        {"25.5", "25", "+25.5/s"},
+        {"0.1", "0", "+0.1/s"},
+        {"0.004", "0", "0/s"},
+        {"2.456", "2", "+2.45/s"},
+        {"999.99", "999", "+999/s"},
+        {"1000", "1K", "+1K/s"},
+        {"1100", "1.1K", "+1.1K/s"},
+        {"1249", "1.24K", "+1.24K/s"},
+        {"12400", "12.4K", "+12.4K/s"},
+        {"124999", "124K", "+124K/s"},
+        {"999999", "999K", "+999K/s"},
+        {"1240000", "1.24M", "+1.24M/s"},
+        {"1000000000", "1G", "+1G/s"},
+        {"25000000000000000000000000", "25Y", "+25Y/s"},
+        {"79228162514264337593543950335", "79228Y", "+79228Y/s"},
+        {"-2500", "-2.5K", "-2.5K/s"},
+        {"-0.4", "0", "-0.4/s"},
+    };
+    for (const auto& [value, amount, rate] : cases) {
+        EXPECT_EQ(Helpers::FormatAmount(D(value)), amount) << value;
+        EXPECT_EQ(Helpers::FormatRate(D(value)), rate) << value;
+    }
+}
+
 // Displayed numbers use the device's decimal separator.
 TEST(HelpersFormat, UsesTheCurrentDecimalSeparator) {
     const Engine::Culture previous = Engine::Culture::Current();
@@ -65,6 +96,8 @@ TEST(HelpersFormat, UsesTheCurrentDecimalSeparator) {
     Engine::Culture::SetCurrent(comma);
     EXPECT_EQ(Helpers::GetFormattedValue(D("1500")), "1,5K");
     EXPECT_EQ(Helpers::GetFormattedValue(D("999.94")), "999,9");
+    EXPECT_EQ(Helpers::FormatAmount(D("1240000")), "1,24M");
+    EXPECT_EQ(Helpers::FormatRate(D("2.5")), "+2,5/s");
     Engine::Culture::SetCurrent(previous);
 }
 

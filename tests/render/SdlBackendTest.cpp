@@ -244,6 +244,17 @@ TEST(SdlBackendScriptTest, HarnessArgumentsRunTheScriptAndCaptureTheLastFrame) {
     EXPECT_TRUE(std::filesystem::exists(shot));
     EXPECT_TRUE(std::filesystem::exists(Artifact("harness-frame2.png")));
 
+    // The window's shape alone plays the game in a window: an offscreen run would never end.
+    const char* shape[] = {"brisko", "--size", "360x640", "--notch", "80"};
+    SdlBackendOptions window;
+    ASSERT_FALSE(HarnessArguments::Requested(5, shape));
+    ASSERT_TRUE(HarnessArguments::Parse(5, shape, window));
+    EXPECT_FALSE(window.offscreen);
+    EXPECT_EQ(window.maxFrames, 0);
+    EXPECT_EQ(window.width, 360);
+    EXPECT_EQ(window.height, 640);
+    EXPECT_EQ(window.simulateNotch, 80);
+
     LogCapture log;
     const char* bad[] = {"brisko", "--frames", "zero", "--bogus"};
     SdlBackendOptions ignored;

@@ -36,7 +36,7 @@ void SetActive(const Engine::Ref<T>& component, bool active) {
 
 // Incomes are authored as floats; they are shown as the Decimal the money arithmetic uses.
 std::string Income(float coinsPerSecond) {
-    return Utils::Helpers::GetFormattedValue(Engine::Decimal::FromFloat(coinsPerSecond));
+    return Utils::Helpers::FormatRate(Engine::Decimal::FromFloat(coinsPerSecond));
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ void InvestItemView::UpdateView(const Game::Logic::PassiveEarning::InvestmentIte
     }
     Game::Logic::Currencies::Price price;
     SetText(_parts.costLabel, controller.TryGetNextLevelPrice(item, price)
-                                  ? Utils::Helpers::GetFormattedValue(price.Amount())
+                                  ? Utils::Helpers::FormatAmount(price.Amount())
                                   : "0");
     SetText(_parts.sliderProgressLabel, fmt::format("{0}/{1}", current, count));
     const bool done = controller.AllLevelsOpened(item);

@@ -13,7 +13,7 @@ void RoomCell::UpdateView(LevelItem& item) {
         title->SetText(Game::Logic::Levels::LevelItemTypeName(item.Type()));
     }
     if (Engine::UI::Text* price = GetParts().priceLabel.Get()) {
-        price->SetText(Utils::Helpers::GetFormattedValue(item.Price().Amount()));
+        price->SetText(Utils::Helpers::FormatAmount(item.Price().Amount()));
     }
     // A preview the content does not have keeps the template's picture.
     if (Engine::UI::Image* image = GetParts().image.Get();

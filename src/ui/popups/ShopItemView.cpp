@@ -39,7 +39,7 @@ void ShopItemView::InitItem() {
         description->SetText(_data->Description());
     }
     if (Engine::UI::Text* price = _parts.priceLabel.Get()) {
-        price->SetText(Utils::Helpers::GetFormattedValue(_data->Price().Amount()));
+        price->SetText(Utils::Helpers::FormatAmount(_data->Price().Amount()));
     }
     SetSprite(_parts.icon.Get(), _data->Icon());
     if (_data->Title() == PetTitle && _parts.currIcons.size() > 1) {

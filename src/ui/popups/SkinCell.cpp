@@ -21,7 +21,7 @@ void SkinCell::UpdateView(CreatureController& creature) {
         title->SetText(creature.Name());
     }
     if (Engine::UI::Text* price = GetParts().priceLabel.Get()) {
-        price->SetText(Utils::Helpers::GetFormattedValue(creature.Price().Amount()));
+        price->SetText(Utils::Helpers::FormatAmount(creature.Price().Amount()));
     }
     // A preview the content does not have keeps the template's picture.
     if (Engine::UI::Image* image = GetParts().image.Get();

@@ -20,8 +20,7 @@ void WelcomeBackPopupView::OnVisibilityStateChanged(bool visible) {
         return;
     }
     if (Engine::UI::Text* label = _earnLabel.Get()) {
-        label->SetText(
-            Utils::Helpers::GetFormattedValue(WelcomeBackBonusController::Instance().GetTapCoins()));
+        label->SetText(Utils::Helpers::FormatAmount(WelcomeBackBonusController::Instance().GetTapCoins()));
     }
 }
 

@@ -42,7 +42,7 @@ void GameScreenView::SetLabel(const Engine::Ref<Engine::UI::Text>& label, std::s
 }
 
 void GameScreenView::SetAmountLabel(const Engine::Ref<Engine::UI::Text>& label, Engine::Decimal amount) {
-    SetLabel(label, Utils::Helpers::GetFormattedValue(amount));
+    SetLabel(label, Utils::Helpers::FormatAmount(amount));
 }
 
 void GameScreenView::SetWelcomeBackButton(Engine::UI::Button* button, std::string format) {
@@ -136,7 +136,7 @@ void GameScreenView::WelcomeBackCallback(Engine::Decimal amount) {
     if (auto* label = button->GetGameObject()->GetComponentInChildren<Engine::UI::Text>(true)) {
         std::string text = _welcomeBackFormat;
         if (const size_t at = text.find("{0}"); at != std::string::npos) {
-            text.replace(at, 3, Utils::Helpers::GetFormattedValue(amount));
+            text.replace(at, 3, Utils::Helpers::FormatAmount(amount));
         }
         label->SetText(std::move(text));
     }
@@ -173,7 +173,7 @@ Engine::Routine<> GameScreenView::TapCoinsEarningSpeedUpdateCo(float interval) {
         const Engine::Decimal speed = (Wallet::TapCoins() - previous - bonuses) / seconds;
         // A second in which the balance fell (a purchase) shows 0, whatever else was earned in it.
         SetLabel(_tapCoinsEarningSpeedLabel,
-                 speed > Engine::Decimal() ? "+" + Utils::Helpers::GetFormattedValue(speed) : "0");
+                 Utils::Helpers::FormatRate(speed > Engine::Decimal() ? speed : Engine::Decimal()));
     }
 }
 

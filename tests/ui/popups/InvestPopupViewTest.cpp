@@ -69,7 +69,7 @@ struct InvestPopupViewTest : Testing::EconomyTest {
         return component != nullptr && component->GetGameObject()->ActiveSelf();
     }
     static std::string Formatted(float value) {
-        return Utils::Helpers::GetFormattedValue(Decimal::FromFloat(value));
+        return Utils::Helpers::FormatRate(Decimal::FromFloat(value));
     }
 };
 
@@ -94,8 +94,8 @@ TEST_F(InvestPopupViewTest, OpeningListsEveryInvestmentInOrderWithItsNextLevel) 
         EXPECT_EQ(row->GetParts().slider->Value(), 0.0f);
         EXPECT_FALSE(row->GetParts().slider->Interactable());
         EXPECT_EQ(Text(row->GetParts().costLabel.Get()),
-                  Utils::Helpers::GetFormattedValue(item.investmentLevels[0].price.Amount()));
-        EXPECT_EQ(Text(row->GetParts().currentIncomeLabel.Get()), "0");
+                  Utils::Helpers::FormatAmount(item.investmentLevels[0].price.Amount()));
+        EXPECT_EQ(Text(row->GetParts().currentIncomeLabel.Get()), "0/s");
         EXPECT_TRUE(row->GetParts().nextIncomeContainer->ActiveSelf());
         EXPECT_EQ(Text(row->GetParts().nextIncomeLabel.Get()),
                   Formatted(item.investmentLevels[0].tapCoinsPerSecond))
@@ -128,7 +128,7 @@ TEST_F(InvestPopupViewTest, BuyingTheNextLevelUpdatesTheRow) {
     EXPECT_EQ(Text(row->GetParts().nextIncomeLabel.Get()),
               Formatted(item.investmentLevels[1].tapCoinsPerSecond));
     EXPECT_EQ(Text(row->GetParts().costLabel.Get()),
-              Utils::Helpers::GetFormattedValue(item.investmentLevels[1].price.Amount()));
+              Utils::Helpers::FormatAmount(item.investmentLevels[1].price.Amount()));
     EXPECT_FALSE(row->GetParts().buyButton->Interactable());  // 50 left, the next level costs more
 
     Popups::Instance().ClosePopup(UI::Views::Popup::Invest);
@@ -150,18 +150,18 @@ TEST_F(InvestPopupViewTest, AnInvestmentAtItsLastLevelShowsDone) {
     ASSERT_EQ(Rows().size(), 1u);
     InvestItemView* row = Rows().front();
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(Text(row->GetParts().nextIncomeLabel.Get()), "0.1");
+    EXPECT_EQ(Text(row->GetParts().nextIncomeLabel.Get()), "+0.1/s");
     Wallet::AddTapCoins(Decimal(30));
     Run(1.05);
     row->GetParts().buyButton->Press();
-    EXPECT_EQ(Text(row->GetParts().currentIncomeLabel.Get()), "0.1");
-    EXPECT_EQ(Text(row->GetParts().nextIncomeLabel.Get()), "2.5");
+    EXPECT_EQ(Text(row->GetParts().currentIncomeLabel.Get()), "+0.1/s");
+    EXPECT_EQ(Text(row->GetParts().nextIncomeLabel.Get()), "+2.5/s");
     Run(1.05);
     const Decimal beforeLast = Wallet::TapCoins();
     row->GetParts().buyButton->Press();
     EXPECT_EQ(beforeLast - Wallet::TapCoins(), Decimal(20));
     EXPECT_EQ(Text(row->GetParts().sliderProgressLabel.Get()), "2/2");
-    EXPECT_EQ(Text(row->GetParts().currentIncomeLabel.Get()), "2.5");
+    EXPECT_EQ(Text(row->GetParts().currentIncomeLabel.Get()), "+2.5/s");
     EXPECT_EQ(Text(row->GetParts().costLabel.Get()), "0");
     EXPECT_TRUE(Shown(row->GetParts().doneImage.Get()));
     EXPECT_FALSE(Shown(row->GetParts().buyButton.Get()));

@@ -88,12 +88,20 @@ TEST_F(RoomPopupViewTest, OpeningListsTheOfferedFurnishings) {
         LevelItem& item = *cell->Item();
         EXPECT_EQ(cell->GetParts().title->GetText(), Levels::LevelItemTypeName(item.Type()));
         EXPECT_EQ(cell->GetParts().priceLabel->GetText(),
-                  Utils::Helpers::GetFormattedValue(item.Price().Amount()));
+                  Utils::Helpers::FormatAmount(item.Price().Amount()));
         // The placed workplace is in use; the others wait to be bought and cannot be paid yet.
         const BuySwitchCellState expected =
             item.IsShown() ? BuySwitchCellState::Selected : BuySwitchCellState::Buy;
         EXPECT_EQ(cell->State(), expected) << cell->GetParts().title->GetText();
         EXPECT_EQ(Shown(cell->GetParts().overlay.Get()), expected == BuySwitchCellState::Buy)
+            << cell->GetParts().title->GetText();
+        // The reason on the dimmed cell leaves the item's name readable.
+        const auto* reason =
+            cell->GetParts().overlay->GetGameObject()->GetComponentInChildren<Engine::UI::Text>(true);
+        ASSERT_NE(reason, nullptr);
+        const Engine::Rect badge = reason->GetRectTransform()->ScreenRect();
+        const Engine::Rect name = cell->GetParts().title->GetRectTransform()->ScreenRect();
+        EXPECT_TRUE(badge.y + badge.height <= name.y || name.y + name.height <= badge.y)
             << cell->GetParts().title->GetText();
     }
     EXPECT_FALSE(Shown(popup->ReinvestButton()));

@@ -77,7 +77,7 @@ TEST_F(ShopPopupViewTest, OpeningShowsEveryItemInTheShopsOrder) {
         EXPECT_EQ(view->GetParts().titleLabel->GetText(), data.Title());
         EXPECT_EQ(view->GetParts().descriptionLabel->GetText(), data.Description());
         EXPECT_EQ(view->GetParts().priceLabel->GetText(),
-                  Utils::Helpers::GetFormattedValue(data.Price().Amount()));
+                  Utils::Helpers::FormatAmount(data.Price().Amount()));
         // Only the pet is priced in the second currency.
         EXPECT_EQ(view->GetParts().iconCurr->Sprite(), data.Title() == "Pet" ? "ruxo" : "zvq")
             << data.Title();

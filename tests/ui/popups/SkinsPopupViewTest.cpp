@@ -9,6 +9,7 @@
 #include "economy/LevelItem.h"
 #include "economy/LevelProgressController.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ui/popups/SkinCell.h"
 #include "ui/popups/SkinsPopupView.h"
@@ -104,7 +105,7 @@ TEST_F(SkinsPopupViewTest, OpeningListsTheOpenedCharacters) {
         CreatureController& creature = *cell->Item();
         EXPECT_EQ(cell->GetParts().title->GetText(), creature.Name());
         EXPECT_EQ(cell->GetParts().priceLabel->GetText(),
-                  Utils::Helpers::GetFormattedValue(creature.Price().Amount()));
+                  Utils::Helpers::FormatAmount(creature.Price().Amount()));
         const BuySwitchCellState expected = !creature.IsBought()  ? BuySwitchCellState::Buy
                                             : creature.IsActive() ? BuySwitchCellState::Selected
                                                                   : BuySwitchCellState::Switch;
@@ -192,6 +193,11 @@ TEST_F(SkinsPopupViewTest, PetTabAppearsOnReopeningAndIsRemembered) {
     EXPECT_FALSE(Shown(popup->GetParts().charactersPanel.Get()));
     EXPECT_TRUE(popup->GetParts().charactersButton->Interactable());
     EXPECT_FALSE(popup->GetParts().petButton->Interactable());
+    // The tab shown wears the highlight, the other one the plain face.
+    Frame();
+    const Engine::Color primary = Engine::Color::FromRGBA8(0xFF, 0x7A, 0x3D);
+    EXPECT_EQ(popup->GetParts().petButton->TargetImage()->GetColor(), primary);
+    EXPECT_NE(popup->GetParts().charactersButton->TargetImage()->GetColor(), primary);
     EXPECT_EQ(Items(popup), Manager().OpenedPets());
     ASSERT_FALSE(popup->Cells().empty());
     EXPECT_EQ(popup->Cells()[0]->State(), BuySwitchCellState::Selected);

@@ -43,7 +43,7 @@ TEST_F(WelcomeBackPopupViewTest, OpensWithTheAmountEarnedWhileAway) {
     ComeBackAfter(70);
     ASSERT_TRUE(WelcomeBackBonusController::Instance().IsAvailable());
     ASSERT_TRUE(IsOpen(Popup::WelcomeBack));
-    EXPECT_EQ(Popup()->EarnLabel()->GetText(), Utils::Helpers::GetFormattedValue(Decimal(1000)));
+    EXPECT_EQ(Popup()->EarnLabel()->GetText(), Utils::Helpers::FormatAmount(Decimal(1000)));
     EXPECT_FALSE(log.ContainsText("hasn't registered yet"));
 }
 
@@ -81,7 +81,7 @@ TEST_F(WelcomeBackPopupViewTest, ClosingWithoutClaimingKeepsTheBonus) {
     UI::Views::UIMediator::Instance()->OpenWelcomeBackPopup();
     Run(1);
     ASSERT_TRUE(IsOpen(Popup::WelcomeBack));
-    EXPECT_EQ(Popup()->EarnLabel()->GetText(), Utils::Helpers::GetFormattedValue(Decimal(1000)));
+    EXPECT_EQ(Popup()->EarnLabel()->GetText(), Utils::Helpers::FormatAmount(Decimal(1000)));
     runtime->GetInput().PressBackKey();
     Run(1);
     EXPECT_FALSE(IsOpen(Popup::WelcomeBack));
@@ -104,7 +104,7 @@ TEST_F(WelcomeBackPopupViewTest, TheBonusWaitsOnTheGameScreenUntilClaimed) {
     EXPECT_TRUE(shown());
     EXPECT_EQ(
         screen()->WelcomeBackButton()->GetGameObject()->GetComponentInChildren<Engine::UI::Text>()->GetText(),
-        "Welcome-back bonus +" + Utils::Helpers::GetFormattedValue(Decimal(1000)));
+        "Welcome-back bonus +" + Utils::Helpers::FormatAmount(Decimal(1000)));
 
     Popup()->CloseButton()->Press();
     Run(1);
@@ -130,7 +130,7 @@ TEST_F(WelcomeBackPopupViewTest, TheBonusWaitsOnTheGameScreenUntilClaimed) {
     EXPECT_EQ(Wallet::TapCoins() - before, Decimal(1000));
     EXPECT_FALSE(shown());
     Run(1.05);
-    EXPECT_EQ(screen()->TapCoinsEarningSpeedLabel()->GetText(), "0");
+    EXPECT_EQ(screen()->TapCoinsEarningSpeedLabel()->GetText(), "0/s");
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ struct GameScreenViewTest : Testing::EconomyTest {
     static std::string Text(Engine::UI::Text* label) {
         return label != nullptr ? label->GetText() : "<none>";
     }
-    static std::string Formatted(Decimal amount) { return Utils::Helpers::GetFormattedValue(amount); }
+    static std::string Formatted(Decimal amount) { return Utils::Helpers::FormatAmount(amount); }
     std::string Taps() { return Text(View()->TapPerSecondLabel()); }
     std::string Speed() { return Text(View()->TapCoinsEarningSpeedLabel()); }
 
@@ -102,7 +102,7 @@ TEST_F(GameScreenViewTest, BalancesOnTheFirstFrameThenByTheWalletsEvents) {
     GameScreenView* view = Enter();
     EXPECT_EQ(Text(view->TapCoinsLabel()), "0");  // not before the first frame
     Frame();
-    EXPECT_EQ(Text(view->TapCoinsLabel()), "1.2M");
+    EXPECT_EQ(Text(view->TapCoinsLabel()), "1.24M");
     EXPECT_EQ(Text(view->GemsLabel()), "350");
     EXPECT_EQ(Text(view->GemsRuxoLabel()), "40");
 
@@ -130,13 +130,13 @@ TEST_F(GameScreenViewTest, EarningSpeedShowsTheLastSecondsGainOrZero) {
     GameScreenView* view = Enter();
     EXPECT_TRUE(view->IsEarningSpeedRunning());
     Run(0.5);
-    EXPECT_EQ(Speed(), "0");  // the first value comes one interval after activation
+    EXPECT_EQ(Speed(), "0/s");  // the first value comes one interval after activation
     Wallet::AddTapCoins(Decimal(1500));
     Run(0.55);
-    EXPECT_EQ(Speed(), "+1.5K");
+    EXPECT_EQ(Speed(), "+1.5K/s");
 
     Run(1);
-    EXPECT_EQ(Speed(), "0");  // nothing earned
+    EXPECT_EQ(Speed(), "0/s");  // nothing earned
 
     // Taps go on, but a purchase in the same second costs more than they earned.
     Run(0.2);
@@ -144,11 +144,11 @@ TEST_F(GameScreenViewTest, EarningSpeedShowsTheLastSecondsGainOrZero) {
     Tap(RoomPoint);
     ASSERT_TRUE(Wallet::TryWithdraw(Price(Currency::TapCoin, "100")));
     Run(0.8);
-    EXPECT_EQ(Speed(), "0");
+    EXPECT_EQ(Speed(), "0/s");
     Run(0.2);
     Tap(RoomPoint);
     Run(0.8);
-    EXPECT_EQ(Speed(), "+1");
+    EXPECT_EQ(Speed(), "+1/s");
 }
 
 TEST_F(GameScreenViewTest, TapsPerSecondFollowTheTouchEarningState) {

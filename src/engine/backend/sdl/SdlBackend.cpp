@@ -184,6 +184,8 @@ bool HarnessArguments::Parse(int argc, const char* const* argv, SdlBackendOption
         frames = std::max(options.script.LastFrame() + 2, 1);
     }
     options.maxFrames = frames;
+    // Without a scripted run there is nothing to quit after: the game plays in a window of this shape.
+    options.offscreen = frames > 0 && !window;
     if (!screenshot.empty()) {
         // The screenshot is of the last frame the run presents.
         InputScript::Action capture;
@@ -192,7 +194,6 @@ bool HarnessArguments::Parse(int argc, const char* const* argv, SdlBackendOption
         capture.text = screenshot;
         options.script.Add(std::move(capture));
     }
-    options.offscreen = !window;
     return ok;
 }
 

@@ -52,7 +52,8 @@ struct SdlBackendOptions {
 
 // The command line of the screenshot harness: --frames N --screenshot out.png --script input.txt
 // [--window] [--size WxH] [--notch PX] [--gesture-bar PX]. The screenshot is taken of the last frame and
-// the run uses the offscreen driver unless --window is given. Unknown or malformed arguments log an error
+// a scripted run (frames, a screenshot or a script) uses the offscreen driver unless --window is given;
+// the size and insets alone open a game window of that shape. Unknown or malformed arguments log an error
 // and make Parse return false.
 struct HarnessArguments {
     static bool Parse(int argc, const char* const* argv, SdlBackendOptions& options);
