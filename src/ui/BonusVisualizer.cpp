@@ -20,19 +20,17 @@ std::string Where(const Engine::Transform* pivot) {
 }  // namespace
 
 void BonusVisualizer::GemsReceived(Engine::Transform* effectPivot, int gemsAmount, const std::string& text) {
+    Engine::Log::DebugFormat("Bonus: +{0} gems, \"{1}\" at {2}", gemsAmount, text, Where(effectPivot));
     if (BonusViewSpawner* spawner = BonusViewSpawner::Instance()) {
         spawner->SpawnGemsBonus(effectPivot, gemsAmount, text);
-        return;
     }
-    Engine::Log::DebugFormat("Bonus: +{0} gems, \"{1}\" at {2}", gemsAmount, text, Where(effectPivot));
 }
 
 void BonusVisualizer::PlaneTextBonus(Engine::Transform* effectPivot, const std::string& text) {
+    Engine::Log::DebugFormat("Bonus: \"{0}\" at {1}", text, Where(effectPivot));
     if (BonusViewSpawner* spawner = BonusViewSpawner::Instance()) {
         spawner->SpawnTextBonus(effectPivot, text);
-        return;
     }
-    Engine::Log::DebugFormat("Bonus: \"{0}\" at {1}", text, Where(effectPivot));
 }
 
 void BonusVisualizer::CoinsReceived(Engine::Transform* effectPivot, const std::string& text) {
@@ -46,11 +44,10 @@ void BonusVisualizer::LotOfCoinsReceived(Engine::Transform* effectPivot, const s
 }
 
 void BonusVisualizer::DropCoins(Engine::Transform* effectPivot, int particles) {
+    Engine::Log::DebugFormat("Bonus: {0} falling coins at {1}", particles, Where(effectPivot));
     if (auto* vfx = Game::Logic::TapVisualization::VFXController::Instance()) {
         vfx->PlayDropCoinsPS(particles, effectPivot);
-        return;
     }
-    Engine::Log::DebugFormat("Bonus: {0} falling coins at {1}", particles, Where(effectPivot));
 }
 
 }  // namespace Brisko::UI::Bonuses

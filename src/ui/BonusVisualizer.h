@@ -1,7 +1,7 @@
 #pragma once
 // Announces drone loot in the room: pop-ups through the scene's BonusViewSpawner, and for coins the falling
-// coins of the scene's VFXController. Without those (a world built without them) the announcement goes to
-// the debug log instead.
+// coins of the scene's VFXController (when the scene has them); every announcement is also a debug line, so a
+// headless run's log tells what was won.
 
 #include "core/PlainSingleton.h"
 #include "economy/ILootAnnouncer.h"

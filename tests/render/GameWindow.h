@@ -50,6 +50,8 @@ public:
         SdlBackendOptions options;
         options.offscreen = true;
         options.audio = false;
+        // The game's clock, never the wall's: the same frames show the same moment on a loaded machine.
+        options.fixedFrameSeconds = 1.0 / 60.0;
         options.width = 540;
         options.height = 960;
         options.dataRoot = std::string(BRISKO_SOURCE_DIR) + "/data";

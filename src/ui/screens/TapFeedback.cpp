@@ -108,7 +108,7 @@ void TapFeedback::Show(Engine::Decimal amount, Engine::Vector2 screen) {
     slot.start = parent != nullptr ? parent->ScreenToLocalPoint(screen) : screen;
     slot.age = 0;
     slot.still = PlayerSettings::ReducedMotion();
-    slot.label->SetText("+" + Utils::Helpers::GetFormattedValue(amount));
+    slot.label->SetText("+" + Utils::Helpers::FormatAmount(amount));
     rect->SetAnchoredPosition(slot.start);
     slot.label->SetColor(_look.color);
     slot.label->SetTextShadow(_look.shadow, {0, -3});
@@ -154,15 +154,14 @@ std::vector<TapFeedback::Shown> TapFeedback::Live() const {
 }
 
 void CounterPop::OnEnable() {
-    _known = false;
-    _balance =
-        Game::Logic::Currencies::Wallet::OnTapCoinsAmountUpdated().Subscribe([this](Engine::Decimal amount) {
-            if (_known && amount > _last && !PlayerSettings::ReducedMotion()) {
-                _age = 0;
-            }
-            _known = true;
-            _last = amount;
-        });
+    using Game::Logic::Currencies::Wallet;
+    _last = Wallet::TapCoins();
+    _balance = Wallet::OnTapCoinsAmountUpdated().Subscribe([this](Engine::Decimal amount) {
+        if (amount > _last && !PlayerSettings::ReducedMotion()) {
+            _age = 0;
+        }
+        _last = amount;
+    });
 }
 
 void CounterPop::OnDisable() {

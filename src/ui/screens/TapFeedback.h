@@ -116,7 +116,6 @@ protected:
 
 private:
     CounterPopLook _look;
-    bool _known = false;
     Engine::Decimal _last;
     float _age = -1;
     Engine::Subscription _balance;

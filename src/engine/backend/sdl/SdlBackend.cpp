@@ -299,10 +299,16 @@ SdlBackend::~SdlBackend() {
 }
 
 double SdlBackend::Seconds() {
+    if (_options.fixedFrameSeconds > 0) {
+        return static_cast<double>(_fixedFrames++) * _options.fixedFrameSeconds;
+    }
     return static_cast<double>(SDL_GetPerformanceCounter() - _startCounter) / _counterFrequency;
 }
 
 void SdlBackend::WaitUntil(double seconds) {
+    if (_options.fixedFrameSeconds > 0) {
+        return;
+    }
     // Sleep most of the way (the OS wakes us late by up to a millisecond or two), then spin to the mark.
     for (double remaining = seconds - Seconds(); remaining > 0; remaining = seconds - Seconds()) {
         if (remaining > 0.002) {

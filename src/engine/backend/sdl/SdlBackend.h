@@ -48,6 +48,9 @@ struct SdlBackendOptions {
     // Screenshot harness: scripted input, screenshots, and a quit request after maxFrames frames (0: never).
     InputScript script;
     int maxFrames = 0;
+    // Tests: each frame's clock reading is this much after the last (the wall clock is never read) and
+    // frames are not paced, so animations look the same on a loaded machine. 0: the wall clock.
+    double fixedFrameSeconds = 0;
 };
 
 // The command line of the screenshot harness: --frames N --screenshot out.png --script input.txt
@@ -111,6 +114,7 @@ private:
     std::unique_ptr<IAudio> _audio;
     SdlClipboard _clipboard;
     std::uint64_t _startCounter = 0;
+    long long _fixedFrames = 0;
     double _counterFrequency = 1;
     int _drawableWidth = 0, _drawableHeight = 0;
     int _windowWidth = 0, _windowHeight = 0;
