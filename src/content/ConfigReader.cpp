@@ -84,7 +84,8 @@ BRISKO_ENUM_INFO(Creatures::Pet, Creatures::PetName, Creatures::Pet::None, Creat
                  Creatures::Pet::YellowRobot, Creatures::Pet::LightBlueRobot, Creatures::Pet::RedRobot,
                  Creatures::Pet::GreenRobot, Creatures::Pet::VioletRobot)
 BRISKO_ENUM_INFO(Sound::SoundType, Sound::SoundTypeName, Sound::SoundType::ButtonTap,
-                 Sound::SoundType::DroneSpawn, Sound::SoundType::DroneTap, Sound::SoundType::LootSpawn)
+                 Sound::SoundType::DroneSpawn, Sound::SoundType::DroneTap, Sound::SoundType::LootSpawn,
+                 Sound::SoundType::CoinTap, Sound::SoundType::LevelUp)
 BRISKO_ENUM_INFO(
     Shop::ShopItemViewType,
     [](Shop::ShopItemViewType v) -> std::string {

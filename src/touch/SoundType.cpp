@@ -12,6 +12,10 @@ std::string SoundTypeName(SoundType value) {
             return "DroneTap";
         case SoundType::LootSpawn:
             return "LootSpawn";
+        case SoundType::CoinTap:
+            return "CoinTap";
+        case SoundType::LevelUp:
+            return "LevelUp";
     }
     return std::to_string(static_cast<int>(value));
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIObject.h"
 #include "touch/GameTouchSpace.h"
+#include "touch/SoundPlayController.h"
 #include "touch/TouchEarningController.h"
 #include "touch/VFXController.h"
 
@@ -115,6 +116,8 @@ void TapFeedback::Show(Engine::Decimal amount, Engine::Vector2 screen) {
     slot.label->GetGameObject()->SetActive(true);
     // The newest draws on top.
     rect->SetAsLastSibling();
+    // One clink per text, so fast tapping never turns into a buzz.
+    Game::Logic::Sound::SoundPlayController::Instance().PlaySound(Game::Logic::Sound::SoundType::CoinTap);
 }
 
 void TapFeedback::Update() {

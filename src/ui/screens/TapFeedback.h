@@ -1,8 +1,8 @@
 #pragma once
-// What a paying touch of the house shows on the game screen: a "+N" rising from the touch point (touches
-// closer together than minSeconds add up into the next one, so fast tapping stays readable), a few coins
-// thrown from the fountain, and the balance popping when it grows. With reduced motion on, the "+N" fades
-// where it appeared, no coins are thrown and the balance does not pop.
+// What a paying touch of the house shows on the game screen: a "+N" rising from the touch point with a coin's
+// clink (touches closer together than minSeconds add up into the next one, so fast tapping stays readable
+// and audible), a few coins thrown from the fountain, and the balance popping when it grows. With reduced
+// motion on, the "+N" fades where it appeared, no coins are thrown and the balance does not pop.
 
 #include "engine/base/Decimal.h"
 #include "engine/base/Event.h"
