@@ -31,6 +31,7 @@ InfoPopupsLayout InfoPopupsLayout::Load(std::string_view file) {
         ReadFrame(reader, *welcome, "welcomeBack", l.frame);
         reader.ReadText(*welcome, "text", "welcomeBack", l.text);
         reader.ReadText(*welcome, "claimLabel", "welcomeBack", l.claimLabel);
+        reader.ReadText(*welcome, "doubleLabel", "welcomeBack", l.doubleLabel);
     }
     if (const nlohmann::json* statistic = reader.Object(*root, "statistic", "")) {
         StatisticPopupLayout& l = layout.statistic;

@@ -22,6 +22,7 @@ struct WelcomeBackPopupLayout {
     InfoPopupFrame frame{"Welcome back!", 700};
     std::string text = "While you were away, your room earned";
     std::string claimLabel = "Claim";
+    std::string doubleLabel = "Claim x2";
 };
 
 struct StatisticPopupLayout {

@@ -12,6 +12,9 @@ void WelcomeBackPopupView::OnEnable() {
     if (Engine::UI::Button* button = _claimButton.Get()) {
         Subscribe(button->OnClick, [this] { ClaimClickCallback(); });
     }
+    if (Engine::UI::Button* button = _getDoubleButton.Get()) {
+        Subscribe(button->OnClick, [this] { OnGetDoubleClickedCallback(); });
+    }
 }
 
 void WelcomeBackPopupView::OnVisibilityStateChanged(bool visible) {
@@ -26,6 +29,11 @@ void WelcomeBackPopupView::OnVisibilityStateChanged(bool visible) {
 
 void WelcomeBackPopupView::ClaimClickCallback() {
     WelcomeBackBonusController::Instance().ReceiveEarnings();
+    ClosePopup();
+}
+
+void WelcomeBackPopupView::OnGetDoubleClickedCallback() {
+    WelcomeBackBonusController::Instance().ReceiveDoubleEarnings();
     ClosePopup();
 }
 

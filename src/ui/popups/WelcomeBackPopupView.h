@@ -1,6 +1,7 @@
 #pragma once
-// Tells a returning player what the room earned while the game was closed; the claim button pays it out
-// and closes the popup. Closing it otherwise leaves the bonus unclaimed.
+// Tells a returning player what the room earned while the game was closed; the claim button pays it out,
+// the doubled claim pays twice as much, and either closes the popup. Closing it otherwise leaves the bonus
+// unclaimed.
 
 #include "engine/base/Event.h"
 #include "engine/scene/Object.h"
@@ -32,8 +33,7 @@ protected:
 
 private:
     void ClaimClickCallback();
-    // The doubled claim is not offered: the button gets no listener.
-    void OnGetDoubleClickedCallback() {}
+    void OnGetDoubleClickedCallback();
 
     Engine::Ref<Engine::UI::Text> _earnLabel;
     Engine::Ref<Engine::UI::Button> _claimButton;
