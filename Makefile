@@ -2,7 +2,7 @@
 PRESET ?= dev
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test test-asan play play-headless bench format format-check clean
+.PHONY: deps configure build test test-asan test-arm64 play play-headless bench format format-check clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -18,6 +18,13 @@ test: build
 
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
+
+# The whole suite cross-built for 64-bit ARM and run under qemu (slow; not part of CI).
+test-arm64:
+	@bash tools/install-deps.sh --arm64
+	@cmake --preset arm64 >/dev/null
+	@cmake --build --preset arm64 -j $(JOBS)
+	@ctest --preset arm64 -j $(JOBS)
 
 # Extra options for the game, e.g. make play ARGS="--size 720x1280" or make play-headless ARGS="--seconds 30".
 ARGS ?=

@@ -2,6 +2,9 @@
 // std::decimal::decimal128 (software decimal floating point) and unsigned __int128 (native integers, the
 // speed of light for 128-bit money). Every operation is called through a noinline wrapper over arrays of
 // varied operands, so nothing folds. A summary prints ns per operation and the ratios ours / peer.
+// The ratio against decimal128 that a goal is judged by comes from a paired run: blocks of ours and of
+// the peer alternate within one benchmark and the median of the block ratios stands, so a shared,
+// loaded machine moves both sides alike.
 
 #include "engine/base/Decimal.h"
 
@@ -10,6 +13,7 @@
 #include <decimal/decimal>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -210,6 +214,53 @@ void RunParse(benchmark::State& state, R (*parse)(const std::string&)) {
     }
 }
 
+// Blocks of Block operations, ours then the peer's and the other way round in turn; counters "ours" and
+// "peer" (ns per operation, medians) and "ratio" (median of ours / peer over the pairs of blocks).
+template <class T, class U, class R, class S>
+void RunPaired(benchmark::State& state, const std::vector<T>& x, const std::vector<T>& y, R (*ours)(T, T),
+               const std::vector<U>& px, const std::vector<U>& py, S (*peer)(U, U)) {
+    constexpr size_t Block = 128;
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> oursNs;
+    std::vector<double> peerNs;
+    std::vector<double> ratios;
+    size_t i = 0;
+    bool oursFirst = true;
+    // ns per operation of one block of `op` over the operands from index i.
+    const auto timeBlock = [&i](auto op, const auto& left, const auto& right) {
+        const auto start = Clock::now();
+        for (size_t k = 0; k < Block; ++k) {
+            benchmark::DoNotOptimize(op(left[(i + k) & (Count - 1)], right[(i + k) & (Count - 1)]));
+        }
+        return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / Block;
+    };
+    for (auto _ : state) {
+        double a;
+        double b;
+        if (oursFirst) {
+            a = timeBlock(ours, x, y);
+            b = timeBlock(peer, px, py);
+        } else {
+            b = timeBlock(peer, px, py);
+            a = timeBlock(ours, x, y);
+        }
+        oursFirst = !oursFirst;
+        i = (i + Block) & (Count - 1);
+        oursNs.push_back(a);
+        peerNs.push_back(b);
+        ratios.push_back(a / b);
+    }
+    const auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    if (!ratios.empty()) {
+        state.counters["ours"] = median(oursNs);
+        state.counters["peer"] = median(peerNs);
+        state.counters["ratio"] = median(ratios);
+    }
+}
+
 void BM_AddOurs(benchmark::State& s) {
     RunBinary(s, Operands().da, Operands().db, AddOurs);
 }
@@ -256,7 +307,18 @@ void BM_ParseInt128(benchmark::State& s) {
     RunParse(s, ParseInt128);
 }
 
-// Keeps the per-operation time of every run for the summary.
+void BM_AddPaired(benchmark::State& s) {
+    RunPaired(s, Operands().da, Operands().db, AddOurs, Operands().ga, Operands().gb, AddDecimal128);
+}
+void BM_MultiplyPaired(benchmark::State& s) {
+    RunPaired(s, Operands().da, Operands().df, MultiplyOurs, Operands().ga, Operands().gf,
+              MultiplyDecimal128);
+}
+void BM_DividePaired(benchmark::State& s) {
+    RunPaired(s, Operands().da, Operands().dd, DivideOurs, Operands().ga, Operands().gd, DivideDecimal128);
+}
+
+// Keeps the per-operation time of every run, and the paired runs' counters, for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -268,10 +330,14 @@ public:
                 const std::string name = run.benchmark_name();
                 auto found = nanoseconds.find(name);
                 nanoseconds[name] = found == nanoseconds.end() ? perOp : std::min(found->second, perOp);
+                if (const auto ratio = run.counters.find("ratio"); ratio != run.counters.end()) {
+                    pairedRatio[name] = ratio->second.value;
+                }
             }
         }
     }
     std::map<std::string, double> nanoseconds;
+    std::map<std::string, double> pairedRatio;
 };
 
 }  // namespace
@@ -282,20 +348,24 @@ int main(int argc, char** argv) {
         void (*ours)(benchmark::State&);
         void (*decimal128)(benchmark::State&);
         void (*int128)(benchmark::State&);
-        double goalNs;            // 0: no goal
-        double goalVsDecimal128;  // ours must be at least this many times faster; 0: no goal
+        void (*paired)(benchmark::State&);  // nullptr: no paired run
+        double goalNs;                      // 0: no goal
+        double goalVsDecimal128;            // ours must be at least this many times faster; 0: no goal
     };
     const Operation operations[] = {
-        {"add", BM_AddOurs, BM_AddDecimal128, BM_AddInt128, 10, 2},
-        {"multiply", BM_MultiplyOurs, BM_MultiplyDecimal128, BM_MultiplyInt128, 10, 2},
-        {"divide", BM_DivideOurs, BM_DivideDecimal128, BM_DivideInt128, 40, 3},
-        {"compare", BM_CompareOurs, BM_CompareDecimal128, BM_CompareInt128, 0, 0},
-        {"parse", BM_ParseOurs, BM_ParseDecimal128, BM_ParseInt128, 0, 0},
+        {"add", BM_AddOurs, BM_AddDecimal128, BM_AddInt128, BM_AddPaired, 10, 2},
+        {"multiply", BM_MultiplyOurs, BM_MultiplyDecimal128, BM_MultiplyInt128, BM_MultiplyPaired, 10, 2},
+        {"divide", BM_DivideOurs, BM_DivideDecimal128, BM_DivideInt128, BM_DividePaired, 40, 3},
+        {"compare", BM_CompareOurs, BM_CompareDecimal128, BM_CompareInt128, nullptr, 0, 0},
+        {"parse", BM_ParseOurs, BM_ParseDecimal128, BM_ParseInt128, nullptr, 0, 0},
     };
     for (const Operation& op : operations) {
         benchmark::RegisterBenchmark((std::string(op.name) + "/ours").c_str(), op.ours);
         benchmark::RegisterBenchmark((std::string(op.name) + "/decimal128").c_str(), op.decimal128);
         benchmark::RegisterBenchmark((std::string(op.name) + "/int128").c_str(), op.int128);
+        if (op.paired != nullptr) {
+            benchmark::RegisterBenchmark((std::string(op.name) + "/paired").c_str(), op.paired);
+        }
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
@@ -305,9 +375,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nSummary: ns per operation; ratio = ours / peer (below 1 means ours is faster)\n");
-    std::printf("%-9s %10s %12s %10s %17s %14s  %s\n", "operation", "ours", "decimal128", "__int128",
-                "ours/decimal128", "ours/__int128", "goal");
+    std::printf(
+        "\nSummary: ns per operation; ratio = ours / peer (below 1 means ours is faster); paired =\n"
+        "the median ratio of alternating blocks of ours and decimal128, which the goals are judged by\n");
+    std::printf("%-9s %10s %12s %10s %17s %14s %8s  %s\n", "operation", "ours", "decimal128", "__int128",
+                "ours/decimal128", "ours/__int128", "paired", "goal");
     for (const Operation& op : operations) {
         const auto get = [&](const char* peer) {
             const auto found = reporter.nanoseconds.find(std::string(op.name) + "/" + peer);
@@ -319,16 +391,18 @@ int main(int argc, char** argv) {
         if (ours < 0 || dec < 0 || native < 0) {
             continue;
         }
+        const auto paired = reporter.pairedRatio.find(std::string(op.name) + "/paired");
+        const double ratio = paired == reporter.pairedRatio.end() ? ours / dec : paired->second;
         std::string goal = "-";
         if (op.goalNs > 0) {
-            const bool met = ours <= op.goalNs && dec / ours >= op.goalVsDecimal128;
+            const bool met = ours <= op.goalNs && 1 / ratio >= op.goalVsDecimal128;
             goal = std::string(met ? "met" : "NOT MET") +
                    " (<= " + std::to_string(static_cast<int>(op.goalNs)) +
                    " ns, >= " + std::to_string(static_cast<int>(op.goalVsDecimal128)) +
                    "x faster than decimal128)";
         }
-        std::printf("%-9s %10.2f %12.2f %10.2f %17.3f %14.2f  %s\n", op.name, ours, dec, native, ours / dec,
-                    ours / native, goal.c_str());
+        std::printf("%-9s %10.2f %12.2f %10.2f %17.3f %14.2f %8.3f  %s\n", op.name, ours, dec, native,
+                    ours / dec, ours / native, ratio, goal.c_str());
     }
     return 0;
 }

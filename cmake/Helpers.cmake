@@ -28,10 +28,20 @@ function(brisko_test_suite name)
   include(GoogleTest)
   # Suites named *SlowTest are labelled "slow": the asan run skips them. An empty session bus address keeps
   # every test away from the developer's own keyring; the keyring tests start a private one.
-  gtest_discover_tests(${name} TEST_FILTER "-*SlowTest.*" DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 300 LABELS "${name};${ARG_LABELS}" ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=")
-  gtest_discover_tests(${name} TEST_FILTER "*SlowTest.*" TEST_LIST ${name}_SLOW_TESTS DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 600 ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=")
+  # An emulated processor (the arm64 preset under qemu) runs some ten times slower: the limits grow alike.
+  set(slowdown 1)
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    set(slowdown 10)
+  endif()
+  math(EXPR discovery_timeout "60 * ${slowdown}")
+  math(EXPR test_timeout "300 * ${slowdown}")
+  math(EXPR slow_test_timeout "600 * ${slowdown}")
+  gtest_discover_tests(${name} TEST_FILTER "-*SlowTest.*" DISCOVERY_TIMEOUT ${discovery_timeout}
+                       PROPERTIES TIMEOUT ${test_timeout} LABELS "${name};${ARG_LABELS}"
+                       ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=")
+  gtest_discover_tests(${name} TEST_FILTER "*SlowTest.*" TEST_LIST ${name}_SLOW_TESTS
+                       DISCOVERY_TIMEOUT ${discovery_timeout}
+                       PROPERTIES TIMEOUT ${slow_test_timeout} ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=")
   # Discovery splits a list of labels into separate arguments, so these are labelled after it, by ctest.
   set(slow_labels ${CMAKE_CURRENT_BINARY_DIR}/${name}_slow_labels.cmake)
   file(WRITE ${slow_labels} "if(${name}_SLOW_TESTS)\n"

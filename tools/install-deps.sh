@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
 # Installs every build, test and run dependency from Debian 12's packages.
 # Idempotent: packages already present are skipped, so a second run is quick.
+# --arm64 adds what the arm64 cross build needs (the cross compiler, qemu, the arm64 sysroot).
 set -euo pipefail
+
+ARM64=0
+for arg in "$@"; do
+  case "$arg" in
+    --arm64) ARM64=1 ;;
+    *) echo "usage: $0 [--arm64]" >&2; exit 2 ;;
+  esac
+done
 
 PACKAGES=(
   # toolchain
@@ -22,6 +31,12 @@ PACKAGES=(
   fonts-dejavu-core python3-mnemonic
 )
 
+if [ "$ARM64" -eq 1 ]; then
+  # Host tools only: the arm64 libraries go into a sysroot (tools/arm64-sysroot.sh), not beside the
+  # amd64 ones, which multiarch would force to the arm64 packages' exact versions.
+  PACKAGES+=(g++-aarch64-linux-gnu qemu-user-static debootstrap)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -29,13 +44,25 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-echo "Installing: ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ "$ARM64" -eq 1 ]; then
+  $SUDO bash "$(dirname "$0")/arm64-sysroot.sh"
+  # Tests start the game's programs themselves; the kernel hands arm64 programs to qemu through
+  # binfmt_misc. systemd registers Debian's handler at boot; a machine without it (a container) gets
+  # it here, from the same file.
+  binfmt=/proc/sys/fs/binfmt_misc
+  if [ ! -e "$binfmt/qemu-aarch64" ]; then
+    if [ ! -e "$binfmt/register" ]; then
+      $SUDO mount -t binfmt_misc binfmt_misc "$binfmt"
+    fi
+    $SUDO sh -c "cat /usr/lib/binfmt.d/qemu-aarch64.conf > $binfmt/register"
+  fi
+fi

@@ -2,6 +2,7 @@
 
 #include "content/GameplayPrefabs.h"
 #include "content/LookBuilder.h"
+#include "content/RoomView.h"
 #include "core/LevelPivots.h"
 #include "economy/CreaturesManager.h"
 #include "economy/DroneSpawner.h"
@@ -135,7 +136,7 @@ Engine::GameObject* GameplayScene::BuildHouse(const WorldConfig& world) {
     return house;
 }
 
-Engine::GameObject* GameplayScene::BuildCamera(const WorldConfig& world) {
+Engine::GameObject* GameplayScene::BuildCamera(const WorldConfig& world, Engine::Transform* roomRoot) {
     // The rig's root looks at the focus point; the camera sits on its axis at the zoom distance.
     Engine::GameObject* rig = Engine::GameObject::Create("CameraRoot");
     rig->GetTransform()->SetPosition(world.cameraRootPosition);
@@ -147,6 +148,16 @@ Engine::GameObject* GameplayScene::BuildCamera(const WorldConfig& world) {
     cam->SetClipPlanes(world.nearClip, world.farClip);
     cam->SetBackgroundColor(world.background);
     cam->SetIsMainCamera(true);
+    // The room fitted between the interface's bars, under the dusk sky; the room's box takes in its walls and
+    // floor.
+    RoomViewSettings view = world.view;
+    const Engine::Vector3 half = world.roomSize * 0.5f;
+    const float t = world.wallThickness;
+    view.roomMin = {-half.x - t, -world.floorThickness, -half.z - t};
+    view.roomMax = {half.x + t, world.roomSize.y, half.z + t};
+    if (roomRoot != nullptr) {
+        camera->AddComponent<RoomView>(view, roomRoot);
+    }
     // Taps go through the walls to the drones beyond them.
     camera->AddComponent<Engine::PhysicsRaycaster>()->SetEventMask(Engine::Physics::DefaultRaycastLayers &
                                                                    ~(1 << WallLayer));
@@ -214,7 +225,7 @@ Engine::GameObject* GameplayScene::BuildControllers(Engine::GameObject* house, c
 
 void GameplayScene::Build(const WorldConfig& world, const GlobalConfig& config) {
     Engine::GameObject* house = BuildHouse(world);
-    Engine::GameObject* camera = BuildCamera(world);
+    Engine::GameObject* camera = BuildCamera(world, house->GetTransform()->Find("HouseRoot"));
     BuildLight(world);
     BuildControllers(house, config, camera);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The house world of the main scene: the house's anchors with LevelPivots, the work area, the level
 // progression, the creatures, the drone spawner, the camera rig (swipes turn the house, walls in the way are
-// cut away; its ray turns taps into clicks on drones), the light, and the floor trigger the packages land on.
-// Laid out by config/world.json (WorldConfig).
+// cut away; its ray turns taps into clicks on drones; the room framed under a dusk sky), the light, and the
+// floor trigger the packages land on. Laid out by config/world.json (WorldConfig).
 
 #include "content/GlobalConfig.h"
 #include "content/WorldConfig.h"
@@ -10,6 +10,7 @@
 namespace Engine {
 class Scene;
 class GameObject;
+class Transform;
 }  // namespace Engine
 
 namespace Brisko::Content {
@@ -23,7 +24,8 @@ public:
 
     // Parts of the build, for scenes that compose their own.
     static Engine::GameObject* BuildHouse(const WorldConfig& world);
-    static Engine::GameObject* BuildCamera(const WorldConfig& world);
+    // The camera rig; with the house's root, the camera frames the room and draws the sky behind it.
+    static Engine::GameObject* BuildCamera(const WorldConfig& world, Engine::Transform* roomRoot = nullptr);
     static Engine::GameObject* BuildLight(const WorldConfig& world);
     static Engine::GameObject* BuildControllers(Engine::GameObject* house, const GlobalConfig& config,
                                                 Engine::GameObject* cameraRig = nullptr);

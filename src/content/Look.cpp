@@ -79,6 +79,14 @@ Look ParseLook(const nlohmann::json& json, const std::string& path, std::vector<
                 ok = false;
             }
         }
+        if (auto glow = item.find("glow"); glow != item.end()) {
+            if (glow->is_boolean()) {
+                primitive.glow = glow->get<bool>();
+            } else {
+                problems.push_back(
+                    fmt::format("{0}.glow: expected true or false, found {1}", itemPath, glow->dump()));
+            }
+        }
         if (ok) {
             look.primitives.push_back(primitive);
         }

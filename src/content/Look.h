@@ -1,7 +1,7 @@
 #pragma once
 // How a furnishing, creature or drone looks: a list of coloured primitives described in the data files,
 // e.g. "look": [{"shape": "box", "size": [1, 0.5, 2], "offset": [0, 0.25, 0], "rotation": [0, 45, 0],
-// "color": "#8B5A2B"}]. The world builder turns a look into mesh objects.
+// "color": "#8B5A2B", "glow": false}]. The world builder turns a look into mesh objects.
 
 #include "engine/base/Math.h"
 
@@ -25,6 +25,8 @@ struct LookPrimitive {
     // Euler angles in degrees.
     Engine::Vector3 rotation;
     Engine::Color color;
+    // Drawn in its own colour, unlit: a lamp's shade, a lit window, a screen.
+    bool glow = false;
 };
 
 struct Look {

@@ -75,7 +75,7 @@ Engine::GameObject* BuildLook(const Look& look, Engine::Transform* parent, const
         t->SetLocalEulerAngles(p.rotation);
         t->SetLocalScale(p.size);
         part->AddComponent<Engine::MeshFilter>(ToPrimitive(p.shape));
-        part->AddComponent<Engine::MeshRenderer>(p.color);
+        part->AddComponent<Engine::MeshRenderer>(p.color, p.glow);
     }
     if (options.collider != LookCollider::None && !look.primitives.empty()) {
         const Engine::Bounds bounds = LookBounds(look);

@@ -1,5 +1,6 @@
 #include "content/MainMenuBuilder.h"
 
+#include "content/GameScreenWidgets.h"
 #include "content/ThemeWidgets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -17,18 +18,11 @@ MainMenuParts MainMenuBuilder::Build(Engine::RectTransform* screens, const Theme
     const ThemePalette& palette = theme.palette;
     Engine::RectTransform* root = ThemeWidgets::Fill(screens, "MainMenuScreen");
     root->GetGameObject()->AddComponent<Engine::CanvasGroup>();
-    ThemeWidgets::Sky(root, theme);
-    // The sky runs under the notch and the gesture bar; everything else keeps inside the safe area.
+    // The room under its dusk sky shows through the whole menu; the clear backdrop takes the touches, so taps
+    // on the menu earn nothing.
+    GameScreenWidgets::Shape(ThemeWidgets::Fill(root, "Backdrop"), Engine::Color::Clear(), true);
     Engine::RectTransform* safe = ThemeWidgets::Fill(root, "SafeArea");
     safe->GetGameObject()->AddComponent<UI::SafeArea::SafeArea>();
-
-    Engine::RectTransform* glow = ThemeWidgets::Rect(safe, "Glow", layout.glow);
-    auto* glowImage = glow->GetGameObject()->AddComponent<Engine::UI::Image>();
-    // Only the wide blur of an invisible disc: light without an edge.
-    glowImage->SetColor({palette.glow.r, palette.glow.g, palette.glow.b, 0.0f});
-    glowImage->SetPill(true);
-    glowImage->SetShadow({{0, 0}, 300, {palette.glow.r, palette.glow.g, palette.glow.b, 0.14f}});
-    glowImage->SetRaycastTarget(false);
 
     Engine::UI::Text* title = ThemeWidgets::Label(safe, "Title", layout.title.box, layout.title.text,
                                                   theme.type.logo, palette.coin);

@@ -29,7 +29,6 @@ MainMenuLayout MainMenuLayout::Load(std::string_view file) {
     }
     ReadText(reader, *root, "title", layout.title);
     ReadText(reader, *root, "tagline", layout.tagline);
-    ReadBox(reader, *root, "glow", layout.glow);
     ReadText(reader, *root, "startButton", layout.startButton);
     ReadText(reader, *root, "footnote", layout.footnote);
     ReadText(reader, *root, "version", layout.version);

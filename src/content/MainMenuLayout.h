@@ -20,7 +20,6 @@ struct MainMenuLayout {
     MainMenuTextElement title{"Brisko", {{0.5f, 1}, {0.5f, 1}, {0, -250}, {1000, 200}}};
     MainMenuTextElement tagline{"Tap. Earn. Get cosy.", {{0.5f, 1}, {0.5f, 1}, {0, -460}, {1000, 60}}};
     // The soft light in the middle of the sky.
-    CanvasBox glow{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {420, 420}};
     MainMenuTextElement startButton{"Start", {{0.5f, 0}, {0.5f, 0}, {0, 430}, {720, 160}}};
     MainMenuTextElement footnote{"Your progress is saved on this device.",
                                  {{0.5f, 0}, {0.5f, 0}, {0, 300}, {1000, 50}}};

@@ -1,7 +1,6 @@
 #include "content/ThemeWidgets.h"
 
 #include "content/GameScreenWidgets.h"
-#include "engine/render/Image.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -11,23 +10,13 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/Sprites.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIObject.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "touch/ButtonClickSound.h"
-
-#include <memory>
+#include "ui/safearea/PopupSheetSafeArea.h"
 
 namespace Brisko::Content {
-
-namespace {
-
-Engine::Color Mix(Engine::Color a, Engine::Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-}  // namespace
 
 Engine::RectTransform* ThemeWidgets::Rect(Engine::RectTransform* parent, std::string name,
                                           const CanvasBox& box) {
@@ -143,6 +132,21 @@ PopupFrame ThemeWidgets::Popup(Engine::RectTransform* popups, std::string name, 
     }
     rect->SetSizeDelta({-2 * PopupSideMargin, sheet.sheetHeight});
     frame.sheet = rect;
+    // On each opening the sheet fits the screen: a portrait column on wide screens, below the top inset,
+    // above the gesture bar with a skirt in its colour under it.
+    Engine::RectTransform* skirt = nullptr;
+    if (!sheet.centered) {
+        skirt = Rect(rect, "Skirt", {{0, 0}, {0.5f, 1}, {0, theme.radii.large}, {0, theme.radii.large}});
+        skirt->SetAnchors({0, 0}, {1, 0});
+        GameScreenWidgets::Shape(skirt, theme.palette.surface, false);
+    }
+    UI::SafeArea::PopupSheetFit fit;
+    fit.height = sheet.sheetHeight;
+    fit.columnWidth = theme.referenceResolution.x;
+    fit.sideMargin = PopupSideMargin;
+    fit.cornerRadius = theme.radii.large;
+    fit.centered = sheet.centered;
+    rect->GetGameObject()->AddComponent<UI::SafeArea::PopupSheetSafeArea>()->SetFit(fit, skirt);
     const float pad = sheet.padding;
     frame.innerWidth = PopupInnerWidth(theme, pad);
     Label(rect, "Title",
@@ -196,26 +200,6 @@ void ThemeWidgets::Grid(Engine::RectTransform* list, float width, float cellHeig
     grid->SetConstraint(Engine::UI::GridLayoutGroup::Constraint::FixedColumnCount);
     grid->SetConstraintCount(2);
     grid->SetPadding({0, 0, 4, 12});
-}
-
-Engine::UI::Image* ThemeWidgets::Sky(Engine::RectTransform* parent, const Theme& theme) {
-    if (!Engine::UI::Sprites::Has(SkySprite)) {
-        // One column is enough: the picture is stretched over the screen.
-        constexpr int height = 256;
-        auto sky = std::make_shared<Engine::Image>(1, height);
-        for (int y = 0; y < height; ++y) {
-            sky->SetPixel(0, y,
-                          Mix(theme.palette.skyTop, theme.palette.skyBottom,
-                              static_cast<float>(y) / static_cast<float>(height - 1)));
-        }
-        Engine::UI::Sprites::Register(SkySprite, std::move(sky));
-    }
-    Engine::RectTransform* rect = Fill(parent, "Sky");
-    auto* image = rect->GetGameObject()->AddComponent<Engine::UI::Image>();
-    image->SetSprite(SkySprite);
-    // The sky is opaque and covers the room: it takes the touches, so taps on the menu earn nothing.
-    image->SetRaycastTarget(true);
-    return image;
 }
 
 }  // namespace Brisko::Content

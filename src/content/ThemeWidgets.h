@@ -1,7 +1,7 @@
 #pragma once
 // The interface's building blocks in the theme's look: labels in the type scale, chunky buttons with a lip
-// and a shadow, sheets and cards, the popups' frame with its scrolling lists, and the sky behind the
-// screens. Every screen and popup builder makes its widgets here.
+// and a shadow, sheets and cards, the popups' frame with its scrolling lists. Every screen and popup builder
+// makes its widgets here.
 
 #include "content/CanvasBox.h"
 #include "content/Theme.h"
@@ -42,9 +42,6 @@ struct PopupFrame {
 
 class ThemeWidgets {
 public:
-    // The sprite the sky background draws (a vertical gradient from the palette), registered on first use.
-    static constexpr const char* SkySprite = "theme/sky";
-
     static Engine::RectTransform* Rect(Engine::RectTransform* parent, std::string name, const CanvasBox& box);
     // A rectangle over the whole parent.
     static Engine::RectTransform* Fill(Engine::RectTransform* parent, std::string name);
@@ -84,8 +81,6 @@ public:
     static void Column(Engine::RectTransform* list, float spacing);
     // Cells of the list two a row, over `width`.
     static void Grid(Engine::RectTransform* list, float width, float cellHeight, float spacing);
-
-    static Engine::UI::Image* Sky(Engine::RectTransform* parent, const Theme& theme);
 };
 
 }  // namespace Brisko::Content

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace Brisko::Content {
 
 namespace {
@@ -94,7 +96,7 @@ WorldConfig WorldConfig::Defaults() {
         {"Workplaces", {{-1.4f, 0, -2.0f}, {}}},
         {"Beds", {{1.5f, 0, -1.6f}, {}}},
         {"Lamps", {{-2.4f, 0, 2.2f}, {}}},
-        {"Shelfs", {{2.55f, 0, 1.2f}, {0, -90, 0}}},
+        {"Shelfs", {{-2.75f, 0, -0.6f}, {0, 90, 0}}},
         {"Posters", {{0.4f, 1.8f, -2.85f}, {}}},
         {"Characters", {{-1.4f, 0, -1.2f}, {0, 180, 0}}},
         {"Pets", {{0.6f, 0, 0.6f}, {0, 200, 0}}},
@@ -145,6 +147,19 @@ void WorldConfig::Apply(const std::string& jsonText, std::string_view file, Worl
     r.Colour("lightColor", config.lightColor);
     r.Float("lightIntensity", config.lightIntensity, 0);
     r.Colour("ambient", config.ambient);
+    r.Float("viewCoveredTop", config.view.coveredTop, 0);
+    r.Float("viewCoveredBottom", config.view.coveredBottom, 0);
+    r.Float("viewMargin", config.view.margin, 0.1f);
+    r.Colour("skyTop", config.view.skyTop);
+    r.Colour("skyBottom", config.view.skyBottom);
+    float bands = static_cast<float>(config.view.skyBands);
+    r.Float("skyBands", bands, 1);
+    config.view.skyBands = static_cast<int>(std::min(bands, 64.0f));
+    float stars = static_cast<float>(config.view.stars);
+    r.Float("stars", stars, 0);
+    config.view.stars = static_cast<int>(std::min(stars, 400.0f));
+    r.Colour("starColor", config.view.starColor);
+    r.Float("starSize", config.view.starSize, 0);
     r.Bool("showShell", config.showShell);
     r.Colour("shellFloorColor", config.shellFloorColor);
     r.Colour("shellWallColor", config.shellWallColor);

@@ -3,6 +3,7 @@
 // missing or faulty one keeps the value below, logged as "<file>: <path>: <problem>").
 
 #include "content/Look.h"
+#include "content/RoomView.h"
 #include "engine/base/Math.h"
 
 #include <map>
@@ -44,7 +45,10 @@ struct WorldConfig {
     float fieldOfView = 50;
     float nearClip = 0.3f;
     float farClip = 100;
-    Engine::Color background = Engine::Color::FromRGBA8(0xF3, 0xDC, 0xC2);
+    Engine::Color background = Engine::Color::FromRGBA8(0x6E, 0x44, 0x70);
+    // How the room is framed between the interface's bars, and the dusk sky behind it (the room's box is
+    // filled in from roomSize).
+    RoomViewSettings view;
 
     // The tilting holder; its turn about y lines its tilt axis up across the view.
     Engine::Vector3 houseHolderRotation{0, 45, 0};

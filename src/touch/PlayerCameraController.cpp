@@ -241,7 +241,9 @@ void PlayerCameraController::ZoomCallback(float zoom) {
     const float depth =
         std::min(std::max(_mainCamera->LocalPosition().z + _config.ZoomSpeed() * zoom, _config.MinZoom()),
                  _config.MaxZoom());
-    _mainCamera->SetLocalPosition({0, 0, depth});
+    // Only the depth: the room's framing offsets the camera across its view.
+    const Engine::Vector3 position = _mainCamera->LocalPosition();
+    _mainCamera->SetLocalPosition({position.x, position.y, depth});
 }
 
 }  // namespace Brisko::Game::Logic::Camera

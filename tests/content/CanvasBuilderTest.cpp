@@ -91,7 +91,7 @@ TEST_F(CanvasBuilderTest, StartButtonUncoversTheLogInPanelWithItsHint) {
     EXPECT_FALSE(login->ActiveSelf());
 }
 
-TEST_F(CanvasBuilderTest, MenuContentKeepsInsideTheSafeAreaWhileTheSkyFillsTheScreen) {
+TEST_F(CanvasBuilderTest, MenuContentKeepsInsideTheSafeAreaWhileItsBackdropFillsTheScreen) {
     runtime->GetDisplay().SetSafeArea(Engine::Rect(0, 64, 540, 836));
     Boot();
     MainMenuScreenView* menu = MainMenu();
@@ -100,8 +100,8 @@ TEST_F(CanvasBuilderTest, MenuContentKeepsInsideTheSafeAreaWhileTheSkyFillsTheSc
         menu->GetGameObject()->GetComponentInChildren<Engine::UI::Text>()->GetRectTransform()->ScreenRect();
     EXPECT_LE(title.YMax(), 900.0f);
     const Engine::Rect start = menu->StartGameButton()->GetRectTransform()->ScreenRect();
-    // 430 reference units above the safe bottom: 215 pixels above the 64 pixel gesture bar.
-    EXPECT_NEAR(start.y, 64 + 215, 0.5f);
+    // 250 reference units above the safe bottom: 125 pixels above the 64 pixel gesture bar.
+    EXPECT_NEAR(start.y, 64 + 125, 0.5f);
     const Engine::Rect menuRect = menu->Root()->ScreenRect();
     EXPECT_EQ(menuRect, Engine::Rect(0, 0, 540, 960));
 }

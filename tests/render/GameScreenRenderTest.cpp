@@ -1,10 +1,12 @@
 // The game screen over the room, drawn through the real window backend (SDL's offscreen driver) after a
-// boot on the shipped data: the header with the balances, the footer with the eight buttons, and the room
-// showing through between them. The whole frame is kept under <build>/artifacts/render/game-screen.png for
-// a person to look at, and so are the invest, room and level popups opened from their buttons; the interface
-// alone is compared with its golden.
+// boot on the shipped data: the header with the balances, the footer with the eight buttons, and the whole
+// room under its dusk sky between them. The whole frame is kept under
+// <build>/artifacts/render/game-screen.png for a person to look at, and so are the invest, room and level
+// popups opened from their buttons; the interface alone is compared with its golden.
 #include "GameWindow.h"
 #include "core/Wallet.h"
+#include "economy/LevelItem.h"
+#include "economy/LevelProgressController.h"
 #include "engine/base/Log.h"
 #include "engine/ui/UISystem.h"
 #include "render/GoldenImage.h"
@@ -37,24 +39,17 @@ TEST(GameScreenRenderTest, GameScreenOverTheRoom) {
     ASSERT_EQ(image->Width(), 540);
     ASSERT_EQ(image->Height(), 960);
 
-    // The bars in the theme's dark surface at the top and bottom edges; between them the world, neither a bar
-    // nor the main menu's sky.
+    // The bars in the theme's dark surface at the top and bottom edges; between them the room, whole, under
+    // the dusk sky: the room fills the middle, and the sky shows at both sides of the free area.
     const Engine::Color bar = Engine::Color::FromRGBA8(0x3B, 0x2C, 0x57);
     EXPECT_TRUE(Near(image->GetPixel(270, 20), bar, 0.03f));
     EXPECT_TRUE(Near(image->GetPixel(270, 950), bar, 0.03f));
-    const Engine::Color skyMiddle = Engine::Color::FromRGBA8(0x4C, 0x32, 0x56);
-    int worldPixels = 0;
-    int samples = 0;
-    for (int y = 300; y < 700; y += 10) {
-        for (int x = 20; x < 520; x += 10) {
-            ++samples;
-            const Engine::Color pixel = image->GetPixel(x, y);
-            if (!Near(pixel, bar, 0.05f) && !Near(pixel, skyMiddle, 0.08f)) {
-                ++worldPixels;
-            }
-        }
-    }
-    EXPECT_GT(worldPixels, samples * 9 / 10) << "the middle of the picture is covered";
+    const auto inRoom = [](Engine::Color c) { return !Engine::Testing::SkyLike(c); };
+    EXPECT_GT(Engine::Testing::ShareOf(*image, 150, 420, 390, 620, 8, inRoom), 0.9f) << "the room is missing";
+    EXPECT_GT(Engine::Testing::ShareOf(*image, 0, 220, 6, 760, 4, Engine::Testing::SkyLike), 0.9f)
+        << "the room is cut off at the left";
+    EXPECT_GT(Engine::Testing::ShareOf(*image, 534, 220, 540, 760, 4, Engine::Testing::SkyLike), 0.9f)
+        << "the room is cut off at the right";
 
     // The interface alone against its golden.
     Engine::RenderList ui;
@@ -85,6 +80,23 @@ TEST(GameScreenRenderTest, GameScreenOverTheRoom) {
     const auto level = game.Capture("level-popup.png");
     ASSERT_TRUE(level);
     EXPECT_TRUE(Near(level->GetPixel(20, 900), sheet, 0.03f));
+
+    // Every furnishing of the first room bought and placed: the room fills up and still fits.
+    Brisko::UI::Views::PopupManager<Screen, Brisko::UI::Views::Popup>::Instance().CloseAllPopups();
+    using Brisko::Game::Logic::Levels::LevelItem;
+    const std::vector<LevelItem*> items =
+        Brisko::Game::Logic::Levels::LevelProgressController::Instance()->ProgressList();
+    for (LevelItem* item : items) {
+        if (!item->IsBought()) {
+            item->Buy();
+            item->Switch();
+        }
+    }
+    game.Steps(60);
+    const auto furnished = game.Capture("game-screen-furnished.png");
+    ASSERT_TRUE(furnished);
+    EXPECT_GT(Engine::Testing::ShareOf(*furnished, 0, 220, 6, 760, 4, Engine::Testing::SkyLike), 0.9f);
+    EXPECT_GT(Engine::Testing::ShareOf(*furnished, 150, 420, 390, 620, 8, inRoom), 0.9f);
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
 }
 
@@ -107,7 +119,7 @@ TEST(GameScreenRenderTest, WelcomeBackBonusWaitingOnTheGameScreen) {
     ASSERT_TRUE(image);
     // The button's green face under the header.
     const Engine::Color success = Engine::Color::FromRGBA8(0x34, 0xC2, 0x6A);
-    EXPECT_TRUE(Near(image->GetPixel(120, 200), success, 0.12f));
+    EXPECT_TRUE(Near(image->GetPixel(150, 236), success, 0.12f));
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
 }
 

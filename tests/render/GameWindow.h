@@ -30,6 +30,26 @@ inline bool Near(Color a, Color b, float tolerance) {
            std::fabs(a.b - b.b) <= tolerance;
 }
 
+// The dusk sky behind the room: dark, with more blue and red than green (the room's wood, walls and grass
+// are not).
+inline bool SkyLike(Color c) {
+    return c.b > c.g && c.r > c.g && c.r + c.g + c.b < 1.5f;
+}
+
+// The share of the pixels of a rectangle (sampled every `step`) that `test` accepts.
+template <class Test>
+float ShareOf(const Image& image, int x0, int y0, int x1, int y1, int step, Test test) {
+    int hits = 0;
+    int samples = 0;
+    for (int y = y0; y < y1; y += step) {
+        for (int x = x0; x < x1; x += step) {
+            ++samples;
+            hits += test(image.GetPixel(x, y)) ? 1 : 0;
+        }
+    }
+    return samples > 0 ? static_cast<float>(hits) / static_cast<float>(samples) : 0.0f;
+}
+
 inline std::shared_ptr<Image> ReadPng(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),

@@ -70,14 +70,16 @@ TEST_F(PlayerCameraControllerTest, TiltStopsAtItsLimits) {
     EXPECT_NEAR(HouseHolder()->LocalEulerAngles().y, 45, 0.01);
 }
 
-// A zoom past the range stops at the limit and the camera stays on its axis.
+// A zoom past the range stops at the limit; only the depth changes, the room's framing offset across the
+// view stays.
 TEST_F(PlayerCameraControllerTest, ZoomStopsAtTheLimits) {
     Engine::Transform* camera =
         runtime->Scenes().ActiveScene()->Find("CameraRoot")->GetTransform()->Find("Main Camera");
+    const Engine::Vector3 framed = camera->LocalPosition();
     Touch::GameTouchSpace::OnZoom().Invoke(100000);
-    EXPECT_EQ(camera->LocalPosition(), (Engine::Vector3{0, 0, -6}));
+    EXPECT_EQ(camera->LocalPosition(), (Engine::Vector3{framed.x, framed.y, -6}));
     Touch::GameTouchSpace::OnZoom().Invoke(-100000);
-    EXPECT_EQ(camera->LocalPosition(), (Engine::Vector3{0, 0, -16}));
+    EXPECT_EQ(camera->LocalPosition(), (Engine::Vector3{framed.x, framed.y, -16}));
 }
 
 // Only the four sides are accepted.

@@ -2,6 +2,7 @@
 
 #include "engine/base/Culture.h"
 #include "engine/base/Log.h"
+#include "engine/base/WideDivision.h"
 
 #include <algorithm>
 #include <bit>
@@ -14,6 +15,8 @@
 namespace Engine {
 
 using DecimalDetail::UInt128;
+using WideDivision::Div128By64;
+using WideDivision::Div192By64;
 
 // The one place that reads and builds the private representation.
 struct DecimalAccess {
@@ -81,21 +84,6 @@ int BitLength(UInt128 v) {
     return 64 - std::countl_zero(static_cast<uint64_t>(v));
 }
 
-// (hi:lo) / d with hi < d; the quotient fits in 64 bits.
-inline uint64_t Div128By64(uint64_t hi, uint64_t lo, uint64_t d, uint64_t& remainder) {
-#if defined(__x86_64__)
-    uint64_t q;
-    uint64_t r;
-    __asm__("divq %4" : "=a"(q), "=d"(r) : "a"(lo), "d"(hi), "rm"(d) : "cc");
-    remainder = r;
-    return q;
-#else
-    const UInt128 n = (static_cast<UInt128>(hi) << 64) | lo;
-    remainder = static_cast<uint64_t>(n % d);
-    return static_cast<uint64_t>(n / d);
-#endif
-}
-
 // Divides a value below 2^128 by a small constant through 32-bit limbs, so the compiler turns every step
 // into a multiplication; returns the remainder.
 template <uint32_t D>
@@ -111,16 +99,6 @@ uint32_t DivSmall(UInt128& v) {
     r = lo % D;
     v = (static_cast<UInt128>(qh) << 64) | (static_cast<UInt128>(qm) << 32) | ql;
     return static_cast<uint32_t>(r);
-}
-
-template <uint32_t D>
-bool TryDivExact(UInt128& v) {
-    UInt128 q = v;
-    if (DivSmall<D>(q) != 0) {
-        return false;
-    }
-    v = q;
-    return true;
 }
 
 // Multiples of 10 are even and, as 2^64 = 1 (mod 5), have low64 + high64 = 0 (mod 5); the carry out of
@@ -139,21 +117,66 @@ struct Stripped {
     int scale;
 };
 
-// By value: a reference would keep the caller's quotient in memory on its fast path too.
-__attribute__((noinline)) Stripped StripZerosSlow(UInt128 q, int scale) {
-    while (static_cast<uint8_t>(q) == 0 && scale >= 8 && TryDivExact<100000000>(q)) {
-        scale -= 8;
+// The inverses of 5^t modulo 2^128 and floor((2^128 - 1) / 5^t): x is a multiple of 5^t exactly when
+// x * inverse (mod 2^128) is at most that bound, and the product is then x / 5^t (Granlund and
+// Montgomery's exact division). One 128-bit multiplication per test, no division.
+struct Pow5Inverses {
+    UInt128 inverse[29];
+    UInt128 bound[29];
+};
+
+constexpr Pow5Inverses MakePow5Inverses() {
+    Pow5Inverses t{};
+    UInt128 p = 1;
+    for (int i = 0; i < 29; ++i) {
+        // Newton's iteration doubles the correct low bits of an odd number's inverse: 3, 6, ..., 192.
+        UInt128 x = p;
+        for (int step = 0; step < 6; ++step) {
+            x *= 2 - p * x;
+        }
+        t.inverse[i] = x;
+        t.bound[i] = ~static_cast<UInt128>(0) / p;
+        p *= 5;
     }
-    if ((static_cast<uint32_t>(q) & 0xF) == 0 && scale >= 4 && TryDivExact<10000>(q)) {
-        scale -= 4;
+    return t;
+}
+
+constexpr Pow5Inverses Pow5 = MakePow5Inverses();
+
+int CountTrailingZeroBits(UInt128 v) {
+    const auto lo = static_cast<uint64_t>(v);
+    return lo != 0 ? std::countr_zero(lo) : 64 + std::countr_zero(static_cast<uint64_t>(v >> 64));
+}
+
+// True with quotient = q / 10^t when 10^t divides q; 2^t must divide q.
+inline bool DivExactPow10(UInt128 q, int t, UInt128& quotient) {
+    quotient = (q >> t) * Pow5.inverse[t];
+    return quotient <= Pow5.bound[t];
+}
+
+// Removes up to `cap` trailing zeros of a nonzero q. 10^t divides q only if 2^t does, so the binary
+// trailing zeros bound the count; that bound is the answer unless q / 10^t is even, and otherwise a
+// binary search finds it. By value: a reference would keep the caller's quotient in memory on its fast
+// path too.
+__attribute__((noinline)) Stripped StripZerosSlow(UInt128 q, int cap) {
+    int top = std::min(cap, CountTrailingZeroBits(q));
+    UInt128 quotient;
+    if (DivExactPow10(q, top, quotient)) {
+        return {quotient, cap - top};
     }
-    if ((static_cast<uint32_t>(q) & 3) == 0 && scale >= 2 && TryDivExact<100>(q)) {
-        scale -= 2;
+    int low = 0;
+    UInt128 best = q;
+    --top;
+    while (low < top) {
+        const int middle = (low + top + 1) / 2;
+        if (DivExactPow10(q, middle, quotient)) {
+            low = middle;
+            best = quotient;
+        } else {
+            top = middle - 1;
+        }
     }
-    if ((static_cast<uint32_t>(q) & 1) == 0 && scale >= 1 && TryDivExact<10>(q)) {
-        scale -= 1;
-    }
-    return {q, scale};
+    return {best, cap - low};
 }
 
 // Removes trailing zeros while the scale stays at or above 0 (.NET's unscaling of a quotient).
@@ -457,61 +480,6 @@ __attribute__((noinline)) Quotient DivideByWordStepwise(UInt128 n, uint64_t d, i
     return FinishDivision<uint64_t>((static_cast<UInt128>(qHigh) << 64) | qLow, r, d, scale);
 }
 
-// Division by a word without the hardware divider, which is slow here for long quotients: Möller and
-// Granlund's reciprocal of a normalised divisor (top bit set), v = floor((2^128 - 1) / d) - 2^64, from
-// an 8-bit table and three Newton steps, then every 128-by-64 step costs two multiplications.
-struct ReciprocalTable {
-    // The 11-bit first estimates and their squares (one multiplication less on the way).
-    uint32_t v[256];
-    uint32_t square[256];
-};
-
-constexpr ReciprocalTable MakeReciprocalTable() {
-    ReciprocalTable t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-        t.v[i] = ((1u << 19) - 3 * (1u << 8)) / (256 + i);
-        t.square[i] = t.v[i] * t.v[i];
-    }
-    return t;
-}
-
-constexpr ReciprocalTable Reciprocals = MakeReciprocalTable();
-
-inline uint64_t MulHigh(uint64_t a, uint64_t b) {
-    return static_cast<uint64_t>((static_cast<UInt128>(a) * b) >> 64);
-}
-
-inline uint64_t Reciprocal(uint64_t d) {
-    const uint64_t d0 = d & 1;
-    const uint64_t d40 = (d >> 24) + 1;
-    const uint64_t d63 = (d >> 1) + d0;
-    const uint64_t index = (d >> 55) - 256;
-    const uint64_t v0 = Reciprocals.v[index];
-    const uint64_t v1 = (v0 << 11) - ((Reciprocals.square[index] * d40) >> 40) - 1;
-    const uint64_t v2 = (v1 << 13) + ((v1 * ((1ULL << 60) - v1 * d40)) >> 47);
-    const uint64_t e = ((v2 >> 1) & (0 - d0)) - v2 * d63;
-    const uint64_t v3 = (MulHigh(v2, e) >> 1) + (v2 << 31);
-    const UInt128 p = static_cast<UInt128>(v3) * d + d;
-    return v3 - static_cast<uint64_t>(p >> 64) - d;
-}
-
-// (u1:u0) / d for a normalised d with reciprocal v and u1 < d.
-inline uint64_t Div2By1(uint64_t u1, uint64_t u0, uint64_t d, uint64_t v, uint64_t& remainder) {
-    const UInt128 e = static_cast<UInt128>(v) * u1 + ((static_cast<UInt128>(u1) << 64) | u0);
-    uint64_t q = static_cast<uint64_t>(e >> 64) + 1;
-    uint64_t r = u0 - q * d;
-    if (r > static_cast<uint64_t>(e)) {
-        --q;
-        r += d;
-    }
-    if (__builtin_expect(r >= d, 0)) {
-        ++q;
-        r -= d;
-    }
-    remainder = r;
-    return q;
-}
-
 // Removes trailing zeros down to scale `floor`.
 inline void StripZerosTo(UInt128& q, int& scale, int floor) {
     if (scale > floor && IsMultipleOf10(q)) {
@@ -519,6 +487,32 @@ inline void StripZerosTo(UInt128& q, int& scale, int floor) {
         q = s.q;
         scale = s.scale + floor;
     }
+}
+
+// n * 10^k in three words, for the n and k of DivideByWord.
+struct Product {
+    uint64_t w0;
+    uint64_t w1;
+    uint64_t w2;
+    // floor(n * 10^k / 2^96): the quotient by d fits 96 bits exactly when this is below d.
+    UInt128 Top() const { return (static_cast<UInt128>(w2) << 32) | (w1 >> 32); }
+};
+
+inline Product MulPow10(uint64_t nLo, uint64_t nHi, int k) {
+    const UInt128 pow = Pow10.u128[k];
+    const auto powLo = static_cast<uint64_t>(pow);
+    const auto powHi = static_cast<uint64_t>(pow >> 64);
+    const UInt128 low = static_cast<UInt128>(nLo) * powLo;
+    // With 10^k at most 2^((97 - bn + bd) * 1.0008) the product stays below 2^162: neither the middle
+    // sum nor the top word can overflow. Most dividends fit 64 bits and need two multiplications.
+    UInt128 middle = static_cast<UInt128>(nLo) * powHi + (low >> 64);
+    uint64_t top = 0;
+    if (nHi != 0) {
+        middle += static_cast<UInt128>(nHi) * powLo;
+        top = nHi * powHi;
+    }
+    return {static_cast<uint64_t>(low), static_cast<uint64_t>(middle),
+            top + static_cast<uint64_t>(middle >> 64)};
 }
 
 // n / d for a 96-bit n and a 64-bit d at natural scale `scale`: the quotient with the most digits that
@@ -538,55 +532,24 @@ Quotient DivideByWord(UInt128 n, uint64_t d, int scale) {
     }
     const auto nLo = static_cast<uint64_t>(n);
     const auto nHi = static_cast<uint64_t>(n >> 64);
-    uint64_t p0;
-    uint64_t p1;
-    uint64_t p2;
-    for (;;) {
-        const UInt128 pow = Pow10.u128[k];
-        const auto powLo = static_cast<uint64_t>(pow);
-        const auto powHi = static_cast<uint64_t>(pow >> 64);
-        const UInt128 low = static_cast<UInt128>(nLo) * powLo;
-        // With 10^k at most 2^((97 - bn + bd) * 1.0008) the product stays below 2^162: neither the middle
-        // sum nor the top word can overflow. Most dividends fit 64 bits and need two multiplications.
-        UInt128 middle = static_cast<UInt128>(nLo) * powHi + (low >> 64);
-        p2 = 0;
-        if (nHi != 0) {
-            middle += static_cast<UInt128>(nHi) * powLo;
-            p2 = nHi * powHi;
-        }
-        p0 = static_cast<uint64_t>(low);
-        p1 = static_cast<uint64_t>(middle);
-        p2 += static_cast<uint64_t>(middle >> 64);
-        // floor(n * 10^k / d) fits 96 bits exactly when floor(n * 10^k / 2^96) < d.
-        const UInt128 top = (static_cast<UInt128>(p2) << 32) | (p1 >> 32);
-        if (top < d || k == 0) {
-            break;
-        }
-        --k;
+    Product p = MulPow10(nLo, nHi, k);
+    while (p.Top() >= d && k > 0) {
+        p = MulPow10(nLo, nHi, --k);
     }
     if (scale + k < 0) {
         return {0, 0, false};
     }
-    // Normalise divisor and dividend alike; the product is below d * 2^96, so it stays in three words
-    // and its top word is below the divisor.
-    const int shift = std::countl_zero(d);
-    const uint64_t dn = d << shift;
-    const uint64_t v = Reciprocal(dn);
-    const uint64_t u2 = (p2 << shift) | (p1 >> 1 >> (63 - shift));
-    const uint64_t u1 = (p1 << shift) | (p0 >> 1 >> (63 - shift));
-    const uint64_t u0 = p0 << shift;
+    // The product is below d * 2^96, so its top word is below the divisor.
     uint64_t r;
-    const uint64_t qHigh = Div2By1(u2, u1, dn, v, r);
-    const uint64_t qLow = Div2By1(r, u0, dn, v, r);
-    UInt128 q = (static_cast<UInt128>(qHigh) << 64) | qLow;
+    UInt128 q = Div192By64(p.w2, p.w1, p.w0, d, r);
     const int natural = scale;
     scale += k;
     if (r == 0) {
         StripZerosTo(q, scale, std::max(natural, 0));
         return {q, scale, true};
     }
-    // Half to even on the (normalised) remainder: r against d - r, which cannot overflow.
-    const uint64_t rest = dn - r;
+    // Half to even on the remainder: r against d - r, which cannot overflow.
+    const uint64_t rest = d - r;
     if (r > rest || (r == rest && (q & 1) != 0)) {
         if (++q > MaxCoefficient) {
             if (--scale < 0) {

@@ -1,0 +1,71 @@
+#pragma once
+// Frames the room for the screen it is on: the camera's field of view and its offset along its up axis are
+// chosen so that the whole room fits between the interface's bars at any aspect, and the dusk sky behind
+// the room (gradient bands and stars on the camera's far side) is stretched over the whole view. Both are
+// redone only when the screen's shape changes, so turning or zooming the room keeps its framing.
+
+#include "engine/base/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+
+#include <vector>
+
+namespace Engine {
+class Camera;
+class Transform;
+}  // namespace Engine
+
+namespace Brisko::Content {
+
+struct RoomViewSettings {
+    // The room's box in the room root's space.
+    Engine::Vector3 roomMin{-3, 0, -3};
+    Engine::Vector3 roomMax{3, 3, 3};
+    // Shares of the screen's height the interface covers at the top and bottom, and the share of the free
+    // area the room may fill.
+    float coveredTop = 0.2f;
+    float coveredBottom = 0.14f;
+    float margin = 0.92f;
+    // The sky: a vertical gradient in bands, and stars scattered over its upper part.
+    Engine::Color skyTop = Engine::Color::FromRGBA8(0x2A, 0x1F, 0x3D);
+    Engine::Color skyBottom = Engine::Color::FromRGBA8(0x6E, 0x44, 0x70);
+    int skyBands = 16;
+    int stars = 60;
+    Engine::Color starColor = Engine::Color::FromRGBA8(0xFF, 0xF3, 0xD6);
+    // A star's size as a share of the view's height.
+    float starSize = 0.005f;
+    unsigned starSeed = 11;
+};
+
+class RoomView : public Engine::Component {
+public:
+    RoomView(RoomViewSettings settings, Engine::Transform* roomRoot)
+        : _settings(settings), _roomRoot(roomRoot) {}
+
+    const RoomViewSettings& Settings() const { return _settings; }
+    // The aspect the view was last framed for (0 before the first frame).
+    float FramedAspect() const { return _aspect; }
+
+    // Fits the room to the camera's current aspect now.
+    void Frame();
+
+protected:
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    void BuildSky();
+    void LaySky(float tanHalfFov);
+
+    RoomViewSettings _settings;
+    Engine::Ref<Engine::Transform> _roomRoot;
+    Engine::Ref<Engine::Camera> _camera;
+    Engine::Ref<Engine::Transform> _sky;
+    std::vector<Engine::Ref<Engine::Transform>> _bands;
+    // Where each star sits on the sky, as shares of its width and height from its centre.
+    std::vector<Engine::Vector2> _starPlaces;
+    std::vector<Engine::Ref<Engine::Transform>> _stars;
+    float _aspect = 0;
+};
+
+}  // namespace Brisko::Content

@@ -1,0 +1,143 @@
+// Every screen and popup laid out on phones from small to tall, with a notch and a gesture bar, and in a
+// landscape desktop window: no text needs more room than its box gives it, and every button a player can
+// reach lies inside the safe area.
+#include "economy/EconomyTestSupport.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/screens/MainMenuScreenView.h"
+#include "ui/views/PopupManager.h"
+#include "ui/views/ScreenNavigator.h"
+#include "ui/views/UICanvas.h"
+#include "ui/views/UIMediator.h"
+
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+using namespace Brisko;
+using UI::Views::Popup;
+using UI::Views::Screen;
+using Popups = UI::Views::PopupManager<Screen, Popup>;
+
+namespace {
+
+struct ScreenShape {
+    int width;
+    int height;
+    int notch = 0;
+    int gestureBar = 0;
+};
+
+std::string PathOf(const Engine::GameObject* object) {
+    std::string path = object->Name();
+    for (const Engine::Transform* t = object->GetTransform()->Parent(); t != nullptr; t = t->Parent()) {
+        path = t->GetGameObject()->Name() + "/" + path;
+    }
+    return path;
+}
+
+bool InsideAMask(const Engine::GameObject* object) {
+    for (const Engine::Transform* t = object->GetTransform()->Parent(); t != nullptr; t = t->Parent()) {
+        if (t->GetGameObject()->GetComponent<Engine::UI::RectMask2D>() != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class LayoutFitTest : public Testing::EconomyTest, public ::testing::WithParamInterface<ScreenShape> {
+protected:
+    LayoutFitTest() {
+        Engine::Assets::SetRoot(std::string(BRISKO_SOURCE_DIR) + "/data");
+        ui = Content::HeadlessGame::Interface::Shown;
+        const ScreenShape shape = GetParam();
+        Engine::Display& display = runtime->GetDisplay();
+        display.SetSize(shape.width, shape.height);
+        display.SetSafeArea(Engine::Rect(0, static_cast<float>(shape.gestureBar),
+                                         static_cast<float>(shape.width),
+                                         static_cast<float>(shape.height - shape.notch - shape.gestureBar)));
+    }
+
+    // Problems of what is on screen now, as "<view>: <object path>: <problem>".
+    void Check(const std::string& view) {
+        const Engine::Rect safe = runtime->GetDisplay().SafeArea();
+        Engine::GameObject* canvas = UI::Views::UICanvas::Instance()->GetGameObject();
+        for (Engine::UI::Text* text : canvas->GetComponentsInChildren<Engine::UI::Text>()) {
+            if (text->GetText().empty()) {
+                continue;
+            }
+            const Engine::Rect box = text->GetRectTransform()->GetRect();
+            const bool wraps = text->HorizontalOverflow() == Engine::UI::HorizontalWrapMode::Wrap;
+            const float width = wraps ? 0 : text->PreferredWidth();
+            const float height = text->BlockHeight(wraps ? text->Lines(box.width).size() : 1);
+            if (width > box.width + 1 || height > box.height + 1) {
+                problems.push_back(
+                    fmt::format("{0}: {1}: \"{2}\" needs {3:.0f}x{4:.0f} in a {5:.0f}x{6:.0f} box", view,
+                                PathOf(text->GetGameObject()), text->GetText(), std::max(width, box.width),
+                                height, box.width, box.height));
+            }
+        }
+        for (Engine::UI::Button* button : canvas->GetComponentsInChildren<Engine::UI::Button>()) {
+            // Rows of a scrolled list may lie beyond its clip; the list brings them in.
+            if (InsideAMask(button->GetGameObject())) {
+                continue;
+            }
+            const Engine::Rect r = button->GetRectTransform()->ScreenRect();
+            if (r.x < safe.x - 1 || r.y < safe.y - 1 || r.x + r.width > safe.x + safe.width + 1 ||
+                r.y + r.height > safe.y + safe.height + 1) {
+                problems.push_back(
+                    fmt::format("{0}: {1}: button at ({2:.0f}, {3:.0f}) {4:.0f}x{5:.0f} leaves the "
+                                "safe area ({6:.0f}, {7:.0f}) {8:.0f}x{9:.0f}",
+                                view, PathOf(button->GetGameObject()), r.x, r.y, r.width, r.height, safe.x,
+                                safe.y, safe.width, safe.height));
+            }
+        }
+    }
+
+    std::vector<std::string> problems;
+};
+
+TEST_P(LayoutFitTest, EveryViewFitsTheScreen) {
+    Boot();
+    Run(1);
+    Check("main menu");
+    auto* menu = dynamic_cast<UI::Screens::MainMenuScreenView*>(
+        UI::Views::ScreenNavigator<Screen>::Instance().CurrentScreenView());
+    ASSERT_NE(menu, nullptr);
+    menu->StartGameButton()->Press();
+    Run(1);
+    Check("log-in");
+
+    UI::Views::UIMediator::Instance()->ShowGameScreen();
+    Run(2);
+    Check("game screen");
+    for (const Popup popup : {Popup::Room, Popup::Skins, Popup::Level, Popup::Invest, Popup::Shop,
+                              Popup::Statistic, Popup::HScore, Popup::Reinvest}) {
+        Popups::Instance().OpenPopup(popup, true);
+        Run(1);
+        Check(UI::Views::EnumName(popup) + " popup");
+        Popups::Instance().CloseAllPopups();
+        Run(1);
+    }
+    std::string all;
+    for (const std::string& problem : problems) {
+        all += problem + "\n";
+    }
+    EXPECT_TRUE(problems.empty()) << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutFitTest,
+                         ::testing::Values(ScreenShape{360, 640}, ScreenShape{540, 960},
+                                           ScreenShape{1440, 3200}, ScreenShape{960, 540},
+                                           ScreenShape{540, 960, 80, 64}),
+                         [](const auto& shape) {
+                             return fmt::format("{0}x{1}{2}", shape.param.width, shape.param.height,
+                                                shape.param.notch > 0 ? "WithNotch" : "");
+                         });
+
+}  // namespace
