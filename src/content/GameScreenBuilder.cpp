@@ -18,7 +18,9 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "ui/safearea/GameScreenFooterSafeArea.h"
 #include "ui/safearea/GameScreenHeaderSafeArea.h"
+#include "ui/screens/BoostsStrip.h"
 #include "ui/screens/GameScreenView.h"
+#include "ui/screens/LevelUpCelebration.h"
 #include "ui/screens/TapFeedback.h"
 
 namespace Brisko::Content {
@@ -218,6 +220,12 @@ UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, co
                              palette.successEdge, theme.type.label);
 
     room->GetGameObject()->AddComponent<UI::Screens::TapFeedback>(effects.tapText, effects.tapBurst);
+    room->GetGameObject()->AddComponent<UI::Screens::LevelUpCelebration>(effects.levelUp.coins,
+                                                                         effects.levelUp.text);
+    // The running boosts in a row above the hint.
+    RectTransform* boosts = CentredRow(room, "Boosts", {{0.5f, 0}, {0.5f, 0}, {0, 130}, {1000, 56}}, 10);
+    boosts->GetGameObject()->AddComponent<UI::Screens::BoostsStrip>(UI::Screens::BoostsStrip::Look{
+        56, theme.type.caption.size, layout.colors.hintBack, palette.textOnDark});
     coins->GetGameObject()->AddComponent<UI::Screens::CounterPop>(effects.counterPop);
 
     // The buttons share the footer's width equally, in the file's order.

@@ -14,6 +14,7 @@ namespace Brisko::Content {
 void GameScreenWidgets::EnsureIcons() {
     if (!Engine::UI::Sprites::Has("coin")) {
         Engine::UI::Sprites::LoadIcons(GameScreenLayout::File);
+        Engine::UI::Sprites::LoadIcons(ItemIconsFile);
     }
 }
 

@@ -1,7 +1,7 @@
 // How a paying touch and a reward look in the real window (SDL's offscreen driver, the game's fixed clock):
 // a burst of taps on the room (coins, "+N", the balance's pop), a reward pop-up with its falling coins over
-// the room, each against its golden; and a few seconds of play kept as a PNG sequence under
-// <build>/artifacts/render/feel/ for a person to review.
+// the room, the shop with its items' icons, each against its golden; and a few seconds of play kept as a PNG
+// sequence under <build>/artifacts/render/feel/ for a person to review.
 #include "GameWindow.h"
 #include "core/LevelPivots.h"
 #include "engine/base/Log.h"
@@ -75,6 +75,36 @@ TEST(FeelRenderTest, RewardPopUpOverTheRoom) {
     ASSERT_TRUE(image);
     const auto result = Golden(*image, "bonus-popup");
     EXPECT_TRUE(result.passed) << result.message;
+    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
+}
+
+// The shop with each item's own icon, against its golden; the skins and room popups with theirs are kept
+// for a person to look at.
+TEST(FeelRenderTest, ShopShowsEachItemsIcon) {
+    Engine::LogCapture log;
+    FeelWindow game;
+    ASSERT_TRUE(game.Open());
+    game.runtime->Prefs()->SetInt("zorvekZVQ", 350);
+    game.runtime->Prefs()->SetInt("zorvekRUXO", 40);
+    game.Boot();
+    auto* view = game.ShowGameScreen();
+    ASSERT_NE(view, nullptr);
+    view->TapCoinsEarningSpeedLabel()->SetText("0");
+    view->ShopButton()->Press();
+    game.Steps(90);
+    const auto shop = game.Capture("shop-icons.png");
+    ASSERT_TRUE(shop);
+    const auto result = Golden(*shop, "shop-icons");
+    EXPECT_TRUE(result.passed) << result.message;
+    view->SkinButton()->Press();
+    game.Steps(60);
+    ASSERT_TRUE(game.Capture("skins-icons.png"));
+    view->InvestButton()->Press();
+    game.Steps(60);
+    ASSERT_TRUE(game.Capture("invest-icons.png"));
+    view->RoomButton()->Press();
+    game.Steps(60);
+    ASSERT_TRUE(game.Capture("room-icons.png"));
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
 }
 

@@ -1,13 +1,19 @@
-// What a paying touch shows on the game screen of the headless game: a "+N" per touch, touches closer than
-// the look's interval added into the next one, the balance's pop, and both kept still with reduced motion.
+// What the game screen of the headless game adds to play: a "+N" per paying touch (touches closer than the
+// look's interval added into the next one), the balance's pop, both kept still with reduced motion; the
+// running boosts with their time left; the level-up celebration.
 #include "economy/EconomyTestSupport.h"
 
 #include "core/PlayerSettings.h"
 #include "core/Wallet.h"
+#include "economy/BoostsController.h"
+#include "economy/LevelProgressController.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "touch/VFXController.h"
+#include "ui/BonusView.h"
+#include "ui/BonusViewSpawner.h"
+#include "ui/screens/BoostsStrip.h"
 #include "ui/screens/GameScreenView.h"
 #include "ui/screens/TapFeedback.h"
 #include "ui/views/ScreenNavigator.h"
@@ -133,4 +139,45 @@ TEST_F(TapFeedbackTest, SettingsAreStoredAndDefaultToSoundOnFullMotion) {
     EXPECT_FALSE(PlayerSettings::SoundOn());
     EXPECT_TRUE(PlayerSettings::ReducedMotion());
     EXPECT_FALSE(log.ContainsText("Unable to load")) << "absent keys are defaults, not errors";
+}
+
+TEST(BoostsStripFormatTest, TwoLargestPartsOfTheTimeLeft) {
+    const struct {
+        double seconds;
+        const char* text;
+    } cases[] = {{3725, "1h 2m"}, {899.2, "15m 0s"}, {61, "1m 1s"}, {59, "59s"}, {0, "0s"}, {-5, "0s"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(UI::Screens::BoostsStrip::FormatLeft(c.seconds), c.text) << c.seconds;
+    }
+}
+
+// Time-limited boosts show in the strip with their icon and time left, and go when they end; boosts for
+// good are not listed.
+TEST_F(TapFeedbackTest, RunningBoostsShowWithTheirTimeLeft) {
+    UI::Screens::GameScreenView* view = Enter();
+    auto* strip = view->GetGameObject()->GetComponentInChildren<UI::Screens::BoostsStrip>();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->Pills().empty());
+    Boosts::BoostsController::Instance().ActivateBoost(*Testing::BoostConfig("TapX2", "TimeLimit", 0.25f));
+    Boosts::BoostsController::Instance().ActivateBoost(*Testing::BoostConfig("Pet"));
+    Run(2.5);
+    std::vector<UI::Screens::BoostsStrip::Shown> pills = strip->Pills();
+    ASSERT_EQ(pills.size(), 1u);
+    EXPECT_EQ(pills[0].icon, "icon_tap_x2");
+    EXPECT_EQ(pills[0].time.rfind("14m 5", 0), 0u) << pills[0].time;
+    runtime->RunFor(15 * 60, 0.5);
+    EXPECT_TRUE(strip->Pills().empty());
+}
+
+// A finished level is celebrated on the game screen: coins thrown, a rising text.
+TEST_F(TapFeedbackTest, LevelUpThrowsCoinsAndRisesItsText) {
+    Enter();
+    const int before = FountainCoins();
+    Levels::LevelProgressController::Instance()->OnNewLevelReached().Invoke();
+    EXPECT_GT(FountainCoins(), before + 20);
+    auto views = UI::Bonuses::BonusViewSpawner::Instance()
+                     ->GetGameObject()
+                     ->GetComponentsInChildren<UI::Bonuses::TextBonusView>();
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(views[0]->TitleLabel()->Text(), "Level up!");
 }
