@@ -86,7 +86,7 @@ int Child(bool withEffects) {
     options.offscreen = true;
     options.audio = false;
     options.dataRoot = std::string(BRISKO_SOURCE_DIR) + "/data";
-    options.fixedFrameSeconds = 1.0 / 60.0;
+    options.fixedStepSeconds = 1.0 / 60.0;
     auto backend = SdlBackend::Create(options);
     if (!backend) {
         return 1;

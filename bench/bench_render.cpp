@@ -8,6 +8,9 @@
 //   clipping mask) walked by the UI system into the frame, plus the 100 meshes, then submitted; its peer
 //   BM_ToolkitCanvasBuildAndSubmitUnbatched issues one draw call per 2D item.
 // - BM_MainMenuFrame: the game's main menu canvas, built from its data files, drawn and submitted.
+// - BM_KerningCached: the kerning of every pair of a screenful of the game's labels through Font (looked up
+//   once per pair, then remembered); peer BM_KerningStb asks stb_truetype for each pair, as every text
+//   layout did before.
 // - BM_WindowedFramePeakMemory: peak resident memory of a process running 120 windowed frames at 60 fps; its
 //   peer is the same frame loop on the headless backend.
 // - BM_IdleMainMenuCpu, BM_IdleGameScreenCpu, BM_AnimatingGameScreenCpu: the whole game in its window (a
@@ -49,6 +52,7 @@
 #include "ui/views/UIMediator.h"
 
 #include <benchmark/benchmark.h>
+#include <stb/stb_truetype.h>
 
 #include <GLES3/gl3.h>
 #include <spawn.h>
@@ -132,6 +136,69 @@ struct Fonts {
     }
 };
 
+// The labels of a busy game screen, as code points.
+std::vector<char32_t> KerningSample() {
+    const std::string_view labels[] = {"Tap coins",
+                                       "1,240,000",
+                                       "+12.4K / s",
+                                       "Invest",
+                                       "Room",
+                                       "Level 7",
+                                       "Welcome back! You earned",
+                                       "Leaderboard",
+                                       "Shop",
+                                       "x2 for 10 minutes",
+                                       "AVATAR Toys",
+                                       "Gems 350",
+                                       "Boosts",
+                                       "Statistics",
+                                       "Log in"};
+    std::vector<char32_t> text;
+    for (int screen = 0; screen < 8; ++screen) {
+        for (std::string_view label : labels) {
+            text.insert(text.end(), label.begin(), label.end());
+            text.push_back(' ');
+        }
+    }
+    return text;
+}
+
+void BM_KerningCached(benchmark::State& state) {
+    Fonts fonts;
+    const std::vector<char32_t> text = KerningSample();
+    for (auto _ : state) {
+        float total = 0;
+        for (size_t i = 1; i < text.size(); ++i) {
+            total += fonts.regular->Kerning(text[i - 1], text[i], 24);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["pairs"] = static_cast<double>(text.size() - 1);
+}
+BENCHMARK(BM_KerningCached)->Unit(benchmark::kMicrosecond);
+
+void BM_KerningStb(benchmark::State& state) {
+    Fonts fonts;  // the data folder
+    auto bytes = Assets::ReadBytes(std::string(Font::RegularPath));
+    stbtt_fontinfo info{};
+    if (!bytes || stbtt_InitFont(&info, bytes->data(), 0) == 0) {
+        state.SkipWithError("the font does not load");
+        return;
+    }
+    const std::vector<char32_t> text = KerningSample();
+    for (auto _ : state) {
+        float total = 0;
+        for (size_t i = 1; i < text.size(); ++i) {
+            total += static_cast<float>(stbtt_GetGlyphKernAdvance(
+                         &info, stbtt_FindGlyphIndex(&info, static_cast<int>(text[i - 1])),
+                         stbtt_FindGlyphIndex(&info, static_cast<int>(text[i])))) *
+                     stbtt_ScaleForMappingEmToPixels(&info, 24);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(BM_KerningStb)->Unit(benchmark::kMicrosecond);
+
 void BM_BuildFrame(benchmark::State& state) {
     Fonts fonts;
     RenderList list;
@@ -193,7 +260,7 @@ void BM_BuildAndEncode(benchmark::State& state) {
     size_t batches = 0;
     for (auto _ : state) {
         BuildFrame(list, *fonts.regular, *fonts.bold);
-        batches = backend->Renderer().EncodeUi(list, backend->DrawableWidth(), backend->DrawableHeight());
+        batches = backend->Renderer().EncodeUi(list);
         benchmark::DoNotOptimize(batches);
     }
     state.counters["batches_2d"] = static_cast<double>(batches);
@@ -332,7 +399,7 @@ void BM_ToolkitCanvasBuildAndEncode(benchmark::State& state) {
         list.Clear();
         AddMeshes(list);
         UI::UISystem::Instance().Draw(list);
-        batches = backend->Renderer().EncodeUi(list, backend->DrawableWidth(), backend->DrawableHeight());
+        batches = backend->Renderer().EncodeUi(list);
         benchmark::DoNotOptimize(batches);
     }
     state.counters["ui_items"] = static_cast<double>(list.UiItems().size());
@@ -675,6 +742,8 @@ int main(int argc, char** argv) {
     return BenchSupport::RunBenchmarks(
         argc, argv,
         [](const BenchSupport::RatioReporter& r) {
+            r.TimeRatio("kerning of a screenful of labels", "BM_KerningCached", "BM_KerningStb",
+                        "stb_truetype per pair");
             r.TimeRatio("canvas of 200 UI elements, build+encode", "BM_ToolkitCanvasBuildAndEncode",
                         "BM_BuildAndEncode", "same frame as a plain draw list");
             r.TimeRatio("canvas + 100 meshes, submitted", "BM_ToolkitCanvasBuildAndSubmit",

@@ -81,8 +81,8 @@ bool WindowedSession::Open() {
         }
     });
     // The main scene is built and drawn in the frame that loads it; its components start in the next one,
-    // which is the first frame of the main menu as the player sees it.
-    _runtime->OnFramePresented.Add([this] {
+    // which is the first frame of the main menu as the player sees it (drawn again only if it changed).
+    _runtime->OnFrameEnd.Add([this] {
         if (!_startupReported && _mainSceneFrame > 0 && _runtime->Time().frameCount > _mainSceneFrame) {
             ReportStartup();
         }

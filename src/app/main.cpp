@@ -1,10 +1,11 @@
 // brisko: the game. In a window by default; --headless boots the same game without one.
-//   brisko [--data-dir DIR] [--frames N --screenshot out.png --script input.txt --window --size WxH ...]
-//   brisko --headless [--seconds N] [--data-dir DIR] [--fixed-step]
+//   brisko [--data-dir DIR] [--log-level L] [--frames N --screenshot out.png --script input.txt --window ...]
+//   brisko --headless [--seconds N] [--data-dir DIR] [--log-level L] [--fixed-step]
 // The same file is the main() of brisko-headless, built without the window backend (BRISKO_WINDOW unset),
 // which always runs headless.
 
 #include "app/HeadlessSession.h"
+#include "engine/base/Log.h"
 #include "engine/device/DataPaths.h"
 
 #ifdef BRISKO_WINDOW
@@ -20,6 +21,7 @@
 #include <charconv>
 #include <chrono>
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -28,10 +30,19 @@ namespace {
 constexpr int BadUsage = 2;
 constexpr int NoWindow = 3;
 
+// A release build keeps debug lines (replies, addresses, the device id) out of the log unless asked.
+#ifdef BRISKO_RELEASE_BUILD
+constexpr Engine::LogLevel DefaultLogLevel = Engine::LogLevel::Warning;
+#else
+constexpr Engine::LogLevel DefaultLogLevel = Engine::LogLevel::Debug;
+#endif
+using Engine::LogLevelName;
+
 void Usage(std::ostream& out) {
-    out << "usage: brisko [--data-dir DIR] [--frames N] [--screenshot FILE.png] [--script FILE] [--window]\n"
-           "              [--size WxH] [--notch PX] [--gesture-bar PX]\n"
-           "       brisko --headless [--seconds N] [--data-dir DIR] [--fixed-step]\n"
+    out << "usage: brisko [--data-dir DIR] [--log-level L] [--frames N] [--screenshot FILE.png] [--script "
+           "FILE]\n"
+           "              [--window] [--size WxH] [--notch PX] [--gesture-bar PX]\n"
+           "       brisko --headless [--seconds N] [--data-dir DIR] [--log-level L] [--fixed-step]\n"
            "  (no option)    play in a window (size from data/settings/display.json, resizable); closing it\n"
            "                 saves everything\n"
            "  --data-dir DIR keep the game's store and log in DIR (default: the user data folder)\n"
@@ -42,7 +53,9 @@ void Usage(std::ostream& out) {
            "                 simulated phone insets (a game in a window, or the scripted run's picture)\n"
            "  --headless     boot without a window and print the balances and statistics\n"
            "  --seconds N    headless: run N seconds before quitting normally (default 5; 0 = until Ctrl+C)\n"
-           "  --fixed-step   headless: run the seconds as fast as possible on a fixed frame step\n";
+           "  --fixed-step   headless: run the seconds as fast as possible on a fixed frame step\n"
+           "  --log-level L  the least level written to the log: debug, warning or error (default: "
+        << LogLevelName(DefaultLogLevel) << ")\n";
 }
 
 #ifdef BRISKO_WINDOW
@@ -74,6 +87,7 @@ int main(int argc, char** argv) {
     bool headless = false;
     bool dataDirGiven = false;
     const char* headlessOnly = nullptr;
+    Engine::LogLevel logLevel = DefaultLogLevel;
     // Everything that is not the application's own goes to the window backend's harness.
     std::vector<const char*> harness{argv[0]};
     for (int i = 1; i < argc; ++i) {
@@ -93,6 +107,13 @@ int main(int argc, char** argv) {
                 return BadUsage;
             }
             options.seconds = seconds;
+        } else if (arg == "--log-level" && i + 1 < argc) {
+            std::optional<Engine::LogLevel> level = Engine::Log::LevelNamed(argv[++i]);
+            if (!level) {
+                std::cerr << "brisko: --log-level is debug, warning or error, not \"" << argv[i] << "\"\n";
+                return BadUsage;
+            }
+            logLevel = *level;
         } else if (arg == "--data-dir" && i + 1 < argc) {
             options.dataDir = argv[++i];
             dataDirGiven = true;
@@ -103,6 +124,8 @@ int main(int argc, char** argv) {
             harness.push_back(argv[i]);
         }
     }
+
+    Engine::Log::SetMinimumLevel(logLevel);
 
     auto runHeadless = [&] {
         if (harness.size() > 1) {

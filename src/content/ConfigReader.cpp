@@ -842,11 +842,15 @@ void ConfigReader::ReadPassiveEarning(const Json& json, const std::string& path,
 
 void ConfigReader::ReadWelcomeBack(const Json& json, const std::string& path,
                                    WelcomeBack::WelcomeBackBonusSettings& out) {
-    CheckMembers(json, path, {"minTimeMinutes", "maxTimeMinutes", "minEarning", "maxEarning"});
+    CheckMembers(json, path,
+                 {"minTimeMinutes", "maxTimeMinutes", "minEarning", "maxEarning", "investmentsPercent",
+                  "investmentsMaxHours"});
     Int(json, "minTimeMinutes", path, out._minTimeMinutes, 0);
     Int(json, "maxTimeMinutes", path, out._maxTimeMinutes, 0);
     Int(json, "minEarning", path, out._minEarning, 0);
     Int(json, "maxEarning", path, out._maxEarning, 0);
+    Int(json, "investmentsPercent", path, out._investmentsPercent, 0, 100);
+    Int(json, "investmentsMaxHours", path, out._investmentsMaxHours, 0, 24 * 365);
     // The bonus interpolates between the two times, dividing by their difference.
     if (out._minTimeMinutes >= out._maxTimeMinutes) {
         Error(Join(path, "maxTimeMinutes"),

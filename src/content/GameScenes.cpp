@@ -7,6 +7,7 @@
 #include "content/InfoPopupsBuilder.h"
 #include "content/LoginPrefab.h"
 #include "content/ProgressPopupsBuilder.h"
+#include "content/SettingsPopupBuilder.h"
 #include "content/ShopPopupsBuilder.h"
 #include "core/GameCore.h"
 #include "core/GameSceneContext.h"
@@ -95,6 +96,7 @@ void RegisterGameScenes(Engine::Runtime& runtime, std::shared_ptr<const GlobalCo
     GameScreenBuilder::Register();
     ProgressPopupsBuilder::Register();
     InfoPopupsBuilder::Register();
+    SettingsPopupBuilder::Register();
     ShopPopupsBuilder::Register();
     // One configuration for the run, shared by both scenes.
     auto runConfig = std::make_shared<std::shared_ptr<const GlobalConfig>>(std::move(config));

@@ -1,6 +1,7 @@
 #include "content/GameScreenBuilder.h"
 
 #include "content/CanvasBuilder.h"
+#include "content/ExtrasLayout.h"
 #include "content/GameScreenWidgets.h"
 #include "content/ThemeWidgets.h"
 #include "core/Helpers.h"
@@ -219,6 +220,12 @@ UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, co
         ThemeWidgets::Button(room, "WelcomeBackButton", layout.welcomeBack, "", theme, palette.success,
                              palette.successEdge, theme.type.label);
 
+    // The settings gear at the room's top right corner.
+    const SettingsButtonLayout gear = ExtrasLayout::Load().settingsButton;
+    ExtrasLayout::EnsureIcons();
+    Engine::UI::Button* settings =
+        Widgets::RoundButton(room, "SettingsButton", {{1, 1}, {1, 1}, gear.position, {gear.size, gear.size}},
+                             gear.icon, theme, layout.colors.buttonFace, layout.colors.buttonEdge);
     room->GetGameObject()->AddComponent<UI::Screens::TapFeedback>(effects.tapText, effects.tapBurst);
     room->GetGameObject()->AddComponent<UI::Screens::LevelUpCelebration>(effects.levelUp.coins,
                                                                          effects.levelUp.text);
@@ -242,6 +249,7 @@ UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, co
         Assign(*view, spec.kind, FooterButton(buttons, spec, theme, layout));
     }
     view->SetWelcomeBackButton(welcomeBack, layout.welcomeBackText);
+    view->SetSettingsButton(settings);
     view->SetTapPerSecondLabel(taps);
     view->SetTapCoinsEarningSpeedLabel(speed);
     view->SetTapCoinsLabel(coins);

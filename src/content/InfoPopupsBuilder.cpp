@@ -3,6 +3,7 @@
 #include "content/CanvasBuilder.h"
 #include "content/GameScreenWidgets.h"
 #include "content/ThemeWidgets.h"
+#include "content/WelcomeBackReceiptBuilder.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -96,6 +97,10 @@ UI::Popups::WelcomeBackPopupView* InfoPopupsBuilder::BuildWelcomeBackPopup(
         panel, "EarnLabel", {{0, 0.5f}, {0, 0.5f}, {200, 0}, {frame.innerWidth - 240, 160}}, "0",
         theme.type.numberLarge, palette.text, TextAnchor::MiddleLeft);
 
+    // What the amount is made of, under it.
+    UI::Popups::WelcomeBackPopupView::Receipt receipt = WelcomeBackReceiptBuilder::Build(
+        frame.sheet, theme, top + 340, frame.innerWidth, ExtrasLayout::Load().receipt);
+
     // The plain claim beside the doubled one, which stands out.
     Engine::UI::Button* claim = BottomButton(frame, layout.frame, theme, "ClaimButton", layout.claimLabel,
                                              palette.primary, palette.primaryEdge, 0, 0.45f);
@@ -106,6 +111,7 @@ UI::Popups::WelcomeBackPopupView* InfoPopupsBuilder::BuildWelcomeBackPopup(
     view->SetCloseButton(frame.closeButton);
     view->SetEarnLabel(earn);
     view->SetClaimButton(claim);
+    view->SetReceipt(std::move(receipt));
     view->SetGetDoubleButton(getDouble);
     return view;
 }
@@ -131,15 +137,17 @@ UI::Popups::StatisticPopupView* InfoPopupsBuilder::BuildStatisticPopup(RectTrans
     }
     Engine::UI::Button* save = BottomButton(frame, layout.frame, theme, "SaveAndCloseButton",
                                             layout.saveLabel, palette.primary, palette.primaryEdge);
-    // The note belongs to the button: it says what pressing it does.
-    ThemeWidgets::Label(save->GetRectTransform(), "Note",
-                        {{0.5f, 1}, {0.5f, 0}, {0, 16}, {frame.innerWidth, 44}}, layout.note,
-                        theme.type.small, palette.textMuted);
+    // The note belongs to the button: it says what pressing it does, or why the score was not saved.
+    Engine::UI::Text* note = ThemeWidgets::Label(save->GetRectTransform(), "Note",
+                                                 {{0.5f, 1}, {0.5f, 0}, {0, 16}, {frame.innerWidth, 80}},
+                                                 layout.note, theme.type.small, palette.textMuted);
+    note->SetAlignment(TextAnchor::LowerCenter);
 
     auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::StatisticPopupView>();
     view->SetCloseButton(frame.closeButton);
     view->SetLabels({values[0], values[1], values[2], values[3], values[4], values[5]});
     view->SetSaveAndCloseButton(save);
+    view->SetNoteLabel(note);
     return view;
 }
 

@@ -19,7 +19,7 @@ struct InfoPopupFrame {
 };
 
 struct WelcomeBackPopupLayout {
-    InfoPopupFrame frame{"Welcome back!", 700};
+    InfoPopupFrame frame{"Welcome back!", 1120};
     std::string text = "While you were away, your room earned";
     std::string claimLabel = "Claim";
     std::string doubleLabel = "Claim x2";

@@ -2,6 +2,7 @@
 
 #include "content/BuySwitchCellBuilder.h"
 #include "content/CanvasBuilder.h"
+#include "content/ExtrasLayout.h"
 #include "content/GameScreenWidgets.h"
 #include "content/ThemeWidgets.h"
 #include "engine/runtime/Runtime.h"
@@ -318,6 +319,18 @@ Engine::GameObject* ProgressPopupsBuilder::BuildInvestItem(RectTransform* parent
         ->SetPivot({0.5f, 0});
     parts.doneImage = AddImage(done, Engine::Color::Clear());
     done->GetGameObject()->SetActive(false);
+
+    // The best buy's tag, a gold pill at the card's top left corner over the picture.
+    RectTransform* tag = ThemeWidgets::Rect(row, "BestValue", {{0, 1}, {0, 1}, {10, -6}, {image + 40, 36}});
+    Engine::UI::Image* pill = AddImage(tag, palette.coin);
+    pill->SetPill(true);
+    pill->SetBorder(3, palette.coinEdge);
+    ThemeWidgets::Label(tag, "Label", {}, ExtrasLayout::Load().bestValueTag, {theme.type.tab.size, true},
+                        palette.text)
+        ->GetRectTransform()
+        ->Stretch();
+    tag->GetGameObject()->SetActive(false);
+    parts.bestValueTag = tag->GetGameObject();
 
     auto* view = row->GetGameObject()->AddComponent<UI::Popups::InvestItemView>();
     view->SetParts(std::move(parts));

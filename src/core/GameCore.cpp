@@ -2,6 +2,7 @@
 
 #include "content/GlobalConfig.h"
 #include "core/DataStorage.h"
+#include "core/PlayerSettings.h"
 #include "core/RoutineRunner.h"
 #include "core/Scene.h"
 #include "core/SessionData.h"
@@ -57,6 +58,7 @@ void GameCore::Start() {
 void GameCore::AppInitialization() {
     Engine::Runtime& runtime = Engine::Runtime::Current();
     runtime.GetDisplay().SetTargetFrameRate(_globalConfig->TargetFrameRate());
+    Settings::PlayerSettings::Apply();
     // The runner must exist before DataStorage starts the first routine.
     GetGameObject()->AddComponent<Utils::RoutineRunner>();
     GetGameObject()->AddComponent<Input::InputService>(_globalConfig->InputServiceSettings());

@@ -1,11 +1,13 @@
 #include "core/Helpers.h"
 
+#include "core/PlayerSettings.h"
 #include "engine/base/Culture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 
 #include <fmt/format.h>
 #include <array>
+#include <optional>
 
 namespace Brisko::Utils {
 
@@ -88,6 +90,54 @@ std::string Significant(Engine::Decimal value, bool wholeBelowThousand) {
     return row == 0 ? text : text + Suffixes[row - 1];
 }
 
+// 1.23e15 (scientific) or 12.3e3 (engineering: the exponent a multiple of 3): three significant digits,
+// cut, trailing zeros dropped. Nothing below 1000: the caller's short form shows those.
+std::optional<std::string> FormatExponent(Engine::Decimal value, bool engineering) {
+    const Engine::Decimal magnitude = Engine::Decimal::Abs(value);
+    if (magnitude < Engine::Decimal(1000)) {
+        return std::nullopt;
+    }
+    // The first three digits, cut like the short form's, so an amount never reads as more than it is.
+    const int exponent = static_cast<int>(Engine::Decimal::Truncate(magnitude).ToString().size()) - 1;
+    Engine::Decimal power = 1;
+    for (int i = 0; i < exponent - 2; ++i) {
+        power = power * 10;
+    }
+    const Engine::Decimal digits = Engine::Decimal::Truncate(magnitude / power);  // 100 .. 999
+    const int shown = engineering ? exponent - exponent % 3 : exponent;
+    // digits x 10^(exponent - 2) = mantissa x 10^shown: mantissa = digits / 10^(2 - (exponent - shown)).
+    Engine::Decimal mantissa = digits;
+    for (int i = 0; i < 2 - (exponent - shown); ++i) {
+        mantissa = mantissa / 10;
+    }
+    std::string text = mantissa.ToString();
+    if (auto point = text.find('.'); point != std::string::npos) {
+        while (text.back() == '0') {
+            text.pop_back();
+        }
+        if (text.back() == '.') {
+            text.pop_back();
+        } else {
+            text.replace(point, 1, Engine::Culture::Current().decimalSeparator);
+        }
+    }
+    return fmt::format("{0}{1}e{2}", value.IsNegative() ? "-" : "", text, shown);
+}
+
+// The value in the player's notation, or nothing for the short one (and below 1000).
+std::optional<std::string> InChosenNotation(Engine::Decimal value) {
+    using Game::Logic::Settings::NumberNotation;
+    switch (Game::Logic::Settings::PlayerSettings::Current().notation) {
+        case NumberNotation::Scientific:
+            return FormatExponent(value, false);
+        case NumberNotation::Engineering:
+            return FormatExponent(value, true);
+        case NumberNotation::Short:
+            break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int Helpers::UILayerId() {
@@ -96,7 +146,7 @@ int Helpers::UILayerId() {
 }
 
 std::string Helpers::GetFormattedValue(Engine::Decimal value) {
-    return Format(value, Suffixes);
+    return InChosenNotation(value).value_or(Format(value, Suffixes));
 }
 
 std::string Helpers::GetFormattedValue2(Engine::Decimal value) {
@@ -104,11 +154,11 @@ std::string Helpers::GetFormattedValue2(Engine::Decimal value) {
 }
 
 std::string Helpers::FormatAmount(Engine::Decimal value) {
-    return Significant(value, true);
+    return InChosenNotation(value).value_or(Significant(value, true));
 }
 
 std::string Helpers::FormatRate(Engine::Decimal perSecond) {
-    const std::string digits = Significant(perSecond, false);
+    const std::string digits = InChosenNotation(perSecond).value_or(Significant(perSecond, false));
     return (perSecond > Engine::Decimal() && digits != "0" ? "+" : "") + digits + "/s";
 }
 

@@ -18,7 +18,8 @@ public:
     // The index of the UI layer, looked up by name on first use.
     static int UILayerId();
 
-    // 1.5K, 1000K, 1.2M ... 25Y: one decimal (half to even) shown only when it is not 0.
+    // 1.5K, 1000K, 1.2M ... 25Y: one decimal (half to even) shown only when it is not 0. This and the two
+    // below write 1.23e15 / 12.3e3 from 1000 on when the player chose the scientific or engineering notation.
     static std::string GetFormattedValue(Engine::Decimal value);
     // The same with the suffixes K, M, B, t, q, Q, s, S.
     static std::string GetFormattedValue2(Engine::Decimal value);

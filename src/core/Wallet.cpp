@@ -121,10 +121,15 @@ bool Wallet::TryWithdraw(const Price& price) {
             break;
         case Currency::GemRuxo:
             data->SetGemsAmountRuxo(GemsRuxo() - amount);
-            OnGemsAmountUpdated().Invoke(GemsRuxo());
+            // The event shows the ZVQ balance: the RUXO one in its place would read as ZVQ.
+            OnGemsAmountUpdated().Invoke(Gems());
             break;
     }
     return true;
+}
+
+void Wallet::GemBalancesChanged() {
+    OnGemsAmountUpdated().Invoke(Gems());
 }
 
 void Wallet::EraseTapCoins() {

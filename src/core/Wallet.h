@@ -14,7 +14,7 @@ namespace Brisko::Game::Logic::Currencies {
 
 class Wallet {
 public:
-    // The balance to show; raised after the change.
+    // The balance to show (tap coins; ZVQ, after any token change); raised after the change.
     static Engine::Event<Engine::Decimal>& OnTapCoinsAmountUpdated();
     static Engine::Event<Engine::Decimal>& OnGemsAmountUpdated();
 
@@ -36,6 +36,8 @@ public:
     // Pays a price; false (nothing changed) when it cannot be paid. Tap-coin payments upload the score.
     static bool TryWithdraw(const Price& price);
     static void EraseTapCoins();
+    // The token balances were read anew (they live in the store): raises OnGemsAmountUpdated.
+    static void GemBalancesChanged();
 
     // The texts of a score upload, in request order.
     struct ScoreTexts {

@@ -11,7 +11,12 @@ void BoostsController::Initialize(float petLevelBonusPercent) {
     _petLevelBonusPercent = petLevelBonusPercent;
     _boostsData = Storage::DataStorage::Get<BoostsData>();
     _activeBoosts.clear();
+    _endedBeforeStart.clear();
     for (const auto& info : _boostsData->Boosts()) {
+        if (info->DurationType() == BoostDurationType::TimeLimit && info->HasStarted() &&
+            info->EndDateTime() <= Engine::DateTime::Now()) {
+            _endedBeforeStart.push_back(info->BoostType());
+        }
         Activate(BoostFactory::Create(info, _petLevelBonusPercent));
     }
 }

@@ -49,6 +49,9 @@ public:
         return GetActiveBoosts<const ITapBoost>();
     }
     size_t ActiveCount() const { return _activeBoosts.size(); }
+    // The types of the saved time-limited boosts whose time ran out before this start (while the game was
+    // closed), in stored order: the welcome-back receipt names them.
+    const std::vector<BoostType>& EndedBeforeStart() const { return _endedBeforeStart; }
 
 private:
     void Activate(const std::shared_ptr<Boost>& boost);
@@ -56,6 +59,7 @@ private:
 
     std::shared_ptr<BoostsData> _boostsData;
     float _petLevelBonusPercent = 0;
+    std::vector<BoostType> _endedBeforeStart;
     // Each active boost with its OnFinished subscription.
     std::vector<std::pair<std::shared_ptr<Boost>, Engine::Subscription>> _activeBoosts;
 };

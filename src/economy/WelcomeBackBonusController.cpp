@@ -4,6 +4,7 @@
 #include "core/Wallet.h"
 #include "economy/BoostsController.h"
 #include "economy/IOfflineEarningBoost.h"
+#include "economy/PassiveEarningController.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
 
@@ -27,7 +28,60 @@ void WelcomeBackBonusController::Initialize(const WelcomeBackBonusSettings& sett
     // An offer not yet claimed stays (closing the sheet or a restart never loses it); this absence adds its
     // own.
     _data = Storage::DataStorage::Get<WelcomeBackBonusData>();
-    SetTapCoins(_data->TapCoinsEarning() + GetEarningForMinutes(minutes));
+    _receipt = Storage::DataStorage::Get<OfflineReceiptData>();
+    const Engine::Decimal waiting = _data->TapCoinsEarning();
+    // A receipt that does not add up to what waits (a save from before receipts, a damaged one) becomes one
+    // line for the whole waiting amount, so the lines always add up to what a claim pays.
+    if (_receipt->Total() != waiting) {
+        _receipt->Clear();
+        if (waiting > Engine::Decimal()) {
+            _receipt->Add(OfflineReceiptLine::Kind::Earlier, "", waiting);
+        }
+    }
+    int64_t seconds = 0;
+    if (lastSession != Engine::DateTime::MinValue) {
+        // A clock set back gives no time away: nothing is paid and nothing waiting is taken.
+        seconds = static_cast<int64_t>(
+            std::clamp(std::floor((Engine::DateTime::Now() - lastSession).TotalSeconds()), 0.0, 1.0e12));
+    }
+    const Engine::Decimal timeBonus = GetEarningForMinutes(minutes);
+    if (timeBonus > Engine::Decimal()) {
+        _receipt->Add(OfflineReceiptLine::Kind::TimeBonus, "", timeBonus);
+    }
+    AddInvestmentsEarning(seconds);
+    if (seconds > 0) {
+        for (const Boosts::BoostType type : Boosts::BoostsController::Instance().EndedBeforeStart()) {
+            _receipt->endedBoosts.push_back(Boosts::BoostTypeName(type));
+        }
+    }
+    // The lines' sum, so a claim pays exactly what the receipt shows (adding in another order could round
+    // the last digit differently).
+    SetTapCoins(_receipt->Total());
+}
+
+void WelcomeBackBonusController::AddInvestmentsEarning(int64_t awaySeconds) {
+    const int64_t limit = static_cast<int64_t>(std::max(_settings.InvestmentsMaxHours(), 0)) * 3600;
+    const int64_t counted = std::min(awaySeconds, limit);
+    const int32_t percent = _settings.InvestmentsPercent();
+    if (counted <= 0 || percent <= 0) {
+        return;
+    }
+    _receipt->awaySeconds = awaySeconds;
+    _receipt->countedSeconds = counted;
+    // The share of the rate, exact: 50 % of 0.1 coins a second for 3 hours is 540.
+    const Engine::Decimal share = Engine::Decimal(percent) / Engine::Decimal(100);
+    const PassiveEarning::PassiveEarningController& passive =
+        PassiveEarning::PassiveEarningController::Instance();
+    for (const auto& item : passive.Investments().ItemsData()) {
+        if (!item) {
+            continue;
+        }
+        const Engine::Decimal rate = Engine::Decimal::FromFloat(passive.GetEarningSpeed(*item));
+        const Engine::Decimal amount = rate * Engine::Decimal(static_cast<long long>(counted)) * share;
+        if (amount > Engine::Decimal()) {
+            _receipt->Add(OfflineReceiptLine::Kind::Investment, item->Key(), amount);
+        }
+    }
 }
 
 void WelcomeBackBonusController::SetTapCoins(Engine::Decimal amount) {
@@ -76,6 +130,9 @@ void WelcomeBackBonusController::Receive(Engine::Decimal factor) {
     Storage::DataStorage::Action action;
     const Engine::Decimal amount = _tapCoinsEarning * factor;
     SetTapCoins(Engine::Decimal());
+    if (_receipt) {
+        _receipt->Clear();
+    }
     // A gift, not a rate of earning.
     Currencies::Wallet::AddBonusTapCoins(amount);
 }

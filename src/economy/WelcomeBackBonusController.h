@@ -4,12 +4,14 @@
 // in WelcomeBackBonusData until it is claimed, and a later absence adds to it.
 
 #include "core/PlainSingleton.h"
+#include "economy/OfflineReceiptData.h"
 #include "economy/WelcomeBackBonusData.h"
 #include "economy/WelcomeBackBonusSettings.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Decimal.h"
 #include "engine/base/Event.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace Brisko::Game::Logic::WelcomeBack {
@@ -31,13 +33,18 @@ public:
 
     // The amount for m minutes away, with the active offline boosts.
     Engine::Decimal GetEarningForMinutes(int minutes) const;
+    // What the waiting amount is made of (null before Initialize).
+    const OfflineReceiptData* Receipt() const { return _receipt.get(); }
 
 private:
     void Receive(Engine::Decimal factor);
     void SetTapCoins(Engine::Decimal amount);
+    // The investments' share of their rates over the counted part of the absence, each on the receipt.
+    void AddInvestmentsEarning(int64_t awaySeconds);
 
     WelcomeBackBonusSettings _settings;
     std::shared_ptr<WelcomeBackBonusData> _data;
+    std::shared_ptr<OfflineReceiptData> _receipt;
     Engine::Decimal _tapCoinsEarning;
     Engine::Event<Engine::Decimal> _onTapCoinsChanged;
 };

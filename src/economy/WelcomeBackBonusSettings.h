@@ -25,6 +25,14 @@ public:
     int32_t MinTapCoinsEarning() const { return _minEarning; }
     // Tap coins paid at MaxTimeMinutes or more.
     int32_t MaxTapCoinsEarning() const { return _maxEarning; }
+    // While away, investments earn this share (percent) of their rate; 0: they earn nothing away.
+    int32_t InvestmentsPercent() const { return _investmentsPercent; }
+    // ... for at most this many hours of an absence.
+    int32_t InvestmentsMaxHours() const { return _investmentsMaxHours; }
+    void SetInvestmentsEarning(int32_t percent, int32_t maxHours) {
+        _investmentsPercent = percent;
+        _investmentsMaxHours = maxHours;
+    }
 
 private:
     friend class Brisko::Content::ConfigReader;
@@ -32,6 +40,8 @@ private:
     int32_t _maxTimeMinutes = 0;
     int32_t _minEarning = 0;
     int32_t _maxEarning = 0;
+    int32_t _investmentsPercent = 0;
+    int32_t _investmentsMaxHours = 0;
 };
 
 }  // namespace Brisko::Game::Logic::WelcomeBack

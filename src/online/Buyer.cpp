@@ -1,18 +1,19 @@
 #include "online/Buyer.h"
 
-#include "core/RoutineRunner.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "online/AccountWallet.h"
 #include "online/GameServer.h"
 #include "online/GameServerRequest.h"
 #include "online/OnlinePrefs.h"
 #include "online/OnlineSettings.h"
 #include "online/ReplyGrammar.h"
+#include "online/ShopController.h"
 #include "online/TokenPayment.h"
 
-#include <memory>
+#include <functional>
 #include <utility>
 
 namespace Velmo {
@@ -21,6 +22,7 @@ using Brisko::Game::Logic::Online::OnlinePrefs;
 using Brisko::Game::Logic::Online::OnlineSettings;
 using Brisko::Game::Logic::Shop::PaymentOutcome;
 using Brisko::Game::Logic::Shop::PendingPurchase;
+using Brisko::Game::Logic::Shop::ShopController;
 using Brisko::Game::Logic::Shop::TokenPayment;
 using Brisko::Game::Logic::Shop::TokenPaymentResult;
 using Brisko::Game::Logic::Shop::TokenTransfer;
@@ -53,23 +55,18 @@ void Buyer::Awake() {
 }
 
 void Buyer::OnEnable() {
-    if (_paying) {
+    if (IsPaying()) {
         return;
     }
     if (std::optional<PendingPurchase> pending = PendingPurchase::Load(PendingPurchase::BuyerPrefKey)) {
         Engine::Log::DebugFormat("Resuming the payment {0}", pending->hash);
-        _paying = true;
-        StartRoutine(ConfirmCo(std::move(*pending))).Detach();
+        _payment = StartRoutine(ConfirmCo(std::move(*pending)));
     }
 }
 
 void Buyer::Start() {
     SetButtonsInteractable(true);
     State().instance = this;
-}
-
-void Buyer::OnDisable() {
-    _paying = false;
 }
 
 void Buyer::OnDestroy() {
@@ -85,20 +82,16 @@ void Buyer::StartBuy() {
 }
 
 void Buyer::loadCurr() {
-    if (_paying) {
+    if (IsPaying()) {
         Engine::Log::Warning("Unable to start a payment while another one runs");
         return;
     }
-    _paying = true;
-    StartRoutine(CheckWalletAmountCo()).Detach();
+    _payment = StartRoutine(CheckWalletAmountCo());
 }
 
 Engine::Routine<> Buyer::CheckWalletAmountCo() {
-    std::shared_ptr<zorveksdk::provider::ZorvekProvider> provider = TokenPayment::CreateProvider();
-    Brisko::Game::Logic::Online::GameServerCall call{
+    Brisko::Game::Logic::Online::GameServerReply reply = co_await Brisko::Game::Logic::Online::GameServerCall{
         Brisko::Game::Logic::Online::GameServerRequest::BalanceAndRound()};
-    Brisko::Game::Logic::Online::GameServerReply reply = co_await call;
-    _paying = false;
     if (reply.transportFailed) {
         co_return;
     }
@@ -107,42 +100,47 @@ Engine::Routine<> Buyer::CheckWalletAmountCo() {
         ShowHint("Oops... Something went wrong!\nTake a screenshot and send it to us via Telegram");
         co_return;
     }
-    if (balance->marker != OnlinePrefs::GetInt(OnlinePrefs::Reset)) {
-        ShowHint("A new round has started, please restart the game!");
-        co_return;
+    // The marker this device acted on last; the first one it sees is the round it plays in.
+    const bool known = OnlinePrefs::Has(OnlinePrefs::Reset);
+    if (!known || balance->marker != OnlinePrefs::GetInt(OnlinePrefs::Reset)) {
+        OnlinePrefs::SetInt(OnlinePrefs::Reset, balance->marker);
+        if (known) {
+            ShowHint("A new round has started, please restart the game!");
+            co_return;
+        }
     }
     if (balance->zvq < price) {
         ShowHint("You need at least " + std::to_string(price) + " ZVQ incl Fee to buy this item!");
         co_return;
     }
-    const double amount = static_cast<double>(price) - static_cast<double>(TokenPayment::ZvqFee);
-    if (amount <= 0) {
-        Engine::Log::ErrorFormat("Unable to pay {0} ZVQ: the price does not cover the fee", price);
+    const Engine::Decimal amount = Engine::Decimal(price) - Engine::Decimal(TokenPayment::ZvqFee);
+    zorveksdk::core::SecretBytes key = Brisko::Game::Logic::Online::AccountWallet::Current().Key();
+    if (amount <= Engine::Decimal() || key.Empty()) {
+        Engine::Log::ErrorFormat(
+            "Unable to pay {0} ZVQ: the price does not cover the fee, or there is no key", price);
+        ShowHint(std::string(ShopController::NotSentText));
         co_return;
     }
-    _paying = true;
     TokenTransfer transfer;
-    transfer.privateKeyHex = OnlinePrefs::GetText(OnlinePrefs::ZrvWalletPK);
+    transfer.privateKey = std::move(key);
     transfer.toAddress = _toAddress;
     transfer.amount = amount;
     transfer.token = ZvqText();
     transfer.message = "Corvalo Match Shop: " + TokenPayment::AmountText(amount) + " " + transfer.token;
-    auto result = std::make_shared<TokenPaymentResult>();
     std::function<void(const std::string&)> keepPending = [](const std::string& hash) {
         PendingPurchase{hash, std::string(ItemKey), PendingPurchase::Stage::Broadcast}.Save(
             PendingPurchase::BuyerPrefKey);
     };
-    Engine::Routine<> pay =
-        TokenPayment::PayCo(std::move(provider), std::move(transfer), result, keepPending);
-    co_await pay;
+    Engine::Routine<TokenPaymentResult> pay =
+        TokenPayment::PayCo(TokenPayment::CreateProvider(), std::move(transfer), keepPending);
+    const TokenPaymentResult result = co_await pay;
     // A broadcast without an answer may still have been applied: the confirmation tells.
-    const std::string hash = result->hash.empty() ? result->unansweredHash : result->hash;
-    if (hash.empty()) {
-        PendingPurchase::Clear(true, PendingPurchase::BuyerPrefKey);
-        _paying = false;
+    PendingPurchase pending{result.HashToConfirm(), std::string(ItemKey), PendingPurchase::Stage::Broadcast};
+    if (pending.hash.empty()) {
+        PendingPurchase::Clear(PendingPurchase::BuyerPrefKey);
+        ShowHint(std::string(ShopController::NotSentText));
         co_return;
     }
-    PendingPurchase pending{hash, std::string(ItemKey), PendingPurchase::Stage::Broadcast};
     pending.Save(PendingPurchase::BuyerPrefKey);
     Engine::Routine<> confirm = ConfirmCo(std::move(pending));
     co_await confirm;
@@ -150,63 +148,64 @@ Engine::Routine<> Buyer::CheckWalletAmountCo() {
 
 Engine::Routine<> Buyer::ConfirmCo(PendingPurchase pending) {
     if (pending.stage == PendingPurchase::Stage::Broadcast) {
-        auto outcome = std::make_shared<PaymentOutcome>(PaymentOutcome::Undecided);
-        Engine::Routine<> confirm = TokenPayment::ConfirmCo(pending.hash, outcome);
-        co_await confirm;
-        if (*outcome != PaymentOutcome::Success) {
+        Engine::Routine<PaymentOutcome> confirm =
+            TokenPayment::ConfirmCo(pending.hash, OnlineSettings::Current().Shop().confirmation);
+        const PaymentOutcome outcome = co_await confirm;
+        if (outcome == PaymentOutcome::Undecided) {
+            // The record stays for the next start.
+            ShowHint(std::string(ShopController::WaitingText));
+            co_return;
+        }
+        if (outcome == PaymentOutcome::Fail) {
             ShowHint(
                 "The transaction has failed! Please check your last transaction to find out the reason!");
-            PendingPurchase::Clear(true, PendingPurchase::BuyerPrefKey);
-            _paying = false;
+            PendingPurchase::Clear(PendingPurchase::BuyerPrefKey);
             co_return;
         }
         pending.stage = PendingPurchase::Stage::Confirmed;
         pending.Save(PendingPurchase::BuyerPrefKey);
         ShowHint("The transaction was successful!");
-        if (price >= OwnerShareFromPrice) {
-            const float a = static_cast<float>((price - 2 * TokenPayment::ZvqFee) * 0.5);
-            Engine::Log::Debug("OWNER INCOME: " + TokenPayment::AmountText(a));
-            SendTW(a);
-        }
-        co_await Engine::WaitForSeconds{2.0};
     }
-    PendingPurchase::Clear(true, PendingPurchase::BuyerPrefKey);
-    _paying = false;
+    if (price >= OwnerShareFromPrice && OnlineSettings::Current().Shop().SendsOwnerShare()) {
+        const Engine::Decimal a = (Engine::Decimal(price) - Engine::Decimal(2 * TokenPayment::ZvqFee)) / 2;
+        Engine::Log::Debug("OWNER INCOME: " + TokenPayment::AmountText(a));
+        Engine::Routine<> send = SendTWCo(pending, a);
+        co_await send;
+    }
+    co_await Engine::WaitForSeconds{2.0};
+    PendingPurchase::Clear(PendingPurchase::BuyerPrefKey);
     CompleteEvent.Invoke();
 }
 
-void Buyer::SendTW(float a) {
-    Brisko::Utils::RoutineRunner::StartRoutine(SendTWCo(a, _toAddressOwner)).Detach();
-}
-
-// Runs on the routine runner: the owner's share goes out even if the component goes away meanwhile.
-Engine::Routine<> Buyer::SendTWCo(float a, std::string toAddressOwner) {
-    std::string key = OnlinePrefs::GetText(OnlinePrefs::Pkw1) + OnlinePrefs::GetText(OnlinePrefs::Pkw2);
-    if (key.empty()) {
-        const Brisko::Game::Logic::Online::ShopSettings& shop = OnlineSettings::Current().Shop();
-        key = shop.pkw1 + shop.pkw2;
-    }
+// The amount a itself, no fee taken off; on a nonce kept with the payment, so it goes out once.
+Engine::Routine<> Buyer::SendTWCo(PendingPurchase pending, Engine::Decimal a) {
     TokenTransfer transfer;
-    transfer.privateKeyHex = std::move(key);
-    transfer.toAddress = std::move(toAddressOwner);
+    transfer.privateKey = OnlineSettings::Current().Shop().AccountKey();
+    transfer.toAddress = _toAddressOwner;
     transfer.amount = a;
     transfer.token = ZvqText();
     transfer.message = "Corvalo Match Shop: " + TokenPayment::AmountText(a) + " " + transfer.token;
-    auto result = std::make_shared<TokenPaymentResult>();
-    Engine::Routine<> pay = TokenPayment::PayCo(TokenPayment::CreateProvider(), std::move(transfer), result);
-    co_await pay;
+    const std::optional<std::int64_t> kept =
+        pending.stage == PendingPurchase::Stage::Sharing ? std::optional(pending.shareNonce) : std::nullopt;
+    std::function<void(std::int64_t)> keep = [pending](std::int64_t nonce) mutable {
+        pending.stage = PendingPurchase::Stage::Sharing;
+        pending.shareNonce = nonce;
+        pending.Save(PendingPurchase::BuyerPrefKey);
+    };
+    Engine::Routine<> send = TokenPayment::SendOwnerShareCo(std::move(transfer), kept, keep);
+    co_await send;
 }
 
 void Buyer::ShowHint(const std::string& text) {
-    if (txtHint) {
-        txtHint->SetText(text);
+    if (Engine::UI::Text* hint = txtHint.Get()) {
+        hint->SetText(text);
     }
 }
 
 void Buyer::SetButtonsInteractable(bool interactable) {
-    for (Engine::UI::Button* button : {btnBuy1, btnBuy2}) {
-        if (button) {
-            button->SetInteractable(interactable);
+    for (const Engine::Ref<Engine::UI::Button>& button : {btnBuy1, btnBuy2}) {
+        if (Engine::UI::Button* b = button.Get()) {
+            b->SetInteractable(interactable);
         }
     }
 }

@@ -1,15 +1,19 @@
 #pragma once
 // A purchase component for one fixed price in ZVQ with its own receiving and owner addresses: its buttons
 // start a balance check ("291"), which pays when the balance suffices; a confirmed payment raises
-// CompleteEvent (bound by the scene) and, above 398 ZVQ, forwards half of what is left after two fees to the
-// owner's address.
+// CompleteEvent (bound by the scene). Above 398 ZVQ half of what is left after two fees is the owner's:
+// the game server pays it, unless the deployment configures the shop key for the game to send it.
 //
-// As with the shop, a payment that went out is kept in the preference store until its confirmation ends; the
-// component resumes it when it starts. One payment runs at a time.
+// The round marker of "291" is compared with the one this device last acted on ("reset"): a new marker says
+// that a new round has begun and is kept, so the next start buys normally; the first marker a device sees
+// is taken as it is. As with the shop, a payment that went out is kept in the preference store until its
+// confirmation ends, and the component resumes it when it starts. One payment runs at a time.
 
+#include "engine/base/Decimal.h"
 #include "engine/base/Event.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 #include "online/PendingPurchase.h"
 
 #include <string>
@@ -36,17 +40,16 @@ public:
     Engine::Event<> CompleteEvent;
     // Declared for the scene's bindings; never raised.
     Engine::Event<> FailedEvent;
-    Engine::UI::Button* btnBuy1 = nullptr;
-    Engine::UI::Button* btnBuy2 = nullptr;
-    Engine::UI::Text* txtHint = nullptr;
+    Engine::Ref<Engine::UI::Button> btnBuy1;
+    Engine::Ref<Engine::UI::Button> btnBuy2;
+    Engine::Ref<Engine::UI::Text> txtHint;
 
     // For the scene's buttons.
     void StartBuy();
     // The balance check alone; it pays when the balance suffices.
     void loadCurr();
-    void SendTW(float a);
 
-    bool IsPaying() const { return _paying; }
+    bool IsPaying() const { return _payment.IsRunning(); }
     // The receiving and owner addresses (from the settings when the component wakes).
     const std::string& toAddress() const { return _toAddress; }
     const std::string& toAddressOwner() const { return _toAddressOwner; }
@@ -56,20 +59,19 @@ protected:
     // Resumes a payment that went out before the component (or the app) stopped.
     void OnEnable() override;
     void Start() override;
-    // The component's routines stop with it; OnEnable picks the kept payment up again.
-    void OnDisable() override;
     void OnDestroy() override;
 
 private:
     Engine::Routine<> CheckWalletAmountCo();
     Engine::Routine<> ConfirmCo(Brisko::Game::Logic::Shop::PendingPurchase pending);
-    static Engine::Routine<> SendTWCo(float a, std::string toAddressOwner);
+    Engine::Routine<> SendTWCo(Brisko::Game::Logic::Shop::PendingPurchase pending, Engine::Decimal a);
     void ShowHint(const std::string& text);
     void SetButtonsInteractable(bool interactable);
 
     std::string _toAddress;
     std::string _toAddressOwner;
-    bool _paying = false;
+    // The running balance check, payment or confirmation; it stops with the component.
+    Engine::RoutineHandle _payment;
 };
 
 }  // namespace Velmo

@@ -17,6 +17,10 @@ Engine::SecretKeyNames OnlinePrefs::SecretKeys() {
             {std::string(AccountWallet::KeyPrefix)}};
 }
 
+bool OnlinePrefs::Has(std::string_view key) {
+    return Storage::AppPrefs::Store().HasKey(key);
+}
+
 std::string OnlinePrefs::GetText(std::string_view key) {
     return Storage::AppPrefs::Store().GetString(key).value_or(std::string());
 }

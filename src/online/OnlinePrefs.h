@@ -34,6 +34,7 @@ public:
     // What the store must seal: the password and the private keys. The game opens the store with it.
     static Engine::SecretKeyNames SecretKeys();
 
+    static bool Has(std::string_view key);
     static std::string GetText(std::string_view key);
     static int32_t GetInt(std::string_view key);
     static void SetText(std::string_view key, std::string_view value);

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -100,7 +101,60 @@ std::optional<double> Seconds(const Json& http, const char* member, Problems& pr
     return found->get<double>();
 }
 
+void ReadConfirmation(const Json& shop, ConfirmationPolicy& policy, Problems& problems) {
+    auto found = shop.find("confirmation");
+    if (found == shop.end() || found->is_null()) {
+        return;
+    }
+    if (!found->is_object()) {
+        problems.Add("shop.confirmation must be an object");
+        return;
+    }
+    // Waits are positive, a back-off never shortens them, and a give-up of 0 asks for ever.
+    struct Member {
+        const char* name;
+        double* value;
+        double least;
+        bool inclusive;
+        const char* problem;
+    };
+    const Member members[] = {
+        {"firstRetrySeconds", &policy.firstRetrySeconds, 0, false, "a positive number of seconds"},
+        {"backOff", &policy.backOff, 1, true, "a number of at least 1"},
+        {"maxRetrySeconds", &policy.maxRetrySeconds, 0, false, "a positive number of seconds"},
+        {"giveUpSeconds", &policy.giveUpSeconds, 0, true, "a number of seconds, 0 or more"},
+    };
+    for (const Member& m : members) {
+        auto member = found->find(m.name);
+        if (member == found->end()) {
+            continue;
+        }
+        const double value = member->is_number() ? member->get<double>() : -1;
+        if (!member->is_number() || !std::isfinite(value) || value < m.least ||
+            (!m.inclusive && value == m.least)) {
+            problems.Add(std::string("shop.confirmation.") + m.name + " must be " + m.problem);
+            continue;
+        }
+        *m.value = value;
+    }
+}
+
 }  // namespace
+
+zorveksdk::core::SecretBytes ShopSettings::AccountKey() const {
+    if (!SendsOwnerShare()) {
+        return {};
+    }
+    zorveksdk::core::SecretBytes digits(pkw1.size() + pkw2.size());
+    std::copy(pkw1.begin(), pkw1.end(), digits.Data());
+    std::copy(pkw2.begin(), pkw2.end(), digits.Data() + pkw1.size());
+    zorveksdk::core::SecretBytes key(digits.Size() / 2);
+    if (!Engine::Hex::DecodeTo(std::string_view(reinterpret_cast<const char*>(digits.Data()), digits.Size()),
+                               key.Span())) {
+        return {};
+    }
+    return key;
+}
 
 bool OnlineSettings::IsZrvAddress(std::string_view text) {
     if (text.substr(0, 4) != "zrv1") {
@@ -191,6 +245,7 @@ OnlineSettings OnlineSettings::FromJson(std::string_view text, std::vector<std::
     if (const Json* shop = Section(root, "shop", problems, true)) {
         settings._shop.toAddress = Address(*shop, "shop", "toAddress", problems);
         settings._shop.toAddressOwner = Address(*shop, "shop", "toAddressOwner", problems);
+        ReadConfirmation(*shop, settings._shop.confirmation, problems);
         // Only a deployment whose game sends the owner's share itself configures the shop account's key.
         if (shop->contains("pkw1") || shop->contains("pkw2")) {
             settings._shop.pkw1 = Key(*shop, "shop", "pkw1", ShopKeyPart1Length, true, problems);

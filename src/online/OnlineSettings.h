@@ -7,6 +7,7 @@
 // empty, so only the feature that needs it stops working.
 
 #include "engine/net/HttpSettings.h"
+#include "zorveksdk/core/SecretBytes.h"
 #include "zorveksdk/provider/NetworkSettings.h"
 
 #include <string>
@@ -14,6 +15,16 @@
 #include <vector>
 
 namespace Brisko::Game::Logic::Online {
+
+// How the shop asks the game server whether a payment succeeded: again after firstRetrySeconds, each later
+// wait backOff times longer up to maxRetrySeconds; after giveUpSeconds (0: never) the purchase waits for the
+// player to check again.
+struct ConfirmationPolicy {
+    double firstRetrySeconds = 2;
+    double backOff = 1;
+    double maxRetrySeconds = 2;
+    double giveUpSeconds = 0;
+};
 
 struct ShopSettings {
     // Bech32 texts with the prefix "zrv".
@@ -25,8 +36,12 @@ struct ShopSettings {
     std::string pkw1;
     std::string pkw2;
 
+    ConfirmationPolicy confirmation;
+
     // Whether the game sends the owner's share itself (both key parts are configured).
     bool SendsOwnerShare() const { return !pkw1.empty() && !pkw2.empty(); }
+    // The shop account's key, joined from its parts in wiped memory; empty when they are not configured.
+    zorveksdk::core::SecretBytes AccountKey() const;
 };
 
 struct BuyerSettings {

@@ -4,7 +4,6 @@
 #include "engine/base/Hex.h"
 #include "engine/base/Log.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "online/OnlineSettings.h"
 #include "online/TokenPayment.h"
 
 #include <nlohmann/json.hpp>
@@ -14,13 +13,28 @@ namespace Brisko::Game::Logic::Shop {
 namespace {
 
 constexpr const char* StageName(PendingPurchase::Stage stage) {
-    return stage == PendingPurchase::Stage::Confirmed ? "confirmed" : "broadcast";
+    switch (stage) {
+        case PendingPurchase::Stage::Confirmed:
+            return "confirmed";
+        case PendingPurchase::Stage::Sharing:
+            return "sharing";
+        case PendingPurchase::Stage::Broadcast:
+            break;
+    }
+    return "broadcast";
 }
 
 }  // namespace
 
+std::string PendingPurchase::KeyOf(std::string_view itemKey) {
+    return std::string(PrefKey) + "." + std::string(itemKey);
+}
+
 std::string PendingPurchase::ToText() const {
     nlohmann::json json = {{"hash", hash}, {"item", itemKey}, {"stage", StageName(stage)}};
+    if (stage == Stage::Sharing) {
+        json["shareNonce"] = shareNonce;
+    }
     return json.dump();
 }
 
@@ -40,17 +54,37 @@ std::optional<PendingPurchase> PendingPurchase::FromText(std::string_view text) 
     result.hash = hash->get<std::string>();
     result.itemKey = item->get<std::string>();
     const std::string stageText = stage->get<std::string>();
-    if (stageText == StageName(Stage::Broadcast)) {
-        result.stage = Stage::Broadcast;
-    } else if (stageText == StageName(Stage::Confirmed)) {
-        result.stage = Stage::Confirmed;
-    } else {
+    bool known = false;
+    for (Stage s : {Stage::Broadcast, Stage::Confirmed, Stage::Sharing}) {
+        if (stageText == StageName(s)) {
+            result.stage = s;
+            known = true;
+        }
+    }
+    if (!known || !Engine::Hex::IsHex(result.hash, TokenPayment::HashLength) || result.itemKey.empty()) {
         return std::nullopt;
     }
-    if (!Engine::Hex::IsHex(result.hash, TokenPayment::HashLength) || result.itemKey.empty()) {
-        return std::nullopt;
+    if (result.stage == Stage::Sharing) {
+        auto nonce = json.find("shareNonce");
+        if (nonce == json.end() || !nonce->is_number_integer() || nonce->get<std::int64_t>() < 0) {
+            return std::nullopt;
+        }
+        result.shareNonce = nonce->get<std::int64_t>();
     }
     return result;
+}
+
+std::vector<PendingPurchase> PendingPurchase::LoadShop() {
+    std::vector<PendingPurchase> records;
+    const std::string prefix = KeyOf("");
+    for (const std::string& key : Storage::AppPrefs::Store().Keys()) {
+        if (key == PrefKey || key.starts_with(prefix)) {
+            if (std::optional<PendingPurchase> record = Load(key)) {
+                records.push_back(std::move(*record));
+            }
+        }
+    }
+    return records;
 }
 
 std::optional<PendingPurchase> PendingPurchase::Load(std::string_view prefKey) {
@@ -72,12 +106,19 @@ void PendingPurchase::Save(std::string_view prefKey) const {
     store.Flush();
 }
 
-void PendingPurchase::Clear(bool flush, std::string_view prefKey) {
-    Engine::PreferenceStore& store = Storage::AppPrefs::Store();
-    if (!store.HasKey(prefKey)) {
-        return;
+void PendingPurchase::Clear(bool flush) const {
+    // The older single record goes too once its purchase is over.
+    if (std::optional<PendingPurchase> old = Load(PrefKey); old && old->itemKey == itemKey) {
+        Clear(PrefKey, false);
     }
-    store.DeleteKey(prefKey);
+    Clear(KeyOf(itemKey), flush);
+}
+
+void PendingPurchase::Clear(std::string_view prefKey, bool flush) {
+    Engine::PreferenceStore& store = Storage::AppPrefs::Store();
+    if (store.HasKey(prefKey)) {
+        store.DeleteKey(prefKey);
+    }
     if (flush) {
         store.Flush();
     }

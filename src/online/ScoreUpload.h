@@ -5,20 +5,29 @@
 #include "core/Wallet.h"
 #include "engine/routine/Routine.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace Brisko::Game::Logic::Online {
 
 class ScoreUpload {
 public:
     using ScoreTexts = Currencies::Wallet::ScoreTexts;
 
+    static constexpr std::string_view UnreachableText =
+        "Your score could not be saved: the game server cannot be reached.\nPlease try again!";
+    static constexpr std::string_view RefusedText =
+        "The game server did not save your score.\nPlease try again later!";
+
     // Makes Wallet.save() upload through the game server.
     static void Install();
 
-    // Sends the upload. A transport failure ends it quietly (`uploaded` false); any reply is logged and
-    // counts as uploaded. `uploaded` may be null.
-    static Engine::Routine<> UploadCo(ScoreTexts texts, bool* uploaded);
-    // The statistic popup's sScore: uploads, and quits the application once the server has answered.
-    static Engine::Routine<> sScoreCo(ScoreTexts texts);
+    // Sends the upload; the reply (logged), or nothing on a transport failure.
+    static Engine::Routine<std::optional<std::string>> UploadCo(ScoreTexts texts);
+    // The statistic popup's sScore: uploads and quits the application once the server has saved the score
+    // ("1"); otherwise the game stays and the result is the reason to show.
+    static Engine::Routine<std::string> sScoreCo(ScoreTexts texts);
 };
 
 }  // namespace Brisko::Game::Logic::Online

@@ -1,19 +1,18 @@
 #include "online/ShopController.h"
 
-#include "core/AppPrefs.h"
 #include "core/DataStorage.h"
 #include "core/Helpers.h"
 #include "core/RoutineRunner.h"
 #include "core/Wallet.h"
 #include "economy/BoostsController.h"
 #include "engine/base/Log.h"
-#include "online/GameServer.h"
-#include "online/GameServerRequest.h"
-#include "online/OnlinePrefs.h"
+#include "engine/runtime/Time.h"
+#include "online/AccountWallet.h"
+#include "online/BalanceReader.h"
 #include "online/OnlineSettings.h"
-#include "online/ReplyGrammar.h"
 #include "online/TokenPayment.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace Brisko::Game::Logic::Shop {
@@ -27,6 +26,8 @@ constexpr std::string_view CheckingText = "Please wait, your transaction is bein
 constexpr std::string_view FailedText =
     "The transaction has failed! Please check your last transaction to find out the reason!";
 constexpr std::string_view SuccessText = "The transaction was successful!";
+// Between the confirmation and the applied item.
+constexpr double ApplyDelaySeconds = 2.0;
 
 const std::string& TokenOf(int item) {
     static const std::string ruxo(TokenPayment::RuxoToken);
@@ -48,15 +49,19 @@ std::optional<std::int64_t> WholePrice(const ShopItemData& data) {
 void ShopController::Initialize(const ShopConfig& config) {
     _configuredItems = config.ItemsData();
     InitShopItems();
-    Utils::RoutineRunner::StopRoutine(_availabilityCheckingCo);
     _availabilityCheckingCo = Utils::RoutineRunner::StartRoutine(AvailabilityCheckingCo());
+    if (Online::OnlineSettings::Current().Shop().SendsOwnerShare()) {
+        Engine::Log::Warning("The shop key is configured: the game sends the owner's share of each purchase");
+    }
     Resume();
 }
 
 void ShopController::Dispose() {
     _items.clear();
-    Utils::RoutineRunner::StopRoutine(_availabilityCheckingCo);
-    Utils::RoutineRunner::StopRoutine(_purchaseCo);
+    _availabilityCheckingCo.Stop();
+    _purchaseCos.clear();
+    _balancesCo.Stop();
+    _purchases.clear();
 }
 
 void ShopController::InitShopItems() {
@@ -97,18 +102,65 @@ Engine::Routine<> ShopController::AvailabilityCheckingCo() {
     }
 }
 
+// Purchases and their state
+
+const ShopPurchase* ShopController::Purchase(std::string_view itemKey) const {
+    auto found = std::find_if(_purchases.begin(), _purchases.end(),
+                              [&](const ShopPurchase& purchase) { return purchase.itemKey == itemKey; });
+    return found != _purchases.end() ? &*found : nullptr;
+}
+
+const ShopPurchase* ShopController::LatestPurchase() const {
+    return _purchases.empty() ? nullptr : &_purchases.back();
+}
+
+bool ShopController::IsPurchaseRunning() const {
+    return std::any_of(_purchases.begin(), _purchases.end(), [](const ShopPurchase& purchase) {
+        return purchase.stage == ShopPurchase::Stage::Running;
+    });
+}
+
+void ShopController::Show(const std::string& itemKey, ShopPurchase::Stage stage, std::string message) {
+    std::erase_if(_purchases, [&](const ShopPurchase& purchase) { return purchase.itemKey == itemKey; });
+    _purchases.push_back({itemKey, stage, std::move(message)});
+    _onPurchaseChanged.Invoke(_purchases.back());
+}
+
+void ShopController::Start(const std::string& itemKey, Engine::Routine<> routine) {
+    // Its first step runs at once and shows the purchase under way.
+    _purchaseCos[itemKey] = Utils::RoutineRunner::StartRoutine(std::move(routine));
+}
+
 bool ShopController::Buy(const ShopItemData& data) {
-    if (IsPurchaseRunning()) {
-        Engine::Log::Warning("Unable to start a purchase while another one runs");
-        return false;
-    }
     std::shared_ptr<ShopItemData> item = FindItem(data.Key());
     if (!item) {
         Engine::Log::ErrorFormat("Unable to buy the item {0}: it is not in the shop", data.Key());
         return false;
     }
-    _purchaseCo = Utils::RoutineRunner::StartRoutine(BuyCo(std::move(item)));
+    if (const ShopPurchase* purchase = Purchase(data.Key());
+        purchase != nullptr && purchase->stage != ShopPurchase::Stage::Ended) {
+        Engine::Log::WarningFormat("Unable to start a purchase of {0}: one is under way", data.Key());
+        Show(data.Key(), purchase->stage, std::string(AlreadyRunningText));
+        return false;
+    }
+    const std::string itemKey = item->Key();
+    Start(itemKey, BuyCo(std::move(item)));
     return true;
+}
+
+void ShopController::CheckAgain(const ShopItemData& data) {
+    const ShopPurchase* purchase = Purchase(data.Key());
+    std::shared_ptr<ShopItemData> item = FindItem(data.Key());
+    if (purchase == nullptr || purchase->stage != ShopPurchase::Stage::Waiting || !item) {
+        return;
+    }
+    for (PendingPurchase& pending : PendingPurchase::LoadShop()) {
+        if (pending.itemKey == data.Key()) {
+            Start(data.Key(), CompleteCo(std::move(item), std::move(pending)));
+            return;
+        }
+    }
+    End(data.Key(), std::string(FailedText));
 }
 
 int ShopController::ItemKind(const ShopItemData& data) {
@@ -123,83 +175,101 @@ std::int64_t ShopController::OwnerShare(int item, std::int64_t price) {
     return (price - 2 * (item == RuxoItem ? TokenPayment::RuxoFee : TokenPayment::ZvqFee)) / 2;
 }
 
-Engine::Routine<> ShopController::BuyCo(std::shared_ptr<ShopItemData> data) {
-    ShowHint(std::string(WaitText));
-    std::shared_ptr<zorveksdk::provider::ZorvekProvider> provider = TokenPayment::CreateProvider();
+// A purchase
 
-    Online::GameServerCall balancesCall{Online::GameServerRequest::Balances()};
-    Online::GameServerReply reply = co_await balancesCall;
-    if (reply.transportFailed) {
-        Online::OnlinePrefs::SetInt(Online::OnlinePrefs::ZorvekZVQ, 0);
-        Online::OnlinePrefs::SetInt(Online::OnlinePrefs::ZorvekRUXO, 0);
-        Engine::Log::Debug("Start---------------------7");
+Engine::Routine<> ShopController::BuyCo(std::shared_ptr<ShopItemData> data) {
+    const std::string itemKey = data->Key();
+    Show(itemKey, ShopPurchase::Stage::Running, std::string(WaitText));
+    Engine::Routine<Online::BalanceRead> read = Online::BalanceReader::ReadCo();
+    const Online::BalanceRead balances = co_await read;
+    if (!balances.answered) {
+        End(itemKey, std::string(BalanceUnreadText));
         co_return;
     }
-    std::optional<Online::TokenBalances> balances = Online::ReplyGrammar::ReadBalances(reply.text);
-    if (!balances) {
-        ShowHint(std::string(OopsText));
+    if (!balances.balances) {
+        End(itemKey, std::string(OopsText));
         co_return;
     }
     const int item = ItemKind(*data);
-    const std::int64_t balance = item == RuxoItem ? balances->ruxo : balances->zvq;
+    const std::int64_t balance = item == RuxoItem ? balances.balances->ruxo : balances.balances->zvq;
     const std::string suffix =
         item == RuxoItem ? " RUXO incl Fee to buy this item!" : " ZVQ incl Fee to buy this item!";
-    std::optional<std::int64_t> price = WholePrice(*data);
-    if (!price) {
-        Engine::Log::ErrorFormat("Unable to pay the item {0}: its price {1} is not a whole number of tokens",
-                                 data->Key(), data->Price().AmountText());
+    const std::optional<std::int64_t> price = WholePrice(*data);
+    if (!price || PaymentAmount(item, *price) <= 0) {
+        Engine::Log::ErrorFormat(
+            "Unable to pay the item {0}: its price {1} is not a whole number of tokens above "
+            "the fee",
+            itemKey, data->Price().AmountText());
+        End(itemKey, std::string(NotForSaleText));
         co_return;
     }
     if (balance < *price) {
-        ShowHint("You need at least " + std::to_string(*price) + suffix);
+        End(itemKey, "You need at least " + std::to_string(*price) + suffix);
         co_return;
     }
-    const std::int64_t amount = PaymentAmount(item, *price);
-    if (amount <= 0) {
-        Engine::Log::ErrorFormat("Unable to pay the item {0}: its price {1} does not cover the fee",
-                                 data->Key(), *price);
+    zorveksdk::core::SecretBytes key = Online::AccountWallet::Current().Key();
+    if (key.Empty()) {
+        Engine::Log::Error("Unable to pay: this account has no wallet key on this device");
+        End(itemKey, std::string(NotSentText));
         co_return;
     }
 
+    // One payment at a time: each takes the account's nonce as the chain has it.
+    Engine::WaitUntil turn{[this] { return !_paying; }};
+    co_await turn;
+    _paying = true;
+    struct Paying {
+        bool& flag;
+        ~Paying() { flag = false; }
+    } paying{_paying};
+
+    const std::int64_t amount = PaymentAmount(item, *price);
     TokenTransfer transfer;
-    transfer.privateKeyHex = Online::OnlinePrefs::GetText(Online::OnlinePrefs::ZrvWalletPK);
+    transfer.privateKey = std::move(key);
     transfer.toAddress = Online::OnlineSettings::Current().Shop().toAddress;
-    transfer.amount = static_cast<double>(amount);
+    transfer.amount = Engine::Decimal(amount);
     transfer.token = TokenOf(item);
     transfer.message = "Corvalo Brisko Shop: " + std::to_string(amount) + " " + transfer.token;
-    auto result = std::make_shared<TokenPaymentResult>();
-    const std::string itemKey = data->Key();
-    // Named, not temporaries of the co_await: GCC 12 destroys such temporaries twice.
+    // Named, not a temporary of the co_await: GCC 12 destroys such lambdas twice.
     std::function<void(const std::string&)> keepPending = [itemKey](const std::string& hash) {
         PendingPurchase{hash, itemKey, PendingPurchase::Stage::Broadcast}.Save();
     };
-    Engine::Routine<> pay =
-        TokenPayment::PayCo(std::move(provider), std::move(transfer), result, keepPending);
-    co_await pay;
+    Engine::Routine<TokenPaymentResult> pay =
+        TokenPayment::PayCo(TokenPayment::CreateProvider(), std::move(transfer), keepPending);
+    const TokenPaymentResult result = co_await pay;
+    paying.flag = false;
     // A broadcast without an answer may still have been applied: the confirmation tells.
-    const std::string hash = result->hash.empty() ? result->unansweredHash : result->hash;
-    if (hash.empty()) {
+    PendingPurchase pending{result.HashToConfirm(), itemKey, PendingPurchase::Stage::Broadcast};
+    if (pending.hash.empty()) {
         // Nothing went out (or the node kept no hash of it): there is nothing to confirm.
-        PendingPurchase::Clear();
+        pending.Clear();
+        End(itemKey, std::string(NotSentText));
         co_return;
     }
-    PendingPurchase pending{hash, itemKey, PendingPurchase::Stage::Broadcast};
     // The node's broadcast hash is the one the game server confirms; keep it if it is not the signed one.
     pending.Save();
-    ShowHint(std::string(CheckingText));
     Engine::Routine<> complete = CompleteCo(std::move(data), std::move(pending));
     co_await complete;
 }
 
 Engine::Routine<> ShopController::CompleteCo(std::shared_ptr<ShopItemData> data, PendingPurchase pending) {
+    const std::string itemKey = data->Key();
     const int item = ItemKind(*data);
-    if (pending.stage == PendingPurchase::Stage::Broadcast) {
-        auto outcome = std::make_shared<PaymentOutcome>(PaymentOutcome::Undecided);
-        Engine::Routine<> confirm = TokenPayment::ConfirmCo(pending.hash, outcome);
-        co_await confirm;
-        if (*outcome != PaymentOutcome::Success) {
-            ShowHint(std::string(FailedText));
-            PendingPurchase::Clear();
+    // A purchase confirmed now applies its item 2 seconds later; one resumed after its confirmation at once.
+    const bool confirmedNow = pending.stage == PendingPurchase::Stage::Broadcast;
+    if (confirmedNow) {
+        Show(itemKey, ShopPurchase::Stage::Running, std::string(CheckingText));
+        Engine::Routine<PaymentOutcome> confirm =
+            TokenPayment::ConfirmCo(pending.hash, Online::OnlineSettings::Current().Shop().confirmation);
+        const PaymentOutcome outcome = co_await confirm;
+        if (outcome == PaymentOutcome::Undecided) {
+            // The record stays: checking again, or the next start, takes it up.
+            Show(itemKey, ShopPurchase::Stage::Waiting, std::string(WaitingText));
+            co_return;
+        }
+        if (outcome == PaymentOutcome::Fail) {
+            pending.Clear();
+            End(itemKey, std::string(FailedText));
             co_return;
         }
         pending.stage = PendingPurchase::Stage::Confirmed;
@@ -210,78 +280,96 @@ Engine::Routine<> ShopController::CompleteCo(std::shared_ptr<ShopItemData> data,
             pending.Save();
             withdrawn = Currencies::Wallet::TryWithdraw(data->Price());
         }
-        ShowHint(std::string(SuccessText));
         if (item == RuxoItem) {
             Engine::Log::DebugFormat("Pet withdrawn: {0}", withdrawn ? "True" : "False");
         }
+    }
+    Show(itemKey, ShopPurchase::Stage::Running, std::string(SuccessText));
+    const double confirmedAt = Engine::Time::Now();
+    if (Online::OnlineSettings::Current().Shop().SendsOwnerShare()) {
         const std::int64_t share = OwnerShare(item, WholePrice(*data).value_or(0));
         Engine::Log::Debug("OWNER INCOME: " + std::to_string(share));
-        SendTW(item, share);
-        co_await Engine::WaitForSeconds{2.0};
+        Engine::Routine<> send = SendTWCo(pending, share);
+        co_await send;
     }
-    ApplyItem(*data);
+    if (const double left = ApplyDelaySeconds - (Engine::Time::Now() - confirmedAt);
+        confirmedNow && left > 0) {
+        co_await Engine::WaitForSeconds{left};
+    }
+    ApplyItem(*data, pending);
     CheckAvailability();
+    End(itemKey, std::string(SuccessText));
+    RefreshBalances();
 }
 
-void ShopController::ApplyItem(const ShopItemData& data) {
-    Storage::DataStorage::Action action;
-    if (const Boosts::BoostItemConfig* boost = data.Boost()) {
-        Boosts::BoostsController::Instance().ActivateBoost(*boost);
-    }
-    // The granted boost and the end of the pending purchase are committed together, so a stop at any moment
-    // leaves either both or neither: the item is applied exactly once.
-    PendingPurchase::Clear(false);
-}
-
-void ShopController::Resume() {
-    std::optional<PendingPurchase> pending = PendingPurchase::Load();
-    if (!pending || IsPurchaseRunning()) {
-        return;
-    }
-    std::shared_ptr<ShopItemData> data = FindItem(pending->itemKey);
-    if (!data) {
-        Engine::Log::ErrorFormat("Unable to resume the purchase of {0}: the item is no longer in the shop",
-                                 pending->itemKey);
-        return;
-    }
-    Engine::Log::DebugFormat("Resuming the purchase of {0} ({1})", pending->itemKey, pending->hash);
-    if (pending->stage == PendingPurchase::Stage::Broadcast) {
-        ShowHint(std::string(CheckingText));
-    }
-    _purchaseCo = Utils::RoutineRunner::StartRoutine(CompleteCo(std::move(data), std::move(*pending)));
-}
-
-void ShopController::SendTW(int item, std::int64_t a) {
-    Utils::RoutineRunner::StartRoutine(SendTWCo(item, a)).Detach();
-}
-
-Engine::Routine<> ShopController::SendTWCo(int item, std::int64_t a) {
+Engine::Routine<> ShopController::SendTWCo(PendingPurchase pending, std::int64_t a) {
+    std::shared_ptr<ShopItemData> data = FindItem(pending.itemKey);
+    const int item = data ? ItemKind(*data) : ZvqItem;
     const std::int64_t amount = PaymentAmount(item, a);
     if (amount <= 0) {
         Engine::Log::ErrorFormat("Unable to send the owner's share {0}: it does not cover the fee", a);
         co_return;
     }
-    // The shop account's key parts as the login stored them; the settings they come from otherwise.
-    std::string key = Online::OnlinePrefs::GetText(Online::OnlinePrefs::Pkw1) +
-                      Online::OnlinePrefs::GetText(Online::OnlinePrefs::Pkw2);
-    if (key.empty()) {
-        const Online::ShopSettings& shop = Online::OnlineSettings::Current().Shop();
-        key = shop.pkw1 + shop.pkw2;
-    }
+    const Online::ShopSettings& shop = Online::OnlineSettings::Current().Shop();
     TokenTransfer transfer;
-    transfer.privateKeyHex = std::move(key);
-    transfer.toAddress = Online::OnlineSettings::Current().Shop().toAddressOwner;
-    transfer.amount = static_cast<double>(amount);
+    transfer.privateKey = shop.AccountKey();
+    transfer.toAddress = shop.toAddressOwner;
+    transfer.amount = Engine::Decimal(amount);
     transfer.token = TokenOf(item);
     transfer.message = "Corvalo Brisko Shop income: " + std::to_string(amount) + " " + transfer.token;
-    auto result = std::make_shared<TokenPaymentResult>();
-    Engine::Routine<> pay = TokenPayment::PayCo(TokenPayment::CreateProvider(), std::move(transfer), result);
-    co_await pay;
+    const std::optional<std::int64_t> kept =
+        pending.stage == PendingPurchase::Stage::Sharing ? std::optional(pending.shareNonce) : std::nullopt;
+    std::function<void(std::int64_t)> keep = [pending](std::int64_t nonce) mutable {
+        pending.stage = PendingPurchase::Stage::Sharing;
+        pending.shareNonce = nonce;
+        pending.Save();
+    };
+    Engine::Routine<> send = TokenPayment::SendOwnerShareCo(std::move(transfer), kept, keep);
+    co_await send;
 }
 
-void ShopController::ShowHint(std::string text) {
-    _txtHint = std::move(text);
-    _onHintChanged.Invoke(_txtHint);
+void ShopController::ApplyItem(const ShopItemData& data, const PendingPurchase& pending) {
+    // The granted boost and the end of the pending purchase are committed together, so a stop at any moment
+    // leaves either both or neither: the item is applied exactly once.
+    Storage::DataStorage::Action action;
+    if (const Boosts::BoostItemConfig* boost = data.Boost()) {
+        Boosts::BoostsController::Instance().ActivateBoost(*boost);
+    }
+    pending.Clear(false);
+}
+
+void ShopController::Resume() {
+    for (PendingPurchase& pending : PendingPurchase::LoadShop()) {
+        if (const ShopPurchase* purchase = Purchase(pending.itemKey);
+            purchase != nullptr && purchase->stage == ShopPurchase::Stage::Running) {
+            continue;
+        }
+        std::shared_ptr<ShopItemData> data = FindItem(pending.itemKey);
+        if (!data) {
+            Engine::Log::ErrorFormat(
+                "Unable to resume the purchase of {0}: the item is no longer in the shop", pending.itemKey);
+            continue;
+        }
+        Engine::Log::DebugFormat("Resuming the purchase of {0} ({1})", pending.itemKey, pending.hash);
+        const std::string itemKey = pending.itemKey;
+        Start(itemKey, CompleteCo(std::move(data), std::move(pending)));
+    }
+}
+
+// Balances
+
+void ShopController::RefreshBalances() {
+    if (!_balancesCo.IsRunning()) {
+        _balancesCo = Utils::RoutineRunner::StartRoutine(RefreshBalancesCo());
+    }
+}
+
+Engine::Routine<> ShopController::RefreshBalancesCo() {
+    Engine::Routine<Online::BalanceRead> read = Online::BalanceReader::ReadCo();
+    const Online::BalanceRead balances = co_await read;
+    if (!balances.balances) {
+        _onBalancesUnread.Invoke();
+    }
 }
 
 std::shared_ptr<ShopItemData> ShopController::FindItem(std::string_view key) const {

@@ -1,15 +1,19 @@
 #pragma once
-// A token payment as the shop and Buyer make it, in two routines that share no state:
+// A token payment as the shop and Buyer make it, in two routines with results:
 //
 //   PayCo: the player's chain wallet from its private key, the account synchronised, a transfer with a
 //   message built by the chain node, decoded to its hash, signed, and broadcast;
-//   ConfirmCo: the game server asked every 2 seconds ("525") until it answers "success" or "fail".
+//   ConfirmCo: the game server asked ("525") until it answers "success" or "fail", 2 seconds apart at
+//   first and less often the longer it lasts, giving up (Undecided) after a while.
 //
-// Both report through a shared result object, since routines return nothing. Chain failures after the
-// synchronisation end the payment with a logged error and no hash; a broadcast whose answer is lost leaves
-// the hash it was signed with, to be confirmed.
+// Chain failures after the synchronisation end the payment with a logged error and no hash; a broadcast
+// whose answer is lost leaves the hash it was signed with, to be confirmed. The key stays in wiped memory
+// and the amount a Decimal up to the chain library's call, which takes it only when it is exact there.
 
+#include "engine/base/Decimal.h"
 #include "engine/routine/Routine.h"
+#include "online/OnlineSettings.h"
+#include "zorveksdk/core/SecretBytes.h"
 #include "zorveksdk/provider/Dto/BroadcastResult.h"
 #include "zorveksdk/provider/ZorvekProvider.h"
 
@@ -23,13 +27,15 @@
 namespace Brisko::Game::Logic::Shop {
 
 struct TokenTransfer {
-    // 64 hexadecimal characters; a secret, never logged.
-    std::string privateKeyHex;
+    // The sender's private key (32 bytes); never logged.
+    zorveksdk::core::SecretBytes privateKey;
     std::string toAddress;
     // In tokens (the shop pays whole ones; Buyer's owner share may have a half).
-    double amount = 0;
+    Engine::Decimal amount;
     std::string message;
     std::string token;
+    // The sender account's nonce to build on; unset: the chain's, read when paying.
+    std::optional<std::int64_t> nonce;
 };
 
 struct TokenPaymentResult {
@@ -38,6 +44,9 @@ struct TokenPaymentResult {
     // The signed transaction's hash, when the broadcast was sent but its answer was lost (a timeout, a broken
     // reply): the node may have applied it, so only the confirmation can tell. Empty otherwise.
     std::string unansweredHash;
+
+    // What the game server is asked about; empty when nothing can have gone out.
+    const std::string& HashToConfirm() const { return hash.empty() ? unansweredHash : hash; }
 };
 
 enum class PaymentOutcome { Undecided, Success, Fail };
@@ -57,15 +66,30 @@ public:
 
     // `onSigned` runs with the hash once the transaction is signed, before it is broadcast, so the caller can
     // keep a record of a payment that may go out even if the app stops before the node answers.
-    static Engine::Routine<> PayCo(std::shared_ptr<zorveksdk::provider::ZorvekProvider> provider,
-                                   TokenTransfer transfer, std::shared_ptr<TokenPaymentResult> result,
-                                   std::function<void(const std::string&)> onSigned = nullptr);
+    static Engine::Routine<TokenPaymentResult> PayCo(
+        std::shared_ptr<zorveksdk::provider::ZorvekProvider> provider, TokenTransfer transfer,
+        std::function<void(const std::string&)> onSigned = nullptr);
 
-    // Asks until the answer is definite; transport failures and other replies are asked again 2 s later.
-    static Engine::Routine<> ConfirmCo(std::string hash, std::shared_ptr<PaymentOutcome> outcome);
+    // The next nonce of the key's account as the chain has it; nothing (logged) when it cannot be read.
+    static Engine::Routine<std::optional<std::int64_t>> NonceCo(
+        std::shared_ptr<zorveksdk::provider::ZorvekProvider> provider,
+        zorveksdk::core::SecretBytes privateKey);
 
-    // An amount as a message shows it: shortest form, no exponent ("166", "166.5").
-    static std::string AmountText(double amount);
+    // The owner's share from the shop account, on a nonce `keep` stores with the purchase before anything
+    // goes out; given the kept nonce after a stop it repeats that one transfer, which the chain takes at most
+    // once.
+    static Engine::Routine<> SendOwnerShareCo(TokenTransfer transfer, std::optional<std::int64_t> keptNonce,
+                                              std::function<void(std::int64_t)> keep);
+
+    // Asks until the answer is definite or the policy gives up; transport failures and other replies are
+    // asked again after the policy's wait.
+    static Engine::Routine<PaymentOutcome> ConfirmCo(std::string hash,
+                                                     Online::ConfirmationPolicy policy = {});
+
+    // An amount as a message shows it: no exponent, no trailing zeros ("166", "166.5").
+    static std::string AmountText(Engine::Decimal amount);
+    // The amount as the chain library takes it; nothing when the conversion would change it.
+    static std::optional<float> ChainAmount(Engine::Decimal amount);
 
     // The hash a broadcast reply carries: the first 64 characters of its TxHash, when they are hexadecimal.
     static std::optional<std::string> HashOf(const zorveksdk::provider::Dto::BroadcastResult& result);

@@ -107,7 +107,7 @@ void SoundPlayController::PlaySound(SoundType type) {
         }
         _audioSource = source;
     }
-    if (!Storage::PlayerSettings::SoundOn()) {
+    if (!Settings::PlayerSettings::Current().soundOn) {
         return;
     }
     if (auto clip = ClipFor(found->audioClip)) {

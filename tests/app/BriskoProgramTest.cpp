@@ -118,6 +118,22 @@ TEST(BriskoProgramTest, HeadlessBootReachesTheMainSceneAndPrintsTheBalances) {
     EXPECT_EQ(again.out.find("none (first run)"), std::string::npos) << again.out;
 }
 
+// The log holds what its level lets through (a release build starts at "warning": no debug lines, which may
+// carry server replies, addresses and the device identifier).
+TEST(BriskoProgramTest, TheLogLevelDecidesWhatTheLogHolds) {
+    for (const char* level : {"debug", "warning"}) {
+        TempDir dir;
+        const std::filesystem::path data = dir.Path() / "data";
+        const Outcome run = RunGame(dir, NoDisplay,
+                                    std::string("--headless --fixed-step --seconds 1 --log-level ") + level +
+                                        " --data-dir '" + data.string() + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+        const std::string log = ReadFile(data / "brisko.log");
+        EXPECT_EQ(log.find("[debug]") != std::string::npos, std::string(level) == "debug") << level << "\n"
+                                                                                           << log;
+    }
+}
+
 TEST(BriskoProgramTest, WindowAndHeadlessRunShareTheUserDataFolder) {
     // An empty or relative XDG_DATA_HOME does not count: the folder is then below HOME.
     for (const char* xdg : {"XDG_DATA_HOME=", "XDG_DATA_HOME=relative"}) {
@@ -231,6 +247,7 @@ TEST(BriskoProgramTest, MalformedCommandLinesAreRefused) {
         {"--bogus", "unknown or incomplete argument \"--bogus\""},
         {"--seconds 5", "--seconds is an option of the headless run (add --headless)"},
         {"--fixed-step --frames 3", "--fixed-step is an option of the headless run (add --headless)"},
+        {"--log-level chatty --headless", "--log-level is debug, warning or error, not \"chatty\""},
     };
     for (const auto& c : cases) {
         TempDir dir;

@@ -1,5 +1,7 @@
 #include "core/Helpers.h"
+#include "core/PlayerSettings.h"
 #include "engine/base/Culture.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
@@ -99,6 +101,42 @@ TEST(HelpersFormat, UsesTheCurrentDecimalSeparator) {
     EXPECT_EQ(Helpers::FormatAmount(D("1240000")), "1,24M");
     EXPECT_EQ(Helpers::FormatRate(D("2.5")), "+2,5/s");
     Engine::Culture::SetCurrent(previous);
+}
+
+// The player's notation: three significant digits (cut), trailing zeros dropped; below 1000 the short form.
+TEST(HelpersFormat, ScientificAndEngineeringNotations) {
+    using Brisko::Game::Logic::Settings::NumberNotation;
+    using Brisko::Game::Logic::Settings::PlayerSettings;
+    Engine::Runtime runtime;
+    runtime.SetPrefs(std::shared_ptr<Engine::PreferenceStore>(Engine::PreferenceStore::OpenInMemory()));
+    struct Case {
+        const char* value;
+        const char* scientific;
+        const char* engineering;
+    };
+    const Case cases[] = {
+        {"0", "0", "0"},
+        {"999.94", "999.9", "999.9"},
+        {"1000", "1e3", "1e3"},
+        {"1234", "1.23e3", "1.23e3"},
+        {"12345", "1.23e4", "12.3e3"},
+        {"123456", "1.23e5", "123e3"},
+        {"999600", "9.99e5", "999e3"},
+        {"1230000000000000", "1.23e15", "1.23e15"},
+        {"45600000000000000", "4.56e16", "45.6e15"},
+        {"-12345", "-1.23e4", "-12.3e3"},
+        {"79228162514264337593543950335", "7.92e28", "79.2e27"},
+    };
+    for (const NumberNotation notation : {NumberNotation::Scientific, NumberNotation::Engineering}) {
+        auto values = PlayerSettings::Current();
+        values.notation = notation;
+        PlayerSettings::Set(values);
+        for (const Case& c : cases) {
+            EXPECT_EQ(Helpers::GetFormattedValue(D(c.value)),
+                      notation == NumberNotation::Scientific ? c.scientific : c.engineering)
+                << c.value;
+        }
+    }
 }
 
 TEST(HelpersFormat, FormattedTimeTable) {

@@ -129,8 +129,9 @@ TEST_F(WalletTest, GemWithdrawalReportsTheStoredBalance) {
     EXPECT_TRUE(Wallet::TryWithdraw(Price(Currency::Gem, "3")));
     EXPECT_EQ(gemEvents, std::vector<Decimal>{Decimal(10)});
     EXPECT_EQ(Wallet::Gems(), Decimal(10));
+    // A RUXO payment reports the ZVQ balance too: the counter it updates shows ZVQ.
     EXPECT_TRUE(Wallet::TryWithdraw(Price(Currency::GemRuxo, "2")));
-    EXPECT_EQ(gemEvents.back(), Decimal(7));
+    EXPECT_EQ(gemEvents.back(), Decimal(10));
     Wallet::AddGems(Decimal(4));
     EXPECT_EQ(gemEvents.back(), Decimal(10));
     EXPECT_EQ(Wallet::Gems(), Decimal(10));

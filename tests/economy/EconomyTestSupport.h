@@ -18,8 +18,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <string>
+#include <thread>
 
 namespace Brisko::Testing {
 
@@ -89,6 +92,20 @@ protected:
         Frame();
     }
     void Frame() { runtime->Step(1.0 / 60.0); }
+    // Steps frames, with real time passing (replies of servers on loopback arrive in real time), until the
+    // condition holds; false when the time runs out.
+    bool StepUntil(const std::function<bool()>& condition,
+                   std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
 
     const Content::GlobalConfig& Config() const { return *_config; }
 

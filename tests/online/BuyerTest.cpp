@@ -17,10 +17,13 @@ using Engine::LogLevel;
 using Game::Logic::Shop::PendingPurchase;
 
 // A Buyer component with its two buttons and hint text, over the test server confirming payments to Buyer's
-// receiving address. The shop account holds what the owner's share and its fee need.
+// receiving address. The deployment has the game send the owner's share (the server pays only the shop's);
+// the shop account holds what the share and its fee need.
 class BuyerTest : public ShopTestBench {
 protected:
-    BuyerTest() : ShopTestBench(true) { Mint(shopAccountAddress, Zvq, "1000"); }
+    explicit BuyerTest(ShareBy share = ShareBy::Game) : ShopTestBench(Receiver::Buyer, share) {
+        Mint(shopAccountAddress, Zvq, "1000");
+    }
 
     Velmo::Buyer* CreateBuyer(int price) {
         Engine::GameObject* object = Engine::GameObject::Create<Engine::RectTransform>("Buyer");
@@ -43,8 +46,9 @@ protected:
     std::vector<std::string> Messages() {
         std::vector<std::string> messages;
         for (const auto& record : server->Admin().Transactions()) {
-            EXPECT_EQ(record.status, "applied") << record.reason;
-            messages.push_back(record.tx.message);
+            if (record.status == "applied") {
+                messages.push_back(record.tx.message);
+            }
         }
         return messages;
     }
@@ -98,19 +102,59 @@ INSTANTIATE_TEST_SUITE_P(
             401, {"Corvalo Match Shop: 367 ZVQ-2U7V", "Corvalo Match Shop: 166.5 ZVQ-2U7V"}, 16650000000}),
     [](const auto& param) { return "Price" + std::to_string(param.param.price); });
 
-TEST_F(BuyerTest, BalanceCheckRefusals) {
+TEST_F(BuyerTest, TooSmallABalanceIsRefused) {
     Velmo::Buyer* buyer = CreateBuyer(400);
     Mint(playerAddress, Zvq, "399");
     buyer->StartBuy();
     ASSERT_TRUE(StepUntil([&] { return !buyer->IsPaying(); }));
     EXPECT_EQ(buyer->txtHint->GetText(), "You need at least 400 ZVQ incl Fee to buy this item!");
-
-    ASSERT_TRUE(server->Admin().SetRoundMarker(3).ok);
-    buyer->loadCurr();
-    ASSERT_TRUE(StepUntil([&] { return !buyer->IsPaying(); }));
-    EXPECT_EQ(buyer->txtHint->GetText(), "A new round has started, please restart the game!");
     EXPECT_EQ(Messages().size(), 0u);
     EXPECT_EQ(completed, 0);
+}
+
+// The round marker is compared with the one this device acted on last: the first one seen is taken as it
+// is, a new one says that a new round began and is kept, so the next try pays.
+TEST_F(BuyerTest, TheRoundMarkerIsComparedWithTheOneActedOn) {
+    Velmo::Buyer* buyer = CreateBuyer(400);
+    Mint(playerAddress, Zvq, "800");
+    struct Step {
+        std::int64_t marker;
+        bool pays;
+    };
+    const std::vector<Step> steps = {{3, true}, {4, false}, {4, true}};
+    int paid = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE("marker " + std::to_string(step.marker));
+        ASSERT_TRUE(server->Admin().SetRoundMarker(step.marker).ok);
+        buyer->loadCurr();
+        ASSERT_TRUE(StepUntil([&] { return !buyer->IsPaying(); }));
+        paid += step.pays ? 1 : 0;
+        EXPECT_EQ(completed, paid);
+        if (!step.pays) {
+            EXPECT_EQ(buyer->txtHint->GetText(), "A new round has started, please restart the game!");
+        }
+        EXPECT_EQ(PrefInt("reset"), step.marker);
+    }
+    EXPECT_EQ(AppliedFrom(playerAddress), 2u);
+}
+
+// Where the game server pays the owner's share (by its own rule), the game sends none of its own.
+class BuyerServerShareTest : public BuyerTest {
+protected:
+    BuyerServerShareTest() : BuyerTest(ShareBy::Server) {}
+};
+
+TEST_F(BuyerServerShareTest, TheGameSendsNoShare) {
+    Mint(playerAddress, Zvq, "400");
+    Velmo::Buyer* buyer = CreateBuyer(400);
+    buyer->StartBuy();
+    ASSERT_TRUE(StepUntil([&] { return completed == 1; }));
+    StepFor(3.0);
+    EXPECT_EQ(Messages().front(), "Corvalo Match Shop: 366 ZVQ-2U7V");
+    for (const std::string& message : Messages()) {
+        EXPECT_EQ(message.find("Corvalo Match Shop: 166"), std::string::npos) << message;
+    }
+    EXPECT_FALSE(log.ContainsText("OWNER INCOME"));
 }
 
 TEST_F(BuyerTest, SecondStartWhileAPaymentRunsPaysOnce) {

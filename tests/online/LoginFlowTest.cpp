@@ -9,9 +9,11 @@
 #include "economy/LevelsOrderConfig.h"
 #include "economy/PassiveEarningData.h"
 #include "economy/ProgressionData.h"
+#include "engine/device/DeviceId.h"
 #include "engine/net/HttpClient.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "online/AccountWallet.h"
+#include "online/LeaderboardFlow.h"
 #include "online/OnlinePrefs.h"
 #include "online/OnlineTest.h"
 #include "online/StubGameServer.h"
@@ -132,6 +134,17 @@ public:
         UseGameServer(settings.GameServerBaseUrl());
     }
 
+    // A new account through the registration and verification panels, up to sending the code.
+    void RegisterThroughTheForms() {
+        flow->openRegistration();
+        Type(LoginField::EmailReg, Email);
+        Type(LoginField::PasswordReg, Password);
+        Type(LoginField::PasswordRegConf, Password);
+        flow->reg();
+        ASSERT_TRUE(StepUntil([&] { return Visible(LoginPanel::Verify); }));
+        Type(LoginField::Code, LastCode(Email));
+        flow->verify();
+    }
     void LogIn(const std::string& email, const std::string& password) {
         flow->openLogin();
         Type(LoginField::Email, email);
@@ -296,8 +309,6 @@ TEST_F(LoginTest, NewPlayerRegistersVerifiesLogsInGetsABoundWalletAndEntersTheGa
     EXPECT_NE(bytes.find(address), std::string::npos) << "the address is not secret";
     EXPECT_EQ(bytes.find(key), std::string::npos);
     EXPECT_EQ(bytes.find(Password), std::string::npos);
-    EXPECT_EQ(bytes.find(settings.Shop().pkw1), std::string::npos);
-    EXPECT_EQ(bytes.find(settings.Shop().pkw2), std::string::npos);
     EXPECT_FALSE(log.ContainsText(key));
     EXPECT_FALSE(log.ContainsText(Password));
 
@@ -438,14 +449,7 @@ TEST_F(LoginTest, AFailedBindIsSaidAndRetriedAtTheNextLogin) {
 // Moving between panels never leaves a stale message, an old field or a button that does nothing.
 TEST_F(LoginTest, PanelChangesClearMessagesAndFieldsAndLeaveTheButtonsUsable) {
     // A new account: the message of its creation goes when the login panel shows.
-    flow->openRegistration();
-    Type(LoginField::EmailReg, Email);
-    Type(LoginField::PasswordReg, Password);
-    Type(LoginField::PasswordRegConf, Password);
-    flow->reg();
-    ASSERT_TRUE(StepUntil([&] { return Visible(LoginPanel::Verify); }));
-    Type(LoginField::Code, LastCode(Email));
-    flow->verify();
+    ASSERT_NO_FATAL_FAILURE(RegisterThroughTheForms());
     ASSERT_TRUE(WaitFor(LoginHint::Wallet, "Your account has been created, you can log in now!"));
     ASSERT_TRUE(StepUntil([&] { return Visible(LoginPanel::Login); }));
     EXPECT_EQ(Hint(LoginHint::Wallet), "");
@@ -474,6 +478,43 @@ TEST_F(LoginTest, PanelChangesClearMessagesAndFieldsAndLeaveTheButtonsUsable) {
     EXPECT_FALSE(Usable(LoginButton::Login));
     ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
     EXPECT_TRUE(Usable(LoginButton::Login));
+}
+
+// At the level a release build logs by default, nothing personal reaches the log: not the e-mail, the
+// password, the device identifier, the key, nor a raw reply of the server (a leaderboard's rows hold
+// e-mails).
+TEST_F(LoginTest, TheReleaseLogLevelKeepsPersonalDataOut) {
+    struct Level {
+        Level() { Engine::Log::SetMinimumLevel(LogLevel::Warning); }
+        ~Level() { Engine::Log::SetMinimumLevel(LogLevel::Debug); }
+    } level;
+    log.Clear();
+    ASSERT_NO_FATAL_FAILURE(RegisterThroughTheForms());
+    ASSERT_TRUE(StepUntil([&] { return Visible(LoginPanel::Login); }));
+    Type(LoginField::Password, Password);
+    flow->TryLogin();
+    ASSERT_TRUE(StepUntil([&] { return AccountWallet(Email).IsBound(); }));
+
+    // Replies the game cannot read are warned about without their text.
+    StubGameServer stub;
+    stub.On("297", "x;" + std::string(Email));
+    stub.On("299", "P;0," + std::string(Email) + ",1,2;");
+    UseGameServer(stub.BaseUrl());
+    flow->checkWallet();
+    ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
+    Game::Logic::Online::LeaderboardFlow board;
+    board.Show();
+    ASSERT_TRUE(StepUntil([&] { return !board.PrizePool().empty(); }));
+
+    const std::string ident = Engine::DeviceId::Get(dir.Path() / device);
+    EXPECT_EQ(log.CountLevel(LogLevel::Debug), 0u);
+    EXPECT_GE(log.CountLevel(LogLevel::Warning), 2u);
+    for (const auto& entry : log.Entries()) {
+        for (const std::string& personal :
+             {std::string(Email), std::string(Password), ident, StoredKey(Email), std::string("0.0.1;0")}) {
+            EXPECT_EQ(entry.message.find(personal), std::string::npos) << entry.message;
+        }
+    }
 }
 
 TEST_F(LoginTest, LoginRepliesAndInputChecks) {

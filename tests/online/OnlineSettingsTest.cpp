@@ -36,8 +36,14 @@ TEST(OnlineSettingsTest, TheShippedSettingsPointAtTheLocalServersAndHoldTogether
     EXPECT_EQ(mainNet->Node, "http://127.0.0.1:18782");
     EXPECT_GT(settings.Http().totalTimeoutSeconds, 0);
 
-    // The two parts form one 64-character key; the test account's key is the key of its address.
-    EXPECT_TRUE(Engine::Hex::IsLowerHex(settings.Shop().pkw1 + settings.Shop().pkw2, 64));
+    // No shop key ships: the game server pays the owner's share. Confirmations are bounded.
+    EXPECT_FALSE(settings.Shop().SendsOwnerShare());
+    EXPECT_TRUE(settings.Shop().AccountKey().Empty());
+    EXPECT_FALSE(Shipped()["shop"].contains("pkw1"));
+    EXPECT_FALSE(Shipped()["shop"].contains("pkw2"));
+    EXPECT_GT(settings.Shop().confirmation.giveUpSeconds, 0);
+    EXPECT_GT(settings.Shop().confirmation.backOff, 1);
+    // The test account's key is the key of its address.
     EXPECT_EQ(zorveksdk::core::Wallet(settings.TestAccount().privateKey).GetAccount().Address().Bech32(),
               settings.TestAccount().address);
     for (const std::string& address : {settings.Shop().toAddress, settings.Shop().toAddressOwner,
@@ -67,9 +73,22 @@ TEST(OnlineSettingsTest, EachFaultyValueIsReportedAndLeftEmpty) {
         {"key part of the wrong length", [](Json& j) { j["shop"]["pkw1"] = "abc"; },
          "shop.pkw1 must be 35 lower-case hexadecimal characters",
          [](const OnlineSettings& s) { return s.Shop().pkw1.empty(); }},
-        {"key part in capitals", [](Json& j) { j["shop"]["pkw2"] = "B0607412E868726096B4BBDA9EDE2"; },
+        {"key part in capitals",
+         [](Json& j) {
+             j["shop"]["pkw1"] = std::string(35, 'a');
+             j["shop"]["pkw2"] = "B0607412E868726096B4BBDA9EDE2";
+         },
          "shop.pkw2 must be 29 lower-case hexadecimal characters",
-         [](const OnlineSettings& s) { return s.Shop().pkw2.empty(); }},
+         [](const OnlineSettings& s) { return s.Shop().pkw2.empty() && !s.Shop().SendsOwnerShare(); }},
+        {"one key part alone", [](Json& j) { j["shop"]["pkw1"] = std::string(35, 'a'); },
+         "shop.pkw1 and shop.pkw2 must both be valid to send the owner's share",
+         [](const OnlineSettings& s) { return s.Shop().pkw1.empty() && !s.Shop().SendsOwnerShare(); }},
+        {"a back-off that shortens the waits", [](Json& j) { j["shop"]["confirmation"]["backOff"] = 0.5; },
+         "shop.confirmation.backOff must be a number of at least 1",
+         [](const OnlineSettings& s) { return s.Shop().confirmation.backOff >= 1; }},
+        {"a retry that does not wait", [](Json& j) { j["shop"]["confirmation"]["firstRetrySeconds"] = 0; },
+         "shop.confirmation.firstRetrySeconds must be a positive number of seconds",
+         [](const OnlineSettings& s) { return s.Shop().confirmation.firstRetrySeconds > 0; }},
         {"test key that is not hexadecimal",
          [](Json& j) { j["testAccount"]["privateKey"] = std::string(64, 'x'); },
          "testAccount.privateKey must be 64 hexadecimal characters",
@@ -106,6 +125,19 @@ TEST(OnlineSettingsTest, SecretsNeverReachTheLog) {
     OnlineSettings::FromJson(json.dump());
     EXPECT_FALSE(log.ContainsText("secretpart"));
     EXPECT_FALSE(log.ContainsText(std::string(63, 'a')));
+}
+
+// A deployment that configures the shop key has the game send the owner's share: the parts join into the key.
+TEST(OnlineSettingsTest, ConfiguredKeyPartsJoinIntoTheShopKey) {
+    const std::string key = "fd17c7fa6ab31ecbdedb3e8f370cc7a4b8db0607412e868726096b4bbda9ede2";
+    Json json = Shipped();
+    json["shop"]["pkw1"] = key.substr(0, 35);
+    json["shop"]["pkw2"] = key.substr(35);
+    std::vector<std::string> problems;
+    OnlineSettings settings = OnlineSettings::FromJson(json.dump(), &problems);
+    EXPECT_TRUE(problems.empty());
+    ASSERT_TRUE(settings.Shop().SendsOwnerShare());
+    EXPECT_EQ(Engine::Hex::Encode(settings.Shop().AccountKey().View()), key);
 }
 
 TEST(OnlineSettingsTest, TextThatIsNotJsonGivesEmptySettings) {

@@ -55,41 +55,46 @@ TEST_F(ScoreUploadTest, TheWalletsSaveUploadsTheStatisticsOnceInstalled) {
     EXPECT_NE(board.find(",1234.50,321,"), std::string::npos) << board;
 }
 
-TEST_F(ScoreUploadTest, SaveAndCloseQuitsOnlyWhenTheServerAnswered) {
+// Save-and-close quits only once the game server has saved the score ("1"); a refusal or a failed request
+// keeps the game running and gives the reason.
+TEST_F(ScoreUploadTest, SaveAndCloseQuitsOnlyWhenTheServerSavedTheScore) {
     struct Case {
         std::string name;
         std::string baseUrl;
-        bool quits;
+        std::string password;
+        std::string reason;
     };
     StubGameServer failing;
     failing.SetMode(StubGameServer::Mode::Status500);
     const std::vector<Case> cases = {
-        {"stored", settings.GameServerBaseUrl(), true},
-        {"HTTP 500", failing.BaseUrl(), false},
-        {"server down", StubGameServer::ClosedPortUrl(), false},
+        {"saved", settings.GameServerBaseUrl(), Password, ""},
+        {"refused", settings.GameServerBaseUrl(), "wrong", std::string(ScoreUpload::RefusedText)},
+        {"HTTP 500", failing.BaseUrl(), Password, std::string(ScoreUpload::UnreachableText)},
+        {"server down", StubGameServer::ClosedPortUrl(), Password, std::string(ScoreUpload::UnreachableText)},
     };
     for (const Case& c : cases) {
         // The failures end at once; a generous timeout keeps the stored case safe on a busy machine.
         UseGameServer(c.baseUrl);
+        OnlinePrefs::SetText(OnlinePrefs::Password, c.password);
         runtime->GetDisplay().ClearQuitRequest();
-        bool done = false;
-        auto run = [&]() -> Engine::Routine<> {
-            co_await ScoreUpload::sScoreCo(Texts("5"));
-            done = true;
-        };
+        std::optional<std::string> reason;
+        auto run = [&]() -> Engine::Routine<> { reason = co_await ScoreUpload::sScoreCo(Texts("5")); };
         Utils::RoutineRunner::StartRoutine(run()).Detach();
-        ASSERT_TRUE(StepUntil([&] { return done; })) << c.name;
-        EXPECT_EQ(runtime->GetDisplay().QuitRequested(), c.quits) << c.name;
+        ASSERT_TRUE(StepUntil([&] { return reason.has_value(); })) << c.name;
+        EXPECT_EQ(*reason, c.reason) << c.name;
+        EXPECT_EQ(runtime->GetDisplay().QuitRequested(), c.reason.empty()) << c.name;
     }
 }
 
-TEST_F(ScoreUploadTest, AnyReplyIsLoggedAndCountsAsUploaded) {
+TEST_F(ScoreUploadTest, AnyReplyIsLoggedAndReturned) {
     StubGameServer stub;
     stub.On("298", "2");
     UseGameServer(stub.BaseUrl());
-    bool uploaded = false;
-    Utils::RoutineRunner::StartRoutine(ScoreUpload::UploadCo(Texts("1,5"), &uploaded)).Detach();
-    ASSERT_TRUE(StepUntil([&] { return uploaded; }));
+    std::optional<std::optional<std::string>> reply;
+    auto run = [&]() -> Engine::Routine<> { reply = co_await ScoreUpload::UploadCo(Texts("1,5")); };
+    Utils::RoutineRunner::StartRoutine(run()).Detach();
+    ASSERT_TRUE(StepUntil([&] { return reply.has_value(); }));
+    EXPECT_EQ(*reply, std::optional<std::string>("2"));
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Debug, "2"));
     EXPECT_EQ(stub.Last().body,
               "get=298&username=scorer%40example.com&password=pw&tt=10&tcr=2&timeT=00%3A01%3A00&"

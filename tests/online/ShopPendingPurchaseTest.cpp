@@ -37,6 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TextCase{"Broadcast", R"({"hash":")" + Hash + R"(","item":"tap_x2","stage":"broadcast"})", true},
         TextCase{"Confirmed", R"({"hash":")" + Hash + R"(","item":"pet","stage":"confirmed"})", true},
+        TextCase{"Sharing", R"({"hash":")" + Hash + R"(","item":"pet","stage":"sharing","shareNonce":3})",
+                 true},
+        TextCase{"SharingWithoutNonce", R"({"hash":")" + Hash + R"(","item":"pet","stage":"sharing"})",
+                 false},
+        TextCase{"SharingNegativeNonce",
+                 R"({"hash":")" + Hash + R"(","item":"pet","stage":"sharing","shareNonce":-1})", false},
         TextCase{"NotJson", "tap_x2;" + Hash, false}, TextCase{"Empty", "", false},
         TextCase{"NoHash", R"({"item":"tap_x2","stage":"broadcast"})", false},
         TextCase{"ShortHash", R"({"hash":"abc","item":"tap_x2","stage":"broadcast"})", false},
@@ -71,6 +77,23 @@ TEST_F(ShopPendingStartTest, UnusableRecordIsLoggedAndTheShopKeepsWorking) {
     Mint(playerAddress, Zvq, "200");
     ASSERT_TRUE(Shop().Buy(Item("tap_x2")));
     ASSERT_TRUE(StepUntil([&] { return ActiveBoosts("tap_x2") == 1 && !Shop().IsPurchaseRunning(); }));
+    EXPECT_FALSE(HasPending());
+}
+
+// A record an older version kept under the single key is resumed, and goes once its purchase is over.
+TEST_F(ShopPendingStartTest, TheOlderSingleRecordIsResumed) {
+    Mint(playerAddress, Zvq, "200");
+    server->Admin().SetForcedPendingForever();
+    ASSERT_TRUE(Shop().Buy(Item("tap_x2")));
+    ASSERT_TRUE(StepUntil([&] { return HasPending(); }));
+    const std::string text = *Store().GetString(PendingPurchase::KeyOf("tap_x2"));
+    Store().DeleteKey(PendingPurchase::KeyOf("tap_x2"));
+    Store().SetString(PendingPurchase::PrefKey, text);
+    Store().Flush();
+    server->Admin().SetForcedPending(0);
+    RestartGame();
+    ASSERT_TRUE(StepUntil([&] { return ActiveBoosts("tap_x2") == 1 && !Shop().IsPurchaseRunning(); }));
+    EXPECT_FALSE(Store().HasKey(PendingPurchase::PrefKey));
     EXPECT_FALSE(HasPending());
 }
 

@@ -4,6 +4,7 @@
 #include "core/DataStorage.h"
 #include "economy/BoostsController.h"
 #include "localnet/LocalnetAdmin.h"
+#include "online/AccountWallet.h"
 #include "online/OnlinePrefs.h"
 #include "zorveksdk/core/Wallet.h"
 
@@ -25,7 +26,7 @@ std::string RandomKeyHex() {
 
 }  // namespace
 
-ShopTestBench::ShopTestBench(bool buyerPayments) {
+ShopTestBench::ShopTestBench(Receiver receiver, ShareBy share) {
     // Payments count when they reach the one receiving address the server knows.
     StopServer();
     Localnet::LocalnetOptions options;
@@ -33,10 +34,22 @@ ShopTestBench::ShopTestBench(bool buyerPayments) {
     options.apiPort = 0;
     options.nodePort = 0;
     options.dataDir = dir.Path() / "localnet";
-    options.shopAddress = buyerPayments ? settings.Buyer().toAddress : settings.Shop().toAddress;
+    options.shopAddress =
+        receiver == Receiver::Buyer ? settings.Buyer().toAddress : settings.Shop().toAddress;
+    if (share == ShareBy::Server) {
+        options.shopOwnerAddress = settings.Shop().toAddressOwner;
+        options.shopKeyHex = ShopKey;
+    }
     server = std::make_unique<Localnet::LocalnetServer>(options);
     EXPECT_TRUE(server->Start());
     settings = SettingsForServer();
+    if (share == ShareBy::Game) {
+        Game::Logic::Online::ShopSettings shop = settings.Shop();
+        const std::string key = ShopKey;
+        shop.pkw1 = key.substr(0, Game::Logic::Online::OnlineSettings::ShopKeyPart1Length);
+        shop.pkw2 = key.substr(Game::Logic::Online::OnlineSettings::ShopKeyPart1Length);
+        settings.SetShop(shop);
+    }
     Restart();
 
     config = Content::ConfigReader::LoadGameConfig();
@@ -51,13 +64,9 @@ ShopTestBench::ShopTestBench(bool buyerPayments) {
     OnlinePrefs::SetText(OnlinePrefs::Email, "player@brisko.test");
     OnlinePrefs::SetText(OnlinePrefs::Password, "correct horse");
     OnlinePrefs::SetText(OnlinePrefs::ZrvWallet, playerAddress);
-    OnlinePrefs::SetText(OnlinePrefs::ZrvWalletPK, key);
-    OnlinePrefs::SetText(OnlinePrefs::Pkw1, settings.Shop().pkw1);
-    OnlinePrefs::SetText(OnlinePrefs::Pkw2, settings.Shop().pkw2);
-    shopAccountAddress = zorveksdk::core::Wallet(settings.Shop().pkw1 + settings.Shop().pkw2)
-                             .GetAccount()
-                             .Address()
-                             .ToString();
+    Game::Logic::Online::AccountWallet("player@brisko.test")
+        .Keep(zorveksdk::core::SecretBytes::FromHex(key), playerAddress, true);
+    shopAccountAddress = zorveksdk::core::Wallet(std::string_view(ShopKey)).GetAccount().Address().ToString();
     StartGame();
 }
 
@@ -65,6 +74,13 @@ ShopTestBench::~ShopTestBench() {
     if (runtime) {
         Shop().Dispose();
     }
+}
+
+void ShopTestBench::UseConfirmation(Game::Logic::Online::ConfirmationPolicy policy) {
+    Game::Logic::Online::ShopSettings shop = settings.Shop();
+    shop.confirmation = policy;
+    settings.SetShop(shop);
+    Game::Logic::Online::OnlineSettings::SetCurrent(settings);
 }
 
 void ShopTestBench::StartGame() {

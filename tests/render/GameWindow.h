@@ -70,17 +70,20 @@ public:
         SdlBackendOptions options;
         options.offscreen = true;
         options.audio = false;
-        // The game's clock, never the wall's: the same frames show the same moment on a loaded machine.
-        options.fixedFrameSeconds = 1.0 / 60.0;
         options.width = 540;
         options.height = 960;
         options.dataRoot = std::string(BRISKO_SOURCE_DIR) + "/data";
+        // The game's clock steps 1/60 s a frame whatever the machine's load: the same picture every run.
+        options.fixedStepSeconds = 1.0 / 60.0;
         auto backend = SdlBackend::Create(options);
         if (!backend) {
             return false;
         }
         sdl = backend.get();
-        runtime = std::make_unique<Runtime>(RuntimeOptions{}, std::move(backend));
+        // A change drawn without a mark is logged as an error, which the tests count.
+        RuntimeOptions runtimeOptions;
+        runtimeOptions.verifyRedraw = true;
+        runtime = std::make_unique<Runtime>(std::move(runtimeOptions), std::move(backend));
         runtime->SetPrefs(std::shared_ptr<PreferenceStore>(Brisko::Content::OpenGameStore(_store.Path())));
         runtime->SetRenderTarget(&_frame);
         return true;

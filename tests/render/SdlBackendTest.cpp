@@ -3,6 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/display/Display.h"
 #include "engine/input/Input.h"
+#include "engine/render/Font.h"
+#include "engine/render/FrameDamage.h"
 #include "render/TestCanvas.h"
 
 #include <SDL.h>
@@ -205,6 +207,34 @@ TEST_F(SdlBackendTest, ABigCanvasStaysInAFewDrawCallsAndBatchingOffIsTheUnbatche
     }
     EXPECT_EQ(static_cast<size_t>(backend->Stats().batches2D), drawnItems);
     EXPECT_GT(backend->Stats().drawCalls, batched * 5);
+}
+
+// A frame drawn only where it differs from the one before shows the same pixels as the frame drawn whole,
+// and draws fewer of them.
+TEST_F(SdlBackendTest, AFrameDrawnInItsDamagedAreasEqualsTheFrameDrawnWhole) {
+    const auto build = [](RenderList& frame, float buttonX, const char* count) {
+        Testing::BuildTestCanvas(frame, 540, 960);
+        frame.DrawRect({buttonX, 60, 40, 40}, Color(1, 0, 0), 8);
+        frame.DrawText(*Font::Shared(Font::BoldPath), 28, {300, 700}, Color::White(), count);
+    };
+    RenderList before, after;
+    build(before, 50, "12");
+    build(after, 90, "13");
+    const Vector2 surface(540, 960);
+    const FrameDamage damage = CompareFrames(before, after, surface);
+    ASSERT_FALSE(damage.Empty());
+    ASSERT_FALSE(damage.IsFull());
+
+    const auto whole = backend->RenderToImage(after);
+    backend->RenderToImage(before);
+    const auto partial = backend->RenderToImage(after, damage);
+    EXPECT_LT(backend->Stats().damagePixels, 540 * 960 / 10);
+    ASSERT_EQ(partial->SizeInBytes(), whole->SizeInBytes());
+    int different = 0;
+    for (size_t i = 0; i < whole->SizeInBytes(); ++i) {
+        different += std::abs(int(partial->Data()[i]) - int(whole->Data()[i])) > 1;
+    }
+    EXPECT_EQ(different, 0);
 }
 
 TEST(SdlBackendScriptTest, HarnessArgumentsRunTheScriptAndCaptureTheLastFrame) {

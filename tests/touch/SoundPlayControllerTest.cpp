@@ -78,10 +78,13 @@ TEST_F(SoundPlayControllerTest, DestroyedEmitterIsFoundAgainAndTheSwitchSilences
     EXPECT_NE(carrier->GetComponent<Engine::AudioSource>(), nullptr) << "a fresh emitter on the pivot";
     EXPECT_EQ(Played(), (std::vector<std::string>{"click", "loot_spawn"}));
 
-    Storage::PlayerSettings::SetSoundOn(false);
+    Settings::PlayerSettingsValues values = Settings::PlayerSettings::Current();
+    values.soundOn = false;
+    Settings::PlayerSettings::Set(values);
     SoundPlayController::Instance().PlaySound(SoundType::ButtonTap);
     EXPECT_EQ(audio->Plays().size(), 2u);
-    Storage::PlayerSettings::SetSoundOn(true);
+    values.soundOn = true;
+    Settings::PlayerSettings::Set(values);
     SoundPlayController::Instance().PlaySound(SoundType::ButtonTap);
     EXPECT_EQ(audio->Plays().size(), 3u);
 }

@@ -14,6 +14,7 @@ struct LogState {
     int consoleSilencers = 0;
     bool consoleEnabled = true;
     LogLevel minimumConsoleLevel = LogLevel::Debug;
+    LogLevel minimumLevel = LogLevel::Debug;
 };
 
 LogState& State() {
@@ -40,6 +41,9 @@ namespace Log {
 void Write(LogLevel level, std::string_view message) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
+    if (level < state.minimumLevel) {
+        return;
+    }
     if (state.consoleEnabled && state.consoleSilencers == 0 && level >= state.minimumConsoleLevel) {
         std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()),
                      message.data());
@@ -65,6 +69,27 @@ void SetConsoleEnabled(bool enabled) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     state.consoleEnabled = enabled;
+}
+
+void SetMinimumLevel(LogLevel level) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    state.minimumLevel = level;
+}
+
+LogLevel MinimumLevel() {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    return state.minimumLevel;
+}
+
+std::optional<LogLevel> LevelNamed(std::string_view name) {
+    for (LogLevel level : {LogLevel::Debug, LogLevel::Warning, LogLevel::Error}) {
+        if (name == LogLevelName(level)) {
+            return level;
+        }
+    }
+    return std::nullopt;
 }
 
 void SetMinimumConsoleLevel(LogLevel level) {

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,12 @@ void RemoveSink(ILogSink* sink);
 // The console sink (standard error) is on by default; tests and tools may turn it off.
 void SetConsoleEnabled(bool enabled);
 void SetMinimumConsoleLevel(LogLevel level);
+// Messages below this level go nowhere (no console, no sink). Debug by default; a release build of the game
+// starts at Warning, as debug lines may carry replies, addresses and ids.
+void SetMinimumLevel(LogLevel level);
+LogLevel MinimumLevel();
+// "debug", "warning" or "error".
+std::optional<LogLevel> LevelNamed(std::string_view name);
 
 }  // namespace Log
 

@@ -1,8 +1,7 @@
 #pragma once
 // 128-by-64-bit division for Decimal. x86-64 has it in hardware (divq); other processors (arm64 has
-// only 64-bit udiv) use Möller and Granlund's division by a reciprocal, which is also what the fast
-// division path of Decimal uses on every processor. BRISKO_PORTABLE_ARITHMETIC selects the portable
-// code on x86-64 too, so it can be measured and tested there.
+// only a 64-bit udiv) use Möller and Granlund's division by a reciprocal. BRISKO_PORTABLE_ARITHMETIC
+// selects the portable code on x86-64 too, so it can be measured there; the tests call it directly.
 
 #include <bit>
 #include <cstdint>
@@ -64,8 +63,8 @@ inline uint64_t ReciprocalOf(uint64_t d) {
     return static_cast<uint32_t>(d) == 0 ? Reciprocal32(d) : Reciprocal(d);
 }
 
-// (u1:u0) / d for a normalised d with reciprocal v and u1 < d: two multiplications. The first
-// correction goes either way about as often, so it is computed without a branch.
+// (u1:u0) / d for a normalised d with reciprocal v and u1 < d: two multiplications and at most two
+// corrections (a branch, not a select: the predicted path need not wait for the comparison).
 inline uint64_t Div2By1(uint64_t u1, uint64_t u0, uint64_t d, uint64_t v, uint64_t& remainder) {
     const UInt128 e = static_cast<UInt128>(v) * u1 + ((static_cast<UInt128>(u1) << 64) | u0);
     uint64_t q = static_cast<uint64_t>(e >> 64) + 1;
@@ -104,7 +103,17 @@ inline UInt128 Div192By64Portable(uint64_t w2, uint64_t w1, uint64_t w0, uint64_
     const uint64_t u1 = (w1 << shift) | (w0 >> 1 >> (63 - shift));
     const uint64_t u0 = w0 << shift;
     uint64_t r;
-    const uint64_t high = Div2By1(u2, u1, dn, v, r);
+    uint64_t high;
+    if (static_cast<uint32_t>(dn) == 0 && (u2 >> 32) == 0) {
+        // A divisor below 2^32 and a high quotient word below 2^32, Decimal's usual case: dividing by
+        // D * 2^32 is dividing the top 64 bits by D, one hardware division beside the reciprocal's two.
+        const uint64_t top = (u2 << 32) | (u1 >> 32);
+        const uint64_t divisor = dn >> 32;
+        high = top / divisor;
+        r = ((top % divisor) << 32) | static_cast<uint32_t>(u1);
+    } else {
+        high = Div2By1(u2, u1, dn, v, r);
+    }
     const uint64_t low = Div2By1(r, u0, dn, v, r);
     remainder = r >> shift;
     return (static_cast<UInt128>(high) << 64) | low;

@@ -26,7 +26,7 @@ public:
     // Backend side. A size change without an explicit safe area resets it to the whole screen.
     void SetSize(int width, int height);
     void SetDpi(float dpi) { _dpi = dpi; }
-    void SetSafeArea(Rect safeArea) { _safeArea = safeArea; }
+    void SetSafeArea(Rect safeArea);
     void SetOrientation(ScreenOrientation orientation) { _orientation = orientation; }
     void SetMobile(bool mobile) { _mobile = mobile; }
     void ClearQuitRequest() { _quitRequested = false; }

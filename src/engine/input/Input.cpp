@@ -110,6 +110,11 @@ void Input::BeginFrame() {
         }
         _pendingMouseDown[b] = _pendingMouseUp[b] = false;
     }
+    bool buttons = false;
+    for (int b = 0; b < MouseButtonCount; ++b) {
+        buttons = buttons || _mouse[b] || _mouseUp[b];
+    }
+    const bool moved = !(_pendingMousePosition == _mousePosition);
     _mousePosition = _pendingMousePosition;
     _scrollDelta = _pendingScroll;
     _pendingScroll = {};
@@ -120,6 +125,8 @@ void Input::BeginFrame() {
     _keys.swap(_pendingKeys);
     _pendingKeys.clear();
     _shift = _pendingShift;
+    _active = !_touches.empty() || buttons || moved || !(_scrollDelta == Vector2()) || _backKeyDown ||
+              !_text.empty() || !_keys.empty();
 }
 
 }  // namespace Engine

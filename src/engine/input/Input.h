@@ -38,6 +38,8 @@ public:
     const std::string& TextInput() const { return _text; }
     const std::vector<Key>& KeysDown() const { return _keys; }
     bool ShiftHeld() const { return _shift; }
+    // Whether the player did anything this frame: a finger or button down, a move, a scroll, a key.
+    bool Active() const { return _active; }
 
     // Backend side: raw events, applied at the next BeginFrame().
     void PressTouch(int fingerId, Vector2 position);
@@ -82,6 +84,7 @@ private:
     std::vector<Key> _pendingKeys;
     bool _shift = false;
     bool _pendingShift = false;
+    bool _active = false;
 };
 
 }  // namespace Engine

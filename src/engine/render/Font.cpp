@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -217,12 +218,39 @@ float Font::Advance(char32_t cp, float size) const {
     return static_cast<float>(it->second) * Scale(size);
 }
 
+namespace {
+constexpr char32_t AsciiFirst = 0x20, AsciiEnd = 0x7F;
+constexpr size_t AsciiCount = AsciiEnd - AsciiFirst;
+constexpr int NotLookedUp = std::numeric_limits<int>::min();
+}  // namespace
+
+int Font::KerningUnits(char32_t left, char32_t right) const {
+    const auto lookUp = [&] {
+        return stbtt_GetGlyphKernAdvance(_info.get(), GlyphIndex(left), GlyphIndex(right));
+    };
+    if (left < AsciiEnd && right < AsciiEnd) {
+        if (_asciiKerning.empty()) {
+            _asciiKerning.assign(AsciiCount * AsciiCount, NotLookedUp);
+        }
+        int& units = _asciiKerning[(left - AsciiFirst) * AsciiCount + (right - AsciiFirst)];
+        if (units == NotLookedUp) {
+            units = lookUp();
+        }
+        return units;
+    }
+    const std::uint64_t key = static_cast<std::uint64_t>(left) << 32 | right;
+    auto it = _kerning.find(key);
+    if (it == _kerning.end()) {
+        it = _kerning.emplace(key, lookUp()).first;
+    }
+    return it->second;
+}
+
 float Font::Kerning(char32_t left, char32_t right, float size) const {
-    if (left < 0x20 || right < 0x20) {
+    if (left < AsciiFirst || right < AsciiFirst) {
         return 0;
     }
-    return static_cast<float>(stbtt_GetGlyphKernAdvance(_info.get(), GlyphIndex(left), GlyphIndex(right))) *
-           Scale(size);
+    return static_cast<float>(KerningUnits(left, right)) * Scale(size);
 }
 
 float Font::MeasureText(std::string_view utf8, float size) const {

@@ -87,6 +87,8 @@ private:
     Font(std::vector<std::uint8_t> bytes, std::string name, std::shared_ptr<GlyphAtlas> atlas);
     bool Init();
     int GlyphIndex(char32_t codePoint) const;
+    // The pair's kerning in font units, looked up in the font once per pair.
+    int KerningUnits(char32_t left, char32_t right) const;
     float Scale(float size) const;
     const CachedGlyph* Rasterise(int glyph, float size);
 
@@ -98,6 +100,10 @@ private:
     int _replacementGlyph = 0;
     mutable std::unordered_map<char32_t, int> _glyphIndices;
     mutable std::unordered_map<int, int> _advances;
+    // Kerning by code points (a lookup in the font's tables costs far more than laying out the glyph): a
+    // table for the pairs of printable ASCII, filled as pairs are met, and a map for the others.
+    mutable std::vector<int> _asciiKerning;
+    mutable std::unordered_map<std::uint64_t, int> _kerning;
     std::unordered_map<std::uint64_t, CachedGlyph> _glyphs;
     std::uint64_t _atlasGeneration = 0;
     std::uint64_t _loggedFullGeneration = 0;

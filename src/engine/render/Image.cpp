@@ -97,10 +97,22 @@ std::shared_ptr<Image> Image::Load(std::string_view assetPath) {
     return Decode(*bytes, assetPath);
 }
 
+bool Image::Opaque() const {
+    if (_opaqueRevision != _revision) {
+        _opaqueRevision = _revision;
+        _opaque = _format == PixelFormat::RGBA8 && !Empty();
+        for (size_t i = 3; _opaque && i < _pixels.size(); i += 4) {
+            _opaque = _pixels[i] == 255;
+        }
+    }
+    return _opaque;
+}
+
 void Image::SetPixel(int x, int y, Color color) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) {
         return;
     }
+    _opaqueRevision = 0;
     std::uint8_t* p =
         _pixels.data() + (static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) *
                              static_cast<size_t>(BytesPerPixel());

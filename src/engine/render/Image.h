@@ -4,6 +4,7 @@
 // Rows are stored top row first, as image files store them.
 
 #include "engine/base/Math.h"
+#include "engine/runtime/Redraw.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -43,7 +44,14 @@ public:
     // Unique for the life of the process; copies get a new one.
     std::uint64_t Id() const { return _id; }
     std::uint64_t Revision() const { return _revision; }
-    void MarkChanged() { ++_revision; }
+    // Pixels changed in place: uploaded again and drawn again where shown.
+    void MarkChanged() {
+        ++_revision;
+        Redraw::Changed(Redraw::Everything);
+    }
+
+    // Whether every pixel is fully opaque (RGBA8 only); cached per revision.
+    bool Opaque() const;
 
     // Out-of-range coordinates are ignored (set) or read as transparent (get).
     void SetPixel(int x, int y, Color color);
@@ -64,6 +72,8 @@ private:
     std::vector<std::uint8_t> _pixels;
     std::uint64_t _id;
     std::uint64_t _revision = 1;
+    mutable std::uint64_t _opaqueRevision = 0;
+    mutable bool _opaque = false;
 };
 
 }  // namespace Engine

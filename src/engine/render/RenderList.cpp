@@ -24,6 +24,77 @@ void RenderList::Clear() {
     _opacity = 1;
 }
 
+void RenderList::Append(const RenderList& part) {
+    if (part._hasCamera) {
+        SetCamera(part._camera);
+        _light = part._light;
+    }
+    _meshes.insert(_meshes.end(), part._meshes.begin(), part._meshes.end());
+    const auto rects = static_cast<std::uint32_t>(_rects.size());
+    const auto images = static_cast<std::uint32_t>(_images.size());
+    const auto texts = static_cast<std::uint32_t>(_texts.size());
+    const auto clips = static_cast<std::uint32_t>(_clips.size());
+    const auto glyphs = static_cast<std::uint32_t>(_glyphs.size());
+    _rects.insert(_rects.end(), part._rects.begin(), part._rects.end());
+    _images.insert(_images.end(), part._images.begin(), part._images.end());
+    _clips.insert(_clips.end(), part._clips.begin(), part._clips.end());
+    _glyphs.insert(_glyphs.end(), part._glyphs.begin(), part._glyphs.end());
+    for (TextRun run : part._texts) {
+        run.firstGlyph += glyphs;
+        _texts.push_back(std::move(run));
+    }
+    for (UiItem item : part._items) {
+        switch (item.kind) {
+            case UiItemKind::RoundedRect:
+                item.index += rects;
+                break;
+            case UiItemKind::Image:
+                item.index += images;
+                break;
+            case UiItemKind::Text:
+                item.index += texts;
+                break;
+            case UiItemKind::PushClip:
+                item.index += clips;
+                break;
+            case UiItemKind::PopClip:
+                break;
+        }
+        _items.push_back(item);
+    }
+}
+
+std::optional<size_t> RenderList::OpaqueCover(Vector2 surface) const {
+    const auto covers = [surface](const Rect& r, const CornerRadii& radii) {
+        return r.XMin() <= 0 && r.YMin() <= 0 && r.XMax() >= surface.x && r.YMax() >= surface.y &&
+               radii == CornerRadii{};
+    };
+    std::optional<size_t> cover;
+    int clipDepth = 0;
+    for (size_t i = 0; i < _items.size(); ++i) {
+        const UiItem& item = _items[i];
+        if (item.kind == UiItemKind::PushClip) {
+            ++clipDepth;
+        } else if (item.kind == UiItemKind::PopClip) {
+            --clipDepth;
+        } else if (clipDepth == 0 && item.opacity >= 1) {
+            if (item.kind == UiItemKind::RoundedRect) {
+                const RoundedRect& r = _rects[item.index];
+                if (covers(r.rect, r.radii) && r.fill.a >= 1 &&
+                    (r.borderWidth <= 0 || r.borderColor.a >= 1)) {
+                    cover = i;
+                }
+            } else if (item.kind == UiItemKind::Image) {
+                const ImageDraw& d = _images[item.index];
+                if (covers(d.rect, d.radii) && d.tint.a >= 1 && d.image->Opaque()) {
+                    cover = i;
+                }
+            }
+        }
+    }
+    return cover;
+}
+
 void RenderList::SetCamera(const Camera3D& camera) {
     _camera = camera;
     _hasCamera = true;
@@ -101,6 +172,7 @@ void RenderList::DrawImage(const ImageDraw& image, float opacity) {
         return;
     }
     _images.push_back(image);
+    _images.back().revision = image.image->Revision();
     AddItem(UiItemKind::Image, opacity, _images.size() - 1);
 }
 
@@ -112,7 +184,7 @@ void RenderList::DrawText(Font& font, float size, Vector2 origin, Color color, s
         return;
     }
     _texts.push_back({font.Atlas().Texture(), color, static_cast<std::uint32_t>(first),
-                      static_cast<std::uint32_t>(_glyphs.size() - first)});
+                      static_cast<std::uint32_t>(_glyphs.size() - first), font.Atlas().Generation()});
     AddItem(UiItemKind::Text, opacity, _texts.size() - 1);
 }
 

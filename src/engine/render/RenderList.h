@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -56,6 +57,7 @@ struct DropShadow {
     float blur = 0;  // pixels over which the shadow fades out
     Color color = Color::Clear();
     constexpr bool Visible() const { return color.a > 0; }
+    constexpr bool operator==(const DropShadow&) const = default;
 };
 
 struct RoundedRect {
@@ -72,7 +74,8 @@ struct ImageDraw {
     std::shared_ptr<const Image> image;
     Rect uv{0, 0, 1, 1};
     Color tint = Color::White();
-    CornerRadii radii;  // rounded corners clip the picture
+    CornerRadii radii;           // rounded corners clip the picture
+    std::uint64_t revision = 0;  // the picture's revision when drawn (set by DrawImage)
 };
 
 // Glyph quads laid out by a Font; they sample the font's atlas.
@@ -81,6 +84,7 @@ struct TextRun {
     Color color = Color::Black();
     std::uint32_t firstGlyph = 0;
     std::uint32_t glyphCount = 0;
+    std::uint64_t atlasGeneration = 0;  // glyph places are valid for this generation of the atlas only
 };
 
 enum class UiItemKind : std::uint8_t { RoundedRect, Image, Text, PushClip, PopClip };
@@ -96,6 +100,9 @@ class RenderList {
 public:
     // Empties the frame but keeps the allocations, so a list reused every frame stops allocating.
     void Clear();
+    // Adds what `part` draws after what this list draws (its camera and light, when it has them, replace
+    // these; its clear colour is not taken).
+    void Append(const RenderList& part);
 
     // Colour of the whole surface before anything is drawn.
     void SetClearColor(Color color) { _clearColor = color; }
@@ -135,6 +142,9 @@ public:
     const std::vector<GlyphQuad>& Glyphs() const { return _glyphs; }
     // Clip rectangles of the PushClip items, already intersected with their parents.
     const std::vector<Rect>& Clips() const { return _clips; }
+    // The last 2D item that covers the whole surface with opaque pixels (a full-screen backdrop): the 3D pass
+    // and every item before it cannot show. Nothing when no item does.
+    std::optional<size_t> OpaqueCover(Vector2 surface) const;
 
 private:
     void AddItem(UiItemKind kind, float opacity, size_t index);

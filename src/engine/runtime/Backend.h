@@ -2,6 +2,7 @@
 // The platform below the runtime: a window and GPU (sdl) or nothing at all (headless).
 
 #include "engine/base/Event.h"
+#include "engine/render/FrameDamage.h"
 
 namespace Engine {
 
@@ -20,8 +21,13 @@ public:
     virtual void PumpEvents(Input& input, Display& display) = 0;
     // Monotonic seconds since the backend started (the headless backend's clock is scripted).
     virtual double Seconds() = 0;
-    // Draws the frame the runtime collected (3D world first, then the UI).
-    virtual void Present(const RenderList& frame) = 0;
+    // Draws the frame the runtime collected (3D world first, then the UI), at least inside `damage`; the rest
+    // of the surface still shows the frame presented before.
+    virtual void Present(const RenderList& frame, const FrameDamage& damage) = 0;
+    void Present(const RenderList& frame) { Present(frame, FrameDamage::Full()); }
+    // True when the next frame must be presented even if nothing in it changed (a screenshot is waiting, the
+    // window was uncovered or its context lost).
+    virtual bool PresentRequested() const { return false; }
     // Frame pacing: returns when the next frame may start (at once for headless fixed steps).
     virtual void WaitUntil(double seconds) = 0;
 

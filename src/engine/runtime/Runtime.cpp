@@ -7,19 +7,50 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/net/HttpClient.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/RenderList.h"
 
 namespace Engine {
 
 namespace {
 Runtime* g_current = nullptr;
+
+// Changes that do not move are drawn at once for this long after the player's last input (a pressed
+// button, a typed letter) or a new scene (its first frames), else at the idle rate.
+constexpr double ResponseSeconds = 0.25;
+}  // namespace
+
+struct Runtime::Part {
+    ISystem* system = nullptr;
+    RenderList list;
+    bool drawn = false;
+};
+
+namespace Redraw {
+
+void Changed(Layer layer) {
+    if (g_current != nullptr) {
+        g_current->MarkRedraw(layer, false);
+    }
 }
 
+void Moving(Layer layer) {
+    if (g_current != nullptr) {
+        g_current->MarkRedraw(layer, true);
+    }
+}
+
+}  // namespace Redraw
+
 Runtime::Runtime(RuntimeOptions options, std::unique_ptr<IBackend> backend)
-    : _options(std::move(options)), _backend(std::move(backend)), _previous(g_current) {
+    : _options(std::move(options)),
+      _backend(std::move(backend)),
+      _previous(g_current),
+      _presented(std::make_unique<RenderList>()) {
     g_current = this;
     if (_backend) {
         _backgroundForward = _backend->OnWillEnterBackground.Subscribe([this] { OnBackground.Invoke(); });
@@ -70,6 +101,10 @@ void Runtime::AddSystem(ISystem* system) {
 
 void Runtime::RemoveSystem(ISystem* system) {
     std::erase(_systems, system);
+    // What it drew goes with it.
+    if (std::erase_if(_parts, [system](const auto& part) { return part->system == system; }) > 0) {
+        MarkRedraw(Redraw::Everything, false);
+    }
 }
 
 void Runtime::QueueStart(Component* component) {
@@ -181,6 +216,9 @@ void Runtime::FrameBody(double now) {
         _backend->PumpEvents(_input, _display);
     }
     _input.BeginFrame();
+    if (_input.Active()) {
+        _respondSince = now;
+    }
     OnInputReady.Invoke();
     if (_http) {
         _http->DispatchCompletions();
@@ -221,22 +259,106 @@ void Runtime::FrameBody(double now) {
     }
 
     ProcessDestroyQueue();
+    const Scene* sceneBefore = _scenes.ActiveScene();
     _scenes.ProcessPendingLoad();
+    if (_scenes.ActiveScene() != sceneBefore) {
+        _respondSince = now;
+    }
 
     if (_backend && _renderTarget != nullptr) {
-        // Every frame is drawn whole (a lost context or a resize never shows a stale frame).
-        _renderTarget->Clear();
-        std::vector<ISystem*> ordered = _systems;
-        std::stable_sort(ordered.begin(), ordered.end(),
-                         [](ISystem* a, ISystem* b) { return a->RenderOrder() < b->RenderOrder(); });
-        for (ISystem* s : ordered) {
-            s->Render(*_renderTarget);
-        }
-        _backend->Present(*_renderTarget);
-        OnFramePresented.Invoke();
+        RenderChanges(now);
     }
+    OnFrameEnd.Invoke();
     if (_backend && _display.TargetFrameRate() > 0) {
         _backend->WaitUntil(now + 1.0 / _display.TargetFrameRate());
+    }
+}
+
+void Runtime::RenderChanges(double now) {
+    // Changes under a full-screen backdrop (the world behind the main menu) wait until it goes.
+    const std::uint8_t moving = _redraw.moving & ~_hiddenLayers;
+    const std::uint8_t changed = _redraw.changed & ~_hiddenLayers;
+    const bool requested = _backend->PresentRequested();
+    const bool responsive = now - _respondSince < ResponseSeconds;
+    const bool idleFrameDue = now - _lastPresent >= 1.0 / Redraw::IdleFramesPerSecond - 1e-9;
+    const bool due =
+        !_hasPresented || requested || moving != 0 || (changed != 0 && (responsive || idleFrameDue));
+    if (!due) {
+        if (_options.verifyRedraw) {
+            VerifyUnmarkedParts();
+        }
+        return;
+    }
+    const std::uint8_t marked = _hasPresented ? (_redraw.changed | _redraw.moving) : Redraw::Everything;
+    _redraw = {};
+
+    // The parts in render order; a system draws again when its layer was marked (or it never drew).
+    std::vector<ISystem*> ordered = _systems;
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](ISystem* a, ISystem* b) { return a->RenderOrder() < b->RenderOrder(); });
+    std::vector<std::unique_ptr<Part>> parts;
+    for (ISystem* s : ordered) {
+        auto it =
+            std::find_if(_parts.begin(), _parts.end(), [s](const auto& p) { return p && p->system == s; });
+        if (it != _parts.end()) {
+            parts.push_back(std::move(*it));
+        } else {
+            parts.push_back(std::make_unique<Part>());
+            parts.back()->system = s;
+        }
+        Part& part = *parts.back();
+        if (!part.drawn || (s->DrawnLayer() & marked) != 0) {
+            part.list.Clear();
+            s->Render(part.list);
+            part.drawn = true;
+        }
+    }
+    _parts = std::move(parts);
+    _renderTarget->Clear();
+    std::vector<size_t> partEnds;
+    for (const auto& part : _parts) {
+        _renderTarget->Append(part->list);
+        partEnds.push_back(_renderTarget->UiItems().size());
+    }
+    const Vector2 surface(static_cast<float>(_display.Width()), static_cast<float>(_display.Height()));
+    // A part is hidden when all it draws lies below the backdrop (its 3D pass always does).
+    std::uint8_t hidden = 0, shown = 0;
+    const std::optional<size_t> cover = _renderTarget->OpaqueCover(surface);
+    for (size_t i = 0; i < _parts.size(); ++i) {
+        (cover && partEnds[i] <= *cover ? hidden : shown) |= _parts[i]->system->DrawnLayer();
+    }
+    _hiddenLayers = hidden & ~shown;
+
+    const FrameDamage damage =
+        _hasPresented ? CompareFrames(*_presented, *_renderTarget, surface) : FrameDamage::Full();
+    if (damage.Empty() && !requested) {
+        return;
+    }
+    _backend->Present(*_renderTarget, damage);
+    *_presented = *_renderTarget;
+    _hasPresented = true;
+    _lastPresent = now;
+    ++_presentedFrames;
+    OnFramePresented.Invoke();
+}
+
+void Runtime::VerifyUnmarkedParts() {
+    const Vector2 surface(static_cast<float>(_display.Width()), static_cast<float>(_display.Height()));
+    RenderList fresh;
+    for (const auto& part : _parts) {
+        // Parts with marks waiting (the idle rate, a backdrop over them) are behind on purpose.
+        if (!part->drawn || ((_redraw.changed | _redraw.moving) & part->system->DrawnLayer()) != 0) {
+            continue;
+        }
+        fresh.Clear();
+        part->system->Render(fresh);
+        if (!CompareFrames(part->list, fresh, surface, 0).Empty()) {
+            Log::ErrorFormat(
+                "Redraw: {0} now draws something else than the window shows, and nothing marked the change "
+                "(frame {1}; see engine/runtime/Redraw.h)",
+                part->system->Name(), _time.frameCount);
+            part->list = fresh;
+        }
     }
 }
 

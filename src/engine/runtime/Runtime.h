@@ -5,13 +5,15 @@
 // runtime gets fresh singletons.
 //
 // Frame order: pump input -> network completions -> Start of new components -> fixed steps (systems,
-// FixedUpdate) -> Update -> routines -> LateUpdate -> deferred destruction and scene loads -> render -> pace.
+// FixedUpdate) -> Update -> routines -> LateUpdate -> deferred destruction and scene loads -> render what
+// changed (Redraw.h) -> pace.
 
 #include "engine/base/Event.h"
 #include "engine/display/Display.h"
 #include "engine/input/Input.h"
 #include "engine/routine/Routine.h"
 #include "engine/runtime/Backend.h"
+#include "engine/runtime/Redraw.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
 
@@ -39,6 +41,9 @@ public:
     virtual void LateFrame() {}                    // after LateUpdate
     virtual void Render(RenderList& /*frame*/) {}  // fill the frame (only when a backend draws)
     virtual int RenderOrder() const { return 0; }  // lower draws first (world before UI)
+    // The marks that make Render run again (Redraw.h); what it drew last stays in the frame until then.
+    virtual Redraw::Layer DrawnLayer() const { return Redraw::Everything; }
+    virtual const char* Name() const { return "a system"; }
 };
 
 struct RuntimeOptions {
@@ -46,6 +51,9 @@ struct RuntimeOptions {
     std::filesystem::path dataDir;
     // Seconds per frame when there is no backend (the headless fake clock).
     double headlessFrameSeconds = 1.0 / 60.0;
+    // Tests: every frame that draws nothing because nothing was marked also draws the frame anew and logs an
+    // error when that differs from what is shown (something changed what it draws without a mark).
+    bool verifyRedraw = false;
 };
 
 class Runtime {
@@ -76,9 +84,16 @@ public:
     // Systems are not owned; remove them before destroying them.
     void AddSystem(ISystem* system);
     void RemoveSystem(ISystem* system);
-    // The backend's frame to draw into, cleared and refilled every frame; null in headless runs.
+    // The backend's frame, refilled from the systems' parts whenever something shown changed; null in
+    // headless runs.
     void SetRenderTarget(RenderList* frame) { _renderTarget = frame; }
     RenderList* RenderTarget() const { return _renderTarget; }
+    // Something shown changed (Redraw.h).
+    void MarkRedraw(Redraw::Layer layer, bool moving) {
+        (moving ? _redraw.moving : _redraw.changed) |= layer;
+    }
+    // Frames presented so far.
+    long long PresentedFrames() const { return _presentedFrames; }
 
     // One frame. Without a backend the clock advances by `seconds` (default: the headless frame time).
     void Step();
@@ -96,8 +111,12 @@ public:
     Event<> OnQuit;
     // Raised when the application goes to the background (forwarded from the backend).
     Event<> OnBackground;
-    // Raised right after the backend presented a frame (before the frame pacing waits).
+    // Raised right after the backend presented a frame (before the frame pacing waits); frames in which
+    // nothing shown changed are not presented.
     Event<> OnFramePresented;
+    // Raised at the end of every frame, presented or not (before the frame pacing waits): the window then
+    // shows this frame's picture.
+    Event<> OnFrameEnd;
     // Raised every frame once its input is in, before the systems react to it (UI clicks may close what
     // the finger was on): what is decided here is decided against the screen the player touched.
     Event<> OnInputReady;
@@ -127,7 +146,11 @@ public:
     void ForgetComponent(Component* component);
 
 private:
+    struct Part;
+
     void FrameBody(double now);
+    void RenderChanges(double now);
+    void VerifyUnmarkedParts();
     void ProcessDestroyQueue();
     template <class F>
     void ForEachActiveComponent(F&& f);
@@ -144,6 +167,16 @@ private:
     SceneManager _scenes;
     std::vector<ISystem*> _systems;
     RenderList* _renderTarget = nullptr;
+    struct {
+        std::uint8_t changed = 0, moving = 0;
+    } _redraw;
+    std::vector<std::unique_ptr<Part>> _parts;  // what each system drew last, in render order
+    std::unique_ptr<RenderList> _presented;     // the frame on screen
+    bool _hasPresented = false;
+    std::uint8_t _hiddenLayers = 0;  // under a full-screen backdrop in the frame on screen
+    double _lastPresent = 0;
+    double _respondSince = -1e9;  // the last input or scene change
+    long long _presentedFrames = 0;
     std::vector<Component*> _startQueue;
     std::vector<Ref<Object>> _destroyQueue;
     std::vector<Component*> _awakeQueue;

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/Transform.h"
 
 namespace Engine {
 
@@ -75,6 +76,7 @@ void Component::CallEnable() {
         return;
     }
     _enabledCalled = true;
+    MarkShownOrHidden();
     OnEnable();
     if (!_started && !_startQueued) {
         _startQueued = true;
@@ -87,9 +89,17 @@ void Component::CallDisable() {
         return;
     }
     _enabledCalled = false;
+    MarkShownOrHidden();
     OnDisable();
     StopAllRoutines();
     _subscriptions.clear();
+}
+
+void Component::MarkShownOrHidden() const {
+    // Renderers, graphics, lights and cameras draw only while enabled; objects shown, hidden, created and
+    // destroyed all pass through here.
+    const Transform* transform = GetTransform();
+    Redraw::Changed(transform != nullptr ? transform->ShownIn() : Redraw::Everything);
 }
 
 void Component::CallStart() {

@@ -5,6 +5,7 @@
 
 #include "engine/base/Event.h"
 #include "engine/routine/Routine.h"
+#include "engine/runtime/Redraw.h"
 #include "engine/scene/Object.h"
 
 #include <utility>
@@ -72,6 +73,7 @@ private:
     void CallAwake();
     void CallEnable();
     void CallDisable();
+    void MarkShownOrHidden() const;
     void CallStart();
     bool AcceptsSubscription() const;
 

@@ -75,7 +75,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::SetLayerRecursively(int layer) {
-    _layer = layer;
+    SetLayer(layer);
     for (auto& child : _children) {
         child->SetLayerRecursively(layer);
     }

@@ -2,6 +2,7 @@
 // A named node of a scene: active flag, layer, a transform and components. Objects own their children;
 // scenes own their root objects.
 
+#include "engine/runtime/Redraw.h"
 #include "engine/scene/Object.h"
 
 #include <memory>
@@ -42,7 +43,8 @@ public:
     void SetActive(bool active);
 
     int Layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    // Cameras draw the layers of their culling mask.
+    void SetLayer(int layer) { Redraw::Assign(_layer, layer, Redraw::World); }
     void SetLayerRecursively(int layer);
 
     template <class T, class... Args>

@@ -67,6 +67,8 @@ void Transform::SetSiblingIndex(int index) {
     list->erase(it);
     index = std::clamp(index, 0, static_cast<int>(list->size()));
     list->insert(list->begin() + index, std::move(self));
+    // Siblings draw in order.
+    Redraw::Changed(ShownIn());
 }
 
 void Transform::SetAsLastSibling() {
@@ -167,6 +169,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _localScale = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                        safeDiv(worldScale.z, parentScale.z)};
     }
+    Redraw::Moving(ShownIn());
     const bool isActive = self->ActiveInHierarchy();
     if (wasActive != isActive) {
         self->PropagateActivation(isActive);
@@ -189,11 +192,8 @@ Vector3 Transform::Position() const {
 }
 
 void Transform::SetPosition(Vector3 worldPosition) {
-    if (Transform* parent = Parent()) {
-        _localPosition = parent->InverseTransformPoint(worldPosition);
-    } else {
-        _localPosition = worldPosition;
-    }
+    Transform* parent = Parent();
+    Move(_localPosition, parent != nullptr ? parent->InverseTransformPoint(worldPosition) : worldPosition);
 }
 
 Quaternion Transform::Rotation() const {
@@ -204,11 +204,9 @@ Quaternion Transform::Rotation() const {
 }
 
 void Transform::SetRotation(Quaternion worldRotation) {
-    if (Transform* parent = Parent()) {
-        _localRotation = (parent->Rotation().Inverse() * worldRotation).Normalized();
-    } else {
-        _localRotation = worldRotation.Normalized();
-    }
+    Transform* parent = Parent();
+    Move(_localRotation, parent != nullptr ? (parent->Rotation().Inverse() * worldRotation).Normalized()
+                                           : worldRotation.Normalized());
 }
 
 Vector3 Transform::LossyScale() const {
@@ -221,7 +219,7 @@ Vector3 Transform::LossyScale() const {
 void Transform::Rotate(Vector3 axis, float angleDeg, Space relativeTo) {
     Quaternion turn = Quaternion::AngleAxis(angleDeg, axis);
     if (relativeTo == Space::Self) {
-        _localRotation = (_localRotation * turn).Normalized();
+        Move(_localRotation, (_localRotation * turn).Normalized());
     } else {
         SetRotation(turn * Rotation());
     }

@@ -2,6 +2,7 @@
 // Position, rotation and scale of a GameObject relative to its parent, and the hierarchy navigation.
 
 #include "engine/base/Math.h"
+#include "engine/runtime/Redraw.h"
 #include "engine/scene/Component.h"
 
 #include <string_view>
@@ -29,13 +30,13 @@ public:
     Transform* Root() const;
 
     Vector3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 p) { _localPosition = p; }
+    void SetLocalPosition(Vector3 p) { Move(_localPosition, p); }
     Quaternion LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion q) { _localRotation = q; }
+    void SetLocalRotation(Quaternion q) { Move(_localRotation, q); }
     Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 deg) { _localRotation = Quaternion::Euler(deg); }
+    void SetLocalEulerAngles(Vector3 deg) { Move(_localRotation, Quaternion::Euler(deg)); }
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vector3 s) { _localScale = s; }
+    void SetLocalScale(Vector3 s) { Move(_localScale, s); }
 
     Vector3 Position() const;
     void SetPosition(Vector3 worldPosition);
@@ -59,7 +60,19 @@ public:
     void Rotate(Vector3 axis, float angleDeg, Space relativeTo = Space::Self);
     void LookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::Up());
 
+    // The part of the frame that shows this transform's object (the UI for rectangles).
+    virtual Redraw::Layer ShownIn() const { return Redraw::World; }
+
 protected:
+    // Every change of place marks the frame: whatever hangs below may be drawn.
+    template <class T>
+    void Move(T& field, const T& value) {
+        if (!(field == value)) {
+            field = value;
+            Redraw::Moving(ShownIn());
+        }
+    }
+
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::One();

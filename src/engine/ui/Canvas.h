@@ -4,6 +4,7 @@
 // same object, or 1), and its scale maps those units to pixels. Canvases draw in sorting order.
 
 #include "engine/base/Math.h"
+#include "engine/runtime/Redraw.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace Engine {
@@ -15,7 +16,7 @@ public:
     Canvas* AsCanvas() override { return this; }
 
     int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order) { Redraw::Assign(_sortingOrder, order, Redraw::Ui); }
 
     // Pixels per canvas unit, as of the last refresh.
     float ScaleFactor() const { return _scaleFactor; }

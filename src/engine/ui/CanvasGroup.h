@@ -3,6 +3,7 @@
 // groups multiply), interactable switches its buttons and fields off, and blocksRaycasts = false lets
 // pointers pass through it. A group can ignore the groups above it.
 
+#include "engine/runtime/Redraw.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace Engine {
@@ -14,7 +15,13 @@ public:
     CanvasGroup* AsCanvasGroup() override { return this; }
 
     float Alpha() const { return _alpha; }
-    void SetAlpha(float alpha) { _alpha = Clamp01Safe(alpha); }
+    // Fades move every frame: drawn at once.
+    void SetAlpha(float alpha) {
+        if (const float a = Clamp01Safe(alpha); a != _alpha) {
+            _alpha = a;
+            Redraw::Moving(Redraw::Ui);
+        }
+    }
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool interactable) { _interactable = interactable; }
     bool BlocksRaycasts() const { return _blocksRaycasts; }

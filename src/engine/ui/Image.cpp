@@ -24,6 +24,7 @@ void Image::SetSprite(std::string name) {
     _spriteName = std::move(name);
     _sprite.reset();
     _spriteResolved = _spriteName.empty();
+    Redraw::Changed(Redraw::Ui);
     SetLayoutDirty();
 }
 

@@ -24,43 +24,43 @@ public:
     void SetSprite(std::string name);
     // Keeps the picture's proportions inside the rectangle.
     bool PreserveAspect() const { return _preserveAspect; }
-    void SetPreserveAspect(bool preserve) { _preserveAspect = preserve; }
+    void SetPreserveAspect(bool preserve) { Shown(_preserveAspect, preserve); }
 
     CornerRadii Radii() const { return _radii; }
-    void SetRadii(CornerRadii radii) { _radii = radii; }
-    void SetCornerRadius(float radius) { _radii = CornerRadii::All(radius); }
+    void SetRadii(CornerRadii radii) { Shown(_radii, radii); }
+    void SetCornerRadius(float radius) { Shown(_radii, CornerRadii::All(radius)); }
     // A radius of half the height, whatever the size (pills and round buttons).
     bool Pill() const { return _pill; }
-    void SetPill(bool pill) { _pill = pill; }
+    void SetPill(bool pill) { Shown(_pill, pill); }
     float BorderWidth() const { return _borderWidth; }
     Color BorderColor() const { return _borderColor; }
     void SetBorder(float width, Color color) {
-        _borderWidth = width;
-        _borderColor = color;
+        Shown(_borderWidth, width);
+        Shown(_borderColor, color);
     }
     const DropShadow& Shadow() const { return _shadow; }
-    void SetShadow(DropShadow shadow) { _shadow = shadow; }
+    void SetShadow(DropShadow shadow) { Shown(_shadow, shadow); }
     bool ShadowVisible() const { return _shadowVisible; }
-    void SetShadowVisible(bool visible) { _shadowVisible = visible; }
+    void SetShadowVisible(bool visible) { Shown(_shadowVisible, visible); }
     float LipHeight() const { return _lipHeight; }
     Color LipColor() const { return _lipColor; }
     void SetLip(float height, Color color) {
-        _lipHeight = height;
-        _lipColor = color;
+        Shown(_lipHeight, height);
+        Shown(_lipColor, color);
     }
     // Lowers the top of the face (a pressed button sinks into its lip).
     float Sink() const { return _sink; }
-    void SetSink(float sink) { _sink = sink; }
+    void SetSink(float sink) { Moving(_sink, sink); }
     // Opacity of the white gloss band (0: none).
     float Gloss() const { return _gloss; }
-    void SetGloss(float gloss) { _gloss = gloss; }
+    void SetGloss(float gloss) { Shown(_gloss, gloss); }
     // Fraction of the width drawn from the left (progress bars).
     float FillAmount() const { return _fillAmount; }
-    void SetFillAmount(float amount) { _fillAmount = Clamp01(amount); }
+    void SetFillAmount(float amount) { Moving(_fillAmount, Clamp01(amount)); }
 
     // The colour the state of a button multiplies in (white: none).
     Color Tint() const { return _tint; }
-    void SetTint(Color tint) { _tint = tint; }
+    void SetTint(Color tint) { Moving(_tint, tint); }
 
     void Draw(const GraphicDrawContext& context) override;
 

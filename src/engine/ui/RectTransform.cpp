@@ -60,6 +60,7 @@ void RectTransform::SyncWithParentRect(const Rect& parentRect) const {
 }
 
 void RectTransform::Changed(bool affectsLayout) const {
+    Redraw::Moving(Redraw::Ui);
     if (affectsLayout) {
         UI::UISystem::MarkLayoutDirty();
     }

@@ -35,6 +35,8 @@ public:
 
     RectTransform() = default;
 
+    Redraw::Layer ShownIn() const override { return Redraw::Ui; }
+
     Vector2 AnchorMin() const { return _anchorMin; }
     void SetAnchorMin(Vector2 anchorMin);
     Vector2 AnchorMax() const { return _anchorMax; }

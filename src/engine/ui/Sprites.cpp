@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
+#include "engine/runtime/Redraw.h"
 #include "engine/runtime/Runtime.h"
 
 #include <nlohmann/json.hpp>
@@ -107,6 +108,8 @@ void Register(std::string name, std::shared_ptr<const Engine::Image> image) {
         return;
     }
     GetState().entries[std::move(name)] = Entry{std::move(image), std::nullopt};
+    // Images that asked for it before find it at their next draw.
+    Redraw::Changed(Redraw::Ui);
 }
 
 void RegisterIcon(IconDescription icon) {

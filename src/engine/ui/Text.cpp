@@ -24,7 +24,36 @@ struct FontCache {
 // measuring it whole in the last bits).
 constexpr float WrapTolerance = 0.01f;
 
+struct TextScaleSetting {
+    float scale = 1;
+};
+
+float BlockHeightAt(const Font& font, float size, float lineSpacing, size_t lines) {
+    if (lines == 0) {
+        return 0;
+    }
+    const FontMetrics m = font.Metrics(size);
+    return (m.ascent - m.descent) + static_cast<float>(lines - 1) * m.lineHeight * lineSpacing;
+}
+
+float WidestLine(const Font& font, float size, const std::vector<std::string>& lines) {
+    float widest = 0;
+    for (const std::string& line : lines) {
+        widest = std::max(widest, font.MeasureText(line, size));
+    }
+    return widest;
+}
+
 }  // namespace
+
+void Text::SetTextScale(float scale) {
+    RuntimeLocal<TextScaleSetting>().scale = std::isfinite(scale) && scale >= 1 ? scale : 1;
+}
+
+float Text::TextScale() {
+    Runtime* runtime = Runtime::TryCurrent();
+    return runtime != nullptr ? runtime->Local<TextScaleSetting>().scale : 1.0f;
+}
 
 Font* Text::GetFont() const {
     auto& cache = RuntimeLocal<FontCache>();
@@ -41,6 +70,7 @@ Font* Text::GetFont() const {
 }
 
 void Text::Invalidate() {
+    Redraw::Changed(Redraw::Ui);
     _linesValid = false;
     _prefixValid = false;
     _preferredWidth = -1;
@@ -104,11 +134,24 @@ const std::vector<std::string>& Text::Lines(float width) const {
 
 float Text::BlockHeight(size_t lines) const {
     Font* font = GetFont();
-    if (font == nullptr || lines == 0) {
-        return 0;
+    return font != nullptr ? BlockHeightAt(*font, _fontSize, _lineSpacing, lines) : 0.0f;
+}
+
+float Text::ScaledSize(const Font& font, float scale, float width, float height,
+                       const std::vector<std::string>& baseLines, std::vector<std::string>& lines) const {
+    // What the authored size already needs is allowed: a label that overflowed keeps doing so, no more.
+    const float widthRoom = std::max(width, WidestLine(font, _fontSize, baseLines)) + WrapTolerance;
+    const float heightRoom = std::max(height, BlockHeightAt(font, _fontSize, _lineSpacing, baseLines.size()));
+    const bool wrap = _horizontalOverflow == HorizontalWrapMode::Wrap && width > 0;
+    // Steps down from the full scale until the text fits; the authored size always does.
+    for (float size = _fontSize * scale; size > _fontSize * 1.01f; size *= 0.94f) {
+        lines = font.WrapText(_text, size, wrap ? width + WrapTolerance : 0.0f);
+        if (WidestLine(font, size, lines) <= widthRoom &&
+            BlockHeightAt(font, size, _lineSpacing, lines.size()) <= heightRoom + WrapTolerance) {
+            return size;
+        }
     }
-    const FontMetrics m = font->Metrics(_fontSize);
-    return (m.ascent - m.descent) + static_cast<float>(lines - 1) * m.lineHeight * _lineSpacing;
+    return _fontSize;
 }
 
 float Text::PreferredWidth() const {
@@ -179,9 +222,18 @@ void Text::Draw(const GraphicDrawContext& context) {
         context.list.PushClip(rect);
     }
 
-    const FontMetrics m = font->Metrics(_fontSize);
+    float size = _fontSize;
+    const std::vector<std::string>* shownLines = &Lines(rect.width / s);
+    std::vector<std::string> scaledLines;
+    if (const float scale = TextScale(); scale > 1 && !_editing.active) {
+        size = ScaledSize(*font, scale, rect.width / s, rect.height / s, *shownLines, scaledLines);
+        if (size != _fontSize) {
+            shownLines = &scaledLines;
+        }
+    }
+    const std::vector<std::string>& allLines = *shownLines;
+    const FontMetrics m = font->Metrics(size);
     const float step = m.lineHeight * _lineSpacing;
-    const std::vector<std::string>& allLines = Lines(rect.width / s);
     size_t count = allLines.size();
     if (_verticalOverflow == VerticalWrapMode::Truncate && count > 1) {
         const float room = rect.height / s - (m.ascent - m.descent);
@@ -190,15 +242,15 @@ void Text::Draw(const GraphicDrawContext& context) {
     }
     const float ax = AlignmentOnAxis(_alignment, 0);
     const float ay = AlignmentOnAxis(_alignment, 1);
-    const float blockHeight = BlockHeight(count) * s;
+    const float blockHeight = BlockHeightAt(*font, size, _lineSpacing, count) * s;
     const float top = rect.YMax() - (rect.height - blockHeight) * ay;
-    const float pixelSize = _fontSize * s;
+    const float pixelSize = size * s;
     const Color color = GetColor();
 
     // The first line's start, for the caret and the selection of an input field.
     float firstLineX = rect.x - _scrollOffset * s;
     if (count > 0) {
-        firstLineX += (rect.width - font->MeasureText(allLines[0], _fontSize) * s) * ax;
+        firstLineX += (rect.width - font->MeasureText(allLines[0], size) * s) * ax;
     } else {
         firstLineX += rect.width * ax;
     }
@@ -218,7 +270,7 @@ void Text::Draw(const GraphicDrawContext& context) {
         if (line.empty()) {
             continue;
         }
-        const float lineWidth = font->MeasureText(line, _fontSize) * s;
+        const float lineWidth = font->MeasureText(line, size) * s;
         const float x = std::round(rect.x + (rect.width - lineWidth) * ax - _scrollOffset * s);
         const float baseline = std::round(top - m.ascent * s - static_cast<float>(i) * step * s);
         if (_shadowColor.a > 0) {

@@ -1,8 +1,10 @@
 #pragma once
 // A text label: UTF-8 text in DejaVu Sans regular or bold, a size in canvas units, a colour, nine-way
 // alignment, wrapping at the rectangle's width or not, and lines beyond the rectangle's height dropped or
-// not. The size never changes to fit. Text is measured on the CPU (Engine::Font), so layout works the
-// same in headless runs. An input field also draws its caret and selection through its label.
+// not. The size never shrinks below the one set; the runtime's text scale (the player's text size) makes
+// labels larger only as far as they still fit their rectangles. Text is measured on the CPU (Engine::Font),
+// so layout works the same in headless runs. An input field also draws its caret and selection through its
+// label.
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ILayoutElement.h"
@@ -33,19 +35,23 @@ public:
     float FontSize() const { return _fontSize; }
     void SetFontSize(float size);
     TextAnchor Alignment() const { return _alignment; }
-    void SetAlignment(TextAnchor alignment) { _alignment = alignment; }
+    void SetAlignment(TextAnchor alignment) { Shown(_alignment, alignment); }
     HorizontalWrapMode HorizontalOverflow() const { return _horizontalOverflow; }
     void SetHorizontalOverflow(HorizontalWrapMode mode);
     VerticalWrapMode VerticalOverflow() const { return _verticalOverflow; }
-    void SetVerticalOverflow(VerticalWrapMode mode) { _verticalOverflow = mode; }
+    void SetVerticalOverflow(VerticalWrapMode mode) { Shown(_verticalOverflow, mode); }
     // Multiplies the font's line height.
     float LineSpacing() const { return _lineSpacing; }
     void SetLineSpacing(float spacing);
     // A copy of the text drawn first, offset in canvas units (the logo's darker edge).
     void SetTextShadow(Color color, Vector2 offset) {
-        _shadowColor = color;
-        _shadowOffset = offset;
+        Shown(_shadowColor, color);
+        Shown(_shadowOffset, offset);
     }
+
+    // Every label of the runtime drawn this much larger where it still fits (1 = as authored).
+    static void SetTextScale(float scale);
+    static float TextScale();
 
     // The font of the style (shared; nullptr when the font file cannot be read, logged once).
     Font* GetFont() const;
@@ -53,6 +59,10 @@ public:
     const std::vector<std::string>& Lines(float width) const;
     // Height of a block of `lines` lines, canvas units.
     float BlockHeight(size_t lines) const;
+    // The size the text scale gives within a width x height rectangle (canvas units), with its lines in
+    // `lines`; the authored size when nothing larger fits.
+    float ScaledSize(const Font& font, float scale, float width, float height,
+                     const std::vector<std::string>& baseLines, std::vector<std::string>& lines) const;
 
     float PreferredWidth() const override;
     float PreferredHeight() const override;
@@ -71,8 +81,9 @@ public:
         bool caretVisible = false;
         Color caretColor = Color::Black();
         Color selectionColor{0.66f, 0.81f, 1.0f, 1.0f};
+        bool operator==(const Editing&) const = default;
     };
-    void SetEditing(const Editing& editing) { _editing = editing; }
+    void SetEditing(const Editing& editing) { Shown(_editing, editing); }
     const Editing& GetEditing() const { return _editing; }
     // Horizontal distance (canvas units) from the line's start to before the code point `index`.
     float CaretOffset(int index) const;
@@ -80,7 +91,7 @@ public:
     int IndexAtOffset(float x) const;
     // How far the single line is scrolled left so the caret stays visible (input fields).
     float ScrollOffset() const { return _scrollOffset; }
-    void SetScrollOffset(float offset) { _scrollOffset = offset; }
+    void SetScrollOffset(float offset) { Shown(_scrollOffset, offset); }
 
     void Draw(const GraphicDrawContext& context) override;
 

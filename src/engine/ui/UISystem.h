@@ -55,6 +55,8 @@ public:
     void LateFrame() override;
     void Render(RenderList& frame) override;
     int RenderOrder() const override { return 100; }
+    Redraw::Layer DrawnLayer() const override { return Redraw::Ui; }
+    const char* Name() const override { return "the UI"; }
 
 private:
     struct VisitState {

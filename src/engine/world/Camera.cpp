@@ -54,7 +54,10 @@ void Camera::SetFieldOfView(float degrees) {
             "Camera field of view must be between 0 and 180 degrees, got {0}; the value is ignored", degrees);
         return;
     }
-    _fieldOfView = degrees;
+    if (degrees != _fieldOfView) {
+        _fieldOfView = degrees;
+        Redraw::Moving(Redraw::World);
+    }
 }
 
 void Camera::SetClipPlanes(float nearPlane, float farPlane) {
@@ -63,8 +66,8 @@ void Camera::SetClipPlanes(float nearPlane, float farPlane) {
                          nearPlane, farPlane);
         return;
     }
-    _near = nearPlane;
-    _far = farPlane;
+    Redraw::Assign(_near, nearPlane, Redraw::World);
+    Redraw::Assign(_far, farPlane, Redraw::World);
 }
 
 Rect Camera::PixelRect() const {

@@ -33,17 +33,17 @@ public:
     // near > 0 and far > near; invalid planes are logged and ignored.
     void SetClipPlanes(float nearPlane, float farPlane);
     Color BackgroundColor() const { return _background; }
-    void SetBackgroundColor(Color color) { _background = color; }
+    void SetBackgroundColor(Color color) { Redraw::Assign(_background, color, Redraw::World); }
     CameraClearFlags ClearFlags() const { return _clearFlags; }
-    void SetClearFlags(CameraClearFlags flags) { _clearFlags = flags; }
+    void SetClearFlags(CameraClearFlags flags) { Redraw::Assign(_clearFlags, flags, Redraw::World); }
     // Normalised viewport (0..1 of the screen).
     Rect ViewportRect() const { return _rect; }
-    void SetViewportRect(Rect rect) { _rect = rect; }
+    void SetViewportRect(Rect rect) { Redraw::Assign(_rect, rect, Redraw::World); }
     // Layers this camera draws and clicks reach (bit per layer).
     int CullingMask() const { return _cullingMask; }
-    void SetCullingMask(int mask) { _cullingMask = mask; }
+    void SetCullingMask(int mask) { Redraw::Assign(_cullingMask, mask, Redraw::World); }
     bool IsMainCamera() const { return _isMain; }
-    void SetIsMainCamera(bool isMain) { _isMain = isMain; }
+    void SetIsMainCamera(bool isMain) { Redraw::Assign(_isMain, isMain, Redraw::World); }
 
     // The viewport in pixels of the current display.
     Rect PixelRect() const;

@@ -13,12 +13,14 @@ public:
     Light() = default;
 
     Color GetColor() const { return _color; }
-    void SetColor(Color color) { _color = color; }
+    void SetColor(Color color) { Redraw::Assign(_color, color, Redraw::World); }
     float Intensity() const { return _intensity; }
-    void SetIntensity(float intensity) { _intensity = std::max(0.0f, intensity); }
+    void SetIntensity(float intensity) {
+        Redraw::Assign(_intensity, std::max(0.0f, intensity), Redraw::World);
+    }
     // Light that reaches every surface, whatever its facing.
     Color Ambient() const { return _ambient; }
-    void SetAmbient(Color ambient) { _ambient = ambient; }
+    void SetAmbient(Color ambient) { Redraw::Assign(_ambient, ambient, Redraw::World); }
     Vector3 Direction() const;
 
 protected:

@@ -15,8 +15,8 @@ public:
     explicit MeshFilter(std::shared_ptr<const Mesh> mesh) : _mesh(std::move(mesh)) {}
 
     const std::shared_ptr<const Mesh>& SharedMesh() const { return _mesh; }
-    void SetMesh(std::shared_ptr<const Mesh> mesh) { _mesh = std::move(mesh); }
-    void SetPrimitive(PrimitiveType primitive) { _mesh = Mesh::Shared(primitive); }
+    void SetMesh(std::shared_ptr<const Mesh> mesh) { Redraw::Assign(_mesh, std::move(mesh), Redraw::World); }
+    void SetPrimitive(PrimitiveType primitive) { SetMesh(Mesh::Shared(primitive)); }
 
 private:
     std::shared_ptr<const Mesh> _mesh;

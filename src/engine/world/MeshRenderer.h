@@ -13,9 +13,15 @@ public:
     explicit MeshRenderer(Color color, bool unlit = false) : _color(color), _unlit(unlit) {}
 
     Color GetColor() const { return _color; }
-    void SetColor(Color color) { _color = color; }
+    void SetColor(Color color) {
+        // Colours flash and fade: drawn at once, like a move.
+        if (!(color == _color)) {
+            _color = color;
+            Redraw::Moving(Redraw::World);
+        }
+    }
     bool Unlit() const { return _unlit; }
-    void SetUnlit(bool unlit) { _unlit = unlit; }
+    void SetUnlit(bool unlit) { Redraw::Assign(_unlit, unlit, Redraw::World); }
 
 protected:
     void OnEnable() override;

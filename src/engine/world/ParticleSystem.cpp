@@ -126,6 +126,7 @@ void ParticleSystem::EmitOne() {
     p.color = _startColor;
     if (p.startLifetime > 0) {
         _particles.push_back(p);
+        Redraw::Moving(Redraw::World);
     }
 }
 
@@ -158,6 +159,7 @@ void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior
     }
     if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) {
         _particles.clear();
+        Redraw::Moving(Redraw::World);
     }
     if (withChildren && GetGameObject() != nullptr) {
         for (ParticleSystem* child : GetGameObject()->GetComponentsInChildren<ParticleSystem>(true)) {
@@ -170,6 +172,7 @@ void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior
 
 void ParticleSystem::Clear(bool withChildren) {
     _particles.clear();
+    Redraw::Moving(Redraw::World);
     if (withChildren && GetGameObject() != nullptr) {
         for (ParticleSystem* child : GetGameObject()->GetComponentsInChildren<ParticleSystem>(true)) {
             if (child != this) {
@@ -281,7 +284,12 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Update() {
+    const size_t before = ParticleCount();
     Simulate(Time::DeltaTime());
+    // Live particles move every frame, and the frame after the last one died must not show it.
+    if (before > 0 || ParticleCount() > 0) {
+        Redraw::Moving(Redraw::World);
+    }
 }
 
 }  // namespace Engine

@@ -28,17 +28,17 @@ public:
     explicit TextMesh(std::string text) : _text(std::move(text)) {}
 
     const std::string& Text() const { return _text; }
-    void SetText(std::string text) { _text = std::move(text); }
+    void SetText(std::string text) { Redraw::Assign(_text, std::move(text), Redraw::World); }
     Color GetColor() const { return _color; }
-    void SetColor(Color color) { _color = color; }
+    void SetColor(Color color) { Redraw::Assign(_color, color, Redraw::World); }
     // Height of one em in world units (times the object's vertical scale).
     float CharacterSize() const { return _characterSize; }
-    void SetCharacterSize(float size) { _characterSize = std::max(0.0f, size); }
+    void SetCharacterSize(float size) { Redraw::Assign(_characterSize, std::max(0.0f, size), Redraw::World); }
     // Which point of the text block sits on the object.
     TextMeshAnchor Anchor() const { return _anchor; }
-    void SetAnchor(TextMeshAnchor anchor) { _anchor = anchor; }
+    void SetAnchor(TextMeshAnchor anchor) { Redraw::Assign(_anchor, anchor, Redraw::World); }
     bool Bold() const { return _bold; }
-    void SetBold(bool bold) { _bold = bold; }
+    void SetBold(bool bold) { Redraw::Assign(_bold, bold, Redraw::World); }
 
 protected:
     void OnEnable() override;

@@ -34,6 +34,8 @@ public:
     static WorldRenderSystem* TryInstance();
 
     int RenderOrder() const override { return WorldRenderOrder; }
+    Redraw::Layer DrawnLayer() const override { return Redraw::World; }
+    const char* Name() const override { return "the world"; }
     void Render(RenderList& frame) override;
     // The world as this camera sees it (headless tools and tests call it directly).
     void RenderCamera(const Camera& camera, RenderList& frame);

@@ -1,5 +1,6 @@
 #include "ui/animations/AnimationCore.h"
 
+#include "core/PlayerSettings.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -24,7 +25,7 @@ Engine::Routine<> AnimationCore::MoveAnimCo(Engine::Ref<Engine::RectTransform> r
                                             Engine::Vector2 startCoord, Engine::Vector2 endCoord,
                                             AnimationData animationData, AnimationCallback onCompleted) {
     float t = 0;
-    const float d = animationData.duration;
+    const float d = Game::Logic::Settings::PlayerSettings::AnimationSeconds(animationData.duration);
     if (!rect) {
         co_return;
     }
@@ -48,7 +49,7 @@ Engine::Routine<> AnimationCore::AlphaAnimCo(Engine::Ref<Engine::CanvasGroup> op
     startValue = std::clamp(startValue, 0.0f, 1.0f);
     endValue = std::clamp(endValue, 0.0f, 1.0f);
     float t = 0;
-    const float d = animationData.duration;
+    const float d = Game::Logic::Settings::PlayerSettings::AnimationSeconds(animationData.duration);
     if (!opacity) {
         co_return;
     }

@@ -3,6 +3,7 @@
 #include "core/Helpers.h"
 #include "core/Price.h"
 #include "core/RoutineRunner.h"
+#include "economy/BestValue.h"
 #include "economy/InvestmentItem.h"
 #include "economy/PassiveEarningController.h"
 #include "engine/ui/Sprites.h"
@@ -88,6 +89,9 @@ void InvestItemView::CheckBuyState() {
         button != nullptr && _investmentItem != nullptr) {
         button->SetInteractable(PassiveEarningController::Instance().CanBuyNextLevel(*_investmentItem));
     }
+    SetActive(
+        _parts.bestValueTag.Get(),
+        _investmentItem != nullptr && Game::Logic::PassiveEarning::BestValueInvestment() == _investmentItem);
 }
 
 void InvestItemView::BuyButtonClickCallback() {

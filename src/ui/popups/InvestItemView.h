@@ -1,7 +1,8 @@
 #pragma once
 // One row of the invest popup: an investment's picture and title, its level as a progress bar and a counter,
 // the income now and after the next level, and the button that buys the next level. While the row is
-// active its buy button is enabled exactly when the next level can be paid, checked every second.
+// active its buy button is enabled exactly when the next level can be paid, and its "best value" tag shown
+// exactly when its next level is the best buy, checked every second.
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
@@ -34,6 +35,8 @@ public:
         Engine::Ref<Engine::GameObject> nextIncomeContainer;
         Engine::Ref<Engine::UI::Text> currentIncomeLabel;
         Engine::Ref<Engine::UI::Text> nextIncomeLabel;
+        // Shown on the row whose next level pays its price back soonest.
+        Engine::Ref<Engine::GameObject> bestValueTag;
     };
     void SetParts(Parts parts) { _parts = std::move(parts); }
     const Parts& GetParts() const { return _parts; }

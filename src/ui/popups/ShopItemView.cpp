@@ -4,7 +4,6 @@
 #include "core/RoutineRunner.h"
 #include "core/Wallet.h"
 #include "engine/ui/Sprites.h"
-#include "online/ShopController.h"
 
 namespace Brisko::UI::Popups {
 
@@ -52,42 +51,58 @@ void ShopItemView::CheckBuyButtonInteractable() {
         return;
     }
     if (Engine::UI::Button* button = _parts.buyButton.Get()) {
-        button->SetInteractable(Game::Logic::Currencies::Wallet::CanWithdraw(_data->Price()));
+        button->SetInteractable(_waiting || Game::Logic::Currencies::Wallet::CanWithdraw(_data->Price()));
     }
 }
 
-void ShopItemView::OnEnable() {
-    if (Engine::UI::Button* button = _parts.buyButton.Get(); button != nullptr && _buyListener == 0) {
-        _buyListener = button->OnClick.Add([this] { BuyButtonClickCallback(); });
+void ShopItemView::ShowPurchase(const Game::Logic::Shop::ShopPurchase* purchase) {
+    _waiting = purchase != nullptr && purchase->stage == Game::Logic::Shop::ShopPurchase::Stage::Waiting;
+    InitItem();
+    if (_waiting) {
+        if (Engine::UI::Text* description = _parts.descriptionLabel.Get()) {
+            description->SetText(std::string(WaitingDescription));
+        }
+        if (Engine::UI::Text* price = _parts.priceLabel.Get()) {
+            price->SetText(std::string(CheckAgainLabel));
+        }
     }
-    StopCanBuyChecking();
+    CheckBuyButtonInteractable();
+}
+
+void ShopItemView::OnEnable() {
+    Game::Logic::Shop::ShopController& shop = Game::Logic::Shop::ShopController::Instance();
+    if (Engine::UI::Button* button = _parts.buyButton.Get()) {
+        Subscribe(button->OnClick, [this] { BuyButtonClickCallback(); });
+    }
+    Subscribe(shop.OnPurchaseChanged(), [this](const Game::Logic::Shop::ShopPurchase& purchase) {
+        if (_data != nullptr && purchase.itemKey == _data->Key()) {
+            ShowPurchase(&purchase);
+        }
+    });
+    if (_data != nullptr) {
+        ShowPurchase(shop.Purchase(_data->Key()));
+    }
     _canBuyCheckingCo = Utils::RoutineRunner::StartRoutine(CanBuyCheckingCo());
 }
 
 void ShopItemView::OnDisable() {
-    if (_buyListener != 0) {
-        if (Engine::UI::Button* button = _parts.buyButton.Get()) {
-            button->OnClick.Remove(_buyListener);
-        }
-        _buyListener = 0;
-    }
     StopCanBuyChecking();
 }
 
-void ShopItemView::OnDestroy() {
-    OnDisable();
-    View::OnDestroy();
-}
-
 void ShopItemView::BuyButtonClickCallback() {
-    if (_data != nullptr) {
-        Game::Logic::Shop::ShopController::Instance().Buy(*_data);
+    if (_data == nullptr) {
+        return;
+    }
+    Game::Logic::Shop::ShopController& shop = Game::Logic::Shop::ShopController::Instance();
+    if (_waiting) {
+        shop.CheckAgain(*_data);
+    } else {
+        shop.Buy(*_data);
     }
 }
 
 void ShopItemView::StopCanBuyChecking() {
-    Utils::RoutineRunner::StopRoutine(_canBuyCheckingCo);
-    _canBuyCheckingCo = {};
+    _canBuyCheckingCo.Stop();
 }
 
 Engine::Routine<> ShopItemView::CanBuyCheckingCo() {

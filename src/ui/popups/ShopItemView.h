@@ -1,6 +1,7 @@
 #pragma once
 // One item of the shop popup: its title, description, picture and price with the currency's picture, and a
 // buy button that starts the purchase. While shown it checks every second whether the price can be paid.
+// While its purchase waits for the game server's confirmation, the item says so and its button checks again.
 
 #include "engine/base/Event.h"
 #include "engine/routine/Routine.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "online/ShopController.h"
 #include "online/ShopItemData.h"
 #include "ui/views/View.h"
 
@@ -20,6 +22,8 @@ namespace Brisko::UI::Popups {
 class ShopItemView : public Views::View {
 public:
     static constexpr double CanBuyCheckingInterval = 1.0;
+    static constexpr std::string_view WaitingDescription = "Waiting for confirmation.\nTap to check again.";
+    static constexpr std::string_view CheckAgainLabel = "Check";
 
     // Authoring, before the view is created. The labels and the item picture are optional.
     struct Parts {
@@ -40,14 +44,16 @@ public:
 
     const Game::Logic::Shop::ShopItemData* Data() const { return _data.get(); }
     bool IsCheckingCanBuy() const { return _canBuyCheckingCo.IsRunning(); }
+    // Whether its purchase waits for the game server.
+    bool IsWaiting() const { return _waiting; }
 
 protected:
     virtual void InitItem();
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
+    void ShowPurchase(const Game::Logic::Shop::ShopPurchase* purchase);
     void CheckBuyButtonInteractable();
     void BuyButtonClickCallback();
     void StopCanBuyChecking();
@@ -56,7 +62,7 @@ private:
     Parts _parts;
     std::shared_ptr<const Game::Logic::Shop::ShopItemData> _data;
     Engine::RoutineHandle _canBuyCheckingCo;
-    Engine::ListenerId _buyListener = 0;
+    bool _waiting = false;
 };
 
 }  // namespace Brisko::UI::Popups

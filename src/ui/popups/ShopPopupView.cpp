@@ -9,6 +9,7 @@ namespace Brisko::UI::Popups {
 using Game::Logic::Shop::ShopController;
 using Game::Logic::Shop::ShopItemData;
 using Game::Logic::Shop::ShopItems;
+using Game::Logic::Shop::ShopPurchase;
 
 ShopItemView* ShopPopupView::ItemView(const ShopItemData& data) const {
     for (const auto& [key, view] : _itemViews) {
@@ -44,27 +45,19 @@ void ShopPopupView::OnEnable() {
     PopupView::OnEnable();
     ShopController& shop = ShopController::Instance();
     UpdateItems(shop.Items());
-    if (_shopUpdatedListener == 0) {
-        _shopUpdatedListener =
-            shop.OnShopUpdated().Add([this](const ShopItems& items) { UpdateItems(items); });
-    }
-    ShowHint(shop.txtHint());
-    if (_hintListener == 0) {
-        _hintListener = shop.OnHintChanged().Add([this](const std::string& text) { ShowHint(text); });
-    }
+    Subscribe(shop.OnShopUpdated(), [this](const ShopItems& items) { UpdateItems(items); });
+    Subscribe(shop.OnPurchaseChanged(), [this](const ShopPurchase& purchase) { ShowHint(purchase.message); });
+    Subscribe(shop.OnBalancesUnread(), [this] { ShowHint(std::string(ShopController::BalanceUnreadText)); });
+    const ShopPurchase* latest = shop.LatestPurchase();
+    ShowHint(latest != nullptr ? latest->message : std::string());
+    StartRoutine(RefreshBalancesCo()).Detach();
 }
 
-void ShopPopupView::OnDisable() {
-    ShopController& shop = ShopController::Instance();
-    if (_shopUpdatedListener != 0) {
-        shop.OnShopUpdated().Remove(_shopUpdatedListener);
-        _shopUpdatedListener = 0;
+Engine::Routine<> ShopPopupView::RefreshBalancesCo() {
+    while (true) {
+        ShopController::Instance().RefreshBalances();
+        co_await Engine::WaitForSeconds{BalanceRefreshSeconds};
     }
-    if (_hintListener != 0) {
-        shop.OnHintChanged().Remove(_hintListener);
-        _hintListener = 0;
-    }
-    PopupView::OnDisable();
 }
 
 void ShopPopupView::OnDestroy() {

@@ -1,6 +1,7 @@
 #pragma once
 // The shop popup: one view per shop item, made on its first shown frame and kept until it is destroyed;
-// only their visibility follows what the shop offers now. Below them, the shop's message.
+// only their visibility follows what the shop offers now. Below them, the message of the purchase that
+// changed last. While open it has the token balances read when it opens and every 30 seconds.
 
 #include "engine/base/Event.h"
 #include "engine/scene/Object.h"
@@ -19,6 +20,8 @@ class ShopItemView;
 
 class ShopPopupView : public Views::PopupView<Views::Screen, Views::Popup> {
 public:
+    static constexpr double BalanceRefreshSeconds = 30;
+
     ShopPopupView() : PopupView(false) {}
 
     Views::Popup Popup() const override { return Views::Popup::Shop; }
@@ -36,18 +39,16 @@ protected:
     void OnAwake() override;
     void Start() override;
     void OnEnable() override;
-    void OnDisable() override;
     void OnDestroy() override;
 
 private:
     void CreateItems();
     void UpdateItems(const Game::Logic::Shop::ShopItems& items);
     void ShowHint(const std::string& text);
+    Engine::Routine<> RefreshBalancesCo();
 
     Engine::Ref<Engine::UI::Text> _hintLabel;
     std::vector<std::pair<const Game::Logic::Shop::ShopItemData*, Engine::Ref<ShopItemView>>> _itemViews;
-    Engine::ListenerId _shopUpdatedListener = 0;
-    Engine::ListenerId _hintListener = 0;
 };
 
 }  // namespace Brisko::UI::Popups

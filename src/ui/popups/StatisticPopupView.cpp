@@ -55,21 +55,17 @@ void StatisticPopupView::OnAwake() {
     }
 }
 
-void StatisticPopupView::OnEnable() {
-    PopupView::OnEnable();
-    if (Engine::UI::Button* button = _saveAndCloseButton.Get(); button != nullptr && _saveListener == 0) {
-        _saveListener = button->OnClick.Add([this] { saveAndClose(); });
-    }
+void StatisticPopupView::SetNoteLabel(Engine::UI::Text* label) {
+    _noteLabel = label;
+    _note = label != nullptr ? label->GetText() : std::string();
 }
 
-void StatisticPopupView::OnDisable() {
-    if (_saveListener != 0) {
-        if (Engine::UI::Button* button = _saveAndCloseButton.Get()) {
-            button->OnClick.Remove(_saveListener);
-        }
-        _saveListener = 0;
+void StatisticPopupView::OnEnable() {
+    PopupView::OnEnable();
+    if (Engine::UI::Button* button = _saveAndCloseButton.Get()) {
+        Subscribe(button->OnClick, [this] { saveAndClose(); });
     }
-    PopupView::OnDisable();
+    Write(_noteLabel, _note);
 }
 
 void StatisticPopupView::OnDestroy() {
@@ -102,8 +98,16 @@ void StatisticPopupView::UpdateView() {
 }
 
 void StatisticPopupView::saveAndClose() {
-    StartRoutine(Game::Logic::Online::ScoreUpload::sScoreCo(Game::Logic::Currencies::Wallet::GetScoreTexts()))
-        .Detach();
+    Write(_noteLabel, _note);
+    StartRoutine(SaveAndCloseCo(Game::Logic::Currencies::Wallet::GetScoreTexts())).Detach();
+}
+
+Engine::Routine<> StatisticPopupView::SaveAndCloseCo(Game::Logic::Online::ScoreUpload::ScoreTexts texts) {
+    Engine::Routine<std::string> upload = Game::Logic::Online::ScoreUpload::sScoreCo(std::move(texts));
+    const std::string reason = co_await upload;
+    if (!reason.empty()) {
+        Write(_noteLabel, reason);
+    }
 }
 
 }  // namespace Brisko::UI::Popups

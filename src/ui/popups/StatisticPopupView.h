@@ -1,12 +1,13 @@
 #pragma once
 // The play statistics, refreshed every second from the first frame of the popup's life to its destruction
-// (shown or hidden), and the save-and-close action: upload the score to the game server and, once it has
-// answered, quit. A failed upload leaves the game running.
+// (shown or hidden), and the save-and-close action: upload the score to the game server and quit once the
+// server has saved it. Otherwise the game keeps running and the popup says why.
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "online/ScoreUpload.h"
 #include "ui/views/Popup.h"
 #include "ui/views/PopupView.h"
 #include "ui/views/Screen.h"
@@ -39,17 +40,20 @@ public:
     };
     void SetLabels(const Labels& labels);
     void SetSaveAndCloseButton(Engine::UI::Button* button) { _saveAndCloseButton = button; }
+    // What save-and-close does; while the popup is open after a refusal, why the score was not saved.
+    void SetNoteLabel(Engine::UI::Text* label);
     Labels GetLabels() const;
     Engine::UI::Button* SaveAndCloseButton() const { return _saveAndCloseButton.Get(); }
+    Engine::UI::Text* NoteLabel() const { return _noteLabel.Get(); }
 
 protected:
     void OnAwake() override;
     void OnEnable() override;
-    void OnDisable() override;
     void OnDestroy() override;
 
 private:
     Engine::Routine<> UpdateCo();
+    Engine::Routine<> SaveAndCloseCo(Game::Logic::Online::ScoreUpload::ScoreTexts texts);
     void UpdateView();
 
     Engine::Ref<Engine::UI::Text> _totalTapsLabel;
@@ -60,7 +64,8 @@ private:
     Engine::Ref<Engine::UI::Text> _reinvestsLabel;
     Engine::RoutineHandle _updateCo;
     Engine::Ref<Engine::UI::Button> _saveAndCloseButton;
-    Engine::ListenerId _saveListener = 0;
+    Engine::Ref<Engine::UI::Text> _noteLabel;
+    std::string _note;
 };
 
 }  // namespace Brisko::UI::Popups

@@ -1,6 +1,7 @@
 #include "ui/screens/GameScreenView.h"
 
 #include "core/Helpers.h"
+#include "core/PlayerSettings.h"
 #include "core/Wallet.h"
 #include "economy/WelcomeBackBonusController.h"
 #include "engine/base/Log.h"
@@ -67,6 +68,8 @@ void GameScreenView::OnEnable() {
     Subscribe(welcomeBack.OnTapCoinsChanged(), [this](Engine::Decimal v) { WelcomeBackCallback(v); });
     WelcomeBackCallback(welcomeBack.GetTapCoins());
     SubscribeButtons();
+    // A new number notation shows at once.
+    Subscribe(Game::Logic::Settings::PlayerSettings::OnChanged(), [this] { ShowBalances(); });
 
     StopRoutine(_tapCoinsEarningSpeedUpdateCo);
     _tapCoinsEarningSpeedUpdateCo =
@@ -75,6 +78,10 @@ void GameScreenView::OnEnable() {
 
 void GameScreenView::Start() {
     ScreenView::Start();
+    ShowBalances();
+}
+
+void GameScreenView::ShowBalances() {
     SetAmountLabel(_tapCoinsLabel, Wallet::TapCoins());
     SetAmountLabel(_gemsLabel, Wallet::Gems());
     SetAmountLabel(_gemsRuxoLabel, Wallet::GemsRuxo());
@@ -97,7 +104,7 @@ void GameScreenView::OnDisable() {
 
 void GameScreenView::SubscribeButtons() {
     using Open = void (Views::UIMediator::*)();
-    const std::array<std::pair<const Engine::Ref<Engine::UI::Button>*, Open>, 9> buttons{{
+    const std::array<std::pair<const Engine::Ref<Engine::UI::Button>*, Open>, 10> buttons{{
         {&_roomButton, &Views::UIMediator::OpenRoomPopup},
         {&_shopButton, &Views::UIMediator::OpenShopPopup},
         {&_skinButton, &Views::UIMediator::OpenSkinsPopup},
@@ -107,6 +114,7 @@ void GameScreenView::SubscribeButtons() {
         {&_investButton, &Views::UIMediator::OpenInvestPopup},
         {&_HscoreButton, &Views::UIMediator::OpenHScorePopup},
         {&_welcomeBackButton, &Views::UIMediator::OpenWelcomeBackPopup},
+        {&_settingsButton, &Views::UIMediator::OpenSettingsPopup},
     }};
     for (const auto& [ref, open] : buttons) {
         if (Engine::UI::Button* button = ref->Get()) {
@@ -125,6 +133,8 @@ void GameScreenView::TapCoinsAmountUpdatedCallback(Engine::Decimal amount) {
 
 void GameScreenView::GemsAmountUpdatedCallback(Engine::Decimal amount) {
     SetAmountLabel(_gemsLabel, amount);
+    // Any token change: the RUXO balance may have moved too.
+    SetAmountLabel(_gemsRuxoLabel, Wallet::GemsRuxo());
 }
 
 void GameScreenView::WelcomeBackCallback(Engine::Decimal amount) {

@@ -35,6 +35,7 @@ public:
     void SetCloseButton(Engine::UI::Button* button) { _closeButton = button; }
     void SetInvestButton(Engine::UI::Button* button) { _investButton = button; }
     void SetHscoreButton(Engine::UI::Button* button) { _HscoreButton = button; }
+    void SetSettingsButton(Engine::UI::Button* button) { _settingsButton = button; }
     // Shown while a welcome-back bonus waits, its label `format` with the amount for {0}; opens the sheet.
     void SetWelcomeBackButton(Engine::UI::Button* button, std::string format);
     void SetTapPerSecondLabel(Engine::UI::Text* label) { _tapPerSecondLabel = label; }
@@ -51,6 +52,7 @@ public:
     Engine::UI::Button* CloseButton() const { return _closeButton.Get(); }
     Engine::UI::Button* InvestButton() const { return _investButton.Get(); }
     Engine::UI::Button* HscoreButton() const { return _HscoreButton.Get(); }
+    Engine::UI::Button* SettingsButton() const { return _settingsButton.Get(); }
     Engine::UI::Button* WelcomeBackButton() const { return _welcomeBackButton.Get(); }
     Engine::UI::Text* TapPerSecondLabel() const { return _tapPerSecondLabel.Get(); }
     Engine::UI::Text* TapCoinsEarningSpeedLabel() const { return _tapCoinsEarningSpeedLabel.Get(); }
@@ -72,6 +74,7 @@ private:
     void TapBeganCallback();
     void TapEndedCallback();
     void WelcomeBackCallback(Engine::Decimal amount);
+    void ShowBalances();
     // Each screen button opens its popup while the screen is enabled.
     void SubscribeButtons();
     Engine::Routine<> TapCoinsEarningSpeedUpdateCo(float interval);
@@ -87,6 +90,7 @@ private:
     Engine::Ref<Engine::UI::Button> _closeButton;
     Engine::Ref<Engine::UI::Button> _investButton;
     Engine::Ref<Engine::UI::Button> _HscoreButton;
+    Engine::Ref<Engine::UI::Button> _settingsButton;
     Engine::Ref<Engine::UI::Button> _welcomeBackButton;
     std::string _welcomeBackFormat;
     Engine::Ref<Engine::UI::Text> _tapPerSecondLabel;

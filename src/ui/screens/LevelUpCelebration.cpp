@@ -21,7 +21,7 @@ void LevelUpCelebration::OnDisable() {
 
 void LevelUpCelebration::Celebrate() {
     const auto* pivots = Game::Logic::Levels::LevelPivots::Instance();
-    if (!Game::Logic::Storage::PlayerSettings::ReducedMotion() && _coins > 0) {
+    if (!Game::Logic::Settings::PlayerSettings::Current().reducedMotion && _coins > 0) {
         if (auto* vfx = Game::Logic::TapVisualization::VFXController::Instance()) {
             vfx->BurstCoinsTapPS(_coins, pivots != nullptr ? pivots->TapCoinsPivot() : nullptr);
         }

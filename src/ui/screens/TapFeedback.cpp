@@ -21,7 +21,7 @@ namespace Brisko::UI::Screens {
 
 namespace {
 
-using Game::Logic::Storage::PlayerSettings;
+using Game::Logic::Settings::PlayerSettings;
 
 // The share of a "+N"'s life over which it fades out, at the end.
 constexpr float FadeShare = 0.4f;
@@ -64,7 +64,8 @@ void TapFeedback::TouchPaidCallback(Engine::Decimal amount) {
         _pending = Engine::Decimal();
         _lastShown = now;
     }
-    if (_burst.coins > 0 && now - _lastBurst >= _burst.minSeconds && !PlayerSettings::ReducedMotion()) {
+    if (_burst.coins > 0 && now - _lastBurst >= _burst.minSeconds &&
+        !PlayerSettings::Current().reducedMotion) {
         if (auto* vfx = Game::Logic::TapVisualization::VFXController::Instance()) {
             const auto* pivots = Game::Logic::Levels::LevelPivots::Instance();
             vfx->BurstCoinsTapPS(_burst.coins, pivots != nullptr ? pivots->TapCoinsPivot() : nullptr);
@@ -108,7 +109,7 @@ void TapFeedback::Show(Engine::Decimal amount, Engine::Vector2 screen) {
     const auto* parent = dynamic_cast<const Engine::RectTransform*>(GetTransform());
     slot.start = parent != nullptr ? parent->ScreenToLocalPoint(screen) : screen;
     slot.age = 0;
-    slot.still = PlayerSettings::ReducedMotion();
+    slot.still = PlayerSettings::Current().reducedMotion;
     slot.label->SetText("+" + Utils::Helpers::FormatAmount(amount));
     rect->SetAnchoredPosition(slot.start);
     slot.label->SetColor(_look.color);
@@ -160,7 +161,7 @@ void CounterPop::OnEnable() {
     using Game::Logic::Currencies::Wallet;
     _last = Wallet::TapCoins();
     _balance = Wallet::OnTapCoinsAmountUpdated().Subscribe([this](Engine::Decimal amount) {
-        if (amount > _last && !PlayerSettings::ReducedMotion()) {
+        if (amount > _last && !PlayerSettings::Current().reducedMotion) {
             _age = 0;
         }
         _last = amount;

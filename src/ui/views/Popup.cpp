@@ -22,6 +22,8 @@ std::string EnumName(Popup popup) {
             return "Invest";
         case Popup::HScore:
             return "HScore";
+        case Popup::Settings:
+            return "Settings";
     }
     return std::to_string(static_cast<std::int32_t>(popup));
 }

@@ -16,6 +16,7 @@ enum class Popup : std::int32_t {
     WelcomeBack = 6,
     Invest = 7,
     HScore = 8,
+    Settings = 9,
 };
 
 // The value's name ("Shop"), or its number for a value without one.

@@ -62,6 +62,10 @@ void UIMediator::OpenHScorePopup() {
     OpenPopup(Popup::HScore);
 }
 
+void UIMediator::OpenSettingsPopup() {
+    OpenPopup(Popup::Settings);
+}
+
 void UIMediator::OpenPopup(Popup popup) {
     _popupManager->OpenPopup(popup, true);
 }

@@ -32,6 +32,7 @@ public:
     void OpenWelcomeBackPopup();
     void OpenInvestPopup();
     void OpenHScorePopup();
+    void OpenSettingsPopup();
 
 private:
     void OpenPopup(Popup popup);

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <decimal/decimal>
-
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +12,12 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+// GCC has decimal floating point on x86-64 only (not on arm64): the checks against decimal128 run where it
+// is; the digit-by-digit reference below runs everywhere.
+#ifdef _GLIBCXX_USE_DECIMAL_FLOAT
+#include <decimal/decimal>
+#endif
 
 using Engine::Culture;
 using Engine::Decimal;
@@ -564,7 +568,6 @@ TEST(Decimal, ConstantsAreConstantExpressions) {
 namespace {
 
 __extension__ typedef unsigned __int128 U128;
-using std::decimal::decimal128;
 
 U128 CoefficientOf(Decimal v) {
     return (static_cast<U128>(v.Hi()) << 64) | (static_cast<U128>(v.Mid()) << 32) | v.Lo();
@@ -581,15 +584,6 @@ U128 Pow10U(int n) {
         p *= 10;
     }
     return p;
-}
-
-int DigitCount(U128 v) {
-    int n = 1;
-    while (v >= 10) {
-        v /= 10;
-        ++n;
-    }
-    return n;
 }
 
 class RandomDecimals {
@@ -620,6 +614,18 @@ public:
 private:
     std::mt19937_64 _rng;
 };
+
+#ifdef _GLIBCXX_USE_DECIMAL_FLOAT
+using std::decimal::decimal128;
+
+int DigitCount(U128 v) {
+    int n = 1;
+    while (v >= 10) {
+        v /= 10;
+        ++n;
+    }
+    return n;
+}
 
 decimal128 TwoPow64() {
     return decimal128(~0ULL) + decimal128(1ULL);
@@ -664,6 +670,8 @@ decimal128 ToD128(Decimal v) {
     }
     return ::testing::AssertionFailure() << r.ToString() << " is not the half-even rounding at scale " << s;
 }
+
+#endif
 
 }  // namespace
 
@@ -747,6 +755,7 @@ TEST(DecimalCrossCheck, TextRoundTripKeepsCoefficientAndScale) {
     }
 }
 
+#ifdef _GLIBCXX_USE_DECIMAL_FLOAT
 TEST(DecimalCrossCheck, RoundedAddAndMultiplyAgainstDecimal128) {
     RandomDecimals random(31337);
     for (int i = 0; i < 4000; ++i) {
@@ -840,6 +849,7 @@ TEST(DecimalCrossCheck, InexactDivisionAgainstDecimal128) {
         ASSERT_EQ(q < decimal128(0), r.SignBit()) << a << " / " << b;
     }
 }
+#endif
 
 TEST(Culture, LocalesEnvironmentAndCurrent) {
     const auto c = Culture::FromLocale("C");

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
+#include <stb/stb_truetype.h>
 
 #include <fstream>
 #include <iterator>
@@ -29,6 +30,33 @@ protected:
     std::shared_ptr<Font> regular;
     std::shared_ptr<Font> bold;
 };
+
+// The kerning the font remembers is the font's own, for ASCII pairs and others, asked once or again.
+TEST_F(FontTest, KerningIsTheFontsOwnOnEveryLookUp) {
+    const auto bytes = ReadFontFile("DejaVuSans.ttf");
+    stbtt_fontinfo info{};
+    ASSERT_NE(stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0)), 0);
+    const float size = 64;
+    const float scale = stbtt_ScaleForMappingEmToPixels(&info, size);
+    // Ä and the Cyrillic pair lie outside the ASCII table.
+    const std::pair<char32_t, char32_t> pairs[] = {
+        {'A', 'V'},       {'T', 'o'},       {'L', 'T'},
+        {'a', 'b'},       {' ', '~'},       {'~', ' '},
+        {U'\u00C4', 'V'}, {'V', U'\u00C4'}, {U'\u0413', U'\u0430'}};
+    bool someKerned = false;
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [left, right] : pairs) {
+            const int units =
+                stbtt_GetGlyphKernAdvance(&info, stbtt_FindGlyphIndex(&info, static_cast<int>(left)),
+                                          stbtt_FindGlyphIndex(&info, static_cast<int>(right)));
+            someKerned = someKerned || units != 0;
+            EXPECT_FLOAT_EQ(regular->Kerning(left, right, size), static_cast<float>(units) * scale)
+                << "pair U+" << std::hex << static_cast<int>(left) << " U+" << static_cast<int>(right)
+                << " round " << round;
+        }
+    }
+    EXPECT_TRUE(someKerned);
+}
 
 TEST_F(FontTest, MetricsScaleWithTheEmSize) {
     // DejaVu Sans: 2048 units per em, ascent 1901, descent -483, no line gap.

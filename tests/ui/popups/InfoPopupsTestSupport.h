@@ -13,11 +13,8 @@
 #include "ui/views/ScreenNavigator.h"
 #include "ui/views/UIMediator.h"
 
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace Brisko::Testing {
 
@@ -59,20 +56,6 @@ struct InfoPopupsTest : EconomyTest {
         using Game::Logic::Online::OnlinePrefs;
         OnlinePrefs::SetText(OnlinePrefs::Email, "player@brisko.test");
         OnlinePrefs::SetText(OnlinePrefs::Password, "pw");
-    }
-
-    // Steps frames, with real time passing, until the condition holds; false when the time runs out.
-    bool StepUntil(const std::function<bool()>& condition,
-                   std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > end) {
-                return false;
-            }
-            Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
     }
 };
 

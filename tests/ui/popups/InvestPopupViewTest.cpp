@@ -169,3 +169,37 @@ TEST_F(InvestPopupViewTest, AnInvestmentAtItsLastLevelShowsDone) {
 }
 
 }  // namespace
+
+// The row whose next level pays its price back soonest (price / added coins per second) carries the tag,
+// and only that row; after buying it the tag moves to the next best buy within a second.
+TEST_F(InvestPopupViewTest, TheBestValueTagMarksTheFastestPayback) {
+    Boot();
+    Wallet::AddTapCoins(Decimal(1000000000));
+    Open();
+    auto& passive = PassiveEarningController::Instance();
+    const auto& items = Config().PassiveEarningSettings().InvestmentsConfig().ItemsData();
+    for (int round = 0; round < 3; ++round) {
+        Run(1.1);
+        size_t expected = items.size();
+        Decimal fastest;
+        for (size_t i = 0; i < items.size(); ++i) {
+            Currencies::Price price;
+            if (!passive.TryGetNextLevelPrice(*items[i], price)) {
+                continue;
+            }
+            const Decimal added = Decimal::FromFloat(passive.GetNextEraningSpeed(*items[i])) -
+                                  Decimal::FromFloat(passive.GetEarningSpeed(*items[i]));
+            const Decimal payback = price.Amount() / added;
+            if (expected == items.size() || payback < fastest) {
+                expected = i;
+                fastest = payback;
+            }
+        }
+        ASSERT_LT(expected, items.size());
+        const std::vector<InvestItemView*> rows = Rows();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i]->GetParts().bestValueTag->ActiveSelf(), i == expected) << round << " " << i;
+        }
+        rows[expected]->GetParts().buyButton->Press();
+    }
+}

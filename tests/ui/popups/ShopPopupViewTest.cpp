@@ -4,7 +4,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "online/OnlineSettings.h"
 #include "online/ShopController.h"
+#include "online/StubGameServer.h"
 #include "ui/popups/ShopItemFactory.h"
 #include "ui/popups/ShopItemView.h"
 #include "ui/popups/ShopPopupView.h"
@@ -34,6 +36,10 @@ struct ShopPopupViewTest : Testing::EconomyTest {
     ShopPopupViewTest() {
         Engine::Assets::SetRoot(std::string(BRISKO_SOURCE_DIR) + "/data");
         ui = Content::HeadlessGame::Interface::Shown;
+        // No game server answers here: purchases and balance reads fail as they would offline.
+        Game::Logic::Online::OnlineSettings settings = Game::Logic::Online::OnlineSettings::Load();
+        settings.SetGameServerBaseUrl(Testing::StubGameServer::ClosedPortUrl());
+        Game::Logic::Online::OnlineSettings::SetCurrent(settings);
     }
 
     ShopPopupView* Open() {
@@ -56,6 +62,11 @@ struct ShopPopupViewTest : Testing::EconomyTest {
         }
         ADD_FAILURE() << "no shop item " << key;
         return *Shop().Items().front().first;
+    }
+    // The message of the purchase that changed last.
+    static std::string Message() {
+        const Shop::ShopPurchase* latest = Shop().LatestPurchase();
+        return latest != nullptr ? latest->message : std::string();
     }
     // The ZVQ balance as the game server last reported it.
     void SetZvq(int amount) { Store().SetInt("zorvekZVQ", amount); }
@@ -84,7 +95,9 @@ TEST_F(ShopPopupViewTest, OpeningShowsEveryItemInTheShopsOrder) {
         EXPECT_TRUE(Shown(view)) << data.Title();
         EXPECT_TRUE(view->IsCheckingCanBuy()) << data.Title();
     }
-    EXPECT_FALSE(Shown(popup->HintLabel()));
+    // Opening asks for the balances; with no game server to answer, the shop says so.
+    EXPECT_TRUE(StepUntil([&] { return Shown(popup->HintLabel()); }));
+    EXPECT_EQ(popup->HintLabel()->GetText(), ShopController::BalanceUnreadText);
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
 }
 
@@ -144,13 +157,11 @@ TEST_F(ShopPopupViewTest, BuyClickStartsThePurchaseAndTheHintShows) {
     ASSERT_TRUE(view->GetParts().buyButton->Interactable());
     view->GetParts().buyButton->Press();
     EXPECT_TRUE(Shop().IsPurchaseRunning());
-    ASSERT_FALSE(Shop().txtHint().empty());
+    ASSERT_FALSE(Message().empty());
     EXPECT_TRUE(Shown(popup->HintLabel()));
-    EXPECT_EQ(popup->HintLabel()->GetText(), Shop().txtHint());
-    for (int i = 0; i < 600 && Shop().IsPurchaseRunning(); ++i) {
-        Frame();
-    }
-    EXPECT_EQ(popup->HintLabel()->GetText(), Shop().txtHint());
+    EXPECT_EQ(popup->HintLabel()->GetText(), Message());
+    EXPECT_TRUE(StepUntil([&] { return !Shop().IsPurchaseRunning(); }));
+    EXPECT_EQ(popup->HintLabel()->GetText(), Message());
 }
 
 TEST_F(ShopPopupViewTest, UnknownItemKindMakesNoViewAndIsLogged) {

@@ -89,8 +89,8 @@ TEST_F(StatisticPopupViewTest, LabelsFollowTheRecordEverySecond) {
 }
 
 // The upload carries the record's values and the plain coin balance; the game quits once the server has
-// answered, and stays on a failure, after which the action can be tried again.
-TEST_F(StatisticPopupViewTest, SaveAndCloseUploadsAndQuitsOnlyOnAnAnswer) {
+// saved it, and stays on a failure or a refusal (saying why), after which the action can be tried again.
+TEST_F(StatisticPopupViewTest, SaveAndCloseUploadsAndQuitsOnlyWhenSaved) {
     Boot();
     ShowGameScreen();
     GameScreen()->CloseButton()->Press();
@@ -102,14 +102,28 @@ TEST_F(StatisticPopupViewTest, SaveAndCloseUploadsAndQuitsOnlyOnAnAnswer) {
     statistics->SetReinvestsCount(1);
     Wallet::AddTapCoins(Engine::Decimal::Parse("1234.50") - Wallet::TapCoins());
 
+    const std::string note = Popup()->NoteLabel()->GetText();
     StubGameServer failing;
     failing.SetMode(StubGameServer::Mode::Status500);
     UseGameServer(failing.BaseUrl());
     Popup()->SaveAndCloseButton()->Press();
-    ASSERT_TRUE(StepUntil([&] { return !failing.Last().body.empty(); }));
-    Run(0.5);
+    // The reply comes in real time, after the server has read the request.
+    EXPECT_TRUE(StepUntil([&] {
+        return Popup()->NoteLabel()->GetText() == Game::Logic::Online::ScoreUpload::UnreachableText;
+    }));
+    EXPECT_FALSE(failing.Last().body.empty());
     EXPECT_FALSE(Quits());
     EXPECT_TRUE(IsOpen(Popup::Statistic));
+
+    // A refusal is no save: the game stays and says so.
+    StubGameServer refusing;
+    refusing.On("298", "2");
+    UseGameServer(refusing.BaseUrl());
+    Popup()->SaveAndCloseButton()->Press();
+    EXPECT_EQ(Popup()->NoteLabel()->GetText(), note);
+    ASSERT_TRUE(StepUntil(
+        [&] { return Popup()->NoteLabel()->GetText() == Game::Logic::Online::ScoreUpload::RefusedText; }));
+    EXPECT_FALSE(Quits());
 
     StubGameServer server;
     server.On("298", "1");

@@ -92,7 +92,7 @@ TEST_F(GameScreenViewTest, TheBuiltScreenStartsHiddenWithAllItsPartsAuthored) {
 }
 
 // The balances are set on the first frame; from then on the coin and gem labels follow the wallet's
-// events, and the RUXO label keeps its first value.
+// events; a token event updates both token counters, each with its own token.
 TEST_F(GameScreenViewTest, BalancesOnTheFirstFrameThenByTheWalletsEvents) {
     Boot();
     // The token balances as the log-in stored them.
@@ -113,13 +113,12 @@ TEST_F(GameScreenViewTest, BalancesOnTheFirstFrameThenByTheWalletsEvents) {
     Store().SetInt("zorvekRUXO", 75);
     Wallet::AddGems(Decimal(5));
     EXPECT_EQ(Text(view->GemsLabel()), "355");
-    EXPECT_EQ(Text(view->GemsRuxoLabel()), "40");
-    // Paying in RUXO raises the gem event with the RUXO balance, and the gem label shows what it passed.
+    EXPECT_EQ(Text(view->GemsRuxoLabel()), "75");
+    // Paying in RUXO: each counter shows its own token.
+    Store().SetInt("zorvekRUXO", 70);
     ASSERT_TRUE(Wallet::TryWithdraw(Price(Currency::GemRuxo, "5")));
-    EXPECT_EQ(Text(view->GemsLabel()), "75");
-    EXPECT_EQ(Text(view->GemsRuxoLabel()), "40");
-    Run(2);
-    EXPECT_EQ(Text(view->GemsRuxoLabel()), "40");
+    EXPECT_EQ(Text(view->GemsLabel()), "355");
+    EXPECT_EQ(Text(view->GemsRuxoLabel()), "70");
 }
 
 // The speed is the change of the balance over the last second: "+" and the amount when it grew, "0" when it

@@ -21,7 +21,7 @@
 
 using namespace Brisko;
 using namespace Brisko::Game::Logic;
-using Storage::PlayerSettings;
+using Settings::PlayerSettings;
 using UI::Screens::CounterPop;
 using UI::Screens::TapFeedback;
 
@@ -110,8 +110,9 @@ TEST_F(TapFeedbackTest, BalancePopsWhenItGrowsAndReducedMotionKeepsAllStill) {
     EXPECT_FLOAT_EQ(pop->CurrentScale(), 1);
     Run(2);
 
-    PlayerSettings::SetReducedMotion(true);
-    EXPECT_TRUE(PlayerSettings::ReducedMotion());
+    Settings::PlayerSettingsValues reduced = PlayerSettings::Current();
+    reduced.reducedMotion = true;
+    PlayerSettings::Set(reduced);
     const int coinsBefore = FountainCoins();
     Tap(room);
     TapFeedback* feedback = Feedback(view);
@@ -123,22 +124,6 @@ TEST_F(TapFeedbackTest, BalancePopsWhenItGrowsAndReducedMotionKeepsAllStill) {
                 0.01f);
     EXPECT_FLOAT_EQ(pop->CurrentScale(), 1);
     EXPECT_LE(FountainCoins(), coinsBefore + 1) << "no thrown coins (the fountain itself may emit one)";
-}
-
-TEST_F(TapFeedbackTest, SettingsAreStoredAndDefaultToSoundOnFullMotion) {
-    Boot();
-    EXPECT_TRUE(PlayerSettings::SoundOn());
-    EXPECT_FALSE(PlayerSettings::ReducedMotion());
-    int changes = 0;
-    Engine::Subscription counted = PlayerSettings::OnChanged().Subscribe([&] { ++changes; });
-    PlayerSettings::SetSoundOn(false);
-    PlayerSettings::SetReducedMotion(true);
-    EXPECT_EQ(changes, 2);
-    // The next run reads them from the store.
-    Restart();
-    EXPECT_FALSE(PlayerSettings::SoundOn());
-    EXPECT_TRUE(PlayerSettings::ReducedMotion());
-    EXPECT_FALSE(log.ContainsText("Unable to load")) << "absent keys are defaults, not errors";
 }
 
 TEST(BoostsStripFormatTest, TwoLargestPartsOfTheTimeLeft) {

@@ -35,8 +35,9 @@ double HeadlessBackend::Seconds() {
     return _seconds;
 }
 
-void HeadlessBackend::Present(const RenderList& frame) {
+void HeadlessBackend::Present(const RenderList& frame, const FrameDamage& damage) {
     ++_presented;
+    _lastDamage = damage;
     _lastFrame = {frame.MeshDraws().size(), frame.UiItems().size(), frame.TextRuns().size(),
                   frame.Glyphs().size()};
 }

@@ -42,7 +42,8 @@ public:
     const char* Name() const override { return "headless"; }
     void PumpEvents(Input& input, Display& display) override;
     double Seconds() override;
-    void Present(const RenderList& frame) override;
+    using IBackend::Present;
+    void Present(const RenderList& frame, const FrameDamage& damage) override;
     void WaitUntil(double seconds) override;
     IAudio& Audio() override { return _audio; }
     IClipboard& Clipboard() override { return _clipboard; }
@@ -56,6 +57,7 @@ public:
     int FrameIndex() const { return _frame; }
     int PresentedFrames() const { return _presented; }
     const PresentedFrameStats& LastFrame() const { return _lastFrame; }
+    const FrameDamage& LastDamage() const { return _lastDamage; }
     // Raises OnWillEnterBackground as a phone would.
     void SimulateEnterBackground() { OnWillEnterBackground.Invoke(); }
 
@@ -67,6 +69,7 @@ private:
     int _frame = 0;
     int _presented = 0;
     PresentedFrameStats _lastFrame;
+    FrameDamage _lastDamage;
     std::chrono::steady_clock::time_point _start = std::chrono::steady_clock::now();
 };
 

@@ -138,6 +138,7 @@ void GlRenderer::Shutdown() {
     const GLuint buffers[3] = {_uiVertexBuffer, _uiIndexBuffer, _instanceBuffer};
     glDeleteBuffers(3, buffers);
     glDeleteTextures(1, &_whiteTexture);
+    DeleteSceneTarget();
     _uiProgram.Destroy();
     _meshProgram.Destroy();
     _initialized = false;
@@ -149,6 +150,8 @@ void GlRenderer::OnContextLost() {
     _uiProgram.Forget();
     _meshProgram.Forget();
     _uiVao = _meshVao = _uiVertexBuffer = _uiIndexBuffer = _instanceBuffer = _whiteTexture = 0;
+    _sceneFramebuffer = _sceneColor = _sceneDepth = 0;
+    _sceneWidth = _sceneHeight = 0;
     _initialized = false;
 }
 
@@ -227,7 +230,51 @@ void GlRenderer::EvictUnused() {
     }
 }
 
-void GlRenderer::Render(const RenderList& frame, int width, int height) {
+bool GlRenderer::EnsureSceneTarget(int width, int height) {
+    if (_sceneUnavailable) {
+        return false;
+    }
+    if (_sceneFramebuffer != 0 && _sceneWidth == width && _sceneHeight == height) {
+        return true;
+    }
+    if (_sceneFramebuffer == 0) {
+        glGenFramebuffers(1, &_sceneFramebuffer);
+        glGenRenderbuffers(1, &_sceneColor);
+        glGenRenderbuffers(1, &_sceneDepth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, _sceneColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, _sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, _sceneFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _sceneColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _sceneDepth);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        Log::ErrorFormat("GlRenderer: no offscreen frame (status 0x{0:x}); every frame is drawn whole",
+                         status);
+        DeleteSceneTarget();
+        _sceneUnavailable = true;
+        return false;
+    }
+    _sceneWidth = width;
+    _sceneHeight = height;
+    // A new target holds nothing yet: the first frame into it is drawn whole.
+    return false;
+}
+
+void GlRenderer::DeleteSceneTarget() {
+    if (_sceneFramebuffer != 0) {
+        glDeleteFramebuffers(1, &_sceneFramebuffer);
+        const GLuint buffers[2] = {_sceneColor, _sceneDepth};
+        glDeleteRenderbuffers(2, buffers);
+    }
+    _sceneFramebuffer = _sceneColor = _sceneDepth = 0;
+    _sceneWidth = _sceneHeight = 0;
+}
+
+void GlRenderer::Render(const RenderList& frame, int width, int height, const FrameDamage& damage) {
     _stats = {};
     if (!_initialized && !Initialize()) {
         return;
@@ -237,38 +284,54 @@ void GlRenderer::Render(const RenderList& frame, int width, int height) {
     }
     width = std::max(width, 1);
     height = std::max(height, 1);
-    glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
+    const Rect surface(0, 0, static_cast<float>(width), static_cast<float>(height));
+    const bool kept = EnsureSceneTarget(width, height);
+    // Areas to draw anew; the offscreen frame keeps the rest from the frames before.
+    std::vector<Rect> areas;
+    if (!kept || damage.IsFull()) {
+        areas.push_back(surface);
+    } else {
+        areas = damage.Rects();
+    }
+    _stats.damagePixels = 0;
+    for (const Rect& a : areas) {
+        _stats.damagePixels += static_cast<int>(a.width * a.height);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, _sceneFramebuffer);
+    // Nothing below a full-screen backdrop shows: neither the world nor the items before it are drawn.
+    const std::optional<size_t> cover = frame.OpaqueCover(surface.Size());
+    const bool world = !cover && frame.HasCamera() && !frame.MeshDraws().empty() && Prepare3D(frame);
+    const bool ui =
+        !frame.UiItems().empty() &&
+        PrepareUi(frame, cover.value_or(0), areas.size() == 1 && areas[0] == surface ? nullptr : &areas);
     glDepthMask(GL_TRUE);
     const Color clear = frame.ClearColor();
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (frame.HasCamera() && !frame.MeshDraws().empty()) {
-        Render3D(frame, width, height);
+    glEnable(GL_SCISSOR_TEST);
+    for (const Rect& area : areas) {
+        const GLint x = static_cast<GLint>(area.x), y = static_cast<GLint>(area.y);
+        const GLsizei w = static_cast<GLsizei>(area.width), h = static_cast<GLsizei>(area.height);
+        glScissor(x, y, w, h);
+        glViewport(0, 0, width, height);
+        glClearColor(clear.r, clear.g, clear.b, clear.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (world) {
+            Draw3D(frame, width, height, area);
+        }
+        if (ui) {
+            DrawUi(width, height);
+        }
     }
-    if (!frame.UiItems().empty()) {
-        Render2D(frame, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    if (_sceneFramebuffer != 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     BRISKO_GL_CHECK("GlRenderer::Render");
 }
 
-void GlRenderer::Render3D(const RenderList& frame, int width, int height) {
-    const Camera3D& camera = frame.Camera();
-    Rect viewport = camera.viewport;
-    if (viewport.width <= 0 || viewport.height <= 0 || !Finite(viewport)) {
-        viewport = Rect(0, 0, static_cast<float>(width), static_cast<float>(height));
-    }
-    const GLint vx = static_cast<GLint>(viewport.x), vy = static_cast<GLint>(viewport.y);
-    const GLsizei vw = static_cast<GLsizei>(viewport.width), vh = static_cast<GLsizei>(viewport.height);
-    glViewport(vx, vy, vw, vh);
-    if (camera.clearColor) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(vx, vy, vw, vh);
-        glClearColor(camera.background.r, camera.background.g, camera.background.b, camera.background.a);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glDisable(GL_SCISSOR_TEST);
-    }
-
+bool GlRenderer::Prepare3D(const RenderList& frame) {
     // Group by mesh so each distinct mesh is one instanced draw.
     const auto& draws = frame.MeshDraws();
     _meshOrder.clear();
@@ -312,8 +375,42 @@ void GlRenderer::Render3D(const RenderList& frame, int width, int height) {
     }
     _stats.meshInstances = static_cast<int>(_instances.size());
     if (_instances.empty()) {
-        return;
+        return false;
     }
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    const size_t bytes = _instances.size() * sizeof(Instance);
+    if (bytes > _instanceBufferBytes) {
+        _instanceBufferBytes = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceBufferBytes), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _instances.data());
+    return true;
+}
+
+void GlRenderer::Draw3D(const RenderList& frame, int width, int height, const Rect& area) {
+    const Camera3D& camera = frame.Camera();
+    Rect viewport = camera.viewport;
+    if (viewport.width <= 0 || viewport.height <= 0 || !Finite(viewport)) {
+        viewport = Rect(0, 0, static_cast<float>(width), static_cast<float>(height));
+    }
+    const GLint vx = static_cast<GLint>(viewport.x), vy = static_cast<GLint>(viewport.y);
+    const GLsizei vw = static_cast<GLsizei>(viewport.width), vh = static_cast<GLsizei>(viewport.height);
+    glViewport(vx, vy, vw, vh);
+    if (camera.clearColor) {
+        // The viewport's part of the area only; the area's scissor comes back for the draws.
+        const GLint x0 = std::max(vx, static_cast<GLint>(area.x)),
+                    y0 = std::max(vy, static_cast<GLint>(area.y));
+        const GLint x1 = std::min(vx + vw, static_cast<GLint>(area.XMax()));
+        const GLint y1 = std::min(vy + vh, static_cast<GLint>(area.YMax()));
+        if (x1 > x0 && y1 > y0) {
+            glScissor(x0, y0, x1 - x0, y1 - y0);
+            glClearColor(camera.background.r, camera.background.g, camera.background.b, camera.background.a);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glScissor(static_cast<GLint>(area.x), static_cast<GLint>(area.y), static_cast<GLsizei>(area.width),
+                  static_cast<GLsizei>(area.height));
+    }
+    const auto& draws = frame.MeshDraws();
 
     glUseProgram(_meshProgram.Id());
     const Matrix4x4 viewProjection = camera.projection * camera.view;
@@ -336,13 +433,6 @@ void GlRenderer::Render3D(const RenderList& frame, int width, int height) {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     glBindVertexArray(_meshVao);
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    const size_t bytes = _instances.size() * sizeof(Instance);
-    if (bytes > _instanceBufferBytes) {
-        _instanceBufferBytes = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceBufferBytes), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _instances.data());
     size_t start = 0;
     while (start < _meshOrder.size()) {
         size_t end = start;
@@ -375,6 +465,13 @@ void GlRenderer::Render3D(const RenderList& frame, int width, int height) {
 void GlRenderer::AddQuad(Rect area, Rect uv, Vector2 center, Vector2 halfSize, const CornerRadii& radii,
                          Color color, Color borderColor, float borderWidth, float blur, int mode,
                          GLuint image, GLuint atlas) {
+    if (_areas != nullptr && std::none_of(_areas->begin(), _areas->end(), [&](const Rect& a) {
+            return area.XMin() < a.XMax() && area.XMax() > a.XMin() && area.YMin() < a.YMax() &&
+                   area.YMax() > a.YMin();
+        })) {
+        // Outside every area drawn anew: the offscreen frame already shows it.
+        return;
+    }
     // Start a new batch when this quad needs a different picture or atlas than the current batch holds.
     Batch* batch = _batches.empty() ? nullptr : &_batches.back();
     const bool fits = batch != nullptr && batch->quadCount < MaxQuadsPerBatch &&
@@ -428,9 +525,10 @@ void GlRenderer::AddQuad(Rect area, Rect uv, Vector2 center, Vector2 halfSize, c
     }
 }
 
-void GlRenderer::BuildQuads(const RenderList& frame, int width, int height) {
+void GlRenderer::BuildQuads(const RenderList& frame, size_t firstItem, const std::vector<Rect>* areas) {
     _vertices.clear();
     _batches.clear();
+    _areas = areas;
     std::vector<Rect> clipStack;
     const auto setClip = [&] {
         if (clipStack.empty()) {
@@ -445,10 +543,9 @@ void GlRenderer::BuildQuads(const RenderList& frame, int width, int height) {
         }
     };
     setClip();
-    (void)width;
-    (void)height;
     const Rect fullUv(0, 0, 1, 1);
-    for (const UiItem& item : frame.UiItems()) {
+    for (size_t i = firstItem; i < frame.UiItems().size(); ++i) {
+        const UiItem& item = frame.UiItems()[i];
         if (!_batching && !_batches.empty() && _batches.back().quadCount > 0 &&
             item.kind != UiItemKind::PushClip && item.kind != UiItemKind::PopClip) {
             // Unbatched peer: every item gets its own draw call.
@@ -534,17 +631,28 @@ void GlRenderer::BuildQuads(const RenderList& frame, int width, int height) {
     }
 }
 
-size_t GlRenderer::EncodeUi(const RenderList& frame, int width, int height) {
-    BuildQuads(frame, width, height);
+size_t GlRenderer::EncodeUi(const RenderList& frame) {
+    BuildQuads(frame, 0, nullptr);
     return _batches.size();
 }
 
-void GlRenderer::Render2D(const RenderList& frame, int width, int height) {
-    BuildQuads(frame, width, height);
+bool GlRenderer::PrepareUi(const RenderList& frame, size_t firstItem, const std::vector<Rect>* areas) {
+    BuildQuads(frame, firstItem, areas);
     _stats.quads2D = static_cast<int>(_vertices.size() / 4);
     if (_vertices.empty()) {
-        return;
+        return false;
     }
+    glBindBuffer(GL_ARRAY_BUFFER, _uiVertexBuffer);
+    const size_t bytes = _vertices.size() * sizeof(UiVertex);
+    if (bytes > _uiBufferBytes) {
+        _uiBufferBytes = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_uiBufferBytes), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _vertices.data());
+    return true;
+}
+
+void GlRenderer::DrawUi(int width, int height) {
     glUseProgram(_uiProgram.Id());
     glUniform2f(_uViewportSize, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(_uAtlas, 0);
@@ -557,12 +665,6 @@ void GlRenderer::Render2D(const RenderList& frame, int width, int height) {
 
     glBindVertexArray(_uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, _uiVertexBuffer);
-    const size_t bytes = _vertices.size() * sizeof(UiVertex);
-    if (bytes > _uiBufferBytes) {
-        _uiBufferBytes = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_uiBufferBytes), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _vertices.data());
     const GLsizei stride = sizeof(UiVertex);
     for (const Batch& batch : _batches) {
         const size_t base = batch.firstQuad * 4 * sizeof(UiVertex);

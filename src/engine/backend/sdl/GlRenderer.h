@@ -5,10 +5,14 @@
 // - 2D: every item becomes quads in one vertex array uploaded once per frame; one program draws rounded
 //   rectangles with borders (signed distance), their soft shadows, images and text. Clipping is done in the
 //   fragment shader, so a new draw call is needed only when the picture or the glyph atlas changes.
-// GPU copies of meshes and images are made on first use and refreshed when an image's revision changes; after
-// a context loss, OnContextLost() forgets every GL name and everything is re-created from the CPU data.
+// Frames are drawn into an offscreen frame (a framebuffer object) that keeps its pixels, and only the damaged
+// areas of a frame are drawn anew, with the scissor (quads wholly outside them are left out), before the
+// offscreen frame is copied to the window. GPU copies of meshes and images are made on first use and
+// refreshed when an image's revision changes; after a context loss, OnContextLost() forgets every GL name and
+// everything is re-created from the CPU data, the next frame drawn whole.
 
 #include "engine/backend/sdl/GlProgram.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/RenderList.h"
 
 #include <GLES3/gl3.h>
@@ -26,6 +30,7 @@ struct RenderStats {
     int quads2D = 0;
     int meshInstances = 0;
     int textureUploads = 0;
+    int damagePixels = 0;  // pixels drawn anew
 };
 
 class GlRenderer {
@@ -43,13 +48,16 @@ public:
     // The context went away with all its objects: forget them; the next Render re-creates them.
     void OnContextLost();
 
-    void Render(const RenderList& frame, int width, int height);
+    // Draws the frame inside `damage` (everything when the offscreen frame is new) and copies the whole
+    // offscreen frame to the window's framebuffer.
+    void Render(const RenderList& frame, int width, int height,
+                const FrameDamage& damage = FrameDamage::Full());
     const RenderStats& Stats() const { return _stats; }
     // Seconds the last Initialize spent compiling and linking programs.
     double ShaderBuildSeconds() const { return _shaderBuildSeconds; }
     // The CPU half of the 2D pass alone: builds the frame's quads and batches, issues no draw call.
     // Returns the number of batches (measurements; textures must already be uploaded).
-    size_t EncodeUi(const RenderList& frame, int width, int height);
+    size_t EncodeUi(const RenderList& frame);
     // Off: one draw call per 2D item (the unbatched peer for measurements).
     void SetBatching(bool enabled) { _batching = enabled; }
 
@@ -88,9 +96,15 @@ private:
     };
 
     void CreateObjects();
-    void Render3D(const RenderList& frame, int width, int height);
-    void Render2D(const RenderList& frame, int width, int height);
-    void BuildQuads(const RenderList& frame, int width, int height);
+    // False when there is no offscreen frame of this size holding the previous frame (a new one is made).
+    bool EnsureSceneTarget(int width, int height);
+    void DeleteSceneTarget();
+    bool Prepare3D(const RenderList& frame);
+    void Draw3D(const RenderList& frame, int width, int height, const Rect& area);
+    bool PrepareUi(const RenderList& frame, size_t firstItem, const std::vector<Rect>* areas);
+    void DrawUi(int width, int height);
+    // The quads of the items from firstItem on; areas: where quads must touch to be kept (null: everywhere).
+    void BuildQuads(const RenderList& frame, size_t firstItem, const std::vector<Rect>* areas);
     void AddQuad(Rect area, Rect uv, Vector2 center, Vector2 halfSize, const CornerRadii& radii, Color color,
                  Color borderColor, float borderWidth, float blur, int mode, GLuint image, GLuint atlas);
     GLuint TextureFor(const std::shared_ptr<const Image>& image);
@@ -112,8 +126,13 @@ private:
     GLuint _whiteTexture = 0;
     size_t _uiBufferBytes = 0, _instanceBufferBytes = 0;
 
+    GLuint _sceneFramebuffer = 0, _sceneColor = 0, _sceneDepth = 0;
+    int _sceneWidth = 0, _sceneHeight = 0;
+    bool _sceneUnavailable = false;
+
     std::vector<UiVertex> _vertices;
     std::vector<Batch> _batches;
+    const std::vector<Rect>* _areas = nullptr;
     float _clip[4] = {};
     std::vector<Instance> _instances;
     std::vector<std::pair<std::uint64_t, std::uint32_t>> _meshOrder;

@@ -9,9 +9,11 @@
 #include <SDL.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <thread>
 
 namespace Engine {
 
@@ -194,6 +196,11 @@ bool HarnessArguments::Parse(int argc, const char* const* argv, SdlBackendOption
         capture.text = screenshot;
         options.script.Add(std::move(capture));
     }
+    // Offscreen runs with a screenshot or a script step a fixed clock: the same pictures on a loaded machine.
+    // Frames alone keep the wall clock (a run played by hand on the offscreen driver).
+    if (options.offscreen && !options.script.Empty()) {
+        options.fixedStepSeconds = 1.0 / 60.0;
+    }
     return ok;
 }
 
@@ -299,21 +306,21 @@ SdlBackend::~SdlBackend() {
 }
 
 double SdlBackend::Seconds() {
-    if (_options.fixedFrameSeconds > 0) {
-        return static_cast<double>(_fixedFrames++) * _options.fixedFrameSeconds;
+    if (_options.fixedStepSeconds > 0) {
+        return _frame * _options.fixedStepSeconds;
     }
     return static_cast<double>(SDL_GetPerformanceCounter() - _startCounter) / _counterFrequency;
 }
 
 void SdlBackend::WaitUntil(double seconds) {
-    if (_options.fixedFrameSeconds > 0) {
+    if (_options.fixedStepSeconds > 0) {
         return;
     }
-    // Sleep most of the way (the OS wakes us late by up to a millisecond or two), then spin to the mark.
-    for (double remaining = seconds - Seconds(); remaining > 0; remaining = seconds - Seconds()) {
-        if (remaining > 0.002) {
-            SDL_Delay(static_cast<Uint32>((remaining - 0.0015) * 1000.0));
-        }
+    // Asleep to the mark: waking a little late costs a fraction of a frame, spinning costs a core. Input that
+    // arrives meanwhile waits in SDL's queue for the next frame.
+    const double remaining = seconds - Seconds();
+    if (remaining > 0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
     }
 }
 
@@ -381,12 +388,19 @@ void SdlBackend::PumpEvents(Input& input, Display& display) {
             case SDL_RENDER_DEVICE_RESET:
                 _renderer.OnContextLost();
                 _frameFences.clear();
+                _presentRequested = true;
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESIZED ||
                     e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
                     UpdateDisplay(display);
+                }
+                // The window system may have lost what the window showed.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    _presentRequested = true;
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -503,9 +517,10 @@ std::shared_ptr<Image> SdlBackend::ReadPixels() const {
     return image;
 }
 
-void SdlBackend::Present(const RenderList& frame) {
+void SdlBackend::Present(const RenderList& frame, const FrameDamage& damage) {
     SDL_GL_GetDrawableSize(_window, &_drawableWidth, &_drawableHeight);
-    _renderer.Render(frame, _drawableWidth, _drawableHeight);
+    _presentRequested = false;
+    _renderer.Render(frame, _drawableWidth, _drawableHeight, damage);
     if (!_pendingCaptures.empty()) {
         auto image = ReadPixels();
         for (const auto& path : _pendingCaptures) {
@@ -538,9 +553,9 @@ void SdlBackend::CaptureNextFrame(std::filesystem::path path) {
     _pendingCaptures.push_back(std::move(path));
 }
 
-std::shared_ptr<Image> SdlBackend::RenderToImage(const RenderList& frame) {
+std::shared_ptr<Image> SdlBackend::RenderToImage(const RenderList& frame, const FrameDamage& damage) {
     SDL_GL_GetDrawableSize(_window, &_drawableWidth, &_drawableHeight);
-    _renderer.Render(frame, _drawableWidth, _drawableHeight);
+    _renderer.Render(frame, _drawableWidth, _drawableHeight, damage);
     auto image = ReadPixels();
     SDL_GL_SwapWindow(_window);
     LimitFramesInFlight();

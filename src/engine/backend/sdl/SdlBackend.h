@@ -45,18 +45,19 @@ struct SdlBackendOptions {
     std::string organization = "Corvalo";
     std::string application = "Brisko";
     bool audio = true;
+    // Seconds every frame after the first starts later, whatever the wall clock says, and frames do not wait
+    // (tests and scripted runs: the same frames on a loaded machine); 0: the wall clock, paced.
+    double fixedStepSeconds = 0;
     // Screenshot harness: scripted input, screenshots, and a quit request after maxFrames frames (0: never).
     InputScript script;
     int maxFrames = 0;
-    // Tests: each frame's clock reading is this much after the last (the wall clock is never read) and
-    // frames are not paced, so animations look the same on a loaded machine. 0: the wall clock.
-    double fixedFrameSeconds = 0;
 };
 
 // The command line of the screenshot harness: --frames N --screenshot out.png --script input.txt
 // [--window] [--size WxH] [--notch PX] [--gesture-bar PX]. The screenshot is taken of the last frame and
 // a scripted run (frames, a screenshot or a script) uses the offscreen driver unless --window is given;
-// the size and insets alone open a game window of that shape. Unknown or malformed arguments log an error
+// the size and insets alone open a game window of that shape. Offscreen runs with a screenshot or a script
+// step a fixed clock of 1/60 s a frame. Unknown or malformed arguments log an error
 // and make Parse return false.
 struct HarnessArguments {
     static bool Parse(int argc, const char* const* argv, SdlBackendOptions& options);
@@ -78,15 +79,19 @@ public:
     const char* Name() const override { return "sdl"; }
     void PumpEvents(Input& input, Display& display) override;
     double Seconds() override;
-    void Present(const RenderList& frame) override;
+    using IBackend::Present;
+    void Present(const RenderList& frame, const FrameDamage& damage) override;
+    bool PresentRequested() const override { return _presentRequested || !_pendingCaptures.empty(); }
     void WaitUntil(double seconds) override;
     IAudio& Audio() override { return *_audio; }
     IClipboard& Clipboard() override { return _clipboard; }
 
     // Writes the next presented frame to a PNG.
     void CaptureNextFrame(std::filesystem::path path);
-    // Draws the frame, reads it back (top row first, RGBA) and presents it.
-    std::shared_ptr<Image> RenderToImage(const RenderList& frame);
+    // Draws the frame (inside `damage`, over the frame drawn before), reads it back (top row first, RGBA) and
+    // presents it.
+    std::shared_ptr<Image> RenderToImage(const RenderList& frame,
+                                         const FrameDamage& damage = FrameDamage::Full());
     // The folder for writable files (SDL_GetPrefPath), created if needed; empty when SDL cannot tell.
     std::filesystem::path PrefPath() const;
     // On phones this shows or hides the on-screen keyboard; on desktop text input is always on.
@@ -114,11 +119,11 @@ private:
     std::unique_ptr<IAudio> _audio;
     SdlClipboard _clipboard;
     std::uint64_t _startCounter = 0;
-    long long _fixedFrames = 0;
     double _counterFrequency = 1;
     int _drawableWidth = 0, _drawableHeight = 0;
     int _windowWidth = 0, _windowHeight = 0;
     bool _displayDirty = true;
+    bool _presentRequested = true;
     int _frame = 0;  // frames pumped
     std::vector<std::filesystem::path> _pendingCaptures;
     std::unordered_map<std::int64_t, int> _fingers;

@@ -1,0 +1,127 @@
+#pragma once
+// The texts and placements of the settings popup and the welcome-back receipt (data/ui/extras.json), in
+// canvas units of the reference layout. Missing or bad members keep the defaults below (logged).
+
+#include "engine/base/Math.h"
+#include "engine/json/FieldTable.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Brisko::Content {
+
+struct SettingsPopupLayout {
+    std::string title = "Settings";
+    float sheetHeight = 940;
+    float rowHeight = 130;
+    float rowGap = 16;
+    // The control at each row's right end.
+    float controlWidth = 330;
+    std::string sound = "Sound";
+    std::string volume = "Volume";
+    std::string notation = "Numbers";
+    std::string reducedMotion = "Reduced motion";
+    std::string textSize = "Text size";
+    std::string on = "On";
+    std::string off = "Off";
+    std::string shortNotation = "1.2K";
+    std::string scientificNotation = "1.23e3";
+    std::string engineeringNotation = "12.3e3";
+
+    static constexpr auto JsonFields() {
+        using L = SettingsPopupLayout;
+        return Engine::JsonTable(
+            Engine::JsonField("title", &L::title),
+            Engine::JsonField("sheetHeight", &L::sheetHeight).Range(400, 1900),
+            Engine::JsonField("rowHeight", &L::rowHeight).Range(60, 300),
+            Engine::JsonField("rowGap", &L::rowGap).Range(0, 100),
+            Engine::JsonField("controlWidth", &L::controlWidth).Range(120, 600),
+            Engine::JsonField("sound", &L::sound), Engine::JsonField("volume", &L::volume),
+            Engine::JsonField("notation", &L::notation),
+            Engine::JsonField("reducedMotion", &L::reducedMotion),
+            Engine::JsonField("textSize", &L::textSize), Engine::JsonField("on", &L::on),
+            Engine::JsonField("off", &L::off), Engine::JsonField("shortNotation", &L::shortNotation),
+            Engine::JsonField("scientificNotation", &L::scientificNotation),
+            Engine::JsonField("engineeringNotation", &L::engineeringNotation));
+    }
+};
+
+// The receipt under the welcome-back amount: one row per line (the time bonus, each investment), the
+// boosts that ran out and the limit on the hours counted in a note below.
+struct WelcomeBackReceiptLayout {
+    // Rows built; more lines than rows share the last row.
+    int rows = 5;
+    float rowHeight = 58;
+    std::string timeBonus = "Time bonus";
+    std::string earlier = "Waiting from before";
+    std::string others = "Other investments";
+    // {0}: the boosts' names.
+    std::string endedBoosts = "Ran out while away: {0}";
+    // {0}: the hours counted, {1}: the time away.
+    std::string limit = "Investments earn for {0} at most; you were away {1}";
+    // The boosts by type name, as the receipt calls them (a type not listed is shown by its type name).
+    struct BoostName {
+        std::string type;
+        std::string name;
+
+        static constexpr auto JsonFields() {
+            return Engine::JsonTable(Engine::JsonField("type", &BoostName::type).Required(),
+                                     Engine::JsonField("name", &BoostName::name).Required());
+        }
+    };
+    std::vector<BoostName> boostNames{{"TapX2", "Double Taps"},
+                                      {"TapX30", "Mega Taps"},
+                                      {"TouchHold", "Hold to Earn"},
+                                      {"InvestmentsX30", "Investments x30"},
+                                      {"InvestmentsX600", "Investments x600"}};
+
+    static constexpr auto JsonFields() {
+        using L = WelcomeBackReceiptLayout;
+        return Engine::JsonTable(
+            Engine::JsonField("rows", &L::rows).Range(1, 12),
+            Engine::JsonField("rowHeight", &L::rowHeight).Range(30, 200),
+            Engine::JsonField("timeBonus", &L::timeBonus), Engine::JsonField("earlier", &L::earlier),
+            Engine::JsonField("others", &L::others), Engine::JsonField("endedBoosts", &L::endedBoosts),
+            Engine::JsonField("limit", &L::limit), Engine::JsonField("boostNames", &L::boostNames));
+    }
+};
+
+// The round gear at the room's top right corner that opens the settings.
+struct SettingsButtonLayout {
+    // From the room's top right corner to the button's.
+    Engine::Vector2 position{-28, -28};
+    float size = 104;
+    std::string icon = "settings";
+
+    static constexpr auto JsonFields() {
+        using L = SettingsButtonLayout;
+        return Engine::JsonTable(Engine::JsonField("position", &L::position),
+                                 Engine::JsonField("size", &L::size).Range(40, 300),
+                                 Engine::JsonField("icon", &L::icon));
+    }
+};
+
+struct ExtrasLayout {
+    static constexpr std::string_view File = "ui/extras.json";
+
+    SettingsButtonLayout settingsButton;
+    SettingsPopupLayout settings;
+    WelcomeBackReceiptLayout receipt;
+    // The tag on the invest popup's row whose next level pays back soonest.
+    std::string bestValueTag = "Best value";
+
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(Engine::JsonField("settingsButton", &ExtrasLayout::settingsButton),
+                                 Engine::JsonField("settings", &ExtrasLayout::settings),
+                                 Engine::JsonField("receipt", &ExtrasLayout::receipt),
+                                 Engine::JsonField("bestValueTag", &ExtrasLayout::bestValueTag));
+    }
+
+    // The icons of the file ("icons", in the game screen's icon form), once per runtime.
+    static void EnsureIcons();
+
+    static ExtrasLayout Load(std::string_view file = File);
+};
+
+}  // namespace Brisko::Content

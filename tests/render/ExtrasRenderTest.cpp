@@ -1,0 +1,84 @@
+// The settings popup and the welcome-back receipt over the game screen, drawn through the real window backend
+// (SDL's offscreen driver) after a boot on the shipped data, the interface alone compared with its golden;
+// the settings also at the largest text size, kept for a person to look at.
+#include "GameWindow.h"
+#include "core/PlayerSettings.h"
+#include "engine/base/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/UISystem.h"
+#include "render/GoldenImage.h"
+#include "ui/views/PopupManager.h"
+#include "ui/views/UIMediator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using Brisko::Game::Logic::Settings::PlayerSettings;
+
+struct ExtrasRenderTest : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(game.Open());
+        Prepare();
+        game.Boot();
+        view = game.ShowGameScreen();
+        ASSERT_NE(view, nullptr);
+        // The label of the speed depends on the frame timing: fixed for the picture.
+        view->TapCoinsEarningSpeedLabel()->SetText("+12.4K");
+    }
+    // What the store holds before the boot.
+    virtual void Prepare() {}
+    // The interface alone against the golden `name`.
+    void Check(const std::string& name) {
+        Engine::RenderList ui;
+        ui.SetClearColor(Engine::Color::Black());
+        Engine::UI::UISystem::Instance().Draw(ui);
+        const auto drawn = game.sdl->RenderToImage(ui);
+        ASSERT_TRUE(drawn);
+        const auto result = Engine::Testing::CompareWithGolden(*drawn, name);
+        EXPECT_TRUE(result.passed) << result.message;
+    }
+
+    Engine::LogCapture log;
+    Engine::Testing::GameWindow game;
+    Brisko::UI::Screens::GameScreenView* view = nullptr;
+};
+
+TEST_F(ExtrasRenderTest, SettingsPopup) {
+    view->SettingsButton()->Press();
+    game.Steps(60);
+    Check("settings-popup");
+    auto values = PlayerSettings::Current();
+    values.textSizePercent = 150;
+    PlayerSettings::Set(values);
+    game.Steps(2);
+    ASSERT_TRUE(game.Capture("settings-popup-150.png"));
+    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
+}
+
+// A returning player's receipt: the time bonus, three investments, a boost that ran out and the limit on
+// the hours counted (stored as the previous run left them, so the popup opens with the game screen).
+struct ReceiptRenderTest : ExtrasRenderTest {
+    void Prepare() override {
+        Engine::PreferenceStore& store = *game.runtime->Prefs();
+        store.SetString("WelcomeBackBonusData", R"({"_tapCoinsEarning": "23140"})");
+        store.SetString("OfflineReceiptData", R"({"_lines": [
+            {"kind": "TimeBonus", "key": "", "amount": "1000"},
+            {"kind": "Investment", "key": "lemonade", "amount": "3600"},
+            {"kind": "Investment", "key": "bakery", "amount": "14400"},
+            {"kind": "Investment", "key": "workshop", "amount": "4140"}],
+            "_endedBoosts": ["TapX30"], "_awaySeconds": 10800, "_countedSeconds": 7200})");
+    }
+};
+
+TEST_F(ReceiptRenderTest, WelcomeBackReceipt) {
+    game.Steps(60);
+    using Popups = Brisko::UI::Views::PopupManager<Brisko::UI::Views::Screen, Brisko::UI::Views::Popup>;
+    ASSERT_TRUE(Popups::Instance().RegisteredPopup(Brisko::UI::Views::Popup::WelcomeBack)->IsVisible());
+    Check("welcome-back-receipt");
+    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
+}
+
+}  // namespace
