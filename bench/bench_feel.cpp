@@ -1,8 +1,9 @@
 // The cost of the game's feedback on a frame: the game screen over the room with 150 live coin particles
 // and three reward pop-ups rising, against the same game screen without them. Each contender runs in a
-// child process on SDL's offscreen driver with unpaced frames on the game's clock; the measure is the whole
-// process's CPU time per frame (every thread, the software rasteriser's included), and the two contenders
-// alternate round by round so a loaded machine weighs on both alike.
+// child process on SDL's offscreen driver with unpaced frames on the game's clock, each frame drawn whole
+// (the window would otherwise skip the peer's unchanged frames); the measure is the whole process's CPU time
+// per frame (every thread, the software rasteriser's included), and the two contenders alternate round by
+// round so a loaded machine weighs on both alike.
 //   goal: the frame with the effects under 1.5x the frame without them
 #include "ChildProcess.h"
 #include "Interleaved.h"
@@ -107,10 +108,14 @@ int Child(bool withEffects) {
     if (withEffects) {
         effects.Start();
     }
+    // In both the house turns a little every frame (as under the player's swipe), so every frame is drawn
+    // whole: the peer is the same picture drawn again, not a frame the window skips because nothing changed.
+    Transform* house = Brisko::Game::Logic::Levels::LevelPivots::Instance()->HouseRoot();
     auto frame = [&] {
         if (withEffects) {
             effects.Keep();
         }
+        house->SetLocalRotation(house->LocalRotation() * Quaternion::AngleAxis(0.25f, Vector3::Up()));
         runtime.Step();
     };
     for (int i = 0; i < WarmUpFrames; ++i) {
