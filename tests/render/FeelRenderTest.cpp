@@ -37,32 +37,43 @@ struct FeelWindow : Engine::Testing::GameWindow {
     }
 };
 
-TEST(FeelRenderTest, TapBurstOnTheRoom) {
+// The game screen after a boot on a fresh store; each picture is compared with its golden, and no error is
+// logged on the way.
+class FeelRenderTest : public ::testing::Test {
+protected:
+    void Show(int zvq = 0, int ruxo = 0) {
+        ASSERT_TRUE(game.Open());
+        game.runtime->Prefs()->SetInt("zorvekZVQ", zvq);
+        game.runtime->Prefs()->SetInt("zorvekRUXO", ruxo);
+        game.Boot();
+        view = game.ShowGameScreen();
+        ASSERT_NE(view, nullptr);
+    }
+    void ExpectGolden(const std::string& name) {
+        const auto image = game.Capture(name + ".png");
+        ASSERT_TRUE(image);
+        const auto result = Golden(*image, name);
+        EXPECT_TRUE(result.passed) << result.message;
+    }
+    void TearDown() override { EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u); }
+
     Engine::LogCapture log;
     FeelWindow game;
-    ASSERT_TRUE(game.Open());
-    game.Boot();
-    auto* view = game.ShowGameScreen();
-    ASSERT_NE(view, nullptr);
+    Brisko::UI::Screens::GameScreenView* view = nullptr;
+};
+
+TEST_F(FeelRenderTest, TapBurstOnTheRoom) {
+    ASSERT_NO_FATAL_FAILURE(Show());
     for (int i = 0; i < 12; ++i) {
         game.TapOnce(TapPoints[i % 4]);
         game.Steps(4);
     }
     view->TapCoinsEarningSpeedLabel()->SetText("+12");
-    const auto image = game.Capture("tap-burst.png");
-    ASSERT_TRUE(image);
-    const auto result = Golden(*image, "tap-burst");
-    EXPECT_TRUE(result.passed) << result.message;
-    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
+    ExpectGolden("tap-burst");
 }
 
-TEST(FeelRenderTest, RewardPopUpOverTheRoom) {
-    Engine::LogCapture log;
-    FeelWindow game;
-    ASSERT_TRUE(game.Open());
-    game.Boot();
-    auto* view = game.ShowGameScreen();
-    ASSERT_NE(view, nullptr);
+TEST_F(FeelRenderTest, RewardPopUpOverTheRoom) {
+    ASSERT_NO_FATAL_FAILURE(Show());
     // A coin reward at the effects point and a gems reward a little above it.
     Engine::Transform* pivot = LevelPivots::Instance()->EffectsPivot();
     Engine::GameObject* above = Engine::GameObject::Create("Above", pivot);
@@ -71,31 +82,17 @@ TEST(FeelRenderTest, RewardPopUpOverTheRoom) {
     BonusVisualizer::Instance().GemsReceived(above->GetTransform(), 3, "Gems!");
     game.Steps(30);
     view->TapCoinsEarningSpeedLabel()->SetText("0");
-    const auto image = game.Capture("bonus-popup.png");
-    ASSERT_TRUE(image);
-    const auto result = Golden(*image, "bonus-popup");
-    EXPECT_TRUE(result.passed) << result.message;
-    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
+    ExpectGolden("bonus-popup");
 }
 
-// The shop with each item's own icon, against its golden; the skins and room popups with theirs are kept
-// for a person to look at.
-TEST(FeelRenderTest, ShopShowsEachItemsIcon) {
-    Engine::LogCapture log;
-    FeelWindow game;
-    ASSERT_TRUE(game.Open());
-    game.runtime->Prefs()->SetInt("zorvekZVQ", 350);
-    game.runtime->Prefs()->SetInt("zorvekRUXO", 40);
-    game.Boot();
-    auto* view = game.ShowGameScreen();
-    ASSERT_NE(view, nullptr);
+// The shop with each item's own icon, against its golden; the skins, invest and room popups with theirs are
+// kept for a person to look at.
+TEST_F(FeelRenderTest, ShopShowsEachItemsIcon) {
+    ASSERT_NO_FATAL_FAILURE(Show(350, 40));
     view->TapCoinsEarningSpeedLabel()->SetText("0");
     view->ShopButton()->Press();
     game.Steps(90);
-    const auto shop = game.Capture("shop-icons.png");
-    ASSERT_TRUE(shop);
-    const auto result = Golden(*shop, "shop-icons");
-    EXPECT_TRUE(result.passed) << result.message;
+    ExpectGolden("shop-icons");
     view->SkinButton()->Press();
     game.Steps(60);
     ASSERT_TRUE(game.Capture("skins-icons.png"));
@@ -105,16 +102,12 @@ TEST(FeelRenderTest, ShopShowsEachItemsIcon) {
     view->RoomButton()->Press();
     game.Steps(60);
     ASSERT_TRUE(game.Capture("room-icons.png"));
-    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
 }
 
 // Three seconds of play at 60 frames a second, every sixth frame kept: taps speeding up, a coin reward, the
 // fountain dying down.
-TEST(FeelRenderTest, AnimatedCaptureOfPlay) {
-    FeelWindow game;
-    ASSERT_TRUE(game.Open());
-    game.Boot();
-    ASSERT_NE(game.ShowGameScreen(), nullptr);
+TEST_F(FeelRenderTest, AnimatedCaptureOfPlay) {
+    ASSERT_NO_FATAL_FAILURE(Show());
     const auto dir = Engine::Testing::ArtifactsDir() / "feel";
     std::filesystem::create_directories(dir);
     int kept = 0;
