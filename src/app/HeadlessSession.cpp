@@ -80,7 +80,7 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out) {
     runtime.Run();
 
     summary.Print(runtime, out);
-    return summary.mainSceneSeen ? 0 : 1;
+    return summary.ExitCode();
 }
 
 }  // namespace Brisko::App

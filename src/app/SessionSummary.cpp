@@ -1,5 +1,6 @@
 #include "app/SessionSummary.h"
 
+#include "core/AppPrefs.h"
 #include "core/DataStorage.h"
 #include "core/GameCore.h"
 #include "core/Helpers.h"
@@ -11,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
@@ -35,6 +37,7 @@ void SessionSummary::Watch(Engine::Runtime& runtime) {
 
 void SessionSummary::Print(const Engine::Runtime& runtime, std::ostream& out) const {
     auto statistics = Storage::DataStorage::Get<Statistics::StatisticData>();
+    const std::string notice = Storage::DataStorage::Notice();
     out << fmt::format("ran {0:.1f} s of game time in {1} frames\n", runtime.Time().time,
                        runtime.Time().frameCount);
     out << "main scene: " << (mainSceneSeen ? "loaded" : "NOT loaded") << "\n";
@@ -53,11 +56,26 @@ void SessionSummary::Print(const Engine::Runtime& runtime, std::ostream& out) co
                        Utils::Helpers::GetFormattedTime(statistics->CurrentSessionPlayTime()));
     out << fmt::format("reinvestments: {0}, packages opened: {1}\n", statistics->ReinvestsCount(),
                        statistics->DroppedPackages());
-    out << "saved on quit\n";
+    for (size_t start = 0, end = 0; start < notice.size(); start = end + 1) {
+        end = std::min(notice.find('\n', start), notice.size());
+        out << "notice: " << notice.substr(start, end - start) << "\n";
+    }
+    if (Storage::DataStorage::IsSaved()) {
+        out << "saved on quit\n";
+    } else {
+        out << "NOT saved on quit: " << Storage::AppPrefs::Store().SaveError() << "\n";
+    }
     if (const long peak = PeakResidentKiB(); peak > 0) {
         out << fmt::format("peak memory: {0} KiB\n", peak);
     }
     out.flush();
+}
+
+int SessionSummary::ExitCode() const {
+    if (!mainSceneSeen) {
+        return MainSceneMissing;
+    }
+    return Storage::DataStorage::IsSaved() ? 0 : NotSaved;
 }
 
 long SessionSummary::PeakResidentKiB() {

@@ -109,7 +109,7 @@ int WindowedSession::Run() {
     runtime.Scenes().ProcessPendingLoad();
     runtime.Run();
     _summary->Print(runtime, _out);
-    return _summary->mainSceneSeen ? 0 : MainSceneMissing;
+    return _summary->ExitCode();
 }
 
 bool WindowedSession::MainSceneSeen() const {

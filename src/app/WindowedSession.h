@@ -32,8 +32,7 @@ struct WindowedOptions {
 
 class WindowedSession {
 public:
-    // Exit codes of Run; 0 is a normal quit with the main scene reached.
-    static constexpr int MainSceneMissing = 1;
+    // Exit codes of Run: those of SessionSummary::ExitCode, and NoWindow.
     static constexpr int NoWindow = 3;
 
     WindowedSession(WindowedOptions options, std::ostream& out);

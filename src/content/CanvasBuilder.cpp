@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObject.h"
+#include "ui/views/KeyboardFocus.h"
 #include "ui/views/UICanvas.h"
 #include "ui/views/UIMediator.h"
 
@@ -59,6 +60,7 @@ Engine::RectTransform* CanvasBuilder::Build(Engine::Scene& scene) {
     scaler->SetMatchWidthOrHeight(theme.matchWidthOrHeight);
     canvasObject->AddComponent<UI::Views::UICanvas>();
     canvasObject->AddComponent<UI::Views::UIMediator>();
+    canvasObject->AddComponent<UI::Views::KeyboardFocus>();
 
     CanvasBuildContext context{theme};
     context.canvas = canvas;

@@ -1,5 +1,6 @@
 #include "content/ConfigReader.h"
 
+#include "content/GoalsConfigReader.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 
@@ -979,6 +980,7 @@ ConfigLoadResult ConfigReader::Load(std::string_view rootFile) {
     if (std::optional<Json> root = reader.ReadFile(reader._file)) {
         if (root->is_object()) {
             reader.ReadGlobal(*root, *config);
+            config->_goalsConfig = GoalsConfigReader::Load();
         } else {
             reader.Error("", fmt::format("expected an object at the top, found {0}", KindOf(*root)));
         }

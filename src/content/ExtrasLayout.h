@@ -87,7 +87,25 @@ struct WelcomeBackReceiptLayout {
     }
 };
 
-// The round gear at the room's top right corner that opens the settings.
+// The goals popup: a list of cards, each a goal's title, progress bar and count, reward and claim button.
+struct GoalsPopupLayout {
+    std::string title = "Goals";
+    float sheetHeight = 1500;
+    float rowHeight = 170;
+    std::string claim = "Claim";
+    std::string claimed = "Done";
+
+    static constexpr auto JsonFields() {
+        using L = GoalsPopupLayout;
+        return Engine::JsonTable(Engine::JsonField("title", &L::title),
+                                 Engine::JsonField("sheetHeight", &L::sheetHeight).Range(400, 1900),
+                                 Engine::JsonField("rowHeight", &L::rowHeight).Range(80, 400),
+                                 Engine::JsonField("claim", &L::claim),
+                                 Engine::JsonField("claimed", &L::claimed));
+    }
+};
+
+// A round button at the room's top right corner (the settings gear, the goals).
 struct SettingsButtonLayout {
     // From the room's top right corner to the button's.
     Engine::Vector2 position{-28, -28};
@@ -110,12 +128,17 @@ struct ExtrasLayout {
     WelcomeBackReceiptLayout receipt;
     // The tag on the invest popup's row whose next level pays back soonest.
     std::string bestValueTag = "Best value";
+    GoalsPopupLayout goals;
+    // The goals button under the gear; its badge shows while a goal is ready.
+    SettingsButtonLayout goalsButton{{-28, -156}, 104, "goals"};
 
     static constexpr auto JsonFields() {
         return Engine::JsonTable(Engine::JsonField("settingsButton", &ExtrasLayout::settingsButton),
                                  Engine::JsonField("settings", &ExtrasLayout::settings),
                                  Engine::JsonField("receipt", &ExtrasLayout::receipt),
-                                 Engine::JsonField("bestValueTag", &ExtrasLayout::bestValueTag));
+                                 Engine::JsonField("bestValueTag", &ExtrasLayout::bestValueTag),
+                                 Engine::JsonField("goals", &ExtrasLayout::goals),
+                                 Engine::JsonField("goalsButton", &ExtrasLayout::goalsButton));
     }
 
     // The icons of the file ("icons", in the game screen's icon form), once per runtime.

@@ -4,6 +4,7 @@
 #include "content/ConfigReader.h"
 #include "content/GameScreenBuilder.h"
 #include "content/GameplayScene.h"
+#include "content/GoalsPopupBuilder.h"
 #include "content/InfoPopupsBuilder.h"
 #include "content/LoginPrefab.h"
 #include "content/ProgressPopupsBuilder.h"
@@ -97,6 +98,7 @@ void RegisterGameScenes(Engine::Runtime& runtime, std::shared_ptr<const GlobalCo
     ProgressPopupsBuilder::Register();
     InfoPopupsBuilder::Register();
     SettingsPopupBuilder::Register();
+    GoalsPopupBuilder::Register();
     ShopPopupsBuilder::Register();
     // One configuration for the run, shared by both scenes.
     auto runConfig = std::make_shared<std::shared_ptr<const GlobalConfig>>(std::move(config));

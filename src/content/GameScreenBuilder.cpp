@@ -215,17 +215,30 @@ UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, co
     hintBack->SetPill(true);
     RowLabel(hintRow, "Text", layout.hintText, theme.type.caption, palette.textOnDark);
 
+    Engine::UI::Text* saveNotice = ThemeWidgets::Notice(room, "SaveNotice", layout.saveNotice, theme);
     // While a welcome-back bonus waits it can be claimed from here (the sheet's X only closes the sheet).
     Engine::UI::Button* welcomeBack =
         ThemeWidgets::Button(room, "WelcomeBackButton", layout.welcomeBack, "", theme, palette.success,
                              palette.successEdge, theme.type.label);
 
-    // The settings gear at the room's top right corner.
-    const SettingsButtonLayout gear = ExtrasLayout::Load().settingsButton;
+    // The settings gear at the room's top right corner, the goals under it with their badge.
+    const ExtrasLayout extras = ExtrasLayout::Load();
     ExtrasLayout::EnsureIcons();
-    Engine::UI::Button* settings =
-        Widgets::RoundButton(room, "SettingsButton", {{1, 1}, {1, 1}, gear.position, {gear.size, gear.size}},
-                             gear.icon, theme, layout.colors.buttonFace, layout.colors.buttonEdge);
+    const auto corner = [&](const char* name, const SettingsButtonLayout& button) {
+        return Widgets::RoundButton(room, name, {{1, 1}, {1, 1}, button.position, {button.size, button.size}},
+                                    button.icon, theme, layout.colors.buttonFace, layout.colors.buttonEdge);
+    };
+    Engine::UI::Button* settings = corner("SettingsButton", extras.settingsButton);
+    Engine::UI::Button* goals = corner("GoalsButton", extras.goalsButton);
+    RectTransform* badge =
+        ThemeWidgets::Rect(goals->GetRectTransform(), "Badge", {{1, 1}, {0.5f, 0.5f}, {-12, -12}, {40, 40}});
+    Engine::UI::Image* badgeDisc = Widgets::Shape(badge, palette.danger, false);
+    badgeDisc->SetPill(true);
+    badgeDisc->SetBorder(3, palette.textOnDark);
+    ThemeWidgets::Label(badge, "Mark", {}, "!", {theme.type.caption.size, true}, palette.textOnDark)
+        ->GetRectTransform()
+        ->Stretch();
+
     room->GetGameObject()->AddComponent<UI::Screens::TapFeedback>(effects.tapText, effects.tapBurst);
     room->GetGameObject()->AddComponent<UI::Screens::LevelUpCelebration>(effects.levelUp.coins,
                                                                          effects.levelUp.text);
@@ -250,11 +263,13 @@ UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, co
     }
     view->SetWelcomeBackButton(welcomeBack, layout.welcomeBackText);
     view->SetSettingsButton(settings);
+    view->SetGoalsButton(goals, badge->GetGameObject());
     view->SetTapPerSecondLabel(taps);
     view->SetTapCoinsEarningSpeedLabel(speed);
     view->SetTapCoinsLabel(coins);
     view->SetGemsLabel(gems);
     view->SetGemsRuxoLabel(gemsRuxo);
+    view->SetSaveNotice(saveNotice);
     return view;
 }
 

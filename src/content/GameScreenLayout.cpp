@@ -130,6 +130,9 @@ GameScreenLayout GameScreenLayout::Load(std::string_view file) {
         layout.earningSpeed.Read(reader, *speed, "earningSpeed");
         reader.ReadText(*speed, "icon", "earningSpeed", layout.earningSpeedIcon);
     }
+    if (const nlohmann::json* notice = reader.Object(*root, "saveNotice", "")) {
+        layout.saveNotice.Read(reader, *notice, "saveNotice");
+    }
     if (const nlohmann::json* hint = reader.Object(*root, "hint", "")) {
         layout.hint.Read(reader, *hint, "hint");
         reader.ReadText(*hint, "text", "hint", layout.hintText);

@@ -55,6 +55,8 @@ struct GameScreenLayout {
     std::string tapsPerSecondCaption = "taps per second";
     CanvasBox earningSpeed{{0.5f, 1}, {0.5f, 1}, {0, -288}, {700, 70}};
     std::string earningSpeedIcon = "coin";
+    // The notice that saving fails, above the hint.
+    CanvasBox saveNotice{{0.5f, 0}, {0.5f, 0}, {0, 136}, {960, 110}};
     // The hint over the lower part of the room.
     CanvasBox hint{{0.5f, 0}, {0.5f, 0}, {0, 60}, {560, 56}};
     std::string hintText = "Tap the house to earn coins";

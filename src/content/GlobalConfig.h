@@ -6,6 +6,7 @@
 #include "economy/CharacterSettings.h"
 #include "economy/CreaturesConfig.h"
 #include "economy/DropLootConfig.h"
+#include "economy/GoalsConfig.h"
 #include "economy/LevelsOrderConfig.h"
 #include "economy/PassiveEarningSettings.h"
 #include "economy/ReinvestmentSettings.h"
@@ -51,6 +52,7 @@ public:
     const Game::Logic::TapVisualization::TapVisualizationSettings& TapVisualizationSettings() const {
         return _tapVisualizationSettings;
     }
+    const Game::Logic::Goals::GoalsConfig& GoalsConfig() const { return _goalsConfig; }
     // The additional bonus, in percent, that each pet adds to a tap.
     float PetLevelBonusPercent() const { return _petLevelBonusPercent; }
 
@@ -72,6 +74,7 @@ private:
     Game::Logic::Reinvestment::ReinvestmentSettings _reinvestmentSettings;
     UI::Bonuses::BonusesViewSettings _bonusesViewSettings;
     Game::Logic::TapVisualization::TapVisualizationSettings _tapVisualizationSettings;
+    Game::Logic::Goals::GoalsConfig _goalsConfig;
     float _petLevelBonusPercent = 40;
 };
 

@@ -38,15 +38,7 @@ MainMenuParts MainMenuBuilder::Build(Engine::RectTransform* screens, const Theme
     ThemeWidgets::Label(safe, "Version", layout.version.box, layout.version.text, theme.type.small,
                         {palette.mutedOnDark.r, palette.mutedOnDark.g, palette.mutedOnDark.b, 0.7f});
 
-    Engine::RectTransform* notice = ThemeWidgets::Rect(safe, "Notice", layout.notice);
-    auto* noticeBack = notice->GetGameObject()->AddComponent<Engine::UI::Image>();
-    noticeBack->SetColor(palette.danger);
-    noticeBack->SetCornerRadius(theme.radii.medium);
-    noticeBack->SetRaycastTarget(false);
-    Engine::UI::Text* noticeText =
-        ThemeWidgets::Label(notice, "Text", CanvasBox{}, "", theme.type.body, palette.textOnDark);
-    noticeText->GetRectTransform()->Stretch();
-    notice->GetGameObject()->SetActive(false);
+    Engine::UI::Text* noticeText = ThemeWidgets::Notice(safe, "Notice", layout.notice, theme);
 
     Engine::UI::Image* panel = ThemeWidgets::Sheet(safe, "LoginScreen", layout.loginPanel, theme);
     Engine::RectTransform* panelRect = panel->GetRectTransform();
@@ -59,7 +51,7 @@ MainMenuParts MainMenuBuilder::Build(Engine::RectTransform* screens, const Theme
     view->SetLoginScreen(panelRect->GetGameObject());
     view->SetHideByLogin({start->GetGameObject(), footnote->GetGameObject()});
     view->SetLogHint(hint);
-    view->SetNotice(notice->GetGameObject(), noticeText);
+    view->SetNotice(noticeText->GetGameObject()->Parent(), noticeText);
     return {view, form};
 }
 

@@ -106,6 +106,20 @@ Engine::UI::Image* ThemeWidgets::Sheet(Engine::RectTransform* parent, std::strin
     return image;
 }
 
+Engine::UI::Text* ThemeWidgets::Notice(Engine::RectTransform* parent, std::string name, const CanvasBox& box,
+                                       const Theme& theme) {
+    Engine::RectTransform* notice = Rect(parent, std::move(name), box);
+    auto* back = notice->GetGameObject()->AddComponent<Engine::UI::Image>();
+    back->SetColor(theme.palette.danger);
+    back->SetCornerRadius(theme.radii.medium);
+    back->SetRaycastTarget(false);
+    Engine::UI::Text* text =
+        Label(notice, "Text", CanvasBox{}, "", theme.type.body, theme.palette.textOnDark);
+    text->GetRectTransform()->Stretch();
+    notice->GetGameObject()->SetActive(false);
+    return text;
+}
+
 Engine::UI::Image* ThemeWidgets::Card(Engine::RectTransform* rect, const Theme& theme) {
     Engine::UI::Image* image = GameScreenWidgets::Shape(rect, theme.palette.surfaceRaised, false);
     image->SetCornerRadius(theme.radii.medium);

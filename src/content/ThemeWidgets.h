@@ -81,6 +81,10 @@ public:
     static void Column(Engine::RectTransform* list, float spacing);
     // Cells of the list two a row, over `width`.
     static void Grid(Engine::RectTransform* list, float width, float cellHeight, float spacing);
+
+    // A hidden red box with a text over all of it, for what the player must be told; it lets taps through.
+    static Engine::UI::Text* Notice(Engine::RectTransform* parent, std::string name, const CanvasBox& box,
+                                    const Theme& theme);
 };
 
 }  // namespace Brisko::Content

@@ -22,6 +22,8 @@ struct StorageState {
     // Saves on quitting and on going to the background.
     std::array<Engine::Subscription, 2> lifecycleSaves;
     int actionDepth = 0;
+    bool saved = true;
+    Engine::Event<bool> onSaveStateChanged;
 };
 
 StorageState& State() {
@@ -39,6 +41,8 @@ void DataStorage::Initialize() {
     Engine::Runtime& runtime = Engine::Runtime::Current();
     state.lifecycleSaves = {runtime.OnQuit.Subscribe([] { SaveData(); }),
                             runtime.OnBackground.Subscribe([] { SaveData(); })};
+    // A store that could not be opened is reported from the start.
+    ReportSaveState();
 }
 
 void DataStorage::Dispose() {
@@ -55,10 +59,74 @@ Engine::Routine<> DataStorage::SavingCo(float interval) {
     }
 }
 
-void DataStorage::SaveData() {
+bool DataStorage::SaveData() {
     WriteDirtyRecords();
     // One commit per round: a killed process finds every record as it was at the end of some round.
     AppPrefs::Flush();
+    return ReportSaveState();
+}
+
+bool DataStorage::ReportSaveState() {
+    StorageState& state = State();
+    const bool saved = AppPrefs::Store().IsSaved();
+    if (saved != state.saved) {
+        state.saved = saved;
+        state.onSaveStateChanged.Invoke(saved);
+    }
+    return saved;
+}
+
+bool DataStorage::IsSaved() {
+    return State().saved;
+}
+
+Engine::Event<bool>& DataStorage::OnSaveStateChanged() {
+    return State().onSaveStateChanged;
+}
+
+namespace {
+
+std::string SavedAt(Engine::DateTime time) {
+    return time.ToString("yyyy-MM-dd HH:mm");
+}
+
+std::string RecoveryNotice(const Engine::StoreRecovery& recovery) {
+    using Outcome = Engine::StoreRecovery::Outcome;
+    const std::string from = SavedAt(recovery.restoredFrom);
+    const bool known = recovery.restoredFrom != Engine::DateTime::MinValue;
+    switch (recovery.outcome) {
+        case Outcome::Repaired:
+            return "Your saved game was damaged and has been repaired; nothing was lost.";
+        case Outcome::Salvaged:
+            return known
+                       ? "Your saved game was damaged; what was lost is back from the backup of " + from + "."
+                       : "Your saved game was damaged; some of it could not be restored.";
+        case Outcome::Restored:
+            return "Your saved game was damaged and was restored from the backup of " + from + ".";
+        case Outcome::LatestLost:
+            return known ? "Your latest progress could not be read; the game goes on from " + from + "."
+                         : "Your latest progress could not be read; the game goes on from the last save.";
+        case Outcome::Lost:
+            return "Your saved game was damaged and could not be restored; a new game has started.";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string DataStorage::Notice() {
+    const Engine::PreferenceStore* store = Engine::Runtime::Current().Prefs();
+    if (store == nullptr) {
+        return {};
+    }
+    std::string notice;
+    if (store->Recovery()) {
+        notice = RecoveryNotice(*store->Recovery());
+    }
+    if (!store->IsSaved()) {
+        notice += (notice.empty() ? "" : "\n") + std::string(CannotSaveNotice);
+    }
+    return notice;
 }
 
 void DataStorage::WriteDirtyRecords() {
@@ -82,6 +150,9 @@ DataStorage::Action::~Action() {
         WriteDirtyRecords();
     }
     _batch.reset();
+    if (State().actionDepth == 0) {
+        ReportSaveState();
+    }
 }
 
 void DataStorage::EraseData() {

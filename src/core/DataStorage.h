@@ -5,11 +5,13 @@
 
 #include "core/AppPrefs.h"
 #include "core/Data.h"
+#include "engine/base/Event.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/routine/Routine.h"
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -84,8 +86,19 @@ public:
     // Clears the whole store and the registry, keeping the wallet address and its private key.
     static void EraseData();
 
-    // One saving round: writes every dirty record and commits them together.
-    static void SaveData();
+    // One saving round: writes every dirty record and commits them together. Returns IsSaved().
+    static bool SaveData();
+
+    // Whether everything the game changed is on disk, as the last saving round or action left it. While it
+    // is not, every change stays in memory and each round tries again.
+    static bool IsSaved();
+    // Raised when saving starts or stops failing; the argument is IsSaved().
+    static Engine::Event<bool>& OnSaveStateChanged();
+    // What the player is told about the saved game: that the store was damaged and how it was healed (for
+    // the whole run), and that saving fails while it does; empty when there is nothing to tell.
+    static std::string Notice();
+    static constexpr const char* CannotSaveNotice =
+        "Your progress cannot be saved right now; the game keeps trying.";
 
     // One player action that changes several records (a purchase, a reinvestment, a reset): everything it
     // changes, records and single keys alike, is committed together when the outermost action ends, so a
@@ -119,6 +132,7 @@ private:
     static void Register(std::type_index type, std::shared_ptr<Data> record);
     static void Unregister(std::type_index type);
     static void WriteDirtyRecords();
+    static bool ReportSaveState();
     static Engine::Routine<> SavingCo(float interval);
 };
 

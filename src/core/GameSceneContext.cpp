@@ -5,6 +5,7 @@
 #include "core/Wallet.h"
 #include "economy/BoostsController.h"
 #include "economy/DropLootController.h"
+#include "economy/GoalsController.h"
 #include "economy/LevelProgressController.h"
 #include "economy/PassiveEarningController.h"
 #include "economy/ReinvestmentController.h"
@@ -47,6 +48,7 @@ void GameSceneContext::Start() {
     // Drone loot announces its rewards through the bonus pop-ups of the interface.
     DropLoot::DropLootController::Instance().Initialize(config.DropLootConfig(),
                                                         Brisko::UI::Bonuses::BonusVisualizer::Instance());
+    Goals::GoalsController::Instance().Initialize(config.GoalsConfig());
     TapVisualization::TapVisualizer::Instance().Initialize(config.TapsPerHoldPerSecond(),
                                                            config.TapVisualizationSettings());
     _initialized = true;
@@ -68,6 +70,7 @@ void GameSceneContext::OnDestroy() {
     Reinvestment::ReinvestmentController::Instance().Dispose();
     WelcomeBack::WelcomeBackBonusController::Instance().Dispose();
     DropLoot::DropLootController::Instance().Dispose();
+    Goals::GoalsController::Instance().Dispose();
     TapVisualization::TapVisualizer::Instance().Dispose();
 }
 

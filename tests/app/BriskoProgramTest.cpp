@@ -118,6 +118,43 @@ TEST(BriskoProgramTest, HeadlessBootReachesTheMainSceneAndPrintsTheBalances) {
     EXPECT_EQ(again.out.find("none (first run)"), std::string::npos) << again.out;
 }
 
+// A run whose quit save fails says so and ends with exit code 4: a data folder that cannot be made, and a
+// full disk (a file size limit, which binds every user, with the signal it raises ignored as a full disk
+// raises none).
+TEST(BriskoProgramTest, AQuitThatCannotSaveSaysSoAndFails) {
+    struct Case {
+        const char* name;
+        std::string prefix;  // shell commands before the program
+        const char* dataDir;
+    };
+    const Case cases[] = {
+        {"unusable data folder", "", "blocked/data"},
+        {"full disk", "trap '' XFSZ; ulimit -f 80;", "data"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        TempDir::WriteAll(dir / "blocked", "a file where the folder should be");
+        const std::string data = (dir.Path() / c.dataDir).string();
+        // A first run fills the store, so the limited one has progress to add to it.
+        ASSERT_EQ(
+            RunGame(dir, NoDisplay, "--headless --fixed-step --seconds 1 --data-dir '" + data + "'").exitCode,
+            std::string(c.dataDir) == "data" ? 0 : 4)
+            << c.name;
+        const std::string command = "sh -c \"" + c.prefix + " exec '" + BRISKO_GAME_PROGRAM +
+                                    "' --headless --fixed-step --seconds 60 --data-dir '" + data + "'\" >'" +
+                                    (dir / "out.txt").string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        const std::string out = ReadFile(dir / "out.txt");
+        ASSERT_TRUE(WIFEXITED(status)) << c.name << "\n" << out;
+        EXPECT_EQ(WEXITSTATUS(status), 4) << c.name << "\n" << out;
+        EXPECT_EQ(out.find("saved on quit\n"), std::string::npos) << c.name << "\n" << out;
+        EXPECT_NE(out.find("NOT saved on quit: "), std::string::npos) << c.name << "\n" << out;
+        EXPECT_NE(out.find("notice: Your progress cannot be saved right now;"), std::string::npos)
+            << c.name << "\n"
+            << out;
+    }
+}
+
 // The log holds what its level lets through (a release build starts at "warning": no debug lines, which may
 // carry server replies, addresses and the device identifier).
 TEST(BriskoProgramTest, TheLogLevelDecidesWhatTheLogHolds) {

@@ -8,10 +8,12 @@
 #include "content/HeadlessGame.h"
 #include "content/Look.h"
 #include "core/DataStorage.h"
+#include "core/StatisticData.h"
 #include "core/Wallet.h"
 #include "core/WalletData.h"
 #include "economy/DropLootController.h"
 #include "economy/GameRandom.h"
+#include "economy/GoalsController.h"
 #include "economy/LevelItem.h"
 #include "economy/LevelProgressController.h"
 #include "economy/PassiveEarningController.h"
@@ -222,6 +224,7 @@ struct ActionCase {
 // What `prepare` chose and `run` uses.
 Engine::UI::Button* g_chosen = nullptr;
 const PassiveEarning::InvestmentItem* g_investment = nullptr;
+std::string g_goal;
 
 template <class View>
 bool ChooseCell(Engine::UI::Button* opener, UI::Views::Popup popup, UI::Cells::BuySwitchCellState state) {
@@ -299,6 +302,18 @@ const std::vector<ActionCase>& Actions() {
              Engine::GameObject* pivot = Engine::GameObject::Create("Pivot");
              DropLoot::DropLootController::Instance().ReceiveLoot(pivot->GetTransform());
          }},
+        {"claim a goal",
+         [] {
+             Storage::DataStorage::Get<Statistics::StatisticData>()->SetTotalTaps(100000);
+             for (const auto& goal : Goals::GoalsController::Instance().Config().goals) {
+                 if (Goals::GoalsController::Instance().IsReady(goal)) {
+                     g_goal = goal.id;
+                     return true;
+                 }
+             }
+             return false;
+         },
+         [] { Goals::GoalsController::Instance().Claim(g_goal); }},
         {"reinvest", [] { return true; },
          [] { Reinvestment::ReinvestmentController::Instance().Reinvest(); }},
         {"start a new round", [] { return true; }, [] { Online::RoundReset::Run(); }},

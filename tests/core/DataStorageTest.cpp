@@ -1,5 +1,6 @@
 #include "GameTestSupport.h"
 
+#include "content/GameStore.h"
 #include "core/AppPrefs.h"
 #include "core/DataStorage.h"
 #include "core/SessionData.h"
@@ -7,6 +8,11 @@
 #include "core/WalletData.h"
 #include "economy/CreaturesData.h"
 #include "economy/DropLootData.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <vector>
 
 using namespace Brisko::Game::Logic;
 using Brisko::Game::Logic::Storage::AppPrefs;
@@ -289,4 +295,89 @@ TEST_F(DataStorageTest, InitializeRestartsTheSavingRoutine) {
     const size_t running = runtime->Routines().RunningCount();
     DataStorage::Initialize();
     EXPECT_EQ(runtime->Routines().RunningCount(), running);
+}
+
+// A saving round says whether everything is on disk, and the change is raised both ways: a data folder that
+// cannot be made fails every round (the changes wait in memory) until it can.
+TEST_F(DataStorageTest, SavingReportsWhetherEverythingIsOnDisk) {
+    Engine::Testing::TempDir::WriteAll(dir / "blocked", "a file where the folder should be");
+    runtime->SetPrefs(
+        std::shared_ptr<Engine::PreferenceStore>(Brisko::Content::OpenGameStore(dir / "blocked" / "data")));
+    std::vector<bool> changes;
+    DataStorage::OnSaveStateChanged().Add([&](bool saved) { changes.push_back(saved); });
+    DataStorage::Get<Currencies::WalletData>()->SetTapCoinsAmount(Engine::Decimal(42));
+    EXPECT_FALSE(DataStorage::SaveData());
+    EXPECT_FALSE(DataStorage::IsSaved());
+    EXPECT_EQ(DataStorage::Notice(), DataStorage::CannotSaveNotice);
+    EXPECT_FALSE(DataStorage::SaveData());
+    std::filesystem::remove(dir / "blocked");
+    EXPECT_TRUE(DataStorage::SaveData());
+    EXPECT_TRUE(DataStorage::Notice().empty());
+    EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+    EXPECT_EQ(Brisko::Content::OpenGameStore(dir / "blocked" / "data")->GetString("WalletData"),
+              R"({"_tapCoinsAmountStr":"42","_gemsAmountStr":""})");
+}
+
+// The next start after a damage tells the player what became of the saved game, and plays on with what was
+// salvaged or restored.
+TEST_F(DataStorageTest, TheNoticeTellsHowADamagedStoreWasHealed) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+        bool killed;  // the damage strikes the folder as a killed process left it
+        const char* notice;
+        int coins;
+    };
+    const Case cases[] = {
+        {"nothing wrong", [](const fs::path&) {}, false, "", 250},
+        {"a random header",
+         [](const fs::path& store) {
+             std::fstream file(store / "prefs.db", std::ios::in | std::ios::out | std::ios::binary);
+             file.write("not a database, not at all, no", 30);
+         },
+         false, "Your saved game was damaged and was restored from the backup of 2024-05-17 10:00.", 100},
+        {"0 bytes and no backup",
+         [](const fs::path& store) {
+             fs::resize_file(store / "prefs.db", 0);
+             fs::remove_all(store / "backups");
+         },
+         false, "Your saved game was damaged and could not be restored; a new game has started.", 0},
+        {"the write-ahead log removed", [](const fs::path& store) { fs::remove(store / "prefs.db-wal"); },
+         true,
+         "Your latest progress could not be read; the game goes on from 2024-05-17 10:00.",
+         100},
+    };
+    auto coins = [] { return DataStorage::Get<Currencies::WalletData>()->TapCoinsAmount(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Testing::TempDir store;
+        auto start = [&] {
+            runtime.reset();
+            runtime = std::make_unique<Engine::Runtime>();
+            runtime->SetPrefs(
+                std::shared_ptr<Engine::PreferenceStore>(Brisko::Content::OpenGameStore(store.Path())));
+        };
+        // 100 coins saved (and backed up) at 10:00, 250 at 10:30.
+        for (int amount : {100, 250}) {
+            now = Engine::DateTime(2024, 5, 17, 10, amount == 100 ? 0 : 30, 0);
+            start();
+            DataStorage::Get<Currencies::WalletData>()->SetTapCoinsAmount(Engine::Decimal(amount));
+            ASSERT_TRUE(DataStorage::SaveData());
+            Store().WaitForBackground();
+        }
+        if (c.killed) {
+            Engine::Testing::TempDir killed;
+            fs::copy(store.Path(), killed.Path(), fs::copy_options::recursive);
+            runtime.reset();
+            fs::remove_all(store.Path());
+            fs::copy(killed.Path(), store.Path(), fs::copy_options::recursive);
+        }
+        runtime.reset();
+        c.damage(store.Path());
+        now = Engine::DateTime(2024, 5, 17, 12, 0, 0);
+        start();
+        EXPECT_EQ(DataStorage::Notice(), c.notice);
+        EXPECT_EQ(coins(), Engine::Decimal(c.coins));
+    }
 }

@@ -1,8 +1,10 @@
-// The settings popup and the welcome-back receipt over the game screen, drawn through the real window backend
-// (SDL's offscreen driver) after a boot on the shipped data, the interface alone compared with its golden;
-// the settings also at the largest text size, kept for a person to look at.
+// The settings popup, the goals list and the welcome-back receipt over the game screen, drawn through the
+// real window backend (SDL's offscreen driver) after a boot on the shipped data, the interface alone compared
+// with its golden; the settings also at the largest text size, kept for a person to look at.
 #include "GameWindow.h"
+#include "core/DataStorage.h"
 #include "core/PlayerSettings.h"
+#include "core/StatisticData.h"
 #include "engine/base/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/UISystem.h"
@@ -55,6 +57,16 @@ TEST_F(ExtrasRenderTest, SettingsPopup) {
     PlayerSettings::Set(values);
     game.Steps(2);
     ASSERT_TRUE(game.Capture("settings-popup-150.png"));
+    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
+}
+
+// The goals list with one goal half done and one ready to claim.
+TEST_F(ExtrasRenderTest, GoalsList) {
+    Brisko::Game::Logic::Storage::DataStorage::Get<Brisko::Game::Logic::Statistics::StatisticData>()
+        ->SetTotalTaps(140);
+    view->GoalsButton()->Press();
+    game.Steps(60);
+    Check("goals-popup");
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
 }
 

@@ -4,6 +4,7 @@
 // <build>/artifacts/render/game-screen.png for a person to look at, and so are the invest, room and level
 // popups opened from their buttons; the interface alone is compared with its golden.
 #include "GameWindow.h"
+#include "content/GameStore.h"
 #include "core/Wallet.h"
 #include "economy/LevelItem.h"
 #include "economy/LevelProgressController.h"
@@ -98,6 +99,27 @@ TEST(GameScreenRenderTest, GameScreenOverTheRoom) {
     EXPECT_GT(Engine::Testing::ShareOf(*furnished, 0, 220, 6, 760, 4, Engine::Testing::SkyLike), 0.9f);
     EXPECT_GT(Engine::Testing::ShareOf(*furnished, 150, 420, 390, 620, 8, inRoom), 0.9f);
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
+}
+
+// A store that cannot save: the game screen says so over the room, kept for a person to look at.
+TEST(GameScreenRenderTest, GameScreenSaysWhenSavingFails) {
+    Engine::LogCapture log;
+    Engine::Testing::TempDir dir;
+    Engine::Testing::TempDir::WriteAll(dir / "blocked", "a file where the folder should be");
+    Engine::Testing::GameWindow game;
+    ASSERT_TRUE(game.Open());
+    game.runtime->SetPrefs(
+        std::shared_ptr<Engine::PreferenceStore>(Brisko::Content::OpenGameStore(dir / "blocked" / "data")));
+    game.Boot();
+    auto* view = game.ShowGameScreen();
+    ASSERT_NE(view, nullptr);
+    Engine::UI::Text* notice = view->SaveNotice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->GetGameObject()->ActiveInHierarchy());
+    const Engine::RectTransform* box =
+        notice->GetGameObject()->Parent()->GetComponent<Engine::RectTransform>();
+    EXPECT_LE(notice->BlockHeight(notice->Lines(box->GetRect().width).size()), box->GetRect().height);
+    ASSERT_TRUE(game.Capture("game-screen-cannot-save.png"));
 }
 
 // A welcome-back bonus still waiting after its sheet was closed: the green button over the top of the room

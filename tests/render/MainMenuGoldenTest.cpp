@@ -121,5 +121,34 @@ TEST_F(MainMenuGoldenTest, MainMenuTellsThePlayerTheSavedLoginCannotBeOpened) {
     EXPECT_FALSE(notice->ActiveInHierarchy());
 }
 
+// A damaged store restored from its backup: the main menu says what happened and from when the progress is.
+TEST_F(MainMenuGoldenTest, MainMenuTellsThePlayerTheDamagedStoreWasRestored) {
+    DateTime now(2024, 5, 17, 10, 0, 0);
+    DateTime::SetNowProvider([&now] { return now; });
+    Testing::TempDir dir;
+    {
+        auto store = Brisko::Content::OpenGameStore(dir.Path());
+        store->SetString("WalletData", R"({"_tapCoinsAmountStr":"100","_gemsAmountStr":""})");
+        store->Flush();
+        store->WaitForBackground();
+    }
+    Testing::TempDir::WriteAll(dir / "prefs.db", "not a database at all");
+    now = DateTime(2024, 5, 17, 12, 0, 0);
+    ASSERT_NO_FATAL_FAILURE(Show(Brisko::Content::OpenGameStore(dir.Path())));
+    DateTime::SetNowProvider(nullptr);
+
+    GameObject* notice = FindNamed(menu->GetGameObject(), "Notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->ActiveInHierarchy());
+    auto* text = FindNamed(notice, "Text")->GetComponent<UI::Text>();
+    EXPECT_EQ(text->GetText(),
+              "Your saved game was damaged and was restored from the backup of 2024-05-17 10:00.");
+    const RectTransform* box = notice->GetComponent<RectTransform>();
+    EXPECT_LE(text->BlockHeight(text->Lines(box->GetRect().width).size()), box->GetRect().height);
+    const auto artifacts = std::filesystem::path(BRISKO_BINARY_DIR) / "artifacts" / "render";
+    std::filesystem::create_directories(artifacts);
+    Draw()->WritePng(artifacts / "main-menu-store-restored.png");
+}
+
 }  // namespace
 }  // namespace Engine

@@ -226,7 +226,9 @@ TEST_F(SdlBackendTest, AFrameDrawnInItsDamagedAreasEqualsTheFrameDrawnWhole) {
     ASSERT_FALSE(damage.IsFull());
 
     const auto whole = backend->RenderToImage(after);
-    backend->RenderToImage(before);
+    // The first frame drawn in part makes the offscreen frame and draws all of it.
+    backend->RenderToImage(before, CompareFrames(after, before, surface));
+    EXPECT_EQ(backend->Stats().damagePixels, 540 * 960);
     const auto partial = backend->RenderToImage(after, damage);
     EXPECT_LT(backend->Stats().damagePixels, 540 * 960 / 10);
     ASSERT_EQ(partial->SizeInBytes(), whole->SizeInBytes());

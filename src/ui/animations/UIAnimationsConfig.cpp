@@ -40,6 +40,7 @@ void UIAnimationsConfig::PopupAnimationsSetup() {
         {Popup::WelcomeBack, ShowAnimation::SlideDown, HideAnimation::SlideUp},
         {Popup::Invest, ShowAnimation::SlideUp, HideAnimation::SlideDown},
         {Popup::Settings, ShowAnimation::SlideUp, HideAnimation::SlideDown},
+        {Popup::Goals, ShowAnimation::SlideUp, HideAnimation::SlideDown},
     };
     for (const Entry& entry : entries) {
         PopupAnimationsMap<Screen, Popup>::Add(entry.popup, Screen::Game,

@@ -1,8 +1,10 @@
 #include "ui/screens/GameScreenView.h"
 
+#include "core/DataStorage.h"
 #include "core/Helpers.h"
 #include "core/PlayerSettings.h"
 #include "core/Wallet.h"
+#include "economy/GoalsController.h"
 #include "economy/WelcomeBackBonusController.h"
 #include "engine/base/Log.h"
 #include "touch/GameTouchSpace.h"
@@ -67,9 +69,14 @@ void GameScreenView::OnEnable() {
     auto& welcomeBack = WelcomeBackBonusController::Instance();
     Subscribe(welcomeBack.OnTapCoinsChanged(), [this](Engine::Decimal v) { WelcomeBackCallback(v); });
     WelcomeBackCallback(welcomeBack.GetTapCoins());
+    Subscribe(Game::Logic::Storage::DataStorage::OnSaveStateChanged(),
+              [this](bool saved) { SaveStateChangedCallback(saved); });
+    SaveStateChangedCallback(Game::Logic::Storage::DataStorage::IsSaved());
     SubscribeButtons();
     // A new number notation shows at once.
     Subscribe(Game::Logic::Settings::PlayerSettings::OnChanged(), [this] { ShowBalances(); });
+    Subscribe(Game::Logic::Goals::GoalsController::Instance().OnClaimed(), [this] { ShowGoalsBadge(); });
+    ShowGoalsBadge();
 
     StopRoutine(_tapCoinsEarningSpeedUpdateCo);
     _tapCoinsEarningSpeedUpdateCo =
@@ -79,6 +86,12 @@ void GameScreenView::OnEnable() {
 void GameScreenView::Start() {
     ScreenView::Start();
     ShowBalances();
+}
+
+void GameScreenView::ShowGoalsBadge() {
+    if (Engine::GameObject* badge = _goalsBadge.Get()) {
+        badge->SetActive(Game::Logic::Goals::GoalsController::Instance().ReadyCount() > 0);
+    }
 }
 
 void GameScreenView::ShowBalances() {
@@ -102,9 +115,16 @@ void GameScreenView::OnDisable() {
     ScreenView::OnDisable();
 }
 
+void GameScreenView::SaveStateChangedCallback(bool saved) {
+    if (Engine::UI::Text* text = _saveNotice.Get()) {
+        text->SetText(Game::Logic::Storage::DataStorage::CannotSaveNotice);
+        text->GetGameObject()->Parent()->SetActive(!saved);
+    }
+}
+
 void GameScreenView::SubscribeButtons() {
     using Open = void (Views::UIMediator::*)();
-    const std::array<std::pair<const Engine::Ref<Engine::UI::Button>*, Open>, 10> buttons{{
+    const std::array<std::pair<const Engine::Ref<Engine::UI::Button>*, Open>, 11> buttons{{
         {&_roomButton, &Views::UIMediator::OpenRoomPopup},
         {&_shopButton, &Views::UIMediator::OpenShopPopup},
         {&_skinButton, &Views::UIMediator::OpenSkinsPopup},
@@ -115,6 +135,7 @@ void GameScreenView::SubscribeButtons() {
         {&_HscoreButton, &Views::UIMediator::OpenHScorePopup},
         {&_welcomeBackButton, &Views::UIMediator::OpenWelcomeBackPopup},
         {&_settingsButton, &Views::UIMediator::OpenSettingsPopup},
+        {&_goalsButton, &Views::UIMediator::OpenGoalsPopup},
     }};
     for (const auto& [ref, open] : buttons) {
         if (Engine::UI::Button* button = ref->Get()) {
@@ -178,6 +199,7 @@ Engine::Routine<> GameScreenView::TapCoinsEarningSpeedUpdateCo(float interval) {
         const Engine::Decimal previous = Wallet::TapCoins();
         const Engine::Decimal previousBonuses = Wallet::BonusTapCoinsReceived();
         co_await Engine::WaitForSeconds{interval};
+        ShowGoalsBadge();
         // One-off bonuses (a claimed welcome-back bonus, a drone's coins) are not a rate of earning.
         const Engine::Decimal bonuses = Wallet::BonusTapCoinsReceived() - previousBonuses;
         const Engine::Decimal speed = (Wallet::TapCoins() - previous - bonuses) / seconds;

@@ -6,6 +6,7 @@
 #include "engine/base/Decimal.h"
 #include "engine/base/Event.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -36,6 +37,11 @@ public:
     void SetInvestButton(Engine::UI::Button* button) { _investButton = button; }
     void SetHscoreButton(Engine::UI::Button* button) { _HscoreButton = button; }
     void SetSettingsButton(Engine::UI::Button* button) { _settingsButton = button; }
+    // Opens the goals; `badge` shows while a goal is ready to claim.
+    void SetGoalsButton(Engine::UI::Button* button, Engine::GameObject* badge) {
+        _goalsButton = button;
+        _goalsBadge = badge;
+    }
     // Shown while a welcome-back bonus waits, its label `format` with the amount for {0}; opens the sheet.
     void SetWelcomeBackButton(Engine::UI::Button* button, std::string format);
     void SetTapPerSecondLabel(Engine::UI::Text* label) { _tapPerSecondLabel = label; }
@@ -43,6 +49,8 @@ public:
     void SetTapCoinsLabel(Engine::UI::Text* label) { _tapCoinsLabel = label; }
     void SetGemsLabel(Engine::UI::Text* label) { _gemsLabel = label; }
     void SetGemsRuxoLabel(Engine::UI::Text* label) { _gemsRuxoLabel = label; }
+    // The box (the text's parent) that says saving fails, shown while it does.
+    void SetSaveNotice(Engine::UI::Text* text) { _saveNotice = text; }
 
     Engine::UI::Button* RoomButton() const { return _roomButton.Get(); }
     Engine::UI::Button* SkinButton() const { return _skinButton.Get(); }
@@ -53,12 +61,15 @@ public:
     Engine::UI::Button* InvestButton() const { return _investButton.Get(); }
     Engine::UI::Button* HscoreButton() const { return _HscoreButton.Get(); }
     Engine::UI::Button* SettingsButton() const { return _settingsButton.Get(); }
+    Engine::UI::Button* GoalsButton() const { return _goalsButton.Get(); }
+    Engine::GameObject* GoalsBadge() const { return _goalsBadge.Get(); }
     Engine::UI::Button* WelcomeBackButton() const { return _welcomeBackButton.Get(); }
     Engine::UI::Text* TapPerSecondLabel() const { return _tapPerSecondLabel.Get(); }
     Engine::UI::Text* TapCoinsEarningSpeedLabel() const { return _tapCoinsEarningSpeedLabel.Get(); }
     Engine::UI::Text* TapCoinsLabel() const { return _tapCoinsLabel.Get(); }
     Engine::UI::Text* GemsLabel() const { return _gemsLabel.Get(); }
     Engine::UI::Text* GemsRuxoLabel() const { return _gemsRuxoLabel.Get(); }
+    Engine::UI::Text* SaveNotice() const { return _saveNotice.Get(); }
     bool IsEarningSpeedRunning() const { return _tapCoinsEarningSpeedUpdateCo.IsRunning(); }
 
 protected:
@@ -73,8 +84,10 @@ private:
     void TapsPerSecondUpdateCallback(int tapsPerSecond);
     void TapBeganCallback();
     void TapEndedCallback();
+    void SaveStateChangedCallback(bool saved);
     void WelcomeBackCallback(Engine::Decimal amount);
     void ShowBalances();
+    void ShowGoalsBadge();
     // Each screen button opens its popup while the screen is enabled.
     void SubscribeButtons();
     Engine::Routine<> TapCoinsEarningSpeedUpdateCo(float interval);
@@ -91,6 +104,8 @@ private:
     Engine::Ref<Engine::UI::Button> _investButton;
     Engine::Ref<Engine::UI::Button> _HscoreButton;
     Engine::Ref<Engine::UI::Button> _settingsButton;
+    Engine::Ref<Engine::UI::Button> _goalsButton;
+    Engine::Ref<Engine::GameObject> _goalsBadge;
     Engine::Ref<Engine::UI::Button> _welcomeBackButton;
     std::string _welcomeBackFormat;
     Engine::Ref<Engine::UI::Text> _tapPerSecondLabel;
@@ -98,6 +113,7 @@ private:
     Engine::Ref<Engine::UI::Text> _tapCoinsLabel;
     Engine::Ref<Engine::UI::Text> _gemsLabel;
     Engine::Ref<Engine::UI::Text> _gemsRuxoLabel;
+    Engine::Ref<Engine::UI::Text> _saveNotice;
     Engine::RoutineHandle _tapCoinsEarningSpeedUpdateCo;
 };
 

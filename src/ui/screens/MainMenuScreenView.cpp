@@ -1,9 +1,13 @@
 #include "ui/screens/MainMenuScreenView.h"
 
+#include "core/DataStorage.h"
 #include "engine/base/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/views/UIMediator.h"
+
+#include <algorithm>
 
 namespace Brisko::UI::Screens {
 
@@ -23,6 +27,8 @@ void MainMenuScreenView::OnEnable() {
     }
     SetHideByLoginActive(true);
     ShowNotice(true);
+    Subscribe(Game::Logic::Storage::DataStorage::OnSaveStateChanged(),
+              [this](bool) { ShowNotice(_noticeShown); });
     if (Engine::GameObject* login = loginScreen.Get()) {
         login->SetActive(false);
     }
@@ -48,16 +54,28 @@ void MainMenuScreenView::SetHideByLoginActive(bool active) {
 }
 
 void MainMenuScreenView::ShowNotice(bool visible) {
+    _noticeShown = visible;
     Engine::GameObject* box = _notice.Get();
     if (box == nullptr) {
         return;
     }
     const Engine::PreferenceStore* store = Engine::Runtime::Current().Prefs();
-    const bool unreadable = store != nullptr && store->SecretsUnreadable();
-    if (Engine::UI::Text* text = _noticeText.Get()) {
-        text->SetText(unreadable ? SecretsUnreadableNotice : "");
+    std::string notice = Game::Logic::Storage::DataStorage::Notice();
+    if (store != nullptr && store->SecretsUnreadable()) {
+        notice += (notice.empty() ? "" : "\n") + std::string(SecretsUnreadableNotice);
     }
-    box->SetActive(visible && unreadable);
+    if (Engine::UI::Text* text = _noticeText.Get()) {
+        text->SetText(notice);
+        // Grows upwards for what does not fit the authored height (several notices at once).
+        if (auto* rect = box->GetComponent<Engine::RectTransform>()) {
+            if (_noticeHeight == 0) {
+                _noticeHeight = rect->SizeDelta().y;
+            }
+            const float needed = text->BlockHeight(text->Lines(rect->SizeDelta().x).size()) + NoticePadding;
+            rect->SetSizeDelta({rect->SizeDelta().x, std::max(_noticeHeight, needed)});
+        }
+    }
+    box->SetActive(visible && !notice.empty());
 }
 
 void MainMenuScreenView::openGameScene() {

@@ -19,6 +19,7 @@ public:
     static constexpr const char* LogInHint = "Log in with your Corvalo Multiverse account.";
     // Shown while the store holds sealed values it could not open (see PreferenceStore::SecretsUnreadable).
     static constexpr const char* SecretsUnreadableNotice = "your saved login and wallet could not be opened";
+    static constexpr float NoticePadding = 24;
 
     MainMenuScreenView() : ScreenView(true) {}
 
@@ -32,7 +33,8 @@ public:
     void SetLoginScreen(Engine::GameObject* node) { loginScreen = node; }
     void SetHideByLogin(std::vector<Engine::GameObject*> nodes);
     void SetLogHint(Engine::UI::Text* text) { txtLogHint = text; }
-    // The box that tells the player about the saved data (hidden while there is nothing to say).
+    // The box that tells the player about the saved data (hidden while there is nothing to say): how a
+    // damaged store was healed, that saving fails, that the sealed values could not be opened.
     void SetNotice(Engine::GameObject* box, Engine::UI::Text* text) {
         _notice = box;
         _noticeText = text;
@@ -55,6 +57,8 @@ private:
     Engine::Ref<Engine::UI::Text> txtLogHint;
     Engine::Ref<Engine::GameObject> _notice;
     Engine::Ref<Engine::UI::Text> _noticeText;
+    bool _noticeShown = false;
+    float _noticeHeight = 0;  // as authored
 };
 
 }  // namespace Brisko::UI::Screens

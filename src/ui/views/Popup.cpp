@@ -24,6 +24,8 @@ std::string EnumName(Popup popup) {
             return "HScore";
         case Popup::Settings:
             return "Settings";
+        case Popup::Goals:
+            return "Goals";
     }
     return std::to_string(static_cast<std::int32_t>(popup));
 }

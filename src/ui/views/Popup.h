@@ -17,6 +17,7 @@ enum class Popup : std::int32_t {
     Invest = 7,
     HScore = 8,
     Settings = 9,
+    Goals = 10,
 };
 
 // The value's name ("Shop"), or its number for a value without one.

@@ -58,6 +58,10 @@ public:
     }
 
     bool IsOpened(P popup) const { return _openedPopups.contains(popup); }
+    // The open popup (at most one is open at a time), or nullptr.
+    PopupView<S, P>* OpenedPopup() const {
+        return _openedPopups.empty() ? nullptr : _openedPopups.begin()->second;
+    }
 
     void OpenPopup(P popup, bool closeOtherPopups) {
         auto it = _registeredPopups.find(popup);

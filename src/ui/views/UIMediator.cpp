@@ -66,6 +66,10 @@ void UIMediator::OpenSettingsPopup() {
     OpenPopup(Popup::Settings);
 }
 
+void UIMediator::OpenGoalsPopup() {
+    OpenPopup(Popup::Goals);
+}
+
 void UIMediator::OpenPopup(Popup popup) {
     _popupManager->OpenPopup(popup, true);
 }

@@ -33,6 +33,7 @@ public:
     void OpenInvestPopup();
     void OpenHScorePopup();
     void OpenSettingsPopup();
+    void OpenGoalsPopup();
 
 private:
     void OpenPopup(Popup popup);

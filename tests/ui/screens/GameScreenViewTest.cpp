@@ -1,5 +1,6 @@
 #include "economy/EconomyTestSupport.h"
 
+#include "content/GameStore.h"
 #include "core/DataStorage.h"
 #include "core/Helpers.h"
 #include "core/StatisticData.h"
@@ -421,3 +422,20 @@ TEST_F(GameScreenViewTest, HeaderAndFooterMakeRoomForTheInsets) {
 }
 
 }  // namespace
+
+// While saving fails the game screen says so, above the room; once a saving round works again it goes.
+TEST_F(GameScreenViewTest, ANoticeShowsWhileSavingFails) {
+    Engine::Testing::TempDir::WriteAll(dir / "blocked", "a file where the folder should be");
+    runtime->SetPrefs(
+        std::shared_ptr<Engine::PreferenceStore>(Content::OpenGameStore(dir / "blocked" / "data")));
+    Boot();
+    GameScreenView* view = Enter();
+    Run(3);
+    Engine::UI::Text* notice = view->SaveNotice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->GetGameObject()->ActiveInHierarchy());
+    EXPECT_EQ(notice->GetText(), Game::Logic::Storage::DataStorage::CannotSaveNotice);
+    std::filesystem::remove(dir / "blocked");
+    Run(3);
+    EXPECT_FALSE(notice->GetGameObject()->ActiveInHierarchy());
+}

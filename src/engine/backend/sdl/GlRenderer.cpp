@@ -230,6 +230,20 @@ void GlRenderer::EvictUnused() {
     }
 }
 
+namespace {
+
+// Fills the array buffer with this frame's data, growing it (to twice the need) when it is too small.
+void UploadStream(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (bytes > capacity) {
+        capacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+}  // namespace
+
 bool GlRenderer::EnsureSceneTarget(int width, int height) {
     if (_sceneUnavailable) {
         return false;
@@ -285,7 +299,9 @@ void GlRenderer::Render(const RenderList& frame, int width, int height, const Fr
     width = std::max(width, 1);
     height = std::max(height, 1);
     const Rect surface(0, 0, static_cast<float>(width), static_cast<float>(height));
-    const bool kept = EnsureSceneTarget(width, height);
+    // Frames drawn whole go straight to the window until the first frame drawn in part needs the offscreen
+    // frame: making it (and the copy to the window) costs llvmpipe about 50 ms, which the start need not pay.
+    const bool kept = (_sceneFramebuffer != 0 || !damage.IsFull()) && EnsureSceneTarget(width, height);
     // Areas to draw anew; the offscreen frame keeps the rest from the frames before.
     std::vector<Rect> areas;
     if (!kept || damage.IsFull()) {
@@ -377,13 +393,8 @@ bool GlRenderer::Prepare3D(const RenderList& frame) {
     if (_instances.empty()) {
         return false;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    const size_t bytes = _instances.size() * sizeof(Instance);
-    if (bytes > _instanceBufferBytes) {
-        _instanceBufferBytes = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceBufferBytes), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _instances.data());
+    UploadStream(_instanceBuffer, _instanceBufferBytes, _instances.data(),
+                 _instances.size() * sizeof(Instance));
     return true;
 }
 
@@ -642,13 +653,7 @@ bool GlRenderer::PrepareUi(const RenderList& frame, size_t firstItem, const std:
     if (_vertices.empty()) {
         return false;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, _uiVertexBuffer);
-    const size_t bytes = _vertices.size() * sizeof(UiVertex);
-    if (bytes > _uiBufferBytes) {
-        _uiBufferBytes = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_uiBufferBytes), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _vertices.data());
+    UploadStream(_uiVertexBuffer, _uiBufferBytes, _vertices.data(), _vertices.size() * sizeof(UiVertex));
     return true;
 }
 

@@ -5,11 +5,12 @@
 // - 2D: every item becomes quads in one vertex array uploaded once per frame; one program draws rounded
 //   rectangles with borders (signed distance), their soft shadows, images and text. Clipping is done in the
 //   fragment shader, so a new draw call is needed only when the picture or the glyph atlas changes.
-// Frames are drawn into an offscreen frame (a framebuffer object) that keeps its pixels, and only the damaged
-// areas of a frame are drawn anew, with the scissor (quads wholly outside them are left out), before the
-// offscreen frame is copied to the window. GPU copies of meshes and images are made on first use and
-// refreshed when an image's revision changes; after a context loss, OnContextLost() forgets every GL name and
-// everything is re-created from the CPU data, the next frame drawn whole.
+// From the first frame drawn in part on, frames are drawn into an offscreen frame (a framebuffer object)
+// that keeps its pixels, and only the damaged areas of a frame are drawn anew, with the scissor (quads wholly
+// outside them are left out), before the offscreen frame is copied to the window. GPU copies of meshes and
+// images are made on first use and refreshed when an image's revision changes; after a context loss,
+// OnContextLost() forgets every GL name and everything is re-created from the CPU data, the next frame drawn
+// whole.
 
 #include "engine/backend/sdl/GlProgram.h"
 #include "engine/render/FrameDamage.h"
