@@ -96,10 +96,10 @@ void BM_SavingRound3000BoostsOneChanged(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         ++round;
-        // One boost changes (its end moves, as an extended boost's does); its controller marks the record.
-        held[static_cast<size_t>(round * 7919 % HeldBoosts)]->SetEndDateTime(
-            Engine::DateTime(2026, 12, 24, round % 24, round % 60, 0));
-        boosts->SetDirty(true);
+        // One boost changes (its end moves, as an extended boost's does) and its controller tells the record.
+        const auto& changed = held[static_cast<size_t>(round * 7919 % HeldBoosts)];
+        changed->SetEndDateTime(Engine::DateTime(2026, 12, 24, round % 24, round % 60, 0));
+        boosts->BoostChanged(changed.get());
         DataStorage::SaveData();
     }
     state.counters["boosts"] = HeldBoosts;

@@ -15,7 +15,7 @@ struct LoginLayout {
     static constexpr std::string_view File = "ui/login.json";
 
     float cardWidth = 860;
-    float cardHeight = 960;
+    float cardHeight = 1120;
     float cardRadius = 40;
     // Distance from a card's top edge to its first row, and between rows.
     float cardTop = 96;

@@ -2,6 +2,8 @@
 
 #include "content/CanvasBuilder.h"
 #include "content/LoginLayout.h"
+#include "content/Theme.h"
+#include "content/ThemeWidgets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
 #include "engine/ui/Button.h"
@@ -58,16 +60,25 @@ Text* AddLabel(RectTransform* rect, const std::string& text, float size, Color c
 Button* MakeButton(const LoginLayout& look, RectTransform* parent, const char* name, Vector2 anchor,
                    Vector2 position, Vector2 size, const std::string& label, bool filled,
                    std::function<void()> onClick) {
+    if (filled) {
+        // The theme's chunky button: a lip, a gloss and a bold label.
+        const Theme& theme = Theme::Current();
+        Button* button =
+            ThemeWidgets::Button(parent, name, {anchor, {0.5f, 0.5f}, position, size}, label, theme,
+                                 look.action, theme.palette.primaryEdge, {look.buttonSize, true});
+        button->OnClick.Add(std::move(onClick));
+        return button;
+    }
     RectTransform* rect = Place(Engine::UI::CreateRect(name, parent), anchor, position, size);
     Engine::UI::Image* background = rect->GetGameObject()->AddComponent<Engine::UI::Image>();
-    background->SetColor(filled ? look.action : Color(0, 0, 0, 0));
+    background->SetColor(Color(0, 0, 0, 0));
     background->SetCornerRadius(size.y / 2);
     Button* button = rect->GetGameObject()->AddComponent<Button>();
     rect->GetGameObject()->AddComponent<Game::Logic::Sound::ButtonClickSound>();
     button->SetTargetImage(background);
     RectTransform* labelRect = Engine::UI::CreateRect("Label", rect);
     Stretch(labelRect);
-    button->SetLabel(AddLabel(labelRect, label, look.buttonSize, filled ? look.actionText : look.link));
+    button->SetLabel(AddLabel(labelRect, label, look.buttonSize, look.link));
     button->OnClick.Add(std::move(onClick));
     return button;
 }
@@ -85,7 +96,8 @@ public:
         background->SetCornerRadius(look.cardRadius);
         RectTransform* titleRect = Place(Engine::UI::CreateRect("Title", _rect), {0.5f, 1},
                                          {0, -look.cardTop / 2}, {look.rowWidth, look.titleSize * 1.5f});
-        AddLabel(titleRect, title, look.titleSize, look.text, TextAnchor::MiddleLeft);
+        AddLabel(titleRect, title, look.titleSize, look.text, TextAnchor::MiddleLeft)
+            ->SetFontStyle(Engine::UI::FontStyle::Bold);
         _rect->GetGameObject()->SetActive(active);
     }
 
@@ -245,9 +257,15 @@ Login* LoginPrefab::BuildForm(RectTransform* area, Text* loginHint) {
 
     Card pAddress(look, area, "pAddress", "Your wallet", false);
     v.pAddress = pAddress.Object();
-    // A caption and the value, which breaks over two lines: the whole key must be readable.
+    // A caption and the value in the mono font, in groups that wrap between them: the whole key must be
+    // readable, character by character; a sentence under it says what it is.
     v.txtAddress = pAddress.AddText("txtAddress", look.walletSize * 3.6f, look.walletSize);
     v.txtPK = pAddress.AddText("txtPK", look.walletSize * 3.6f, look.walletSize);
+    for (const Engine::Ref<Text>& value : {v.txtAddress, v.txtPK}) {
+        value->SetFontStyle(Engine::UI::FontStyle::Mono);
+        value->SetAlignment(TextAnchor::MiddleLeft);
+    }
+    pAddress.AddText("txtKeyNote", look.hintSize * 3.6f, look.hintSize)->SetText(Login::KeyNote);
     v.btnRevealPK = pAddress.AddButton(
         "btnRevealPK", Login::RevealLabel, [login] { login->revealPK(); }, false);
     pAddress.AddButtonPair(

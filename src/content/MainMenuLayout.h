@@ -26,10 +26,10 @@ struct MainMenuLayout {
     MainMenuTextElement version{"v0.1 · Corvalo Multiverse", {{0.5f, 0}, {0.5f, 0}, {0, 140}, {1000, 40}}};
     // Above the start button: what went wrong with the saved data, when something did.
     CanvasBox notice{{0.5f, 0}, {0.5f, 0}, {0, 650}, {960, 110}};
-    CanvasBox loginPanel{{0.5f, 0}, {0.5f, 0}, {0, 200}, {960, 1190}};
+    CanvasBox loginPanel{{0.5f, 0}, {0.5f, 0}, {0, 120}, {960, 1350}};
     // Inside the panel: the hint line at its top and the form below it.
     CanvasBox loginHint{{0.5f, 1}, {0.5f, 1}, {0, -48}, {860, 130}};
-    CanvasBox loginForm{{0.5f, 0}, {0.5f, 0}, {0, 48}, {860, 960}};
+    CanvasBox loginForm{{0.5f, 0}, {0.5f, 0}, {0, 48}, {860, 1120}};
 
     static MainMenuLayout Load(std::string_view file = File);
 };

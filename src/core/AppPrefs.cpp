@@ -1,5 +1,6 @@
 #include "core/AppPrefs.h"
 
+#include "core/EntryRows.h"
 #include "engine/base/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Runtime.h"
@@ -30,6 +31,9 @@ bool AppPrefs::Load(Data& record, std::string_view key) {
             return false;
         }
         record.ReadJson(json);
+        if (auto* rows = dynamic_cast<KeepsRows*>(&record)) {
+            rows->ReadRows(Store(), key);
+        }
         return true;
     } catch (const std::exception& e) {
         Engine::Log::Error(e.what());
@@ -45,7 +49,11 @@ std::string AppPrefs::ToJsonText(const Data& record) {
 }
 
 void AppPrefs::Write(std::string_view key, const Data& record) {
-    Store().SetString(key, ToJsonText(record));
+    Engine::PreferenceStore& store = Store();
+    store.SetString(key, ToJsonText(record));
+    if (const auto* rows = dynamic_cast<const KeepsRows*>(&record)) {
+        rows->WriteRows(store, key);
+    }
 }
 
 void AppPrefs::Save(std::string_view key, const Data& record) {
@@ -57,6 +65,10 @@ void AppPrefs::Remove(std::string_view key) {
     Engine::PreferenceStore& store = Store();
     if (store.HasKey(key)) {
         store.DeleteKey(key);
+        // With the rows the record keeps beside its text.
+        for (const std::string& row : store.KeysWithPrefix(std::string(key) + "/")) {
+            store.DeleteKey(row);
+        }
         store.Flush();
     }
 }

@@ -1,7 +1,10 @@
 #pragma once
-// Every boost the player holds, in the order they were granted.
+// Every boost the player holds, in the order they were granted. Each entry is a row of its own beside the
+// record ("BoostsData/<id>"), so that a saving round writes only the entries that changed; saves of earlier
+// versions, which hold the list in the record's text, move to rows at the next write.
 
 #include "core/Data.h"
+#include "core/EntryRows.h"
 #include "economy/BoostInfo.h"
 
 #include <memory>
@@ -9,7 +12,7 @@
 
 namespace Brisko::Game::Logic::Boosts {
 
-class BoostsData : public Storage::Data {
+class BoostsData : public Storage::Data, public Storage::KeepsRows {
 public:
     static constexpr const char* StoreKey = "BoostsData";
 
@@ -26,9 +29,15 @@ public:
     std::string_view TypeName() const override { return StoreKey; }
     void WriteJson(Storage::Json& json) const override;
     void ReadJson(const Storage::Json& json) override;
+    void WriteRows(Engine::PreferenceStore& store, std::string_view key) const override;
+    void ReadRows(const Engine::PreferenceStore& store, std::string_view key) override;
 
 private:
+    static void WriteEntry(const BoostInfo& boost, Storage::Json& entry);
+    static std::shared_ptr<BoostInfo> ReadEntry(const Storage::Json& entry);
+
     std::vector<std::shared_ptr<BoostInfo>> _boosts;
+    Storage::EntryRows<BoostInfo> _rows;
 };
 
 }  // namespace Brisko::Game::Logic::Boosts

@@ -7,6 +7,7 @@
 #include "online/ReplyGrammar.h"
 
 #include <optional>
+#include <string_view>
 
 namespace Brisko::Game::Logic::Online {
 
@@ -19,6 +20,9 @@ struct BalanceRead {
 
 class BalanceReader {
 public:
+    // What the player is told when the balances could not be read.
+    static constexpr std::string_view UnreadText = "Your token balance could not be read.\nPlease try again!";
+
     static Engine::Routine<BalanceRead> ReadCo();
 };
 

@@ -9,6 +9,7 @@
 #include "engine/runtime/Backend.h"
 #include "engine/runtime/Runtime.h"
 #include "online/AccountWallet.h"
+#include "online/BalanceReader.h"
 #include "online/GameServer.h"
 #include "online/OnlinePrefs.h"
 #include "online/OnlineSettings.h"
@@ -40,7 +41,6 @@ constexpr std::string_view NotBound =
 
 // How often the balances are asked for before the player is told they could not be read.
 constexpr int BalanceAttempts = 3;
-constexpr std::string_view BalanceUnread = "Your token balance could not be read.\nPlease try again!";
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -533,7 +533,7 @@ Engine::Routine<> LoginFlow::checkWalletAmountCo() {
         }
         Engine::Log::Debug("Start---------------------7");
         if (attempt == BalanceAttempts) {
-            SetHint(LoginHint::Login, std::string(BalanceUnread));
+            SetHint(LoginHint::Login, std::string(BalanceReader::UnreadText));
             co_return;
         }
         co_await Engine::WaitForSeconds{StepSeconds * attempt};

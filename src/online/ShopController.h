@@ -16,6 +16,7 @@
 #include "core/PlainSingleton.h"
 #include "engine/base/Event.h"
 #include "engine/routine/Routine.h"
+#include "online/BalanceReader.h"
 #include "online/PendingPurchase.h"
 #include "online/ShopConfig.h"
 #include "online/ShopItemData.h"
@@ -65,8 +66,7 @@ public:
     static constexpr std::string_view AlreadyRunningText = "This purchase is already running!";
     static constexpr std::string_view WaitingText =
         "Your payment is waiting for confirmation.\nCheck again in a moment!";
-    static constexpr std::string_view BalanceUnreadText =
-        "Your token balance could not be read.\nPlease try again!";
+    static constexpr std::string_view BalanceUnreadText = Online::BalanceReader::UnreadText;
     static constexpr std::string_view NotSentText = "The payment could not be sent!\nPlease try again later.";
     static constexpr std::string_view NotForSaleText = "This item cannot be bought at the moment.";
 

@@ -96,7 +96,11 @@ Engine::Routine<> ChurnCo(int reportFd) {
     auto creatures = DataStorage::Get<Creatures::CreaturesData>();
     auto drops = DataStorage::Get<DropLoot::DropLootData>();
     Report(reportFd, 1);
-    for (;;) {
+    for (int frame = 1;; ++frame) {
+        // Three saving rounds of eight frames have run: what they wrote is on disk.
+        if (frame == 25) {
+            Report(reportFd, 2);
+        }
         Currencies::Wallet::AddTapCoins(Engine::Decimal(1));
         const long long coins = wallet->TapCoinsAmount().ToInt64();
         statistics->SetTotalTaps(static_cast<uint64_t>(coins));
@@ -212,6 +216,11 @@ TEST(KillTest, RandomKillsNeverCorruptTheStore) {
         } else {
             if (NextReport(child.readFd, 10000) == 1) {
                 ++killsWhilePlaying;
+            }
+            // The last child plays past a few saving rounds, so the check of progress below does not
+            // depend on how fast a loaded machine runs the earlier ones.
+            if (i == Kills - 1) {
+                ASSERT_EQ(NextReport(child.readFd, 20000), 2);
             }
             std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
         }

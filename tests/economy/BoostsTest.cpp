@@ -101,3 +101,78 @@ TEST_F(BoostsTest, PetBoostGivesTheFirstPetAndScalesWithPets) {
     BoostsController::Instance().ActivateBoost(*BoostConfig("Pet"));
     EXPECT_EQ(Touch::TouchEarningController::Instance().GetTapCoinsPerTap(), Decimal::Parse("1.1"));
 }
+
+// Each boost is a row of its own beside the record, so a saving round writes only what changed: a granted
+// boost adds its row, an extended one rewrites its own, an ended one deletes its own. The next start reads
+// the list back in its order.
+TEST_F(BoostsTest, EachBoostIsARowOfItsOwnKeptInGrantOrder) {
+    Boot();
+    auto& boosts = BoostsController::Instance();
+    boosts.ActivateBoost(*BoostConfig("TapX2", "TimeLimit", 1));
+    boosts.ActivateBoost(*BoostConfig("TouchHold", "TimeLimit", 3));
+    boosts.ActivateBoost(*BoostConfig("TapX30"));
+    Run(3);
+    EXPECT_EQ(Store().GetString("BoostsData"), R"({"_boosts":[]})");
+    const std::vector<std::string> rows{"BoostsData/00000001", "BoostsData/00000002", "BoostsData/00000003"};
+    ASSERT_EQ(Store().KeysWithPrefix("BoostsData/"), rows);
+    const std::optional<std::string> holdRow = Store().GetString(rows[1]);
+    EXPECT_EQ(
+        holdRow,
+        R"({"_boostType":)" + std::to_string(static_cast<int>(BoostType::TouchHold)) +
+            R"(,"_durationType":1,"_durationHours":3.0,"_endDateTime":"20240517150000","_hasStarted":true})");
+
+    ASSERT_TRUE(boosts.ExtendBoost(*BoostConfig("TapX2", "TimeLimit", 1)));
+    boosts.DeactivateBoost(*BoostConfig("TapX30"));
+    boosts.ActivateBoost(*BoostConfig("InvestmentsX30"));
+    Run(3);
+    EXPECT_EQ(Store().KeysWithPrefix("BoostsData/"),
+              (std::vector<std::string>{rows[0], rows[1], "BoostsData/00000004"}));
+    EXPECT_NE(Store().GetString(rows[0])->find(R"("_endDateTime":"20240517140000")"), std::string::npos);
+    EXPECT_EQ(Store().GetString(rows[1]), holdRow);
+
+    KillAndReopen(60);
+    Boot();
+    const auto held = Record()->Boosts();
+    ASSERT_EQ(held.size(), 3u);
+    EXPECT_EQ(held[0]->BoostType(), BoostType::TapX2);
+    EXPECT_EQ(held[0]->EndDateTimeText(), "20240517140000");
+    EXPECT_EQ(held[1]->BoostType(), BoostType::TouchHold);
+    EXPECT_EQ(held[2]->BoostType(), BoostType::InvestmentsX30);
+    // Ids go on after the highest stored one.
+    BoostsController::Instance().ActivateBoost(*BoostConfig("TapX30"));
+    Run(3);
+    EXPECT_EQ(Store().KeysWithPrefix("BoostsData/").back(), "BoostsData/00000005");
+}
+
+// A save of an earlier version holds the list in the record's text: it is read as it is, and the next round
+// moves it to rows in one commit, so a kill at any moment finds it in one place or the other. A row that
+// cannot be read is logged, dropped and deleted; the others are kept.
+TEST_F(BoostsTest, AListInTheTextMovesToRowsAndABadRowIsDropped) {
+    const std::string entry =
+        R"({"_boostType":%d,"_durationType":1,"_durationHours":2.0,"_endDateTime":"20240517130000","_hasStarted":true})";
+    auto Entry = [&](BoostType type) {
+        std::string text = entry;
+        return text.replace(text.find("%d"), 2, std::to_string(static_cast<int>(type)));
+    };
+    Store().SetString("BoostsData",
+                      "{\"_boosts\":[" + Entry(BoostType::TapX2) + "," + Entry(BoostType::TouchHold) + "]}");
+    Store().Flush();
+    Boot();
+    EXPECT_EQ(Record()->Boosts().size(), 2u);
+    Run(3);
+    EXPECT_EQ(Store().GetString("BoostsData"), R"({"_boosts":[]})");
+    EXPECT_EQ(Store().GetString("BoostsData/00000001"), Entry(BoostType::TapX2));
+    EXPECT_EQ(Store().GetString("BoostsData/00000002"), Entry(BoostType::TouchHold));
+
+    Store().SetString("BoostsData/00000003", "xx");
+    Store().Flush();
+    KillAndReopen(60);
+    Boot();
+    EXPECT_TRUE(log.ContainsText("AppPrefs: BoostsData/00000003: not a stored entry; it is dropped"));
+    ASSERT_EQ(Record()->Boosts().size(), 2u);
+    EXPECT_EQ(Record()->Boosts()[1]->BoostType(), BoostType::TouchHold);
+    EXPECT_TRUE(BoostsController::Instance().IsBoostActive(BoostType::TouchHold));
+    Run(3);
+    EXPECT_FALSE(Store().HasKey("BoostsData/00000003"));
+    EXPECT_EQ(Store().KeysWithPrefix("BoostsData/").size(), 2u);
+}

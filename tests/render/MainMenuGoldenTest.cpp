@@ -14,11 +14,14 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "render/GoldenImage.h"
+#include "ui/screens/Login.h"
 #include "ui/screens/MainMenuScreenView.h"
 #include "ui/views/ScreenNavigator.h"
 #include "ui/views/UIMediator.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace Engine {
 namespace {
@@ -119,6 +122,52 @@ TEST_F(MainMenuGoldenTest, MainMenuTellsThePlayerTheSavedLoginCannotBeOpened) {
     menu->StartGameButton()->Press();
     runtime->RunFrames(2, 1.0 / 60.0);
     EXPECT_FALSE(notice->ActiveInHierarchy());
+}
+
+// The wallet panel with an address and a key: both in the mono font in groups of four that wrap between
+// groups, inside their boxes, with the sentence on what the key is (kept as login-wallet.png).
+TEST_F(MainMenuGoldenTest, WalletPanelShowsTheAddressAndKeyInWholeGroups) {
+    ASSERT_NO_FATAL_FAILURE(Show());
+    menu->StartGameButton()->Press();
+    runtime->RunFrames(2, 1.0 / 60.0);
+    auto* login = menu->GetGameObject()->GetComponentInChildren<Brisko::UI::Screens::Login>();
+    ASSERT_NE(login, nullptr);
+    const Brisko::UI::Screens::Login::Parts& parts = login->GetParts();
+    for (GameObject* other :
+         {parts.pLogin.Get(), parts.pImport.Get(), parts.pReg.Get(), parts.pVerify.Get()}) {
+        other->SetActive(false);
+    }
+    parts.pAddress->SetActive(true);
+    using Brisko::UI::Screens::Login;
+    parts.txtAddress->SetText(Login::Grouped("Address:\nzrv1qw508d6qejxtdg4y5r3zarvary0c5xw7kxpjzsx"));
+    parts.txtPK->SetText(
+        Login::Grouped("Private Key:\n9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60"));
+    runtime->RunFrames(2, 1.0 / 60.0);
+    for (UI::Text* text : {parts.txtAddress.Get(), parts.txtPK.Get()}) {
+        EXPECT_EQ(text->GetFontStyle(), UI::FontStyle::Mono);
+        const Rect box = text->GetRectTransform()->GetRect();
+        const std::vector<std::string>& lines = text->Lines(box.width);
+        EXPECT_LE(text->BlockHeight(lines.size()), box.height) << text->GetText();
+        ASSERT_GE(lines.size(), 2u);
+        // After the caption, every line holds whole groups of four (the last group may be shorter).
+        for (size_t i = 1; i + 1 < lines.size(); ++i) {
+            std::istringstream words(lines[i]);
+            for (std::string group; words >> group;) {
+                EXPECT_EQ(group.size(), 4u) << lines[i];
+            }
+        }
+    }
+    // The sentence on the key, whole inside its box.
+    bool note = false;
+    for (UI::Text* text : parts.pAddress->GetComponentsInChildren<UI::Text>()) {
+        if (text->GetText() == Login::KeyNote) {
+            note = true;
+            const Rect box = text->GetRectTransform()->GetRect();
+            EXPECT_LE(text->BlockHeight(text->Lines(box.width).size()), box.height);
+        }
+    }
+    EXPECT_TRUE(note);
+    Draw()->WritePng(std::filesystem::path(BRISKO_BINARY_DIR) / "artifacts" / "render" / "login-wallet.png");
 }
 
 // A damaged store restored from its backup: the main menu says what happened and from when the progress is.

@@ -47,6 +47,7 @@ public:
 
     static constexpr std::string_view RegularPath = "fonts/DejaVuSans.ttf";
     static constexpr std::string_view BoldPath = "fonts/DejaVuSans-Bold.ttf";
+    static constexpr std::string_view MonoPath = "fonts/DejaVuSansMono.ttf";
 
     ~Font();
     Font(const Font&) = delete;

@@ -16,8 +16,8 @@ namespace {
 
 // One attempt per style and runtime: a missing font file is reported once, not every frame.
 struct FontCache {
-    std::shared_ptr<Font> fonts[2];
-    bool tried[2] = {false, false};
+    std::shared_ptr<Font> fonts[3];
+    bool tried[3] = {false, false, false};
 };
 
 // Lines a hair wider than the available width still fit (measuring the parts of a line may differ from
@@ -57,10 +57,11 @@ float Text::TextScale() {
 
 Font* Text::GetFont() const {
     auto& cache = RuntimeLocal<FontCache>();
-    const int index = _fontStyle == FontStyle::Bold ? 1 : 0;
+    constexpr std::string_view Paths[] = {Font::RegularPath, Font::BoldPath, Font::MonoPath};
+    const auto index = static_cast<size_t>(_fontStyle);
     if (!cache.tried[index]) {
         cache.tried[index] = true;
-        const std::string_view path = index == 1 ? Font::BoldPath : Font::RegularPath;
+        const std::string_view path = Paths[index];
         cache.fonts[index] = Font::Shared(path);
         if (!cache.fonts[index]) {
             Log::ErrorFormat("Text: the font {0} cannot be loaded; labels in it stay empty", path);

@@ -20,7 +20,8 @@ class Font;
 
 namespace Engine::UI {
 
-enum class FontStyle { Regular, Bold };
+// Mono: every character as wide as the next, for keys and addresses read character by character.
+enum class FontStyle { Regular, Bold, Mono };
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 

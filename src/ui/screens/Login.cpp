@@ -1,5 +1,6 @@
 #include "ui/screens/Login.h"
 
+#include "engine/render/Utf8.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -134,9 +135,29 @@ void Login::ShowInteractable(Button button, bool interactable) {
     }
 }
 
+std::string Login::Grouped(std::string_view text) {
+    const size_t newline = text.find('\n');
+    if (newline == std::string_view::npos) {
+        return std::string(text);
+    }
+    std::string out(text.substr(0, newline + 1));
+    const std::string_view value = text.substr(newline + 1);
+    size_t offset = 0;
+    for (int count = 0; offset < value.size(); ++count) {
+        if (count > 0 && count % 4 == 0) {
+            out += ' ';
+        }
+        const size_t start = offset;
+        // Whole characters: the masked key is made of bullets, three bytes each.
+        Engine::Utf8::Next(value, offset);
+        out.append(value.substr(start, offset - start));
+    }
+    return out;
+}
+
 void Login::ShowWalletTexts() {
-    SetText(_parts.txtAddress, _flow.AddressText());
-    SetText(_parts.txtPK, _flow.KeyText());
+    SetText(_parts.txtAddress, Grouped(_flow.AddressText()));
+    SetText(_parts.txtPK, Grouped(_flow.KeyText()));
     if (Engine::UI::Button* reveal = _parts.btnRevealPK.Get();
         reveal != nullptr && reveal->Label() != nullptr) {
         reveal->Label()->SetText(_flow.KeyRevealed() ? MaskLabel : RevealLabel);

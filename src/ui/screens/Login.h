@@ -8,6 +8,8 @@
 #include "engine/scene/Object.h"
 #include "online/LoginFlow.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine::UI {
@@ -47,6 +49,13 @@ public:
     };
     static constexpr const char* RevealLabel = "Show key";
     static constexpr const char* MaskLabel = "Hide key";
+    // Under the key on the wallet panel.
+    static constexpr const char* KeyNote =
+        "The private key is your wallet: whoever holds it owns your tokens. Keep it secret and write it "
+        "down.";
+    // A wallet text as the panel shows it: the caption line as it is, the value after it in groups of four
+    // characters, so it wraps between groups and reads in chunks.
+    static std::string Grouped(std::string_view text);
 
     Login();
 
