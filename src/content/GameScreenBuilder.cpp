@@ -19,7 +19,10 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "ui/safearea/GameScreenFooterSafeArea.h"
 #include "ui/safearea/GameScreenHeaderSafeArea.h"
+#include "ui/screens/BoostsStrip.h"
 #include "ui/screens/GameScreenView.h"
+#include "ui/screens/LevelUpCelebration.h"
+#include "ui/screens/TapFeedback.h"
 
 namespace Brisko::Content {
 
@@ -162,12 +165,13 @@ void GameScreenBuilder::Register() {
     }
     done = true;
     CanvasBuilder::AddCanvasPart(CanvasPartName, [](CanvasBuildContext& context) {
-        Build(context.screens, context.theme, GameScreenLayout::Load());
+        Build(context.screens, context.theme, GameScreenLayout::Load(), EffectsConfig::Load());
     });
 }
 
 UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, const Theme& theme,
-                                                      const GameScreenLayout& layout) {
+                                                      const GameScreenLayout& layout,
+                                                      const EffectsConfig& effects) {
     Widgets::EnsureIcons();
     const ThemePalette& palette = theme.palette;
     RectTransform* root = ThemeWidgets::Fill(screens, "GameScreen");
@@ -217,7 +221,6 @@ UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, co
         ThemeWidgets::Button(room, "WelcomeBackButton", layout.welcomeBack, "", theme, palette.success,
                              palette.successEdge, theme.type.label);
 
-    // The settings gear at the room's top right corner.
     // The settings gear at the room's top right corner, the goals under it with their badge.
     const ExtrasLayout extras = ExtrasLayout::Load();
     ExtrasLayout::EnsureIcons();
@@ -235,6 +238,15 @@ UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, co
     ThemeWidgets::Label(badge, "Mark", {}, "!", {theme.type.caption.size, true}, palette.textOnDark)
         ->GetRectTransform()
         ->Stretch();
+
+    room->GetGameObject()->AddComponent<UI::Screens::TapFeedback>(effects.tapText, effects.tapBurst);
+    room->GetGameObject()->AddComponent<UI::Screens::LevelUpCelebration>(effects.levelUp.coins,
+                                                                         effects.levelUp.text);
+    // The running boosts in a row above the hint.
+    RectTransform* boosts = CentredRow(room, "Boosts", {{0.5f, 0}, {0.5f, 0}, {0, 130}, {1000, 56}}, 10);
+    boosts->GetGameObject()->AddComponent<UI::Screens::BoostsStrip>(UI::Screens::BoostsStrip::Look{
+        56, theme.type.caption.size, layout.colors.hintBack, palette.textOnDark});
+    coins->GetGameObject()->AddComponent<UI::Screens::CounterPop>(effects.counterPop);
 
     // The buttons share the footer's width equally, in the file's order.
     RectTransform* buttons = ThemeWidgets::Fill(footer, "Buttons");

@@ -3,6 +3,7 @@
 // showing through the middle, and a footer with the eight round buttons. The screen's root draws nothing, so
 // taps between header and footer reach the house.
 
+#include "content/EffectsConfig.h"
 #include "content/GameScreenLayout.h"
 #include "content/Theme.h"
 
@@ -24,9 +25,11 @@ public:
     static void Register();
 
     // Under `screens`, a full-screen view node (hidden); call while the scene is being built. The icons of
-    // the layout file are registered first when they are not yet.
+    // the layout file are registered first when they are not yet. The room shows each paying touch and the
+    // coin balance pops as `effects` says.
     static UI::Screens::GameScreenView* Build(Engine::RectTransform* screens, const Theme& theme,
-                                              const GameScreenLayout& layout);
+                                              const GameScreenLayout& layout,
+                                              const EffectsConfig& effects = {});
 };
 
 }  // namespace Brisko::Content

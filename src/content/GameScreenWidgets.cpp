@@ -7,12 +7,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprites.h"
+#include "touch/ButtonClickSound.h"
 
 namespace Brisko::Content {
 
 void GameScreenWidgets::EnsureIcons() {
     if (!Engine::UI::Sprites::Has("coin")) {
         Engine::UI::Sprites::LoadIcons(GameScreenLayout::File);
+        Engine::UI::Sprites::LoadIcons(ItemIconsFile);
     }
 }
 
@@ -46,6 +48,7 @@ Engine::UI::Button* GameScreenWidgets::RoundButton(Engine::RectTransform* parent
     const float iconSize = box.size.x * 0.7f;
     Icon(content, "Icon", icon, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {iconSize, iconSize}});
     auto* button = rect->GetGameObject()->AddComponent<Engine::UI::Button>();
+    rect->GetGameObject()->AddComponent<Game::Logic::Sound::ButtonClickSound>();
     button->SetTargetImage(image);
     button->SetContent(content);
     const ThemePalette& palette = theme.palette;

@@ -19,7 +19,11 @@ namespace Brisko::Content {
 
 class GameScreenWidgets {
 public:
-    // Registers the icons of data/ui/game-screen.json unless they are there already.
+    // The pictures of every room item, creature, investment and shop item, under the names the data files
+    // give them (written by tools/icons/item_icons.py).
+    static constexpr const char* ItemIconsFile = "ui/item-icons.json";
+
+    // Registers the icons of data/ui/game-screen.json and of the item icons unless they are there already.
     static void EnsureIcons();
     // A filled shape on `rect`; `raycast` says whether it stops pointers.
     static Engine::UI::Image* Shape(Engine::RectTransform* rect, Engine::Color color, bool raycast);

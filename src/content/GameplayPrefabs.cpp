@@ -1,5 +1,6 @@
 #include "content/GameplayPrefabs.h"
 
+#include "content/EffectsConfig.h"
 #include "content/Look.h"
 #include "content/LookAnimations.h"
 #include "content/LookBuilder.h"
@@ -14,6 +15,10 @@
 #include "engine/world/Animator.h"
 #include "engine/world/BoxCollider.h"
 #include "engine/world/Rigidbody.h"
+#include "engine/world/TextMesh.h"
+#include "touch/CoinEffects.h"
+#include "touch/VFXController.h"
+#include "ui/BonusView.h"
 
 #include <memory>
 
@@ -105,9 +110,74 @@ void RegisterDrone(const DropLoot::DroneSettings& settings) {
     });
 }
 
+// A coin effect template: the particle system and its driver on one object, idle until played.
+template <class TEffect>
+void RegisterCoinEffect(const std::string& prefab, const CoinEffectLook& look, bool looping) {
+    Engine::Prefabs::Register(prefab, [prefab, look, looping](Engine::Transform* parent) {
+        Engine::GameObject* object = Engine::GameObject::Create(prefab, parent);
+        auto* system = object->AddComponent<Engine::ParticleSystem>();
+        system->SetPlayOnAwake(false);
+        system->SetLoop(looping);
+        system->SetDuration(1);
+        look.ApplyTo(*system);
+        object->AddComponent<TEffect>();
+        return object;
+    });
+}
+
+// A 3D text with its drop shadow a little behind it (drawn first, being farther from the camera).
+std::pair<Engine::TextMesh*, Engine::TextMesh*> ShadowedText(Engine::Transform* parent, const char* name,
+                                                             float y, float size, Engine::Color color,
+                                                             Engine::Color shadowColor) {
+    auto make = [&](std::string label, Engine::Vector3 at, Engine::Color c) {
+        Engine::GameObject* object = Engine::GameObject::Create(std::move(label), parent);
+        object->GetTransform()->SetLocalPosition(at);
+        auto* text = object->AddComponent<Engine::TextMesh>();
+        text->SetCharacterSize(size);
+        text->SetColor(c);
+        text->SetBold(true);
+        return text;
+    };
+    // Local -z is away from the camera once the pop-up faces it.
+    Engine::TextMesh* shadow =
+        make(std::string(name) + "Shadow", {size * 0.05f, y - size * 0.06f, -0.02f}, shadowColor);
+    Engine::TextMesh* text = make(name, {0, y, 0}, color);
+    return {text, shadow};
+}
+
+void RegisterBonusViews(const UI::Bonuses::BonusesViewSettings& settings, const BonusTextLook& look) {
+    if (settings.TextBonusPrefab().IsSet()) {
+        const std::string prefab = settings.TextBonusPrefab().name;
+        Engine::Prefabs::Register(prefab, [prefab, look](Engine::Transform* parent) {
+            Engine::GameObject* object = Engine::GameObject::Create(prefab, parent);
+            auto [title, shadow] =
+                ShadowedText(object->GetTransform(), "Title", 0, look.size, look.color, look.shadow);
+            object->AddComponent<UI::Bonuses::TextBonusView>()->SetLabels(title, shadow);
+            return object;
+        });
+    }
+    if (settings.GemsBonusPrefab().IsSet()) {
+        const std::string prefab = settings.GemsBonusPrefab().name;
+        Engine::Prefabs::Register(prefab, [prefab, look](Engine::Transform* parent) {
+            Engine::GameObject* object = Engine::GameObject::Create(prefab, parent);
+            auto [count, countShadow] = ShadowedText(object->GetTransform(), "GemsCount", look.size * 1.2f,
+                                                     look.gemsSize, look.gemsColor, look.shadow);
+            auto [title, titleShadow] =
+                ShadowedText(object->GetTransform(), "Title", 0, look.size, look.color, look.shadow);
+            object->AddComponent<UI::Bonuses::GemsBonusView>()->SetLabels(title, count,
+                                                                          {titleShadow, countShadow});
+            return object;
+        });
+    }
+}
+
 }  // namespace
 
 void GameplayPrefabs::Register(const GlobalConfig& config) {
+    const EffectsConfig effects = EffectsConfig::Load();
+    RegisterCoinEffect<TapVisualization::TapCoinsPS>(TapCoinsPrefab, effects.tapCoins, true);
+    RegisterCoinEffect<TapVisualization::DroppedCoinsPS>(DroppedCoinsPrefab, effects.droppedCoins, false);
+    RegisterBonusViews(config.BonusesViewSettings(), effects.bonusText);
     for (const Levels::LevelConfig& level : config.LevelsOrderConfig().Levels()) {
         for (const Levels::LevelItemData& item : level.itemsList) {
             if (item.Prefab().IsSet()) {

@@ -18,6 +18,8 @@
 #include "engine/world/PhysicsRaycaster.h"
 #include "touch/GameTouchSpace.h"
 #include "touch/PlayerCameraController.h"
+#include "touch/VFXController.h"
+#include "ui/BonusViewSpawner.h"
 
 namespace Brisko::Content {
 
@@ -215,6 +217,9 @@ Engine::GameObject* GameplayScene::BuildControllers(Engine::GameObject* house, c
     logic->AddComponent<Creatures::CreaturesManager>(config.CreaturesConfig())
         ->SetParents(root->Find("Characters"), root->Find("Pets"));
     logic->AddComponent<DropLoot::DroneSpawner>(config.DropLootConfig().DroneSettings().DronePrefab());
+    logic->AddComponent<TapVisualization::VFXController>(Engine::Prefab{GameplayPrefabs::DroppedCoinsPrefab},
+                                                         Engine::Prefab{GameplayPrefabs::TapCoinsPrefab});
+    logic->AddComponent<UI::Bonuses::BonusViewSpawner>(config.BonusesViewSettings());
     return logic;
 }
 

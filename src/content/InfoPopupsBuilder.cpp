@@ -44,13 +44,17 @@ RectTransform* Panel(RectTransform* parent, std::string name, const Theme& theme
 }
 
 // A wide button at the bottom of the sheet.
+// Across the sheet's inner width, or the share [from, to] of it (two buttons side by side).
 Engine::UI::Button* BottomButton(const PopupFrame& frame, const InfoPopupFrame& layout, const Theme& theme,
-                                 std::string name, std::string label, Engine::Color face,
-                                 Engine::Color edge) {
+                                 std::string name, std::string label, Engine::Color face, Engine::Color edge,
+                                 float from = 0, float to = 1) {
     const float bottom = layout.padding + (layout.centered ? 0 : theme.radii.large) + 20;
-    Engine::UI::Button* button = ThemeWidgets::Button(
-        frame.sheet, std::move(name), {{0.5f, 0}, {0.5f, 0}, {0, bottom}, {frame.innerWidth, 130}},
-        std::move(label), theme, face, edge, theme.type.heading);
+    const float gap = from > 0 || to < 1 ? 12.0f : 0.0f;
+    const float width = frame.innerWidth * (to - from) - gap;
+    const float x = frame.innerWidth * ((from + to) / 2 - 0.5f);
+    Engine::UI::Button* button =
+        ThemeWidgets::Button(frame.sheet, std::move(name), {{0.5f, 0}, {0.5f, 0}, {x, bottom}, {width, 130}},
+                             std::move(label), theme, face, edge, theme.type.heading);
     button->GetRectTransform()->SetPivot({0.5f, 0});
     return button;
 }
@@ -97,14 +101,18 @@ UI::Popups::WelcomeBackPopupView* InfoPopupsBuilder::BuildWelcomeBackPopup(
     UI::Popups::WelcomeBackPopupView::Receipt receipt = WelcomeBackReceiptBuilder::Build(
         frame.sheet, theme, top + 340, frame.innerWidth, ExtrasLayout::Load().receipt);
 
+    // The plain claim beside the doubled one, which stands out.
     Engine::UI::Button* claim = BottomButton(frame, layout.frame, theme, "ClaimButton", layout.claimLabel,
-                                             palette.success, palette.successEdge);
+                                             palette.primary, palette.primaryEdge, 0, 0.45f);
+    Engine::UI::Button* getDouble =
+        BottomButton(frame, layout.frame, theme, "GetDoubleButton", layout.doubleLabel, palette.success,
+                     palette.successEdge, 0.45f, 1);
     auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::WelcomeBackPopupView>();
     view->SetCloseButton(frame.closeButton);
     view->SetEarnLabel(earn);
     view->SetClaimButton(claim);
     view->SetReceipt(std::move(receipt));
-    // The doubled claim is not offered, so its button is not built.
+    view->SetGetDoubleButton(getDouble);
     return view;
 }
 

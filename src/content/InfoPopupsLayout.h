@@ -33,11 +33,13 @@ struct WelcomeBackPopupLayout {
     InfoPopupFrame frame{"Welcome back!", 1120};
     std::string text = "While you were away, your room earned";
     std::string claimLabel = "Claim";
+    std::string doubleLabel = "Claim x2";
 
     static constexpr auto JsonFields() {
         using L = WelcomeBackPopupLayout;
         return Engine::JsonTable(Engine::JsonEmbed(&L::frame), Engine::JsonField("text", &L::text),
-                                 Engine::JsonField("claimLabel", &L::claimLabel));
+                                 Engine::JsonField("claimLabel", &L::claimLabel),
+                                 Engine::JsonField("doubleLabel", &L::doubleLabel));
     }
 };
 

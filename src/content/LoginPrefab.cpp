@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIObject.h"
+#include "touch/ButtonClickSound.h"
 #include "ui/screens/Login.h"
 #include "ui/views/UIMediator.h"
 
@@ -73,6 +74,7 @@ Button* MakeButton(const LoginLayout& look, RectTransform* parent, const char* n
     background->SetColor(Color(0, 0, 0, 0));
     background->SetCornerRadius(size.y / 2);
     Button* button = rect->GetGameObject()->AddComponent<Button>();
+    rect->GetGameObject()->AddComponent<Game::Logic::Sound::ButtonClickSound>();
     button->SetTargetImage(background);
     RectTransform* labelRect = Engine::UI::CreateRect("Label", rect);
     Stretch(labelRect);

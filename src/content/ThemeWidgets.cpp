@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIObject.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "touch/ButtonClickSound.h"
 #include "ui/safearea/PopupSheetSafeArea.h"
 
 namespace Brisko::Content {
@@ -61,6 +62,7 @@ Engine::UI::Button* ThemeWidgets::Button(Engine::RectTransform* parent, std::str
         Label(content, "Label", CanvasBox{}, std::move(label), labelStyle, theme.palette.textOnDark);
     text->GetRectTransform()->Stretch();
     auto* button = object->AddComponent<Engine::UI::Button>();
+    object->AddComponent<Game::Logic::Sound::ButtonClickSound>();
     button->SetTargetImage(image);
     button->SetContent(content);
     button->SetLabel(text);

@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "online/ShopController.h"
 #include "touch/SoundPlayController.h"
+#include "touch/TapVisualizer.h"
 #include "touch/TouchEarningController.h"
 #include "ui/BonusVisualizer.h"
 
@@ -25,8 +26,7 @@ GameSceneContext::~GameSceneContext() = default;
 
 // The order is load-bearing: touch earning is set to tapping before the saved boosts are re-activated (one
 // of them switches to holding), and the offline bonus is computed once the reinvestment multiplier is known
-// (the reinvestment bonus adds to it). Sounds come first, since any controller may play one. TapVisualizer
-// (last) joins here when it arrives.
+// (the reinvestment bonus adds to it). Sounds come first, since any controller may play one.
 void GameSceneContext::Start() {
     const Content::GlobalConfig& config = *_config;
     Sound::SoundPlayController::Instance().Initialize(config.SoundsConfig());
@@ -49,6 +49,8 @@ void GameSceneContext::Start() {
     DropLoot::DropLootController::Instance().Initialize(config.DropLootConfig(),
                                                         Brisko::UI::Bonuses::BonusVisualizer::Instance());
     Goals::GoalsController::Instance().Initialize(config.GoalsConfig());
+    TapVisualization::TapVisualizer::Instance().Initialize(config.TapsPerHoldPerSecond(),
+                                                           config.TapVisualizationSettings());
     _initialized = true;
 }
 
@@ -69,6 +71,7 @@ void GameSceneContext::OnDestroy() {
     WelcomeBack::WelcomeBackBonusController::Instance().Dispose();
     DropLoot::DropLootController::Instance().Dispose();
     Goals::GoalsController::Instance().Dispose();
+    TapVisualization::TapVisualizer::Instance().Dispose();
 }
 
 void GameSceneContext::EraseTapCoins() {

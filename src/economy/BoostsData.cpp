@@ -1,6 +1,6 @@
 #include "economy/BoostsData.h"
 
-#include "core/JsonFields.h"
+#include "engine/json/JsonReader.h"
 
 #include <algorithm>
 
@@ -50,49 +50,21 @@ void BoostsData::WriteRows(Engine::PreferenceStore& store, std::string_view key)
 }
 
 void BoostsData::WriteEntry(const BoostInfo& boost, Storage::Json& entry) {
-    entry["_boostType"] = static_cast<int32_t>(boost.BoostType());
-    entry["_durationType"] = static_cast<int32_t>(boost.DurationType());
-    entry["_durationHours"] = boost.DurationHours();
-    entry["_endDateTime"] = boost.EndDateTimeText();
-    entry["_hasStarted"] = boost.HasStarted();
+    Engine::WriteMembers(boost, entry);
 }
 
+// One row: a member that cannot be read is logged and takes its default, the rest of the boost is kept.
 std::shared_ptr<BoostInfo> BoostsData::ReadEntry(const Storage::Json& entry) {
-    namespace Fields = Storage::JsonFields;
-    Boosts::BoostType type = Boosts::BoostType::TapX2;
-    Boosts::BoostDurationType durationType = Boosts::BoostDurationType::Forever;
-    float hours = 0;
-    std::string end;
-    bool started = false;
-    Fields::ReadEnum(entry, "_boostType", type);
-    Fields::ReadEnum(entry, "_durationType", durationType);
-    Fields::Read(entry, "_durationHours", hours);
-    Fields::Read(entry, "_endDateTime", end);
-    Fields::Read(entry, "_hasStarted", started);
-    auto info = std::make_shared<BoostInfo>(type, durationType, hours);
-    info->SetEndDateTimeText(std::move(end));
-    info->SetHasStarted(started);
+    Engine::JsonReader reader(std::string("AppPrefs: ") + StoreKey + " row");
+    reader.KeepUnknownEnumValues();
+    auto info = std::make_shared<BoostInfo>();
+    reader.Read(entry, *info);
     return info;
 }
 
-// The list of an earlier version's text (read by ReadJson); ReadRows adds it to the rows.
-void BoostsData::ReadJson(const Storage::Json& json, Engine::JsonReader&) {
-    namespace Fields = Storage::JsonFields;
-    const Storage::Json* list = Fields::Member(json, "_boosts");
-    if (list == nullptr) {
-        return;
-    }
-    if (!list->is_array()) {
-        Fields::WrongKind("_boosts", "a list");
-    }
-    std::vector<std::shared_ptr<BoostInfo>> boosts;
-    for (const Storage::Json& entry : *list) {
-        if (!entry.is_object()) {
-            Fields::WrongKind("_boosts", "a list of objects");
-        }
-        boosts.push_back(ReadEntry(entry));
-    }
-    _boosts = std::move(boosts);
+// The list of an earlier version's text; ReadRows adds it to the rows.
+void BoostsData::ReadJson(const Storage::Json& json, Engine::JsonReader& reader) {
+    reader.Read(json, *this);
 }
 
 void BoostsData::ReadRows(const Engine::PreferenceStore& store, std::string_view key) {

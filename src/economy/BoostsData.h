@@ -32,6 +32,11 @@ public:
     void WriteRows(Engine::PreferenceStore& store, std::string_view key) const override;
     void ReadRows(const Engine::PreferenceStore& store, std::string_view key) override;
 
+    // The members of the record's text: earlier versions kept the list there.
+    static constexpr auto JsonFields() {
+        return Engine::JsonTable(Engine::JsonField("_boosts", &BoostsData::_boosts));
+    }
+
 private:
     static void WriteEntry(const BoostInfo& boost, Storage::Json& entry);
     static std::shared_ptr<BoostInfo> ReadEntry(const Storage::Json& entry);

@@ -79,6 +79,7 @@ void GameTouchSpace::TapCallback(Input::PointerEventArgs args) {
         return;
     }
     _taps.push_back(SceneSeconds());
+    _lastTouchPosition = args.position;
     OnTap().Invoke();
 }
 
@@ -99,6 +100,7 @@ void GameTouchSpace::PointerPressedCallback(Input::PointerEventArgs args) {
         return;
     }
     _isHolding = true;
+    _lastTouchPosition = args.position;
     OnTapBegan().Invoke();
 }
 

@@ -30,6 +30,8 @@ public:
     bool IsHolding() const { return _isHolding; }
     // Accepted taps of the last second (plus those added since the last refresh).
     int TapsPerSecond() const { return static_cast<int>(_taps.size()); }
+    // Screen position of the last accepted press or tap (what a touch's feedback rises from).
+    Engine::Vector2 LastTouchPosition() const { return _lastTouchPosition; }
 
 protected:
     void OnSingletonInitialized() override;
@@ -47,6 +49,7 @@ private:
     bool _isHolding = false;
     // Whether the current (or last) press began over the user interface.
     bool _pressOverUI = false;
+    Engine::Vector2 _lastTouchPosition;
     // Seconds since the main scene was loaded, non-decreasing.
     std::deque<float> _taps;
     Engine::RoutineHandle _tapSpeedCalcCo;

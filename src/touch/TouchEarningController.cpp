@@ -95,6 +95,7 @@ void TouchEarningController::TapCallback() {
 void TouchEarningController::Pay(Engine::Decimal amount) {
     Currencies::Wallet::AddTapCoins(amount);
     Statistics::StatisticController::Instance().IncreaseTaps();
+    _onTouchPaid.Invoke(amount);
 }
 
 void TouchEarningController::TapBeganCallback() {

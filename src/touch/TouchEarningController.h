@@ -36,6 +36,8 @@ public:
     TouchEarningState State() const { return _state; }
     int TapsPerHoldPerSecond() const { return _tapsPerHoldPerSecond; }
     Engine::Event<TouchEarningState>& OnTouchEarningStateChanged() { return _onTouchEarningStateChanged; }
+    // After each tap or hold credit is paid, with the coins it paid.
+    Engine::Event<Engine::Decimal>& OnTouchPaid() { return _onTouchPaid; }
 
     // 1 plus the bonus of every active tap boost, each asked with the base 1.
     Engine::Decimal GetTapCoinsPerTap() const;
@@ -61,6 +63,7 @@ private:
     // Credits the current hold has paid.
     int _holdCredits = 0;
     Engine::Event<TouchEarningState> _onTouchEarningStateChanged;
+    Engine::Event<Engine::Decimal> _onTouchPaid;
     Engine::Subscription _tapSubscription;
     // Tap began and tap ended, while holding earns.
     std::array<Engine::Subscription, 2> _holdSubscriptions;

@@ -1,8 +1,9 @@
 #include "ui/BonusVisualizer.h"
 
 #include "engine/base/Log.h"
-#include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
+#include "touch/VFXController.h"
+#include "ui/BonusViewSpawner.h"
 
 namespace Brisko::UI::Bonuses {
 
@@ -18,58 +19,35 @@ std::string Where(const Engine::Transform* pivot) {
 
 }  // namespace
 
-void BonusVisualizer::SetSpawner(Engine::Component* spawner) {
-    _spawner = spawner;
-}
-
-void BonusVisualizer::SetDropCoinsEffect(Engine::Component* effect) {
-    _dropCoins = effect;
-}
-
-IBonusViewSpawner* BonusVisualizer::Spawner() const {
-    return dynamic_cast<IBonusViewSpawner*>(_spawner.Get());
-}
-
-IDropCoinsEffect* BonusVisualizer::DropCoins() const {
-    return dynamic_cast<IDropCoinsEffect*>(_dropCoins.Get());
-}
-
 void BonusVisualizer::GemsReceived(Engine::Transform* effectPivot, int gemsAmount, const std::string& text) {
-    if (IBonusViewSpawner* spawner = Spawner()) {
-        spawner->SpawnGemsBonus(effectPivot, gemsAmount, text);
-        return;
-    }
     Engine::Log::DebugFormat("Bonus: +{0} gems, \"{1}\" at {2}", gemsAmount, text, Where(effectPivot));
+    if (BonusViewSpawner* spawner = BonusViewSpawner::Instance()) {
+        spawner->SpawnGemsBonus(effectPivot, gemsAmount, text);
+    }
 }
 
 void BonusVisualizer::PlaneTextBonus(Engine::Transform* effectPivot, const std::string& text) {
-    TextBonus(effectPivot, text);
+    Engine::Log::DebugFormat("Bonus: \"{0}\" at {1}", text, Where(effectPivot));
+    if (BonusViewSpawner* spawner = BonusViewSpawner::Instance()) {
+        spawner->SpawnTextBonus(effectPivot, text);
+    }
 }
 
 void BonusVisualizer::CoinsReceived(Engine::Transform* effectPivot, const std::string& text) {
-    if (IDropCoinsEffect* effect = DropCoins()) {
-        effect->PlayDropCoinsPS(CoinsParticles, effectPivot);
-    } else {
-        Engine::Log::DebugFormat("Bonus: {0} falling coins at {1}", CoinsParticles, Where(effectPivot));
-    }
-    TextBonus(effectPivot, text);
+    DropCoins(effectPivot, CoinsParticles);
+    PlaneTextBonus(effectPivot, text);
 }
 
 void BonusVisualizer::LotOfCoinsReceived(Engine::Transform* effectPivot, const std::string& text) {
-    if (IDropCoinsEffect* effect = DropCoins()) {
-        effect->PlayDropCoinsPS(LotOfCoinsParticles, effectPivot);
-    } else {
-        Engine::Log::DebugFormat("Bonus: {0} falling coins at {1}", LotOfCoinsParticles, Where(effectPivot));
-    }
-    TextBonus(effectPivot, text);
+    DropCoins(effectPivot, LotOfCoinsParticles);
+    PlaneTextBonus(effectPivot, text);
 }
 
-void BonusVisualizer::TextBonus(Engine::Transform* effectPivot, const std::string& text) {
-    if (IBonusViewSpawner* spawner = Spawner()) {
-        spawner->SpawnTextBonus(effectPivot, text);
-        return;
+void BonusVisualizer::DropCoins(Engine::Transform* effectPivot, int particles) {
+    Engine::Log::DebugFormat("Bonus: {0} falling coins at {1}", particles, Where(effectPivot));
+    if (auto* vfx = Game::Logic::TapVisualization::VFXController::Instance()) {
+        vfx->PlayDropCoinsPS(particles, effectPivot);
     }
-    Engine::Log::DebugFormat("Bonus: \"{0}\" at {1}", text, Where(effectPivot));
 }
 
 }  // namespace Brisko::UI::Bonuses

@@ -1,16 +1,14 @@
 #pragma once
-// Announces drone loot in the room. The pop-ups and the falling coins belong to scene components that
-// register here; while none is registered the announcement is written to the debug log instead.
+// Announces drone loot in the room: pop-ups through the scene's BonusViewSpawner, and for coins the falling
+// coins of the scene's VFXController (when the scene has them); every announcement is also a debug line, so a
+// headless run's log tells what was won.
 
 #include "core/PlainSingleton.h"
 #include "economy/ILootAnnouncer.h"
-#include "engine/scene/Object.h"
-#include "ui/IBonusViewSpawner.h"
 
 #include <string>
 
 namespace Engine {
-class Component;
 class Transform;
 }  // namespace Engine
 
@@ -29,17 +27,8 @@ public:
     void CoinsReceived(Engine::Transform* effectPivot, const std::string& text) override;
     void LotOfCoinsReceived(Engine::Transform* effectPivot, const std::string& text) override;
 
-    // The component must implement the interface; it is forgotten once destroyed.
-    void SetSpawner(Engine::Component* spawner);
-    void SetDropCoinsEffect(Engine::Component* effect);
-
 private:
-    IBonusViewSpawner* Spawner() const;
-    IDropCoinsEffect* DropCoins() const;
-    void TextBonus(Engine::Transform* effectPivot, const std::string& text);
-
-    Engine::Ref<Engine::Component> _spawner;
-    Engine::Ref<Engine::Component> _dropCoins;
+    void DropCoins(Engine::Transform* effectPivot, int particles);
 };
 
 }  // namespace Brisko::UI::Bonuses

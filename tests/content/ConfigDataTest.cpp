@@ -107,7 +107,7 @@ TEST_F(ShippedData, HoldsWhatTheGameNeeds) {
               Boosts::BoostType::Reinvestment);
     EXPECT_LT(config.OfflineEarningsSettings().MinTimeMinutes(),
               config.OfflineEarningsSettings().MaxTimeMinutes());
-    EXPECT_EQ(config.SoundsConfig().Sounds().size(), 4u);
+    EXPECT_EQ(config.SoundsConfig().Sounds().size(), 6u);
 }
 
 // What the boot scene uses: the looks become available to the world builder by prefab name.

@@ -288,7 +288,7 @@ TEST_F(ConfigReaderTest, ListReportsTable) {
          {}},
         {R"({"soundsConfig":{"sounds":["x",{"soundType":"Nope","audioClip":"a"},{"soundType":"DroneTap"}]}})",
          {g + R"(soundsConfig.sounds[0]: expected an object, found "x")",
-          g + R"(soundsConfig.sounds[1].soundType: "Nope" is not a SoundType (ButtonTap, DroneSpawn, DroneTap, LootSpawn))",
+          g + R"(soundsConfig.sounds[1].soundType: "Nope" is not a SoundType (ButtonTap, DroneSpawn, DroneTap, LootSpawn, CoinTap, LevelUp))",
           g + "soundsConfig.sounds[1]: entry left out", g + "soundsConfig.sounds[2].audioClip: is missing",
           g + "soundsConfig.sounds[2]: entry left out"},
          {}},

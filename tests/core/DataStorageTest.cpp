@@ -112,9 +112,10 @@ TEST_F(DataStorageTest, RecordsAreStoredUnderTheirTypeNameWithTheirFieldNames) {
         {"DropLootData", R"({"_gemsReceivedCount":4,"_lastGemUpdateDateTime":"20240103000000"})"},
         {"CreaturesData",
          R"({"_charactersBought":[0],"_characterSelected":0,"_petsBought":[4],"_petSelected":4})"},
-        {"BoostsData",
-         R"({"_boosts":[{"_boostType":4,"_durationType":1,"_durationHours":0.10000000149011612,)"
-         R"("_endDateTime":"20240102030000","_hasStarted":true}]})"},
+        // Each boost is a row of its own beside the record.
+        {"BoostsData", R"({"_boosts":[]})"},
+        {"BoostsData/00000001", R"({"_boostType":4,"_durationType":1,"_durationHours":0.10000000149011612,)"
+                                R"("_endDateTime":"20240102030000","_hasStarted":true})"},
         {"PassiveEarningData", R"({"_investments":[{"key":"lemonade","levelsCount":10,"currentLevel":2}]})"},
         {"ProgressionData",
          R"({"_roomsLevelRaised":3,"_roomsLevelSelected":0,"_workspacesLevelRaised":0,"_workspacesLevelSelected":0,)"
@@ -284,7 +285,14 @@ TEST_F(DataStorageTest, OneBadMemberTakesItsDefaultAndTheRestIsKept) {
                                      c.key, c.errors.size())));
         EXPECT_FALSE(log.ContainsText("Unable to deserialize"));
         DataStorage::SaveData();
-        EXPECT_EQ(Reopen()->GetString(c.key), c.text);
+        auto stored = Reopen();
+        if (std::string_view(c.key) == Boosts::BoostsData::StoreKey) {
+            // Boosts in an earlier version's text move to rows of their own at the first save.
+            EXPECT_EQ(stored->GetString(c.key), R"({"_boosts":[]})");
+            EXPECT_EQ(stored->KeysWithPrefix("BoostsData/").size(), 2u);
+        } else {
+            EXPECT_EQ(stored->GetString(c.key), c.text);
+        }
     }
 }
 

@@ -104,6 +104,9 @@ public:
     // Mesh particles are scaled by size times this (a flat cylinder makes a coin).
     Vector3 RenderMeshScale() const { return _renderMeshScale; }
     void SetRenderMeshScale(Vector3 scale) { _renderMeshScale = scale; }
+    // Turns the mesh before its spin about the vertical axis (a coin stood on its edge flips as it spins).
+    Quaternion RenderMeshRotation() const { return _renderMeshRotation; }
+    void SetRenderMeshRotation(Quaternion rotation) { _renderMeshRotation = rotation; }
 
     // Control. withChildren also drives the particle systems on the objects below.
     void Play(bool withChildren = true);
@@ -162,6 +165,7 @@ private:
     ParticleSystemRenderMode _renderMode = ParticleSystemRenderMode::Billboard;
     PrimitiveType _renderMesh = PrimitiveType::Sphere;
     Vector3 _renderMeshScale = Vector3::One();
+    Quaternion _renderMeshRotation;
 
     bool _playing = false;
     bool _stopPending = false;  // a stop action is due once the last particle is gone

@@ -143,8 +143,10 @@ void WorldRenderSystem::RenderCamera(const Camera& camera, RenderList& frame) {
                                    facing * Quaternion::AngleAxis(p.rotation, forward),
                                    Vector3::One() * size);
             } else {
-                m = Matrix4x4::TRS(system->WorldPosition(p), Quaternion::AngleAxis(p.rotation, Vector3::Up()),
-                                   system->RenderMeshScale() * size);
+                m = Matrix4x4::TRS(
+                    system->WorldPosition(p),
+                    Quaternion::AngleAxis(p.rotation, Vector3::Up()) * system->RenderMeshRotation(),
+                    system->RenderMeshScale() * size);
             }
             frame.DrawMesh(mesh, m, system->CurrentColor(p), billboard);
         }

@@ -16,6 +16,9 @@ void WelcomeBackPopupView::OnEnable() {
     if (Engine::UI::Button* button = _claimButton.Get()) {
         Subscribe(button->OnClick, [this] { ClaimClickCallback(); });
     }
+    if (Engine::UI::Button* button = _getDoubleButton.Get()) {
+        Subscribe(button->OnClick, [this] { OnGetDoubleClickedCallback(); });
+    }
 }
 
 void WelcomeBackPopupView::OnVisibilityStateChanged(bool visible) {
@@ -111,6 +114,11 @@ void WelcomeBackPopupView::ShowReceipt() {
 
 void WelcomeBackPopupView::ClaimClickCallback() {
     WelcomeBackBonusController::Instance().ReceiveEarnings();
+    ClosePopup();
+}
+
+void WelcomeBackPopupView::OnGetDoubleClickedCallback() {
+    WelcomeBackBonusController::Instance().ReceiveDoubleEarnings();
     ClosePopup();
 }
 

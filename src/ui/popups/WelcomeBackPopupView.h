@@ -1,7 +1,7 @@
 #pragma once
 // Tells a returning player what the room earned while the game was closed, with a receipt of what the
-// amount is made of; the claim button pays it out and closes the popup. Closing it otherwise leaves the
-// bonus unclaimed.
+// amount is made of; the claim button pays it out, the doubled claim pays twice as much, and either closes
+// the popup. Closing it otherwise leaves the bonus unclaimed.
 
 #include "engine/base/Event.h"
 #include "engine/scene/GameObject.h"
@@ -62,8 +62,7 @@ protected:
 private:
     void ClaimClickCallback();
     void ShowReceipt();
-    // The doubled claim is not offered: the button gets no listener.
-    void OnGetDoubleClickedCallback() {}
+    void OnGetDoubleClickedCallback();
 
     Engine::Ref<Engine::UI::Text> _earnLabel;
     Engine::Ref<Engine::UI::Button> _claimButton;

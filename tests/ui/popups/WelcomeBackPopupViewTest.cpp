@@ -69,6 +69,26 @@ TEST_F(WelcomeBackPopupViewTest, ClaimPaysOnceAndCloses) {
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
 }
 
+// The doubled claim pays twice the amount, once, and closes the popup; the plain claim is gone with it.
+TEST_F(WelcomeBackPopupViewTest, DoubledClaimPaysTwiceOnceAndCloses) {
+    ComeBackAfter(30);
+    ASSERT_TRUE(IsOpen(Popup::WelcomeBack));
+    const Decimal offer = WelcomeBackBonusController::Instance().GetTapCoins();
+    const Decimal before = Wallet::TapCoins();
+    Engine::UI::Button* getDouble = Popup()->GetDoubleButton();
+    ASSERT_NE(getDouble, nullptr);
+    EXPECT_TRUE(getDouble->GetGameObject()->ActiveInHierarchy());
+    getDouble->Press();
+    EXPECT_EQ(Wallet::TapCoins() - before, offer * Decimal(2));
+    EXPECT_FALSE(WelcomeBackBonusController::Instance().IsAvailable());
+    Run(1);
+    EXPECT_FALSE(IsOpen(Popup::WelcomeBack));
+    getDouble->Press();
+    Popup()->ClaimButton()->Press();
+    EXPECT_EQ(Wallet::TapCoins() - before, offer * Decimal(2));
+    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
+}
+
 // The close button and the back key leave the bonus in the controller; the next opening shows it again.
 TEST_F(WelcomeBackPopupViewTest, ClosingWithoutClaimingKeepsTheBonus) {
     ComeBackAfter(70);
