@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,14 @@
 extern char** environ;
 
 namespace BenchSupport {
+
+// The CPU time of this process so far, all its threads, user and system: what a child reports of itself.
+inline double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 // The line the game's summary (and the peers) print with their VmHWM.
 inline constexpr const char* PeakMemoryPrefix = "peak memory: ";

@@ -41,13 +41,6 @@ constexpr int MeasuredFrames = 240;
 constexpr int Particles = 150;
 constexpr int PopUps = 3;
 
-double ProcessCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // Keeps three pop-ups rising (a new one when one goes) and 150 coins alive in the room.
 struct Effects {
     ParticleSystem* coins = nullptr;
@@ -121,7 +114,7 @@ int Child(bool withEffects) {
     for (int i = 0; i < WarmUpFrames; ++i) {
         frame();
     }
-    const double cpu0 = ProcessCpuSeconds();
+    const double cpu0 = BenchSupport::ProcessCpuSeconds();
     const auto wall0 = std::chrono::steady_clock::now();
     long long particles = 0, popUps = 0;
     for (int i = 0; i < MeasuredFrames; ++i) {
@@ -132,8 +125,8 @@ int Child(bool withEffects) {
         }
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-    std::printf("cpu %.6f %.6f %d %.1f %.2f\n", ProcessCpuSeconds() - cpu0, wall, MeasuredFrames,
-                static_cast<double>(particles) / MeasuredFrames,
+    std::printf("cpu %.6f %.6f %d %.1f %.2f\n", BenchSupport::ProcessCpuSeconds() - cpu0, wall,
+                MeasuredFrames, static_cast<double>(particles) / MeasuredFrames,
                 static_cast<double>(popUps) / MeasuredFrames);
     std::fflush(stdout);
     return 0;

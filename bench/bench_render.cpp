@@ -609,27 +609,21 @@ constexpr int CpuWarmUpFrames = 90;
 constexpr int CpuMeasuredFrames = 120;
 constexpr int CpuRounds = 5;
 
-double ProcessCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // Runs `frame` for the warm-up, then measures the measured frames; prints "cpu <seconds> <wall> <presented>".
 template <class Frame, class Presented>
 int MeasureCpu(Frame frame, Presented presented) {
     for (int i = 0; i < CpuWarmUpFrames; ++i) {
         frame();
     }
-    const double cpu0 = ProcessCpuSeconds();
+    const double cpu0 = BenchSupport::ProcessCpuSeconds();
     const auto wall0 = std::chrono::steady_clock::now();
     const int presented0 = presented();
     for (int i = 0; i < CpuMeasuredFrames; ++i) {
         frame();
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-    std::printf("cpu %.6f %.6f %d\n", ProcessCpuSeconds() - cpu0, wall, presented() - presented0);
+    std::printf("cpu %.6f %.6f %d\n", BenchSupport::ProcessCpuSeconds() - cpu0, wall,
+                presented() - presented0);
     std::fflush(stdout);
     return 0;
 }
@@ -640,12 +634,13 @@ int EmptyWindowCpuChild() {
     std::chrono::steady_clock::time_point wall0;
     const bool ran = BenchSupport::RunEmptyWindow(CpuWarmUpFrames + CpuMeasuredFrames, [&](int frame) {
         if (frame == CpuWarmUpFrames - 1) {
-            cpu0 = ProcessCpuSeconds();
+            cpu0 = BenchSupport::ProcessCpuSeconds();
             wall0 = std::chrono::steady_clock::now();
         } else if (frame == CpuWarmUpFrames + CpuMeasuredFrames - 1) {
             const double wall =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-            std::printf("cpu %.6f %.6f %d\n", ProcessCpuSeconds() - cpu0, wall, CpuMeasuredFrames);
+            std::printf("cpu %.6f %.6f %d\n", BenchSupport::ProcessCpuSeconds() - cpu0, wall,
+                        CpuMeasuredFrames);
             std::fflush(stdout);
         }
     });
