@@ -4,9 +4,11 @@
 // screens and popups join through AddCanvasPart and are built, in order, after the main menu.
 
 #include "content/Theme.h"
+#include "engine/runtime/Runtime.h"
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -42,8 +44,22 @@ public:
     static void AddCanvasPart(std::string name, CanvasPart builder);
     static std::vector<std::string> CanvasPartNames();
 
+    // True the first time a builder asks in this runtime: its parts and prefabs are registered once, however
+    // often the scenes are registered.
+    template <class Builder>
+    static bool FirstRegistration() {
+        bool& done = Engine::RuntimeLocal<Registered<Builder>>().done;
+        return !std::exchange(done, true);
+    }
+
     // Builds the canvas at the root of `scene`, which must be the scene being loaded (the active one).
     static Engine::RectTransform* Build(Engine::Scene& scene);
+
+private:
+    template <class Builder>
+    struct Registered {
+        bool done = false;
+    };
 };
 
 }  // namespace Brisko::Content

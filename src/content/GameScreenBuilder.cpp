@@ -5,7 +5,6 @@
 #include "content/GameScreenWidgets.h"
 #include "content/ThemeWidgets.h"
 #include "core/Helpers.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -155,15 +154,9 @@ RectTransform* Bar(RectTransform* column, const char* name, float height, bool a
 }  // namespace
 
 void GameScreenBuilder::Register() {
-    // Once per runtime, however often the scenes are registered.
-    struct Registered {
-        bool done = false;
-    };
-    bool& done = Engine::RuntimeLocal<Registered>().done;
-    if (done) {
+    if (!CanvasBuilder::FirstRegistration<GameScreenBuilder>()) {
         return;
     }
-    done = true;
     CanvasBuilder::AddCanvasPart(CanvasPartName, [](CanvasBuildContext& context) {
         Build(context.screens, context.theme, GameScreenLayout::Load(), EffectsConfig::Load());
     });

@@ -3,7 +3,6 @@
 #include "content/CanvasBuilder.h"
 #include "content/GoalsConfigReader.h"
 #include "content/ThemeWidgets.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -71,15 +70,9 @@ UI::Popups::GoalsPopupView::Row BuildRow(RectTransform* list, const Theme& theme
 }  // namespace
 
 void GoalsPopupBuilder::Register() {
-    // Once per runtime, however often the scenes are registered.
-    struct Registered {
-        bool done = false;
-    };
-    bool& done = Engine::RuntimeLocal<Registered>().done;
-    if (done) {
+    if (!CanvasBuilder::FirstRegistration<GoalsPopupBuilder>()) {
         return;
     }
-    done = true;
     CanvasBuilder::AddCanvasPart(CanvasPartName, [](CanvasBuildContext& context) {
         Build(context.popups, context.theme, ExtrasLayout::Load().goals,
               GoalsConfigReader::Load().goals.size());

@@ -4,7 +4,6 @@
 #include "content/GameScreenWidgets.h"
 #include "content/ThemeWidgets.h"
 #include "content/WelcomeBackReceiptBuilder.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -62,15 +61,9 @@ Engine::UI::Button* BottomButton(const PopupFrame& frame, const InfoPopupFrame& 
 }  // namespace
 
 void InfoPopupsBuilder::Register() {
-    // Once per runtime, however often the scenes are registered.
-    struct Registered {
-        bool done = false;
-    };
-    bool& done = Engine::RuntimeLocal<Registered>().done;
-    if (done) {
+    if (!CanvasBuilder::FirstRegistration<InfoPopupsBuilder>()) {
         return;
     }
-    done = true;
     CanvasBuilder::AddCanvasPart(CanvasPartName, [](CanvasBuildContext& context) {
         const InfoPopupsLayout layout = InfoPopupsLayout::Load();
         BuildWelcomeBackPopup(context.popups, context.theme, layout.welcomeBack);

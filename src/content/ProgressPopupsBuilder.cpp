@@ -5,7 +5,6 @@
 #include "content/ExtrasLayout.h"
 #include "content/GameScreenWidgets.h"
 #include "content/ThemeWidgets.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
 #include "engine/ui/Button.h"
@@ -66,15 +65,9 @@ RectTransform* Row(RectTransform* parent, std::string name, const CanvasBox& box
 }  // namespace
 
 void ProgressPopupsBuilder::Register() {
-    // Once per runtime, however often the scenes are registered.
-    struct Registered {
-        bool done = false;
-    };
-    bool& done = Engine::RuntimeLocal<Registered>().done;
-    if (done) {
+    if (!CanvasBuilder::FirstRegistration<ProgressPopupsBuilder>()) {
         return;
     }
-    done = true;
     Engine::Prefabs::Register(InvestItemPrefab, [](Engine::Transform* parent) -> Engine::GameObject* {
         auto* rect = dynamic_cast<RectTransform*>(parent);
         return BuildInvestItem(rect, Theme::Current(), ProgressPopupsLayout::Load().invest);

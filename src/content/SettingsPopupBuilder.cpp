@@ -2,7 +2,6 @@
 
 #include "content/CanvasBuilder.h"
 #include "content/ThemeWidgets.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -50,15 +49,9 @@ struct RowBuilder {
 }  // namespace
 
 void SettingsPopupBuilder::Register() {
-    // Once per runtime, however often the scenes are registered.
-    struct Registered {
-        bool done = false;
-    };
-    bool& done = Engine::RuntimeLocal<Registered>().done;
-    if (done) {
+    if (!CanvasBuilder::FirstRegistration<SettingsPopupBuilder>()) {
         return;
     }
-    done = true;
     CanvasBuilder::AddCanvasPart(CanvasPartName, [](CanvasBuildContext& context) {
         Build(context.popups, context.theme, ExtrasLayout::Load().settings);
     });

@@ -5,7 +5,6 @@
 #include "content/CanvasDataReader.h"
 #include "content/GameScreenWidgets.h"
 #include "content/ThemeWidgets.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
 #include "engine/ui/Button.h"
@@ -37,15 +36,9 @@ ShopPopupsLayout ShopPopupsLayout::Load(std::string_view file) {
 }
 
 void ShopPopupsBuilder::Register() {
-    // Once per runtime, however often the scenes are registered.
-    struct Registered {
-        bool done = false;
-    };
-    bool& done = Engine::RuntimeLocal<Registered>().done;
-    if (done) {
+    if (!CanvasBuilder::FirstRegistration<ShopPopupsBuilder>()) {
         return;
     }
-    done = true;
     Engine::Prefabs::Register(SkinCellPrefab, [](Engine::Transform* parent) -> Engine::GameObject* {
         auto* rect = dynamic_cast<RectTransform*>(parent);
         return BuildSkinCell(rect, Theme::Current(), ShopPopupsLayout::Load().skins);
