@@ -1,6 +1,7 @@
 #include "content/InfoPopupsBuilder.h"
 
 #include "content/CanvasBuilder.h"
+#include "content/EarningsChartBuilder.h"
 #include "content/GameScreenWidgets.h"
 #include "content/ThemeWidgets.h"
 #include "content/WelcomeBackReceiptBuilder.h"
@@ -128,6 +129,9 @@ UI::Popups::StatisticPopupView* InfoPopupsBuilder::BuildStatisticPopup(RectTrans
                                              {{1, 0.5f}, {1, 0.5f}, {-30, 0}, {half - 120, layout.rowHeight}},
                                              "0", theme.type.number, palette.text, TextAnchor::MiddleRight));
     }
+    const float chartTop =
+        layout.frame.titleHeight + static_cast<float>(layout.captions.size()) * (layout.rowHeight + gap) + 10;
+    EarningsChartBuilder::Build(frame.sheet, theme, chartTop, frame.innerWidth, layout.chart);
     Engine::UI::Button* save = BottomButton(frame, layout.frame, theme, "SaveAndCloseButton",
                                             layout.saveLabel, palette.primary, palette.primaryEdge);
     // The note belongs to the button: it says what pressing it does, or why the score was not saved.
