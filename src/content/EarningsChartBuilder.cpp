@@ -3,9 +3,11 @@
 #include "content/ThemeWidgets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/Polyline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIObject.h"
 #include "ui/popups/EarningsChartView.h"
 
 #include <string>
@@ -24,13 +26,14 @@ constexpr float TimeAxisHeight = 56;
 
 }  // namespace
 
-UI::Popups::EarningsChartView* EarningsChartBuilder::Build(RectTransform* sheet, const Theme& theme,
-                                                           float top, float width,
-                                                           const EarningsChartLayout& layout) {
+UI::Popups::EarningsChartView* EarningsChartBuilder::Build(RectTransform* list, const Theme& theme,
+                                                           float width, const EarningsChartLayout& layout) {
     const ThemePalette& palette = theme.palette;
-    RectTransform* card =
-        ThemeWidgets::Rect(sheet, "EarningsChart", {{0.5f, 1}, {0.5f, 1}, {0, -top}, {width, layout.height}});
+    RectTransform* card = Engine::UI::CreateRect("EarningsChart", list);
     ThemeWidgets::Card(card, theme);
+    auto* element = card->GetGameObject()->AddComponent<Engine::UI::LayoutElement>();
+    element->SetMinHeight(layout.height);
+    element->SetPreferredHeight(layout.height);
 
     UI::Popups::EarningsChartView::Parts parts;
     const float tabWidth = 230;

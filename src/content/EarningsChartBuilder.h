@@ -18,9 +18,9 @@ namespace Brisko::Content {
 
 class EarningsChartBuilder {
 public:
-    // A card `top` below the top of `sheet`, `width` wide.
-    static UI::Popups::EarningsChartView* Build(Engine::RectTransform* sheet, const Theme& theme, float top,
-                                                float width, const EarningsChartLayout& layout);
+    // A card `width` wide in the column `list`.
+    static UI::Popups::EarningsChartView* Build(Engine::RectTransform* list, const Theme& theme, float width,
+                                                const EarningsChartLayout& layout);
 };
 
 }  // namespace Brisko::Content
