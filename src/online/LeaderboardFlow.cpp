@@ -6,6 +6,7 @@
 #include "engine/runtime/Runtime.h"
 #include "online/GameServer.h"
 #include "online/GameServerRequest.h"
+#include "online/OnlineSession.h"
 
 namespace Brisko::Game::Logic::Online {
 
@@ -40,12 +41,24 @@ void LeaderboardFlow::Show() {
     _ownRow.reset();
     _pinnedRow.reset();
     _prizePool.clear();
+    // Offline, the board says so and asks again once the server is back.
+    _backOnline = OnlineSession::OnOfflineChanged().Subscribe([this](bool offline) {
+        if (!offline) {
+            Show();
+        }
+    });
+    if (OnlineSession::Offline()) {
+        _prizePool = std::string(OnlineSession::LeaderboardOfflineText);
+        OnChanged.Invoke();
+        return;
+    }
     OnChanged.Invoke();
     _request = Engine::Runtime::Current().Routines().Start(checkHLA1Co(), this);
 }
 
 void LeaderboardFlow::Hide() {
     _request.Stop();
+    _backOnline = {};
 }
 
 Engine::Routine<> LeaderboardFlow::checkHLA1Co() {

@@ -2,7 +2,9 @@
 // The leaderboard of the high-score popup, without widgets: every Show() resets the ten rows to their
 // placeholder and the prize pool to empty, asks the game server for the leaderboard ("299") and fills them
 // from the reply as table rows (rank, player, coins and taps in the game's number style, play time); Hide()
-// stops the request, so a reply that arrives afterwards is not used. OnChanged follows each change.
+// stops the request, so a reply that arrives afterwards is not used. While the game plays offline the prize
+// pool's line says the board is unavailable, and the board is asked for once the server is back. OnChanged
+// follows each change.
 
 #include "engine/base/Event.h"
 #include "engine/routine/Routine.h"
@@ -61,6 +63,7 @@ private:
     std::optional<LeaderboardEntry> _pinnedRow;
     std::string _prizePool;
     Engine::RoutineHandle _request;
+    Engine::Subscription _backOnline;
 };
 
 }  // namespace Brisko::Game::Logic::Online
