@@ -1,6 +1,7 @@
 #include "content/MainMenuBuilder.h"
 
 #include "content/GameScreenWidgets.h"
+#include "content/LoginPrefab.h"
 #include "content/ThemeWidgets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -42,15 +43,18 @@ MainMenuParts MainMenuBuilder::Build(Engine::RectTransform* screens, const Theme
 
     Engine::UI::Image* panel = ThemeWidgets::Sheet(safe, "LoginScreen", layout.loginPanel, theme);
     Engine::RectTransform* panelRect = panel->GetRectTransform();
-    Engine::UI::Text* hint =
-        ThemeWidgets::Label(panelRect, "LogHint", layout.loginHint, "", theme.type.body, palette.text);
+    LoginPrefab::FitHeight(panelRect);
+    // The form's cards come first, so the info line and the close button show over them.
     Engine::RectTransform* form = ThemeWidgets::Rect(panelRect, "LoginForm", layout.loginForm);
+    Engine::UI::Text* hint = LoginPrefab::InfoLine(panelRect, layout.loginHint);
+    Engine::UI::Button* close = LoginPrefab::CloseButton(panelRect, "CloseButton");
 
     auto* view = root->GetGameObject()->AddComponent<UI::Screens::MainMenuScreenView>();
     view->SetStartGameButton(start);
     view->SetLoginScreen(panelRect->GetGameObject());
     view->SetHideByLogin({start->GetGameObject(), footnote->GetGameObject()});
     view->SetLogHint(hint);
+    view->SetCloseLoginButton(close);
     view->SetNotice(noticeText->GetGameObject()->Parent(), noticeText);
     return {view, form};
 }

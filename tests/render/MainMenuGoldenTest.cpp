@@ -110,6 +110,30 @@ TEST_F(MainMenuGoldenTest, MainMenuMatchesItsGoldens) {
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0u);
 }
 
+// The log-in panel's cards as the player meets them: the log-in form, its error shown in the info line,
+// and the registration form; each with labels above its fields, the bold title and the close button.
+TEST_F(MainMenuGoldenTest, LoginPanelStatesMatchTheirGoldens) {
+    ASSERT_NO_FATAL_FAILURE(Show());
+    menu->StartGameButton()->Press();
+    runtime->RunFrames(2, 1.0 / 60.0);
+    auto* login = menu->GetGameObject()->GetComponentInChildren<Brisko::UI::Screens::Login>();
+    ASSERT_NE(login, nullptr);
+    const auto check = [&](const char* golden) {
+        runtime->RunFrames(2, 1.0 / 60.0);
+        const auto result = Testing::CompareWithGolden(*Draw(), golden);
+        EXPECT_TRUE(result.passed) << result.message;
+    };
+    login->openLogin();
+    check("login-form");
+    // Both fields empty: the login says so in its info line.
+    login->TryLogin();
+    EXPECT_EQ(login->GetParts().txtLogHint->GetText(), "Check your Inputs!");
+    check("login-error");
+    login->openRegistration();
+    check("login-register");
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0u);
+}
+
 // A store whose device key went missing: the saved password cannot be opened, and the main menu says so
 // until the player goes on to log in.
 TEST_F(MainMenuGoldenTest, MainMenuTellsThePlayerTheSavedLoginCannotBeOpened) {
@@ -181,7 +205,8 @@ TEST_F(MainMenuGoldenTest, WalletPanelShowsTheAddressAndKeyInWholeGroups) {
         }
     }
     EXPECT_TRUE(note);
-    Draw()->WritePng(std::filesystem::path(BRISKO_BINARY_DIR) / "artifacts" / "render" / "login-wallet.png");
+    const auto result = Testing::CompareWithGolden(*Draw(), "login-wallet");
+    EXPECT_TRUE(result.passed) << result.message;
 }
 
 // The high-score popup's table over a reply with a long name and the player's own place below the ten: the
