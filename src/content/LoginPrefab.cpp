@@ -19,7 +19,6 @@
 #include "ui/screens/Login.h"
 #include "ui/views/UIMediator.h"
 
-#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -115,25 +114,6 @@ private:
     Engine::Ref<Engine::UI::Image> _face;
     Engine::Ref<Engine::GameObject> _badge;
     Color _color;
-};
-
-// The log-in panel, anchored at its bottom, shrinks as a whole where its parent is not tall enough for it
-// (a landscape window), so every card stays on screen whole.
-class FitPanelHeight : public Engine::Component {
-public:
-    static constexpr float TopMargin = 24;
-
-protected:
-    void Update() override {
-        auto* rect = GetGameObject()->GetComponent<RectTransform>();
-        RectTransform* parent = rect != nullptr ? rect->ParentRectTransform() : nullptr;
-        if (parent == nullptr || rect->SizeDelta().y <= 0) {
-            return;
-        }
-        const float room = parent->GetRect().height - rect->AnchoredPosition().y - TopMargin;
-        const float scale = std::clamp(room / rect->SizeDelta().y, 0.1f, 1.0f);
-        rect->SetLocalScale({scale, scale, 1});
-    }
 };
 
 // A card over the whole form: its bold title in the top band with a rule under it, the info line's band
@@ -320,10 +300,6 @@ Text* LoginPrefab::InfoLine(RectTransform* panel, const CanvasBox& box) {
     return text;
 }
 
-void LoginPrefab::FitHeight(RectTransform* panel) {
-    panel->GetGameObject()->AddComponent<FitPanelHeight>();
-}
-
 Button* LoginPrefab::CloseButton(RectTransform* panel, std::string name) {
     GameScreenWidgets::EnsureIcons();
     const Theme& theme = Theme::Current();
@@ -337,16 +313,20 @@ Login* LoginPrefab::BuildForm(RectTransform* area, Text* loginHint) {
     Login::Parts v;
     v.txtLogHint = loginHint;
 
-    // The panels start hidden (Login's start), so the form always offers its two ways in under its own title;
-    // an open panel covers them.
-    Card::Title(look, area, "Welcome");
+    // The panels start hidden (Login's start), so the form offers its two ways in under their own title
+    // while no panel is open.
+    RectTransform* chooser = Engine::UI::CreateRect("Chooser", area);
+    Stretch(chooser);
+    v.chooser = chooser->GetGameObject();
+    Card::Title(look, chooser, "Welcome");
     const float half = (look.rowWidth - look.spacing) / 2;
     const float offset = (half + look.spacing) / 2;
-    MakeButton(look, area, "btnShowLogin", {0.5f, 1}, {-offset, -(look.cardTop + look.buttonHeight / 2)},
-               {half, look.buttonHeight}, "Log in", true, [login] { login->openLogin(); });
-    MakeButton(look, area, "btnShowRegister", {0.5f, 1}, {offset, -(look.cardTop + look.buttonHeight / 2)},
-               {half, look.buttonHeight}, "Register", true, [login] { login->openRegistration(); });
-    AddLabel(Place(Engine::UI::CreateRect("RegisterNote", area), {0.5f, 1},
+    const float y = -(look.cardTop + look.buttonHeight / 2);
+    MakeButton(look, chooser, "btnShowLogin", {0.5f, 1}, {-offset, y}, {half, look.buttonHeight}, "Log in",
+               true, [login] { login->openLogin(); });
+    MakeButton(look, chooser, "btnShowRegister", {0.5f, 1}, {offset, y}, {half, look.buttonHeight},
+               "Register", true, [login] { login->openRegistration(); });
+    AddLabel(Place(Engine::UI::CreateRect("RegisterNote", chooser), {0.5f, 1},
                    {0, -(look.cardTop + look.buttonHeight + look.spacing + look.noteSize)},
                    {look.rowWidth, look.noteSize * 1.6f}),
              std::string(RegisterNote), look.noteSize, look.placeholder);

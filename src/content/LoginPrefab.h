@@ -40,8 +40,6 @@ public:
     // The info line under the cards' titles (a tinted box with an "i" badge); returns its text, "LogHint".
     // Built after the form, it shows over whichever card is open.
     static Engine::UI::Text* InfoLine(Engine::RectTransform* panel, const CanvasBox& box);
-    // The panel (anchored at its bottom) shrinks as a whole where its parent is too low for it.
-    static void FitHeight(Engine::RectTransform* panel);
     // The round close button at the panel's top right corner.
     static Engine::UI::Button* CloseButton(Engine::RectTransform* panel, std::string name);
 };
