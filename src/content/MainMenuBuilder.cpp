@@ -1,5 +1,6 @@
 #include "content/MainMenuBuilder.h"
 
+#include "content/ExtrasLayout.h"
 #include "content/GameScreenWidgets.h"
 #include "content/ThemeWidgets.h"
 #include "engine/scene/GameObject.h"
@@ -40,6 +41,14 @@ MainMenuParts MainMenuBuilder::Build(Engine::RectTransform* screens, const Theme
 
     Engine::UI::Text* noticeText = ThemeWidgets::Notice(safe, "Notice", layout.notice, theme);
 
+    // The same gear as on the game screen, at the same corner.
+    const ExtrasLayout extras = ExtrasLayout::Load();
+    ExtrasLayout::EnsureIcons();
+    const SettingsButtonLayout& gear = extras.settingsButton;
+    Engine::UI::Button* settings = GameScreenWidgets::RoundButton(
+        safe, "SettingsButton", {{1, 1}, {1, 1}, gear.position, {gear.size, gear.size}}, gear.icon, theme,
+        palette.surface, palette.outline);
+
     Engine::UI::Image* panel = ThemeWidgets::Sheet(safe, "LoginScreen", layout.loginPanel, theme);
     Engine::RectTransform* panelRect = panel->GetRectTransform();
     Engine::UI::Text* hint =
@@ -48,6 +57,7 @@ MainMenuParts MainMenuBuilder::Build(Engine::RectTransform* screens, const Theme
 
     auto* view = root->GetGameObject()->AddComponent<UI::Screens::MainMenuScreenView>();
     view->SetStartGameButton(start);
+    view->SetSettingsButton(settings);
     view->SetLoginScreen(panelRect->GetGameObject());
     view->SetHideByLogin({start->GetGameObject(), footnote->GetGameObject()});
     view->SetLogHint(hint);

@@ -1,14 +1,18 @@
 #include "content/SettingsPopupBuilder.h"
 
 #include "content/CanvasBuilder.h"
+#include "content/LoginLayout.h"
 #include "content/ThemeWidgets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/popups/SettingsPopupView.h"
 
 #include <string>
+#include <tuple>
 
 namespace Brisko::Content {
 
@@ -37,6 +41,13 @@ struct RowBuilder {
         return row;
     }
 
+    // A row of the account's panel, `height` tall, under the previous one.
+    CanvasBox PanelRow(float& top, float height) const {
+        const CanvasBox box{{0.5f, 1}, {0.5f, 1}, {0, -top}, {frame.innerWidth - 60, height}};
+        top += height + layout.rowGap;
+        return box;
+    }
+
     // A button `width` wide whose right edge is `right` from the row's.
     Engine::UI::Button* Control(RectTransform* row, const char* name, float right, float width) {
         Engine::UI::Button* button = ThemeWidgets::Button(
@@ -45,6 +56,64 @@ struct RowBuilder {
         return button;
     }
 };
+
+// Over the rows: the password asked for, then the key in the mono font, in groups, as the wallet panel of the
+// log-in shows it.
+void BuildWalletPanel(const RowBuilder& rows, UI::Popups::SettingsPopupView::Parts& parts) {
+    const Theme& theme = rows.theme;
+    const SettingsPopupLayout& layout = rows.layout;
+    const float top = 150;
+    RectTransform* panel = ThemeWidgets::Rect(
+        rows.frame.sheet, "WalletPanel",
+        {{0.5f, 1}, {0.5f, 1}, {0, -top}, {rows.frame.innerWidth, layout.sheetHeight - top - 40}});
+    ThemeWidgets::Card(panel, theme);
+    parts.walletPanel = panel->GetGameObject();
+
+    float y = 30;
+    ThemeWidgets::Label(panel, "Prompt", rows.PanelRow(y, 100), layout.walletPrompt, theme.type.body,
+                        theme.palette.text);
+
+    const LoginLayout look = LoginLayout::Load();
+    RectTransform* fieldRect = ThemeWidgets::Rect(panel, "PasswordField", rows.PanelRow(y, look.rowHeight));
+    auto* background = fieldRect->GetGameObject()->AddComponent<Engine::UI::Image>();
+    background->SetColor(look.field);
+    background->SetCornerRadius(look.rowRadius);
+    background->SetBorder(2, look.fieldBorder);
+    auto* field = fieldRect->GetGameObject()->AddComponent<Engine::UI::InputField>();
+    field->SetTargetImage(background);
+    const CanvasBox inside{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {rows.frame.innerWidth - 96, look.rowHeight}};
+    field->SetTextComponent(ThemeWidgets::Label(fieldRect, "Text", inside, "", {look.fieldSize, false},
+                                                look.text, TextAnchor::MiddleLeft));
+    field->SetPlaceholder(ThemeWidgets::Label(fieldRect, "Placeholder", inside, layout.password,
+                                              {look.fieldSize, false}, look.placeholder,
+                                              TextAnchor::MiddleLeft));
+    field->SetContentType(Engine::UI::ContentType::Password);
+    parts.passwordField = field;
+
+    const CanvasBox buttons = rows.PanelRow(y, rows.layout.rowHeight - 34);
+    const float half = (buttons.size.x - 30) / 2;
+    RectTransform* buttonRow = ThemeWidgets::Rect(panel, "Buttons", buttons);
+    const auto button = [&](const char* name, float x, const std::string& label) {
+        Engine::UI::Button* b = ThemeWidgets::Button(
+            buttonRow, name, {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {half, buttons.size.y}}, label, theme,
+            theme.palette.primary, theme.palette.primaryEdge, theme.type.label);
+        return b;
+    };
+    parts.backButton = button("BackButton", -(half + 30) / 2, layout.back);
+    parts.revealButton = button("RevealButton", (half + 30) / 2, layout.reveal);
+
+    parts.walletMessage =
+        ThemeWidgets::Label(panel, "Message", rows.PanelRow(y, 100), "", theme.type.body, theme.palette.text);
+    for (auto [part, name, height] :
+         {std::tuple{&parts.walletAddress, "Address", 130.0f}, std::tuple{&parts.walletKey, "Key", 240.0f}}) {
+        Engine::UI::Text* text =
+            ThemeWidgets::Label(panel, name, rows.PanelRow(y, height), "", {look.walletSize * 1.2f, false},
+                                theme.palette.text, TextAnchor::MiddleLeft);
+        text->SetFontStyle(Engine::UI::FontStyle::Mono);
+        *part = text;
+    }
+    panel->GetGameObject()->SetActive(false);
+}
 
 }  // namespace
 
@@ -82,6 +151,11 @@ UI::Popups::SettingsPopupView* SettingsPopupBuilder::Build(RectTransform* popups
     parts.reducedMotionButton =
         rows.Control(rows.Row(layout.reducedMotion), "ReducedMotionButton", inset, control);
     parts.textSizeButton = rows.Control(rows.Row(layout.textSize), "TextSizeButton", inset, control);
+    parts.walletKeyButton = rows.Control(rows.Row(layout.walletKey), "WalletKeyButton", inset, control);
+    parts.walletKeyButton->Label()->SetText(layout.show);
+    parts.logOutButton = rows.Control(rows.Row(layout.account), "LogOutButton", inset, control);
+    parts.logOutButton->Label()->SetText(layout.logOut);
+    BuildWalletPanel(rows, parts);
 
     auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::SettingsPopupView>();
     view->SetCloseButton(frame.closeButton);
