@@ -1249,6 +1249,28 @@ TEST_F(LoginTest, WithTheServerAwayAtStartTheGamePlaysOfflineAndLogsInWhenItIsBa
     ASSERT_TRUE(StepUntil([&] { return !OnlineSession::ScoreQueued(); }));
 }
 
+// A typed login that finds the server away offers to play offline; the login then goes on in the background.
+TEST_F(LoginTest, ATypedLoginWithTheServerAwayOffersToPlayOffline) {
+    CreateBoundAccount();
+    KeepWallet(Email, KnownKey);
+    StopTheServer();
+    flow->playOffline();
+    EXPECT_EQ(gameScreens, 0) << "nothing is offered before a login found the server away";
+    LogIn(Email, Password);
+    ASSERT_TRUE(WaitFor(LoginHint::Login, "Error...\nCode: 22S000"));
+    ASSERT_TRUE(StepUntil([&] { return flow->OfflineOffered(); }));
+    EXPECT_TRUE(Usable(LoginButton::Login));
+    flow->playOffline();
+    EXPECT_EQ(gameScreens, 1);
+    EXPECT_TRUE(OnlineSession::Offline());
+    EXPECT_FALSE(flow->OfflineOffered());
+    EXPECT_FALSE(OnlineSession::HasKeptLogin()) << "kept once the server accepts it";
+    StartTheServer();
+    ASSERT_TRUE(StepUntil([&] { return !OnlineSession::Offline(); }, std::chrono::seconds(90)));
+    EXPECT_TRUE(OnlineSession::HasKeptLogin());
+    EXPECT_EQ(gameScreens, 1);
+}
+
 // "Show my wallet key": the kept login's password is checked here, any other through the game server.
 TEST_F(LoginTest, TheWalletKeyShowsOnlyForTheAccountsPassword) {
     EnterTheGameOnce();
