@@ -41,19 +41,19 @@ MainMenuParts MainMenuBuilder::Build(Engine::RectTransform* screens, const Theme
 
     Engine::UI::Text* noticeText = ThemeWidgets::Notice(safe, "Notice", layout.notice, theme);
 
-    // The same gear as on the game screen, at the same corner.
+    Engine::UI::Image* panel = ThemeWidgets::Sheet(safe, "LoginScreen", layout.loginPanel, theme);
+    Engine::RectTransform* panelRect = panel->GetRectTransform();
+    Engine::UI::Text* hint =
+        ThemeWidgets::Label(panelRect, "LogHint", layout.loginHint, "", theme.type.body, palette.text);
+    Engine::RectTransform* form = ThemeWidgets::Rect(panelRect, "LoginForm", layout.loginForm);
+
+    // The same gear as on the game screen, at the same corner (over the log-in panel).
     const ExtrasLayout extras = ExtrasLayout::Load();
     ExtrasLayout::EnsureIcons();
     const SettingsButtonLayout& gear = extras.settingsButton;
     Engine::UI::Button* settings = GameScreenWidgets::RoundButton(
         safe, "SettingsButton", {{1, 1}, {1, 1}, gear.position, {gear.size, gear.size}}, gear.icon, theme,
         palette.surface, palette.outline);
-
-    Engine::UI::Image* panel = ThemeWidgets::Sheet(safe, "LoginScreen", layout.loginPanel, theme);
-    Engine::RectTransform* panelRect = panel->GetRectTransform();
-    Engine::UI::Text* hint =
-        ThemeWidgets::Label(panelRect, "LogHint", layout.loginHint, "", theme.type.body, palette.text);
-    Engine::RectTransform* form = ThemeWidgets::Rect(panelRect, "LoginForm", layout.loginForm);
 
     auto* view = root->GetGameObject()->AddComponent<UI::Screens::MainMenuScreenView>();
     view->SetStartGameButton(start);

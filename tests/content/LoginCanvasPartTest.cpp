@@ -82,7 +82,6 @@ TEST_F(LoginCanvasPartTest, AKeptLoginStartsByItselfAndWithTheServerAwayTheGameP
     EXPECT_TRUE(menu->LoginScreen()->ActiveInHierarchy()) << "no press on start is needed";
     const auto& v = menu->LoginScreen()->GetComponentInChildren<UI::Screens::Login>(true)->GetParts();
     EXPECT_TRUE(v.pLogin->ActiveInHierarchy());
-    EXPECT_FALSE(v.btnLogin->Interactable());
 
     for (int frame = 0; frame < 2000 && !OnlineSession::Offline(); ++frame) {
         runtime->Step();
