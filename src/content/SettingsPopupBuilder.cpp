@@ -7,8 +7,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIObject.h"
 #include "ui/popups/SettingsPopupView.h"
 
 #include <string>
@@ -21,18 +23,23 @@ namespace {
 using Engine::RectTransform;
 using Engine::UI::TextAnchor;
 
+// Where the rows and the wallet key's panel begin and end inside the sheet.
+constexpr float ListTop = 150;
+constexpr float ListBottom = 36;
+constexpr float ListPadding = 36;
+
 struct RowBuilder {
     const PopupFrame& frame;
     const Theme& theme;
     const SettingsPopupLayout& layout;
+    // The rows scroll where the screen is too low for the whole sheet (landscape).
+    RectTransform* list = nullptr;
     int rows = 0;
 
     // A white card with the setting's name; the caller puts its control at the right end.
     RectTransform* Row(const std::string& caption) {
-        const float top = 150 + static_cast<float>(rows) * (layout.rowHeight + layout.rowGap);
-        RectTransform* row =
-            ThemeWidgets::Rect(frame.sheet, "Row" + std::to_string(rows++),
-                               {{0.5f, 1}, {0.5f, 1}, {0, -top}, {frame.innerWidth, layout.rowHeight}});
+        RectTransform* row = Engine::UI::CreateRect("Row" + std::to_string(rows++), list);
+        row->GetGameObject()->AddComponent<Engine::UI::LayoutElement>()->SetPreferredHeight(layout.rowHeight);
         ThemeWidgets::Card(row, theme);
         ThemeWidgets::Label(
             row, "Caption",
@@ -62,10 +69,10 @@ struct RowBuilder {
 void BuildWalletPanel(const RowBuilder& rows, UI::Popups::SettingsPopupView::Parts& parts) {
     const Theme& theme = rows.theme;
     const SettingsPopupLayout& layout = rows.layout;
-    const float top = 150;
-    RectTransform* panel = ThemeWidgets::Rect(
-        rows.frame.sheet, "WalletPanel",
-        {{0.5f, 1}, {0.5f, 1}, {0, -top}, {rows.frame.innerWidth, layout.sheetHeight - top - 40}});
+    RectTransform* panel = Engine::UI::CreateRect("WalletPanel", rows.frame.sheet);
+    panel->SetAnchors({0, 0}, {1, 1});
+    panel->SetOffsetMin({ListPadding, ListBottom});
+    panel->SetOffsetMax({-ListPadding, -ListTop});
     ThemeWidgets::Card(panel, theme);
     parts.walletPanel = panel->GetGameObject();
 
@@ -105,7 +112,7 @@ void BuildWalletPanel(const RowBuilder& rows, UI::Popups::SettingsPopupView::Par
     parts.walletMessage =
         ThemeWidgets::Label(panel, "Message", rows.PanelRow(y, 100), "", theme.type.body, theme.palette.text);
     for (auto [part, name, height] :
-         {std::tuple{&parts.walletAddress, "Address", 130.0f}, std::tuple{&parts.walletKey, "Key", 240.0f}}) {
+         {std::tuple{&parts.walletAddress, "Address", 130.0f}, std::tuple{&parts.walletKey, "Key", 160.0f}}) {
         Engine::UI::Text* text =
             ThemeWidgets::Label(panel, name, rows.PanelRow(y, height), "", {look.walletSize * 1.2f, false},
                                 theme.palette.text, TextAnchor::MiddleLeft);
@@ -128,9 +135,11 @@ void SettingsPopupBuilder::Register() {
 
 UI::Popups::SettingsPopupView* SettingsPopupBuilder::Build(RectTransform* popups, const Theme& theme,
                                                            const SettingsPopupLayout& layout) {
-    const PopupFrame frame = ThemeWidgets::Popup(popups, "SettingsPopup", theme,
-                                                 {layout.title, layout.sheetHeight, 150, 36, true});
+    const PopupFrame frame = ThemeWidgets::Popup(
+        popups, "SettingsPopup", theme, {layout.title, layout.sheetHeight, ListTop, ListPadding, true});
     RowBuilder rows{frame, theme, layout};
+    rows.list = ThemeWidgets::ScrollList(frame.sheet, "Rows", ListTop, ListBottom, ListPadding);
+    ThemeWidgets::Column(rows.list, layout.rowGap);
     const float inset = 24;
     const float control = layout.controlWidth;
     UI::Popups::SettingsPopupView::Parts parts;
