@@ -339,6 +339,9 @@ Login* LoginPrefab::BuildForm(RectTransform* area, Text* loginHint) {
     pLogin.AddButton(
         "btnToRegister", "New here? Register", [login] { login->openRegistration(); }, false);
     pLogin.AddNote("RegisterNote", std::string(RegisterNote));
+    v.btnPlayOffline = pLogin.AddButton(
+        "btnPlayOffline", "Play offline", [login] { login->playOffline(); }, false);
+    v.btnPlayOffline->GetGameObject()->SetActive(false);
 
     Card pImport(look, area, "pImport", "Import wallet", true);
     v.pImport = pImport.Object();
