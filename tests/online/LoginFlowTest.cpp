@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -1174,6 +1175,22 @@ TEST_F(LoginTest, AKeptLoginLogsInByItselfAtTheNextStartUntilThePlayerLogsOut) {
     LogIn(Email, "wrong");
     ASSERT_TRUE(WaitFor(LoginHint::Login, "Wrong Password or Email address!"));
     EXPECT_FALSE(OnlineSession::HasKeptLogin());
+}
+
+// A kept password the store cannot open (the device key is gone) is not sent: the refusal of an empty one
+// would forget a login that is still right.
+TEST_F(LoginTest, AKeptLoginWhosePasswordCannotBeOpenedIsNotSent) {
+    EnterTheGameOnce();
+    Store().Flush();
+    flow.reset();
+    runtime.reset();
+    std::filesystem::remove(dir.Path() / device / "device.key");
+    Restart();
+    Build();
+    ASSERT_TRUE(Store().SecretsUnreadable());
+    EXPECT_FALSE(OnlineSession::HasKeptLogin());
+    EXPECT_FALSE(flow->StartKeptLogin());
+    EXPECT_EQ(gameScreens, 0);
 }
 
 // A kept login the server no longer accepts is forgotten, and the form says why.
