@@ -1266,6 +1266,22 @@ TEST_F(LoginTest, WithTheServerAwayAtStartTheGamePlaysOfflineAndLogsInWhenItIsBa
     ASSERT_TRUE(StepUntil([&] { return !OnlineSession::ScoreQueued(); }));
 }
 
+// Maintenance is a server away for the game: the kept login plays offline until it is over.
+TEST_F(LoginTest, DuringMaintenanceAKeptLoginPlaysOfflineUntilItIsOver) {
+    EnterTheGameOnce();
+    ASSERT_TRUE(server->Admin().SetMaintenance(true).ok);
+    RestartGame();
+    ASSERT_TRUE(flow->StartKeptLogin());
+    ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
+    EXPECT_TRUE(OnlineSession::Offline());
+    StepFor(5);
+    EXPECT_TRUE(OnlineSession::Offline());
+    ASSERT_TRUE(server->Admin().SetMaintenance(false).ok);
+    ASSERT_TRUE(StepUntil([&] { return !OnlineSession::Offline(); }, std::chrono::seconds(90)));
+    EXPECT_EQ(gameScreens, 1);
+    EXPECT_FALSE(flow->Reconnecting());
+}
+
 // A typed login that finds the server away offers to play offline; the login then goes on in the background.
 TEST_F(LoginTest, ATypedLoginWithTheServerAwayOffersToPlayOffline) {
     CreateBoundAccount();
