@@ -82,6 +82,8 @@ UI::Popups::SettingsPopupView* SettingsPopupBuilder::Build(RectTransform* popups
     parts.reducedMotionButton =
         rows.Control(rows.Row(layout.reducedMotion), "ReducedMotionButton", inset, control);
     parts.textSizeButton = rows.Control(rows.Row(layout.textSize), "TextSizeButton", inset, control);
+    parts.transferButton = rows.Control(rows.Row(layout.transfer), "TransferButton", inset, control);
+    parts.transferButton->Label()->SetText(layout.transferOpen);
 
     auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::SettingsPopupView>();
     view->SetCloseButton(frame.closeButton);

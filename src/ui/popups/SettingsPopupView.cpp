@@ -1,5 +1,7 @@
 #include "ui/popups/SettingsPopupView.h"
 
+#include "ui/views/UIMediator.h"
+
 #include <fmt/format.h>
 #include <algorithm>
 
@@ -42,6 +44,9 @@ void SettingsPopupView::OnEnable() {
         const auto at = std::find(sizes.begin(), sizes.end(), v.textSizePercent);
         v.textSizePercent = at == sizes.end() || at + 1 == sizes.end() ? sizes.front() : *(at + 1);
     });
+    if (Engine::UI::Button* transfer = _parts.transferButton.Get()) {
+        Subscribe(transfer->OnClick, [] { Views::UIMediator::Instance()->OpenTransferPopup(); });
+    }
     Subscribe(PlayerSettings::OnChanged(), [this] { Show(); });
     Show();
 }

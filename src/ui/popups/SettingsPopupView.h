@@ -25,6 +25,8 @@ public:
         Engine::Ref<Engine::UI::Button> notationButton;
         Engine::Ref<Engine::UI::Button> reducedMotionButton;
         Engine::Ref<Engine::UI::Button> textSizeButton;
+        // Opens the popup that carries the progress to another device.
+        Engine::Ref<Engine::UI::Button> transferButton;
     };
     // What the buttons say.
     struct Texts {
