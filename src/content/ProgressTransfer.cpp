@@ -16,6 +16,7 @@
 #include "economy/WelcomeBackBonusData.h"
 #include "engine/base/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "touch/EarningsHistoryData.h"
 
 #include <fmt/format.h>
 
@@ -123,6 +124,7 @@ const std::vector<RecordKind>& Kinds() {
         Kind<Boosts::BoostsData>(),
         Kind<Creatures::CreaturesData>(),
         Kind<Goals::GoalsData>(),
+        Kind<Statistics::EarningsHistoryData>(),
         Kind<WelcomeBack::WelcomeBackBonusData>({Texts({"_tapCoinsEarning"}, IsAmountText, "an amount")}),
         Kind<WelcomeBack::OfflineReceiptData>({[](const Json& record) -> std::string {
             const auto lines = record.find("_lines");
