@@ -1,5 +1,6 @@
 #include "content/MainMenuBuilder.h"
 
+#include "content/ExtrasLayout.h"
 #include "content/GameScreenWidgets.h"
 #include "content/ThemeWidgets.h"
 #include "engine/scene/GameObject.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/safearea/PanelFitSafeArea.h"
 #include "ui/safearea/SafeArea.h"
 #include "ui/screens/MainMenuScreenView.h"
 
@@ -27,8 +29,8 @@ MainMenuParts MainMenuBuilder::Build(Engine::RectTransform* screens, const Theme
     Engine::UI::Text* title = ThemeWidgets::Label(safe, "Title", layout.title.box, layout.title.text,
                                                   theme.type.logo, palette.coin);
     title->SetTextShadow(palette.coinEdge, theme.logoEdgeOffset);
-    ThemeWidgets::Label(safe, "Tagline", layout.tagline.box, layout.tagline.text, theme.type.body,
-                        palette.mutedOnDark);
+    Engine::UI::Text* tagline = ThemeWidgets::Label(safe, "Tagline", layout.tagline.box, layout.tagline.text,
+                                                    theme.type.body, palette.mutedOnDark);
 
     Engine::UI::Button* start =
         ThemeWidgets::Button(safe, "StartButton", layout.startButton.box, layout.startButton.text, theme,
@@ -42,12 +44,24 @@ MainMenuParts MainMenuBuilder::Build(Engine::RectTransform* screens, const Theme
 
     Engine::UI::Image* panel = ThemeWidgets::Sheet(safe, "LoginScreen", layout.loginPanel, theme);
     Engine::RectTransform* panelRect = panel->GetRectTransform();
+    // Under the title where the screen has room for it, else over the whole safe height (landscape).
+    panelRect->GetGameObject()->AddComponent<UI::SafeArea::PanelFitSafeArea>()->SetFit(
+        {layout.loginPanel.position.y, 24, 0.7f}, {title->GetRectTransform(), tagline->GetRectTransform()});
     Engine::UI::Text* hint =
         ThemeWidgets::Label(panelRect, "LogHint", layout.loginHint, "", theme.type.body, palette.text);
     Engine::RectTransform* form = ThemeWidgets::Rect(panelRect, "LoginForm", layout.loginForm);
 
+    // The same gear as on the game screen, at the same corner (over the log-in panel).
+    const ExtrasLayout extras = ExtrasLayout::Load();
+    ExtrasLayout::EnsureIcons();
+    const SettingsButtonLayout& gear = extras.settingsButton;
+    Engine::UI::Button* settings = GameScreenWidgets::RoundButton(
+        safe, "SettingsButton", {{1, 1}, {1, 1}, gear.position, {gear.size, gear.size}}, gear.icon, theme,
+        palette.surface, palette.outline);
+
     auto* view = root->GetGameObject()->AddComponent<UI::Screens::MainMenuScreenView>();
     view->SetStartGameButton(start);
+    view->SetSettingsButton(settings);
     view->SetLoginScreen(panelRect->GetGameObject());
     view->SetHideByLogin({start->GetGameObject(), footnote->GetGameObject()});
     view->SetLogHint(hint);

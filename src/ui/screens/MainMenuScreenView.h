@@ -21,7 +21,7 @@ public:
     static constexpr const char* SecretsUnreadableNotice = "your saved login and wallet could not be opened";
     static constexpr float NoticePadding = 24;
 
-    MainMenuScreenView() : ScreenView(true) {}
+    MainMenuScreenView();
 
     Views::Screen Screen() const override { return Views::Screen::MainMenu; }
 
@@ -30,6 +30,8 @@ public:
 
     // Authoring, before the view is created. Only the first two of `hideByLogin` are used.
     void SetStartGameButton(Engine::UI::Button* button) { _startGameButton = button; }
+    // Opens the settings popup.
+    void SetSettingsButton(Engine::UI::Button* button) { _settingsButton = button; }
     void SetLoginScreen(Engine::GameObject* node) { loginScreen = node; }
     void SetHideByLogin(std::vector<Engine::GameObject*> nodes);
     void SetLogHint(Engine::UI::Text* text) { txtLogHint = text; }
@@ -41,6 +43,7 @@ public:
     }
 
     Engine::UI::Button* StartGameButton() const { return _startGameButton.Get(); }
+    Engine::UI::Button* SettingsButton() const { return _settingsButton.Get(); }
     Engine::GameObject* LoginScreen() const { return loginScreen.Get(); }
 
 protected:
@@ -48,10 +51,13 @@ protected:
 
 private:
     void StartGameButtonClickCallback();
+    // The log-in panel without the greeting: it shows what the login has to say.
+    void ShowLoginPanel();
     void SetHideByLoginActive(bool active);
     void ShowNotice(bool visible);
 
     Engine::Ref<Engine::UI::Button> _startGameButton;
+    Engine::Ref<Engine::UI::Button> _settingsButton;
     Engine::Ref<Engine::GameObject> loginScreen;
     std::vector<Engine::Ref<Engine::GameObject>> hideByLogin;
     Engine::Ref<Engine::UI::Text> txtLogHint;
@@ -59,6 +65,10 @@ private:
     Engine::Ref<Engine::UI::Text> _noticeText;
     bool _noticeShown = false;
     float _noticeHeight = 0;  // as authored
+    // A kept login runs at the first start; the login asks for its panel after a log-out or a refusal.
+    bool _started = false;
+    bool _loginWanted = false;
+    Engine::Subscription _loginWantedSubscription;
 };
 
 }  // namespace Brisko::UI::Screens
