@@ -10,6 +10,7 @@ set(BRISKO_UNITY_ALONE
   src/engine/runtime/Runtime.cpp
   src/engine/world/Physics.cpp
   src/engine/world/Rigidbody.cpp
+  src/ui/popups/StatisticPopupView.cpp
   tests/app/FileLogSinkTest.cpp
   tests/app/PlayScriptTest.cpp
   tests/content/InfoPopupsLayoutTest.cpp
