@@ -4,6 +4,7 @@
 # its names get unique. Paths from the repository's root.
 set(BRISKO_UNITY_ALONE
   src/content/GameScenes.cpp
+  src/content/LoginPrefab.cpp
   src/economy/CreaturesManager.cpp
   src/engine/base/Decimal.cpp
   src/engine/prefs/KeyringKeyWrapper.cpp
