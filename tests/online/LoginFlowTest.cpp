@@ -1241,7 +1241,7 @@ TEST_F(LoginTest, WithTheServerAwayAtStartTheGamePlaysOfflineAndLogsInWhenItIsBa
     // The round moved on while the server was away.
     StartTheServer();
     ASSERT_TRUE(server->Admin().SetRound(7).ok);
-    ASSERT_TRUE(StepUntil([&] { return !flow->Reconnecting(); }, 90'000));
+    ASSERT_TRUE(StepUntil([&] { return !flow->Reconnecting(); }, std::chrono::seconds(90)));
     EXPECT_EQ(PrefInt("RoundVersion"), 7);
     EXPECT_TRUE(ProgressWasReset());
     EXPECT_EQ(Hint(LoginHint::Login), "A new round is starting, please restart the app");
@@ -1258,7 +1258,7 @@ TEST_F(LoginTest, WithTheServerAwayAtStartTheGamePlaysOfflineAndLogsInWhenItIsBa
     StartTheServer();
     ASSERT_TRUE(server->Admin().SetRound(7).ok);
     ASSERT_TRUE(server->Admin().Mint(AddressOf(KnownKey), "ZVQ-2U7V", "33").ok);
-    ASSERT_TRUE(StepUntil([&] { return !OnlineSession::Offline(); }, 90'000));
+    ASSERT_TRUE(StepUntil([&] { return !OnlineSession::Offline(); }, std::chrono::seconds(90)));
     EXPECT_FALSE(flow->Reconnecting());
     EXPECT_EQ(gameScreens, 1) << "the game screen shows already";
     EXPECT_EQ(PrefInt("zorvekZVQ"), 33);
@@ -1299,7 +1299,7 @@ TEST_F(LoginTest, ATypedLoginWithTheServerAwayOffersToPlayOffline) {
     EXPECT_FALSE(flow->OfflineOffered());
     EXPECT_FALSE(OnlineSession::HasKeptLogin()) << "kept once the server accepts it";
     StartTheServer();
-    ASSERT_TRUE(StepUntil([&] { return !OnlineSession::Offline(); }, 90'000));
+    ASSERT_TRUE(StepUntil([&] { return !OnlineSession::Offline(); }, std::chrono::seconds(90)));
     EXPECT_TRUE(OnlineSession::HasKeptLogin());
     EXPECT_EQ(gameScreens, 1);
 }

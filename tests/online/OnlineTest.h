@@ -54,6 +54,10 @@ public:
 
     // Steps frames while real time passes until the condition holds; false after `maxFrames` frames.
     bool StepUntil(const std::function<bool()>& condition, int maxFrames = MaxWaitFrames);
+    // A bound given as real time: as many frames as milliseconds, so at least that long.
+    bool StepUntil(const std::function<bool()>& condition, std::chrono::milliseconds atLeast) {
+        return StepUntil(condition, static_cast<int>(atLeast.count()));
+    }
     // Steps frames for this much game time (real time passes with them, so replies keep arriving).
     void StepFor(double gameSeconds);
 
