@@ -125,23 +125,25 @@ void RegisterCoinEffect(const std::string& prefab, const CoinEffectLook& look, b
     });
 }
 
-// A 3D text with its drop shadow a little behind it (drawn first, being farther from the camera).
+// A 3D text with a dark outline and its drop shadow a little behind it (drawn first, being farther from
+// the camera; it takes the outlined shape).
 std::pair<Engine::TextMesh*, Engine::TextMesh*> ShadowedText(Engine::Transform* parent, const char* name,
                                                              float y, float size, Engine::Color color,
-                                                             Engine::Color shadowColor) {
-    auto make = [&](std::string label, Engine::Vector3 at, Engine::Color c) {
+                                                             const BonusTextLook& look) {
+    auto make = [&](std::string label, Engine::Vector3 at, Engine::Color c, Engine::Color outline) {
         Engine::GameObject* object = Engine::GameObject::Create(std::move(label), parent);
         object->GetTransform()->SetLocalPosition(at);
         auto* text = object->AddComponent<Engine::TextMesh>();
         text->SetCharacterSize(size);
         text->SetColor(c);
+        text->SetOutline(outline, look.outlineWidth);
         text->SetBold(true);
         return text;
     };
     // Local -z is away from the camera once the pop-up faces it.
-    Engine::TextMesh* shadow =
-        make(std::string(name) + "Shadow", {size * 0.05f, y - size * 0.06f, -0.02f}, shadowColor);
-    Engine::TextMesh* text = make(name, {0, y, 0}, color);
+    Engine::TextMesh* shadow = make(std::string(name) + "Shadow", {size * 0.05f, y - size * 0.08f, -0.02f},
+                                    look.shadow, look.shadow);
+    Engine::TextMesh* text = make(name, {0, y, 0}, color, look.outline);
     return {text, shadow};
 }
 
@@ -151,7 +153,7 @@ void RegisterBonusViews(const UI::Bonuses::BonusesViewSettings& settings, const 
         Engine::Prefabs::Register(prefab, [prefab, look](Engine::Transform* parent) {
             Engine::GameObject* object = Engine::GameObject::Create(prefab, parent);
             auto [title, shadow] =
-                ShadowedText(object->GetTransform(), "Title", 0, look.size, look.color, look.shadow);
+                ShadowedText(object->GetTransform(), "Title", 0, look.size, look.color, look);
             object->AddComponent<UI::Bonuses::TextBonusView>()->SetLabels(title, shadow);
             return object;
         });
@@ -161,9 +163,9 @@ void RegisterBonusViews(const UI::Bonuses::BonusesViewSettings& settings, const 
         Engine::Prefabs::Register(prefab, [prefab, look](Engine::Transform* parent) {
             Engine::GameObject* object = Engine::GameObject::Create(prefab, parent);
             auto [count, countShadow] = ShadowedText(object->GetTransform(), "GemsCount", look.size * 1.2f,
-                                                     look.gemsSize, look.gemsColor, look.shadow);
+                                                     look.gemsSize, look.gemsColor, look);
             auto [title, titleShadow] =
-                ShadowedText(object->GetTransform(), "Title", 0, look.size, look.color, look.shadow);
+                ShadowedText(object->GetTransform(), "Title", 0, look.size, look.color, look);
             object->AddComponent<UI::Bonuses::GemsBonusView>()->SetLabels(title, count,
                                                                           {titleShadow, countShadow});
             return object;

@@ -114,6 +114,7 @@ void TapFeedback::Show(Engine::Decimal amount, Engine::Vector2 screen) {
     rect->SetAnchoredPosition(slot.start);
     slot.label->SetColor(_look.color);
     slot.label->SetTextShadow(_look.shadow, {0, -3});
+    slot.label->SetTextOutline(_look.outline, _look.outlineWidth);
     slot.label->GetGameObject()->SetActive(true);
     // The newest draws on top.
     rect->SetAsLastSibling();
@@ -144,6 +145,7 @@ void TapFeedback::Update() {
         const float share = std::clamp((1 - text.age) / FadeShare, 0.0f, 1.0f);
         text.label->SetColor(WithAlpha(_look.color, share));
         text.label->SetTextShadow(WithAlpha(_look.shadow, share), {0, -3});
+        text.label->SetTextOutline(WithAlpha(_look.outline, share), _look.outlineWidth);
     }
 }
 

@@ -123,6 +123,36 @@ TEST(UiDraw, AMissingSpriteIsReportedOnceAndLeavesAGap) {
     EXPECT_EQ(Kinds(frame), std::vector<K>{K::Image});
 }
 
+// An outlined label draws its shadow and its edge grown by the outline, then the text itself.
+TEST(UiDraw, TextOutlineAndShadowFollowTheGrownShape) {
+    Runtime runtime;
+    UiTestCanvas ui(runtime);
+    RectTransform* rt = ui.Add("label", nullptr, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {300, 100}, false);
+    auto* text = rt->GetGameObject()->AddComponent<UI::Text>();
+    text->SetFontSize(40);
+    text->SetText("+5");
+    const Color fill(1, 0.9f, 0.5f), edge(0.2f, 0.1f, 0), shade(0, 0, 0, 0.5f);
+    text->SetColor(fill);
+    text->SetTextShadow(shade, {0, -3});
+    text->SetTextOutline(edge, 3);
+    RenderList frame;
+    UI::UISystem::Instance().Draw(frame);
+    ASSERT_EQ(frame.TextRuns().size(), 3u);
+    EXPECT_EQ(frame.TextRuns()[0].color, shade);
+    EXPECT_EQ(frame.TextRuns()[1].color, edge);
+    EXPECT_EQ(frame.TextRuns()[2].color, fill);
+    const Rect shadow = frame.Glyphs()[frame.TextRuns()[0].firstGlyph].screen;
+    const Rect outline = frame.Glyphs()[frame.TextRuns()[1].firstGlyph].screen;
+    const Rect glyph = frame.Glyphs()[frame.TextRuns()[2].firstGlyph].screen;
+    EXPECT_TRUE(RectNear(outline, {glyph.x - 3, glyph.y - 3, glyph.width + 6, glyph.height + 6}));
+    EXPECT_TRUE(RectNear(shadow, {outline.x, outline.y - 3, outline.width, outline.height}));
+
+    text->SetTextOutline(Color::Clear(), 3);
+    RenderList plain;
+    UI::UISystem::Instance().Draw(plain);
+    EXPECT_EQ(plain.TextRuns().size(), 2u);
+}
+
 TEST(UiDraw, TextAlignsInItsRectangleAndDropsLinesThatDoNotFit) {
     Runtime runtime;
     UiTestCanvas ui(runtime);
