@@ -65,13 +65,15 @@ inline std::filesystem::path ArtifactsDir() {
 
 class GameWindow {
 public:
-    // False when the window cannot open.
-    bool Open() {
+    // False when the window cannot open. The insets simulate a phone's notch and gesture bar.
+    bool Open(int width = 540, int height = 960, int notch = 0, int gestureBar = 0) {
         SdlBackendOptions options;
         options.offscreen = true;
         options.audio = false;
-        options.width = 540;
-        options.height = 960;
+        options.width = width;
+        options.height = height;
+        options.simulateNotch = notch;
+        options.gestureBar = gestureBar;
         options.dataRoot = std::string(BRISKO_SOURCE_DIR) + "/data";
         // The game's clock steps 1/60 s a frame whatever the machine's load: the same picture every run.
         options.fixedStepSeconds = 1.0 / 60.0;
