@@ -28,7 +28,7 @@ struct CoinEffectLook {
     Engine::Color color = Engine::Color::FromRGBA8(0xFF, 0xC9, 0x3C);
     // Sides of the coin mesh: a coin is a few pixels across, and every side costs the software
     // rasteriser four triangles per coin.
-    int sides = 10;
+    int sides = 8;
 
     static constexpr auto JsonFields() {
         return Engine::JsonTable(Engine::JsonField("lifetime", &CoinEffectLook::lifetime),
@@ -53,10 +53,9 @@ struct BonusTextLook {
     float gemsSize = 0.42f;
     Engine::Color color = Engine::Color::FromRGBA8(0xFF, 0xF7, 0xD6);
     Engine::Color gemsColor = Engine::Color::FromRGBA8(0x8F, 0xE3, 0xFF);
-    Engine::Color shadow = Engine::Color::FromRGBA8(0x4A, 0x2A, 0x0A, 0xCC);
     // A dark edge keeps the light texts readable on the cream walls and over the furniture.
     Engine::Color outline = Engine::Color::FromRGBA8(0x3A, 0x1E, 0x06);
-    float outlineWidth = 0.08f;  // of the character size
+    float outlineWidth = 0.1f;  // of the character size
 
     static constexpr auto JsonFields() {
         return Engine::JsonTable(
@@ -64,7 +63,6 @@ struct BonusTextLook {
             Engine::JsonField("gemsSize", &BonusTextLook::gemsSize).Range(0.01, 10),
             Engine::JsonField("color", &BonusTextLook::color),
             Engine::JsonField("gemsColor", &BonusTextLook::gemsColor),
-            Engine::JsonField("shadow", &BonusTextLook::shadow),
             Engine::JsonField("outline", &BonusTextLook::outline),
             Engine::JsonField("outlineWidth", &BonusTextLook::outlineWidth).Range(0, 0.5));
     }

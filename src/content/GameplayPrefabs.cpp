@@ -125,26 +125,17 @@ void RegisterCoinEffect(const std::string& prefab, const CoinEffectLook& look, b
     });
 }
 
-// A 3D text with a dark outline and its drop shadow a little behind it (drawn first, being farther from
-// the camera; it takes the outlined shape).
-std::pair<Engine::TextMesh*, Engine::TextMesh*> ShadowedText(Engine::Transform* parent, const char* name,
-                                                             float y, float size, Engine::Color color,
-                                                             const BonusTextLook& look) {
-    auto make = [&](std::string label, Engine::Vector3 at, Engine::Color c, Engine::Color outline) {
-        Engine::GameObject* object = Engine::GameObject::Create(std::move(label), parent);
-        object->GetTransform()->SetLocalPosition(at);
-        auto* text = object->AddComponent<Engine::TextMesh>();
-        text->SetCharacterSize(size);
-        text->SetColor(c);
-        text->SetOutline(outline, look.outlineWidth);
-        text->SetBold(true);
-        return text;
-    };
-    // Local -z is away from the camera once the pop-up faces it.
-    Engine::TextMesh* shadow = make(std::string(name) + "Shadow", {size * 0.05f, y - size * 0.08f, -0.02f},
-                                    look.shadow, look.shadow);
-    Engine::TextMesh* text = make(name, {0, y, 0}, color, look.outline);
-    return {text, shadow};
+// A bold 3D text with a dark outline, which keeps it readable over the walls and the furniture.
+Engine::TextMesh* OutlinedText(Engine::Transform* parent, const char* name, float y, float size,
+                               Engine::Color color, const BonusTextLook& look) {
+    Engine::GameObject* object = Engine::GameObject::Create(name, parent);
+    object->GetTransform()->SetLocalPosition({0, y, 0});
+    auto* text = object->AddComponent<Engine::TextMesh>();
+    text->SetCharacterSize(size);
+    text->SetColor(color);
+    text->SetOutline(look.outline, look.outlineWidth);
+    text->SetBold(true);
+    return text;
 }
 
 void RegisterBonusViews(const UI::Bonuses::BonusesViewSettings& settings, const BonusTextLook& look) {
@@ -152,9 +143,9 @@ void RegisterBonusViews(const UI::Bonuses::BonusesViewSettings& settings, const 
         const std::string prefab = settings.TextBonusPrefab().name;
         Engine::Prefabs::Register(prefab, [prefab, look](Engine::Transform* parent) {
             Engine::GameObject* object = Engine::GameObject::Create(prefab, parent);
-            auto [title, shadow] =
-                ShadowedText(object->GetTransform(), "Title", 0, look.size, look.color, look);
-            object->AddComponent<UI::Bonuses::TextBonusView>()->SetLabels(title, shadow);
+            Engine::TextMesh* title =
+                OutlinedText(object->GetTransform(), "Title", 0, look.size, look.color, look);
+            object->AddComponent<UI::Bonuses::TextBonusView>()->SetLabels(title);
             return object;
         });
     }
@@ -162,12 +153,11 @@ void RegisterBonusViews(const UI::Bonuses::BonusesViewSettings& settings, const 
         const std::string prefab = settings.GemsBonusPrefab().name;
         Engine::Prefabs::Register(prefab, [prefab, look](Engine::Transform* parent) {
             Engine::GameObject* object = Engine::GameObject::Create(prefab, parent);
-            auto [count, countShadow] = ShadowedText(object->GetTransform(), "GemsCount", look.size * 1.2f,
-                                                     look.gemsSize, look.gemsColor, look);
-            auto [title, titleShadow] =
-                ShadowedText(object->GetTransform(), "Title", 0, look.size, look.color, look);
-            object->AddComponent<UI::Bonuses::GemsBonusView>()->SetLabels(title, count,
-                                                                          {titleShadow, countShadow});
+            Engine::TextMesh* count = OutlinedText(object->GetTransform(), "GemsCount", look.size * 1.2f,
+                                                   look.gemsSize, look.gemsColor, look);
+            Engine::TextMesh* title =
+                OutlinedText(object->GetTransform(), "Title", 0, look.size, look.color, look);
+            object->AddComponent<UI::Bonuses::GemsBonusView>()->SetLabels(title, count);
             return object;
         });
     }
