@@ -43,7 +43,7 @@ struct Effects {
         Transform* pivot = Brisko::Game::Logic::Levels::LevelPivots::Instance()->EffectsPivot();
         GameObject* object = GameObject::Create("BenchCoins", pivot);
         coins = object->AddComponent<ParticleSystem>();
-        Brisko::Content::EffectsConfig::Load().droppedCoins.ApplyTo(*coins);
+        Brisko::Content::EffectsConfig::Load(Brisko::Content::ThemePalette{}).droppedCoins.ApplyTo(*coins);
         // Long-lived coins at a high rate: the count stays at the maximum.
         coins->SetStartLifetime(ParticleRange(30, 30));
         coins->SetGravityModifier(0);

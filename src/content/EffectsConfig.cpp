@@ -47,8 +47,11 @@ void CoinEffectLook::ApplyTo(Engine::ParticleSystem& system) const {
     system.SetRenderMeshRotation(Engine::Quaternion::Euler(90, 0, 0));
 }
 
-EffectsConfig EffectsConfig::Load(std::string_view file) {
+EffectsConfig EffectsConfig::Load(const ThemePalette& palette, std::string_view file) {
     EffectsConfig config;
+    config.tapText.color = config.bonusText.color = palette.reward;
+    config.bonusText.gemsColor = palette.rewardGems;
+    config.tapText.outline = config.bonusText.outline = palette.rewardEdge;
     Engine::JsonReader reader{std::string(file)};
     if (std::optional<Engine::Json> root = reader.ReadObjectFile(std::string(file))) {
         reader.Read(*root, config);

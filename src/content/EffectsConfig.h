@@ -1,9 +1,10 @@
 #pragma once
-// How the game's feedback looks (data/config/effects.json): the two coin effects, the coins and "+N" of each
-// paying tap and the balance's pop (ui/screens/TapFeedback.h), the reward pop-ups' texts and the level-up
-// burst. Missing members keep their built-in values; wrong ones are logged with the file and path and keep
-// theirs too.
+// How the game's feedback looks (data/config/effects.json, the texts' colours from the theme): the two coin
+// effects, the coins and "+N" of each paying tap and the balance's pop (ui/screens/TapFeedback.h), the reward
+// pop-ups' texts and the level-up burst. Missing members keep their built-in values; wrong ones are logged
+// with the file and path and keep theirs too.
 
+#include "content/Theme.h"
 #include "engine/base/Math.h"
 #include "engine/json/FieldTable.h"
 #include "engine/world/ParticleSystem.h"
@@ -51,7 +52,7 @@ struct CoinEffectLook {
 struct BonusTextLook {
     float size = 0.32f;
     float gemsSize = 0.42f;
-    Engine::Color color = Engine::Color::FromRGBA8(0xFF, 0xF7, 0xD6);
+    Engine::Color color = Engine::Color::FromRGBA8(0xFF, 0xE6, 0x80);
     Engine::Color gemsColor = Engine::Color::FromRGBA8(0x8F, 0xE3, 0xFF);
     // A dark edge keeps the light texts readable on the cream walls and over the furniture.
     Engine::Color outline = Engine::Color::FromRGBA8(0x3A, 0x1E, 0x06);
@@ -100,7 +101,9 @@ struct EffectsConfig {
                                  Engine::JsonField("levelUp", &EffectsConfig::levelUp));
     }
 
-    static EffectsConfig Load(std::string_view file = File);
+    // The texts' colours come from the theme's palette (reward, rewardGems, rewardEdge) unless the file
+    // gives its own.
+    static EffectsConfig Load(const ThemePalette& palette, std::string_view file = File);
 };
 
 }  // namespace Brisko::Content

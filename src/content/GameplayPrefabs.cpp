@@ -4,6 +4,7 @@
 #include "content/Look.h"
 #include "content/LookAnimations.h"
 #include "content/LookBuilder.h"
+#include "content/Theme.h"
 #include "economy/CreatureController.h"
 #include "economy/DroneController.h"
 #include "economy/LevelItem.h"
@@ -166,7 +167,7 @@ void RegisterBonusViews(const UI::Bonuses::BonusesViewSettings& settings, const 
 }  // namespace
 
 void GameplayPrefabs::Register(const GlobalConfig& config) {
-    const EffectsConfig effects = EffectsConfig::Load();
+    const EffectsConfig effects = EffectsConfig::Load(Theme::Load().palette);
     RegisterCoinEffect<TapVisualization::TapCoinsPS>(TapCoinsPrefab, effects.tapCoins, true);
     RegisterCoinEffect<TapVisualization::DroppedCoinsPS>(DroppedCoinsPrefab, effects.droppedCoins, false);
     RegisterBonusViews(config.BonusesViewSettings(), effects.bonusText);

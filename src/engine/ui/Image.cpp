@@ -38,10 +38,7 @@ void Image::SetSprite(UI::Sprite sprite) {
     SetLayoutDirty();
 }
 
-std::shared_ptr<const Engine::Image> Image::ResolvedSprite(Rect* uv) {
-    if (uv != nullptr) {
-        *uv = _picture.Uv();
-    }
+std::shared_ptr<const Engine::Image> Image::ResolvedSprite() {
     if (_picture.texture) {
         return _picture.Valid() ? _picture.texture : nullptr;
     }
@@ -85,14 +82,13 @@ void Image::Draw(const GraphicDrawContext& context) {
     }
 
     if (HasSprite()) {
-        Rect uv;
-        const auto sprite = ResolvedSprite(&uv);
+        const auto sprite = ResolvedSprite();
         if (!sprite || color.a <= 0) {
             return;
         }
         ImageDraw draw;
         draw.rect = rect;
-        draw.uv = uv;
+        draw.uv = _picture.Uv();
         if (const Vector2 size = SpriteSize(); _preserveAspect && size.x > 0 && size.y > 0) {
             const float aspect = size.x / size.y;
             const float w = std::min(rect.width, rect.height * aspect);

@@ -75,8 +75,8 @@ public:
 
 private:
     bool HasSprite() const { return !_spriteName.empty() || _picture.texture != nullptr; }
-    // The texture to draw (nullptr: none) and the part of it, in texture coordinates.
-    std::shared_ptr<const Engine::Image> ResolvedSprite(Rect* uv = nullptr);
+    // The texture to draw (nullptr: none); a cut sprite draws _picture.Uv() of it.
+    std::shared_ptr<const Engine::Image> ResolvedSprite();
     Vector2 SpriteSize();
 
     std::string _spriteName;
