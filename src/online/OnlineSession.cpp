@@ -1,11 +1,18 @@
 #include "online/OnlineSession.h"
 
+#include "core/AppPrefs.h"
 #include "core/RoutineRunner.h"
 #include "core/Wallet.h"
 #include "engine/base/Log.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Runtime.h"
+#include "online/AccountWallet.h"
+#include "online/GameServer.h"
 #include "online/OnlinePrefs.h"
 #include "online/ScoreUpload.h"
+#include "online/SecretText.h"
+
+#include <sodium.h>
 
 #include <optional>
 #include <string>
@@ -40,8 +47,17 @@ Engine::Routine<> SendScoreCo() {
 }  // namespace
 
 bool OnlineSession::HasKeptLogin() {
-    return OnlinePrefs::GetInt(KeptLoginKey) == 1 && !OnlinePrefs::GetText(OnlinePrefs::Email).empty() &&
-           OnlinePrefs::Has(OnlinePrefs::Password);
+    // A password the store could not open (the device key is gone or locked away) is never sent as the empty
+    // text: the refusal would forget a login that is still right.
+    const Engine::PreferenceStore& store = Storage::AppPrefs::Store();
+    if (OnlinePrefs::GetInt(KeptLoginKey) != 1 || OnlinePrefs::GetText(OnlinePrefs::Email).empty() ||
+        store.SecretsUnreadable()) {
+        return false;
+    }
+    std::string password = OnlinePrefs::GetText(OnlinePrefs::Password);
+    const bool readable = !password.empty();
+    sodium_memzero(password.data(), password.size());
+    return readable;
 }
 
 void OnlineSession::KeepLogin() {
@@ -85,6 +101,41 @@ Engine::Event<>& OnlineSession::OnLoggedOut() {
 
 Engine::Event<>& OnlineSession::OnLoginWanted() {
     return State().loginWanted;
+}
+
+Engine::Routine<WalletKeyReveal> OnlineSession::RevealWalletKeyCo(std::string password) {
+    WalletKeyReveal reveal;
+    const std::string email = OnlinePrefs::GetText(OnlinePrefs::Email);
+    const AccountWallet account(email);
+    if (email.empty()) {
+        reveal.message = std::string(NoAccountText);
+    } else if (!account.Exists()) {
+        reveal.message = std::string(NoWalletText);
+    } else if (HasKeptLogin()) {
+        // The server accepted the kept password: compared here, in constant time.
+        std::string kept = OnlinePrefs::GetText(OnlinePrefs::Password);
+        const bool right =
+            kept.size() == password.size() && sodium_memcmp(kept.data(), password.data(), kept.size()) == 0;
+        sodium_memzero(kept.data(), kept.size());
+        if (!right) {
+            reveal.message = std::string(WrongPasswordText);
+        }
+    } else {
+        GameServerReply reply = co_await GameServerCall{GameServerRequest::Login(email, password)};
+        if (reply.transportFailed) {
+            reveal.message = std::string(UncheckedText);
+        } else if (reply.text != "1") {
+            reveal.message = std::string(WrongPasswordText);
+        }
+    }
+    sodium_memzero(password.data(), password.size());
+    if (reveal.message.empty()) {
+        reveal.address = account.Address();
+        reveal.key = HexDigits(account.Key());
+    } else {
+        Engine::Log::Warning("The wallet key stays hidden: " + reveal.message);
+    }
+    co_return reveal;
 }
 
 bool OnlineSession::ScoreQueued() {

@@ -37,6 +37,13 @@ void MainMenuScreenView::OnEnable() {
     if (Engine::UI::Button* button = _startGameButton.Get()) {
         Subscribe(button->OnClick, [this] { StartGameButtonClickCallback(); });
     }
+    if (Engine::UI::Button* button = _settingsButton.Get()) {
+        Subscribe(button->OnClick, [] {
+            if (Views::UIMediator* mediator = Views::UIMediator::Instance()) {
+                mediator->OpenSettingsPopup();
+            }
+        });
+    }
     SetHideByLoginActive(true);
     ShowNotice(true);
     Subscribe(Game::Logic::Storage::DataStorage::OnSaveStateChanged(),
@@ -58,6 +65,18 @@ void MainMenuScreenView::ShowLoginPanel() {
     if (Engine::GameObject* login = loginScreen.Get()) {
         login->SetActive(true);
     }
+}
+
+void MainMenuScreenView::SetCloseLoginButton(Engine::UI::Button* button) {
+    _closeLoginClicked = button->OnClick.Subscribe([this] { HideLoginPanel(); });
+}
+
+void MainMenuScreenView::HideLoginPanel() {
+    if (Engine::GameObject* login = loginScreen.Get()) {
+        login->SetActive(false);
+    }
+    SetHideByLoginActive(true);
+    ShowNotice(true);
 }
 
 void MainMenuScreenView::StartGameButtonClickCallback() {

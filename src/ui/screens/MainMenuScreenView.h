@@ -30,9 +30,13 @@ public:
 
     // Authoring, before the view is created. Only the first two of `hideByLogin` are used.
     void SetStartGameButton(Engine::UI::Button* button) { _startGameButton = button; }
+    // Opens the settings popup.
+    void SetSettingsButton(Engine::UI::Button* button) { _settingsButton = button; }
     void SetLoginScreen(Engine::GameObject* node) { loginScreen = node; }
     void SetHideByLogin(std::vector<Engine::GameObject*> nodes);
     void SetLogHint(Engine::UI::Text* text) { txtLogHint = text; }
+    // Closes the log-in panel back to the menu.
+    void SetCloseLoginButton(Engine::UI::Button* button);
     // The box that tells the player about the saved data (hidden while there is nothing to say): how a
     // damaged store was healed, that saving fails, that the sealed values could not be opened.
     void SetNotice(Engine::GameObject* box, Engine::UI::Text* text) {
@@ -41,6 +45,7 @@ public:
     }
 
     Engine::UI::Button* StartGameButton() const { return _startGameButton.Get(); }
+    Engine::UI::Button* SettingsButton() const { return _settingsButton.Get(); }
     Engine::GameObject* LoginScreen() const { return loginScreen.Get(); }
 
 protected:
@@ -50,10 +55,12 @@ private:
     void StartGameButtonClickCallback();
     // The log-in panel without the greeting: it shows what the login has to say.
     void ShowLoginPanel();
+    void HideLoginPanel();
     void SetHideByLoginActive(bool active);
     void ShowNotice(bool visible);
 
     Engine::Ref<Engine::UI::Button> _startGameButton;
+    Engine::Ref<Engine::UI::Button> _settingsButton;
     Engine::Ref<Engine::GameObject> loginScreen;
     std::vector<Engine::Ref<Engine::GameObject>> hideByLogin;
     Engine::Ref<Engine::UI::Text> txtLogHint;
@@ -65,6 +72,7 @@ private:
     bool _started = false;
     bool _loginWanted = false;
     Engine::Subscription _loginWantedSubscription;
+    Engine::Subscription _closeLoginClicked;
 };
 
 }  // namespace Brisko::UI::Screens
