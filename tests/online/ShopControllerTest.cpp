@@ -332,14 +332,16 @@ TEST_F(ShopPurchaseTest, ASecondTapSaysThePurchaseRunsAndOtherItemsStayBuyable) 
 TEST_F(ShopPurchaseTest, AConfirmationThatNeverDecidesLeavesTheShopUsable) {
     UseConfirmation({2, 2, 4, 12});
     Mint(playerAddress, Zvq, "450");
-    server->Admin().SetForcedPendingForever();
+    // Four "pending" answers, then the ledger's own "success": a fifth ask would end the purchase.
+    server->Admin().SetForcedPending(4);
     ASSERT_TRUE(Shop().Buy(Item("tap_x2")));
     ASSERT_TRUE(StepUntil([&] { return Shop().Purchase("tap_x2")->message == Checking; }));
     const double checkingFrom = Engine::Time::Now();
-    ASSERT_TRUE(StepUntil([&] { return Shop().Purchase("tap_x2")->stage == ShopPurchase::Stage::Waiting; }));
-    // Asked at 0, 2, 6 and 10 seconds; the next wait would pass the 12 seconds.
+    ASSERT_TRUE(StepUntil([&] { return Shop().Purchase("tap_x2")->stage != ShopPurchase::Stage::Running; }));
+    // Asked after waits of 0, 2, 6 and 10 seconds; the next wait would pass the 12 seconds. The replies' own
+    // time adds to the game time on a loaded machine, so only the waits are bounded here.
     EXPECT_GE(Engine::Time::Now() - checkingFrom, 10.0 - 1e-9);
-    EXPECT_LT(Engine::Time::Now() - checkingFrom, 12.0);
+    EXPECT_EQ(Shop().Purchase("tap_x2")->stage, ShopPurchase::Stage::Waiting);
     EXPECT_EQ(Hint(), ShopController::WaitingText);
     EXPECT_TRUE(HasPending());
     EXPECT_FALSE(Shop().IsPurchaseRunning());
