@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,11 @@ Engine::Image Shrunk(const Engine::Image& image, int scale) {
 
 std::string SizeName(const ScreenShape& shape) {
     return fmt::format("{0}x{1}{2}", shape.width, shape.height, shape.notch > 0 ? "-notch" : "");
+}
+
+// Test names print the shape, not its bytes.
+void PrintTo(const ScreenShape& shape, std::ostream* os) {
+    *os << SizeName(shape);
 }
 
 class ScreenSizesGoldenTest : public ::testing::TestWithParam<ScreenShape> {
