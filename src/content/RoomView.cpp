@@ -64,7 +64,9 @@ Engine::Vector2 RoomView::CoveredShares() const {
         return {_settings.coveredTop / ReferenceHeight, _settings.coveredBottom / ReferenceHeight};
     }
     const float units = height / canvas->ScaleFactor();
-    const Engine::Rect safe = display.SafeArea();
+    // A display that reports no safe area has no insets.
+    const Engine::Rect safe =
+        display.SafeArea().height > 0 ? display.SafeArea() : Engine::Rect(0, 0, 1, height);
     const float topInset = std::max(0.0f, height - safe.y - safe.height) / canvas->ScaleFactor();
     const float bottomInset = std::max(0.0f, safe.y) / canvas->ScaleFactor();
     return {(_settings.coveredTop + topInset) / units, (_settings.coveredBottom + bottomInset) / units};
