@@ -87,7 +87,7 @@ protected:
         ASSERT_EQ(image->Height(), shape.height) << name;
         // Edges of shapes and glyphs may land a step apart on another processor's rasteriser.
         const auto result = Engine::Testing::CompareWithGolden(
-            shape.goldenScale > 1 ? Shrunk(*image, shape.goldenScale) : *image, name, 12, 0.003);
+            shape.goldenScale > 1 ? Shrunk(*image, shape.goldenScale) : *image, name, 10, 0.001);
         EXPECT_TRUE(result.passed) << result.message;
     }
 
