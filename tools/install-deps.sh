@@ -14,7 +14,7 @@ done
 
 PACKAGES=(
   # toolchain
-  build-essential g++ cmake ninja-build pkg-config git clang clang-format libclang-rt-14-dev
+  build-essential g++ cmake ninja-build pkg-config git clang clang-format libclang-rt-14-dev lld
   # libraries
   libsodium-dev libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev
   libfmt-dev libutf8proc-dev libcpp-httplib-dev libstb-dev libboost-dev

@@ -197,6 +197,20 @@ TEST(BriskoProgramTest, TheLogLevelDecidesWhatTheLogHolds) {
     }
 }
 
+// A boot that sends no request leaves libcurl unloaded (the programs link none:
+// BriskoPrograms.LinkNoLibcurl); the loader logs when the first request loads it.
+TEST(BriskoProgramTest, ABootWithoutRequestsLoadsNoHttpLibrary) {
+    TempDir dir;
+    const std::filesystem::path data = dir.Path() / "data";
+    const Outcome run =
+        RunGame(dir, NoDisplay,
+                "--headless --fixed-step --seconds 2 --log-level debug --data-dir '" + data.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const std::string log = ReadFile(data / "brisko.log");
+    ASSERT_NE(log.find("GameCore: main scene loaded"), std::string::npos) << log;
+    EXPECT_EQ(log.find("loaded at its first use"), std::string::npos) << log;
+}
+
 TEST(BriskoProgramTest, WindowAndHeadlessRunShareTheUserDataFolder) {
     // An empty or relative XDG_DATA_HOME does not count: the folder is then below HOME.
     for (const char* xdg : {"XDG_DATA_HOME=", "XDG_DATA_HOME=relative"}) {
