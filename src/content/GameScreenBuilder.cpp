@@ -18,6 +18,7 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "ui/safearea/GameScreenFooterSafeArea.h"
 #include "ui/safearea/GameScreenHeaderSafeArea.h"
+#include "ui/safearea/PortraitColumn.h"
 #include "ui/screens/BoostsStrip.h"
 #include "ui/screens/GameScreenView.h"
 #include "ui/screens/LevelUpCelebration.h"
@@ -171,6 +172,8 @@ UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, co
     RectTransform* root = ThemeWidgets::Fill(screens, "GameScreen");
     Engine::GameObject* rootObject = root->GetGameObject();
     rootObject->AddComponent<Engine::CanvasGroup>();
+    // One portrait column in a landscape window, as wide as the popups' sheets.
+    rootObject->AddComponent<UI::SafeArea::PortraitColumn>(theme.referenceResolution.x);
     // Header, room and footer one below the other; the room takes what the bars leave.
     auto* column = rootObject->AddComponent<Engine::UI::VerticalLayoutGroup>();
     column->SetChildControlWidth(true);

@@ -1,6 +1,7 @@
 #include "content/GameplayScene.h"
 
 #include "content/GameplayPrefabs.h"
+#include "content/LampLight.h"
 #include "content/LookBuilder.h"
 #include "content/RoomView.h"
 #include "core/LevelPivots.h"
@@ -174,6 +175,28 @@ Engine::GameObject* GameplayScene::BuildLight(const WorldConfig& world) {
     return object;
 }
 
+Engine::GameObject* GameplayScene::BuildLampLight(const WorldConfig& world, Engine::Transform* houseRoot) {
+    const WorldLampLight& lamp = world.lampLight;
+    Engine::Transform* anchor = houseRoot != nullptr ? houseRoot->Find(lamp.anchor) : nullptr;
+    if (lamp.range <= 0 || anchor == nullptr) {
+        if (lamp.range > 0) {
+            Engine::Log::ErrorFormat(
+                "{0}: lampLight: no anchor \"{1}\" in the house; the lamp gives no light", WorldConfig::File,
+                lamp.anchor);
+        }
+        return nullptr;
+    }
+    Engine::GameObject* object = Engine::GameObject::Create("Lamp Light", houseRoot);
+    object->GetTransform()->SetLocalPosition(anchor->LocalPosition() + lamp.offset);
+    auto* light = object->AddComponent<Engine::Light>();
+    light->SetType(Engine::LightType::Point);
+    light->SetColor(lamp.color);
+    light->SetIntensity(lamp.intensity);
+    light->SetRange(lamp.range);
+    object->AddComponent<LampLight>(anchor);
+    return object;
+}
+
 Engine::GameObject* GameplayScene::BuildControllers(Engine::GameObject* house, const GlobalConfig& config,
                                                     Engine::GameObject* cameraRig) {
     Engine::Transform* root = house->GetTransform()->Find("HouseRoot");
@@ -227,6 +250,7 @@ void GameplayScene::Build(const WorldConfig& world, const GlobalConfig& config) 
     Engine::GameObject* house = BuildHouse(world);
     Engine::GameObject* camera = BuildCamera(world, house->GetTransform()->Find("HouseRoot"));
     BuildLight(world);
+    BuildLampLight(world, house->GetTransform()->Find("HouseRoot"));
     BuildControllers(house, config, camera);
 }
 

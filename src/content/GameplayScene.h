@@ -27,6 +27,8 @@ public:
     // The camera rig; with the house's root, the camera frames the room and draws the sky behind it.
     static Engine::GameObject* BuildCamera(const WorldConfig& world, Engine::Transform* roomRoot = nullptr);
     static Engine::GameObject* BuildLight(const WorldConfig& world);
+    // The lamp's point light under the house's root; null when it has no range or its anchor is missing.
+    static Engine::GameObject* BuildLampLight(const WorldConfig& world, Engine::Transform* houseRoot);
     static Engine::GameObject* BuildControllers(Engine::GameObject* house, const GlobalConfig& config,
                                                 Engine::GameObject* cameraRig = nullptr);
 

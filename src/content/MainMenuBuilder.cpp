@@ -32,6 +32,8 @@ MainMenuParts MainMenuBuilder::Build(Engine::RectTransform* screens, const Theme
     title->SetTextShadow(palette.coinEdge, theme.logoEdgeOffset);
     Engine::UI::Text* tagline = ThemeWidgets::Label(safe, "Tagline", layout.tagline.box, layout.tagline.text,
                                                     theme.type.body, palette.mutedOnDark);
+    // Where the room rises behind it (a notch, a landscape window), a dark edge keeps it legible.
+    tagline->SetTextShadow(palette.surfaceDark, {0, -3});
 
     Engine::UI::Button* start =
         ThemeWidgets::Button(safe, "StartButton", layout.startButton.box, layout.startButton.text, theme,

@@ -1,10 +1,13 @@
 #include "content/RoomView.h"
 
+#include "engine/display/Display.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/world/Camera.h"
 #include "engine/world/MeshFilter.h"
 #include "engine/world/MeshRenderer.h"
+#include "ui/views/UICanvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +18,8 @@ namespace Brisko::Content {
 namespace {
 
 constexpr float Degrees = 180.0f / std::numbers::pi_v<float>;
+// The canvas height the bars are authored against.
+constexpr float ReferenceHeight = 1920;
 
 Engine::Color Mix(Engine::Color a, Engine::Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
@@ -42,10 +47,29 @@ void RoomView::Start() {
 }
 
 void RoomView::LateUpdate() {
-    if (Engine::Camera* camera = _camera.Get();
-        camera != nullptr && std::fabs(camera->Aspect() - _aspect) > 1e-4f) {
+    Engine::Camera* camera = _camera.Get();
+    if (camera != nullptr && (std::fabs(camera->Aspect() - _aspect) > 1e-4f ||
+                              (CoveredShares() - _covered).SqrMagnitude() > 1e-8f)) {
         Frame();
     }
+}
+
+Engine::Vector2 RoomView::CoveredShares() const {
+    const Engine::Display& display = Engine::Runtime::Current().GetDisplay();
+    const float height = static_cast<float>(display.Height());
+    const UI::Views::UICanvas* ui = UI::Views::UICanvas::Instance();
+    const Engine::Canvas* canvas = ui != nullptr ? ui->Canvas() : nullptr;
+    if (canvas == nullptr || height <= 0 || canvas->ScaleFactor() <= 0) {
+        // No interface: the bars as they stand on the reference phone.
+        return {_settings.coveredTop / ReferenceHeight, _settings.coveredBottom / ReferenceHeight};
+    }
+    const float units = height / canvas->ScaleFactor();
+    // A display that reports no safe area has no insets.
+    const Engine::Rect safe =
+        display.SafeArea().height > 0 ? display.SafeArea() : Engine::Rect(0, 0, 1, height);
+    const float topInset = std::max(0.0f, height - safe.y - safe.height) / canvas->ScaleFactor();
+    const float bottomInset = std::max(0.0f, safe.y) / canvas->ScaleFactor();
+    return {(_settings.coveredTop + topInset) / units, (_settings.coveredBottom + bottomInset) / units};
 }
 
 void RoomView::BuildSky() {
@@ -78,6 +102,7 @@ void RoomView::Frame() {
     }
     const RoomViewSettings& s = _settings;
     _aspect = camera->Aspect();
+    _covered = CoveredShares();
     Engine::Transform* self = GetTransform();
     const Engine::Vector3 local = self->LocalPosition();
     // The room's corners seen from the camera as it stands without its offset.
@@ -103,8 +128,8 @@ void RoomView::Frame() {
         self->InverseTransformPoint(room->TransformPoint((s.roomMin + s.roomMax) * 0.5f));
     // In the projection's units the free area between the bars is centred at (bottom - top), with a half
     // height of what the bars leave; the room fills its share of it across and up.
-    const float halfFree = std::max(0.1f, 1 - s.coveredTop - s.coveredBottom);
-    const float freeCentre = s.coveredBottom - s.coveredTop;
+    const float halfFree = std::max(0.1f, 1 - _covered.x - _covered.y);
+    const float freeCentre = _covered.y - _covered.x;
     const float margin = std::clamp(s.margin, 0.1f, 1.0f);
     const float tanHalf =
         std::clamp(std::max((yMax - yMin) / (2 * halfFree * margin), xMax / (_aspect * margin)), 0.09f, 1.7f);

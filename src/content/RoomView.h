@@ -22,10 +22,10 @@ struct RoomViewSettings {
     // The room's box in the room root's space.
     Engine::Vector3 roomMin{-3, 0, -3};
     Engine::Vector3 roomMax{3, 3, 3};
-    // Shares of the screen's height the interface covers at the top and bottom, and the share of the free
-    // area the room may fill.
-    float coveredTop = 0.2f;
-    float coveredBottom = 0.14f;
+    // What the interface's bars cover at the top and bottom, in canvas units (the safe-area insets come on
+    // top), and the share of the free area the room may fill.
+    float coveredTop = 384;
+    float coveredBottom = 288;
     float margin = 0.92f;
     // The sky: a vertical gradient in bands, and stars scattered over its upper part.
     Engine::Color skyTop = Engine::Color::FromRGBA8(0x2A, 0x1F, 0x3D);
@@ -42,8 +42,8 @@ struct RoomViewSettings {
         using R = RoomViewSettings;
         using Engine::JsonField;
         return Engine::JsonTable(
-            JsonField("viewCoveredTop", &R::coveredTop).AtLeast(0),
-            JsonField("viewCoveredBottom", &R::coveredBottom).AtLeast(0),
+            JsonField("viewCoveredTopUnits", &R::coveredTop).AtLeast(0),
+            JsonField("viewCoveredBottomUnits", &R::coveredBottom).AtLeast(0),
             JsonField("viewMargin", &R::margin).AtLeast(0.1), JsonField("skyTop", &R::skyTop),
             JsonField("skyBottom", &R::skyBottom), JsonField("skyBands", &R::skyBands).AtLeast(1),
             JsonField("stars", &R::stars).AtLeast(0), JsonField("starColor", &R::starColor),
@@ -59,6 +59,9 @@ public:
     const RoomViewSettings& Settings() const { return _settings; }
     // The aspect the view was last framed for (0 before the first frame).
     float FramedAspect() const { return _aspect; }
+    // The shares of the screen's height the bars and insets cover at the top (x) and bottom (y) now: the
+    // bars keep their size in canvas units, so a landscape window's shorter canvas gives them more of it.
+    Engine::Vector2 CoveredShares() const;
 
     // Fits the room to the camera's current aspect now.
     void Frame();
@@ -80,6 +83,7 @@ private:
     std::vector<Engine::Vector2> _starPlaces;
     std::vector<Engine::Ref<Engine::Transform>> _stars;
     float _aspect = 0;
+    Engine::Vector2 _covered;
 };
 
 }  // namespace Brisko::Content

@@ -41,6 +41,25 @@ struct WorldDecor {
     }
 };
 
+// The lamp's warm light: a point light `offset` above the anchor the lamps stand on, lit while a lamp stands
+// there. A range of 0 turns it off.
+struct WorldLampLight {
+    std::string anchor = "Lamps";
+    Engine::Vector3 offset{0, 1.1f, 0};
+    Engine::Color color = Engine::Color::FromRGBA8(0xFF, 0xB4, 0x5E);
+    float intensity = 0.9f;
+    float range = 3.2f;
+
+    static constexpr auto JsonFields() {
+        using L = WorldLampLight;
+        return Engine::JsonTable(Engine::JsonField("anchor", &L::anchor).Expect("the name of an anchor"),
+                                 Engine::JsonField("offset", &L::offset),
+                                 Engine::JsonField("color", &L::color),
+                                 Engine::JsonField("intensity", &L::intensity).AtLeast(0),
+                                 Engine::JsonField("range", &L::range).AtLeast(0));
+    }
+};
+
 // Read in WorldConfig.cpp: anchors over the built-in ones, by name; decorations in order.
 struct WorldAnchorsJson;
 struct WorldDecorJson;
@@ -75,6 +94,7 @@ struct WorldConfig {
     Engine::Color lightColor = Engine::Color::FromRGBA8(0xFF, 0xEB, 0xCC);
     float lightIntensity = 1.0f;
     Engine::Color ambient = Engine::Color::FromRGBA8(0x80, 0x70, 0x62);
+    WorldLampLight lampLight;
 
     // Where each anchor stands in the house (local to HouseRoot), by object name.
     std::map<std::string, WorldPlacement, std::less<>> anchors;
@@ -103,8 +123,9 @@ struct WorldConfig {
                    JsonField("houseHolderRotation", &C::houseHolderRotation),
                    JsonField("lightRotation", &C::lightRotation), JsonField("lightColor", &C::lightColor),
                    JsonField("lightIntensity", &C::lightIntensity).AtLeast(0),
-                   JsonField("ambient", &C::ambient), Engine::JsonEmbed(&C::view),
-                   JsonField("showShell", &C::showShell), JsonField("shellFloorColor", &C::shellFloorColor),
+                   JsonField("ambient", &C::ambient), JsonField("lampLight", &C::lampLight),
+                   Engine::JsonEmbed(&C::view), JsonField("showShell", &C::showShell),
+                   JsonField("shellFloorColor", &C::shellFloorColor),
                    JsonField("shellWallColor", &C::shellWallColor),
                    JsonField<WorldAnchorsJson>("anchors", &C::anchors)
                        .Problem("expected an object of anchor name to {position, rotation}"),

@@ -1,4 +1,5 @@
 #include "content/GameplayScene.h"
+#include "content/RoomView.h"
 #include "content/WorldConfig.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
@@ -38,7 +39,6 @@ TEST_P(RoomViewTest, TheWholeRoomFitsBetweenTheBars) {
 
     Engine::Camera* camera = Engine::Camera::Main();
     ASSERT_NE(camera, nullptr);
-    const Content::RoomViewSettings& view = world.view;
     const Engine::Vector3 half = world.roomSize * 0.5f;
     float left = 1, right = 0, bottom = 1, top = 0;
     for (int i = 0; i < 8; ++i) {
@@ -52,10 +52,12 @@ TEST_P(RoomViewTest, TheWholeRoomFitsBetweenTheBars) {
     }
     EXPECT_GE(left, 0.0f);
     EXPECT_LE(right, 1.0f);
-    EXPECT_GE(bottom, view.coveredBottom);
-    EXPECT_LE(top, 1 - view.coveredTop);
+    const Engine::Vector2 covered =
+        camera->GetGameObject()->GetComponent<Content::RoomView>()->CoveredShares();
+    EXPECT_GE(bottom, covered.y);
+    EXPECT_LE(top, 1 - covered.x);
     const float across = right - left;
-    const float up = (top - bottom) / (1 - view.coveredTop - view.coveredBottom);
+    const float up = (top - bottom) / (1 - covered.x - covered.y);
     EXPECT_GT(std::max(across, up), 0.8f) << "the room is framed too small";
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
 }

@@ -2,10 +2,13 @@
 #include "content/WorldConfig.h"
 #include "core/LevelPivots.h"
 #include "engine/base/Log.h"
+#include "engine/render/RenderList.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/world/BoxCollider.h"
 #include "engine/world/Camera.h"
+#include "engine/world/Light.h"
+#include "engine/world/WorldRenderSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +24,6 @@ std::vector<std::string> Apply(const std::string& json, WorldConfig& config) {
     WorldConfig::Apply(json, "config/world.json", config, problems);
     return problems;
 }
-
-}  // namespace
 
 // Members given are taken; missing ones keep the defaults.
 TEST(WorldConfigTest, MembersOverTheDefaults) {
@@ -65,6 +66,8 @@ TEST(WorldConfigTest, FaultsNameTheFileThePathAndTheProblem) {
         {R"({"decor": [{"name": "X", "look": [{"shape": "cone"}]}]})",
          "config/world.json: decor[0].look[0].shape: \"cone\" is not one of box, cylinder, sphere"},
         {R"({"nearClip": 5, "farClip": 2})", "config/world.json: farClip: must lie beyond nearClip"},
+        {R"({"lampLight": {"range": -1}})",
+         "config/world.json: lampLight.range: expected a number of at least 0, found -1"},
         {"[1, 2]", "config/world.json: the file is not a JSON object"},
         {"{broken", "config/world.json: the file is not a JSON object"},
     };
@@ -104,3 +107,42 @@ TEST(WorldConfigTest, ShippedLayoutBuildsTheHouse) {
     ASSERT_NE(trigger, nullptr);
     EXPECT_TRUE(trigger->IsTrigger());
 }
+
+// The lamp's point light shines in the drawn frame only while a lamp stands on its anchor, from above it; a
+// layout naming an anchor the house lacks says so and builds no light.
+TEST(WorldConfigTest, LampLightShinesWhileALampStands) {
+    Engine::LogCapture log;
+    Engine::Runtime runtime;
+    const WorldConfig world = WorldConfig::Load();
+    const Brisko::Content::GlobalConfig config;
+    Brisko::Content::GameplayScene::Build(world, config);
+    runtime.Step(0.0);
+    Engine::Transform* lamps = Brisko::Game::Logic::Levels::LevelPivots::Instance()->LampsParent();
+    ASSERT_NE(lamps, nullptr);
+    const auto drawnLight = [&] {
+        Engine::RenderList frame;
+        Engine::WorldRenderSystem::Instance().Render(frame);
+        return frame.GetPointLight();
+    };
+    EXPECT_EQ(drawnLight().range, 0.0f) << "lit without a lamp";
+
+    Engine::GameObject* lamp = Engine::GameObject::Create("Lamp", lamps);
+    runtime.Step(1.0 / 60);
+    Engine::PointLight light = drawnLight();
+    EXPECT_EQ(light.range, world.lampLight.range);
+    EXPECT_EQ(light.color, world.lampLight.color);
+    EXPECT_GT(light.position.y, lamps->Position().y);
+    lamp->SetActive(false);
+    runtime.Step(1.0 / 60);
+    EXPECT_EQ(drawnLight().range, 0.0f) << "lit after the lamp went";
+    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
+
+    WorldConfig elsewhere = world;
+    elsewhere.lampLight.anchor = "Attic";
+    EXPECT_EQ(Brisko::Content::GameplayScene::BuildLampLight(
+                  elsewhere, Brisko::Game::Logic::Levels::LevelPivots::Instance()->HouseRoot()),
+              nullptr);
+    EXPECT_TRUE(log.ContainsText("lampLight: no anchor \"Attic\""));
+}
+
+}  // namespace

@@ -5,15 +5,19 @@
 // popups opened from their buttons; the interface alone is compared with its golden.
 #include "GameWindow.h"
 #include "content/GameStore.h"
+#include "core/LevelPivots.h"
 #include "core/Wallet.h"
 #include "economy/LevelItem.h"
 #include "economy/LevelProgressController.h"
 #include "engine/base/Log.h"
 #include "engine/ui/UISystem.h"
+#include "engine/world/Camera.h"
 #include "render/GoldenImage.h"
 #include "ui/views/PopupManager.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -98,6 +102,32 @@ TEST(GameScreenRenderTest, GameScreenOverTheRoom) {
     ASSERT_TRUE(furnished);
     EXPECT_GT(Engine::Testing::ShareOf(*furnished, 0, 220, 6, 760, 4, Engine::Testing::SkyLike), 0.9f);
     EXPECT_GT(Engine::Testing::ShareOf(*furnished, 150, 420, 390, 620, 8, inRoom), 0.9f);
+
+    // The lamp's light warms what stands around it: with the lamp taken away the same spot is cooler.
+    Engine::Transform* lamps = Brisko::Game::Logic::Levels::LevelPivots::Instance()->LampsParent();
+    const Engine::Transform* lampLight = lamps->Parent()->Find("Lamp Light");
+    ASSERT_NE(lampLight, nullptr);
+    const Engine::Vector3 at = Engine::Camera::Main()->WorldToViewportPoint(lampLight->Position());
+    const int x = static_cast<int>(at.x * 540);
+    const int y = static_cast<int>((1 - at.y) * 960);
+    const auto warmth = [&](const Engine::Image& frame) {
+        float sum = 0;
+        for (int dy = -30; dy <= 30; dy += 3) {
+            for (int dx = -30; dx <= 30; dx += 3) {
+                const Engine::Color c =
+                    frame.GetPixel(std::clamp(x + dx, 0, 539), std::clamp(y + dy, 0, 959));
+                sum += c.r + c.g - c.b;
+            }
+        }
+        return sum / (21 * 21);
+    };
+    for (int i = 0; i < lamps->ChildCount(); ++i) {
+        lamps->GetChild(i)->GetGameObject()->SetActive(false);
+    }
+    game.Steps(2);
+    const auto unlit = game.Capture("game-screen-lamp-away.png");
+    ASSERT_TRUE(unlit);
+    EXPECT_GT(warmth(*furnished), warmth(*unlit) + 0.05f);
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
 }
 

@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,11 @@ std::string SizeName(const ScreenShape& shape) {
     return fmt::format("{0}x{1}{2}", shape.width, shape.height, shape.notch > 0 ? "-notch" : "");
 }
 
+// Test names print the shape, not its bytes.
+void PrintTo(const ScreenShape& shape, std::ostream* os) {
+    *os << SizeName(shape);
+}
+
 class ScreenSizesGoldenTest : public ::testing::TestWithParam<ScreenShape> {
 protected:
     ScreenSizesGoldenTest() {
@@ -81,7 +87,7 @@ protected:
         ASSERT_EQ(image->Height(), shape.height) << name;
         // Edges of shapes and glyphs may land a step apart on another processor's rasteriser.
         const auto result = Engine::Testing::CompareWithGolden(
-            shape.goldenScale > 1 ? Shrunk(*image, shape.goldenScale) : *image, name, 12, 0.003);
+            shape.goldenScale > 1 ? Shrunk(*image, shape.goldenScale) : *image, name, 10, 0.001);
         EXPECT_TRUE(result.passed) << result.message;
     }
 

@@ -1,5 +1,5 @@
 // Every screen and popup laid out on phones from small to tall, with a notch and a gesture bar, and in a
-// landscape desktop window: no text needs more room than its box gives it, no two
+// landscape desktop window: no text needs more room than its box gives it or leaves the safe area, no two
 // texts of one view are drawn over each other, every button a player can reach lies inside the safe area, and
 // the buttons of a scrolled list lie across inside its clip.
 #include "economy/EconomyTestSupport.h"
@@ -135,6 +135,11 @@ protected:
                     }
                 }
                 inked.push_back({text, owner, ink});
+                if (Intersection(ink, safe).width + 1 < ink.width ||
+                    Intersection(ink, safe).height + 1 < ink.height) {
+                    problems.push_back(fmt::format("{0}: {1}: \"{2}\" is drawn outside the safe area", view,
+                                                   PathOf(text->GetGameObject()), text->GetText()));
+                }
             }
             const Engine::Rect box = text->GetRectTransform()->GetRect();
             const bool wraps = text->HorizontalOverflow() == Engine::UI::HorizontalWrapMode::Wrap;

@@ -229,7 +229,8 @@ bool SameCamera(const RenderList& a, const RenderList& b) {
     const DirectionalLight& m = b.Light();
     return SameMatrix(p.view, q.view) && SameMatrix(p.projection, q.projection) && p.viewport == q.viewport &&
            p.clearColor == q.clearColor && p.background == q.background && l.direction == m.direction &&
-           l.color == m.color && l.intensity == m.intensity && l.ambient == m.ambient;
+           l.color == m.color && l.intensity == m.intensity && l.ambient == m.ambient &&
+           a.GetPointLight() == b.GetPointLight();
 }
 
 Rect Viewport(const Camera3D& camera, Vector2 surface) {

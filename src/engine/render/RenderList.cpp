@@ -13,6 +13,7 @@ void RenderList::Clear() {
     _hasCamera = false;
     _camera = {};
     _light = {};
+    _pointLight = {};
     _meshes.clear();
     _items.clear();
     _rects.clear();
@@ -30,6 +31,7 @@ void RenderList::Append(const RenderList& part) {
     if (part._hasCamera) {
         SetCamera(part._camera);
         _light = part._light;
+        _pointLight = part._pointLight;
     }
     _meshes.insert(_meshes.end(), part._meshes.begin(), part._meshes.end());
     const auto rects = static_cast<std::uint32_t>(_rects.size());

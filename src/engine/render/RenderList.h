@@ -39,6 +39,16 @@ struct DirectionalLight {
     Color ambient{0.35f, 0.35f, 0.4f, 1};
 };
 
+// A light at a point: its warmth reaches as far as `range`, fading smoothly to nothing there. A range of 0 is
+// no light.
+struct PointLight {
+    Vector3 position;
+    Color color = Color::White();
+    float intensity = 1.0f;
+    float range = 0;
+    bool operator==(const PointLight&) const = default;
+};
+
 struct MeshDraw {
     std::shared_ptr<const Mesh> mesh;
     Matrix4x4 world;
@@ -138,6 +148,8 @@ public:
     const Camera3D& Camera() const { return _camera; }
     void SetLight(const DirectionalLight& light) { _light = light; }
     const DirectionalLight& Light() const { return _light; }
+    void SetPointLight(const PointLight& light) { _pointLight = light; }
+    const PointLight& GetPointLight() const { return _pointLight; }
     void DrawMesh(std::shared_ptr<const Mesh> mesh, const Matrix4x4& world, Color color, bool unlit = false);
     const std::vector<MeshDraw>& MeshDraws() const { return _meshes; }
 
@@ -189,6 +201,7 @@ private:
     bool _hasCamera = false;
     Camera3D _camera;
     DirectionalLight _light;
+    PointLight _pointLight;
     std::vector<MeshDraw> _meshes;
 
     std::vector<UiItem> _items;

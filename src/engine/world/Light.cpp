@@ -11,12 +11,14 @@ Vector3 Light::Direction() const {
 
 void Light::OnEnable() {
     WorldRenderSystem::Instance().Register(this);
+    Redraw::Changed(Redraw::World);
 }
 
 void Light::OnDisable() {
     if (WorldRenderSystem* system = WorldRenderSystem::TryInstance()) {
         system->Unregister(this);
     }
+    Redraw::Changed(Redraw::World);
 }
 
 }  // namespace Engine

@@ -102,15 +102,24 @@ void WorldRenderSystem::RenderCamera(const Camera& camera, RenderList& frame) {
     frame.SetCamera(view);
 
     const int mask = camera.CullingMask();
+    bool directional = false;
+    bool point = false;
     for (Light* light : _lights) {
-        if (light->IsActiveAndEnabled()) {
+        if (!light->IsActiveAndEnabled()) {
+            continue;
+        }
+        if (light->Type() == LightType::Directional && !directional) {
+            directional = true;
             DirectionalLight l;
             l.direction = light->Direction();
             l.color = light->GetColor();
             l.intensity = light->Intensity();
             l.ambient = light->Ambient();
             frame.SetLight(l);
-            break;
+        } else if (light->Type() == LightType::Point && !point) {
+            point = true;
+            frame.SetPointLight(
+                {light->GetTransform()->Position(), light->GetColor(), light->Intensity(), light->Range()});
         }
     }
 

@@ -72,6 +72,9 @@ bool GlRenderer::Initialize() {
     _uLightDirection = _meshProgram.Uniform("u_lightDirection");
     _uLightColor = _meshProgram.Uniform("u_lightColor");
     _uAmbient = _meshProgram.Uniform("u_ambient");
+    _uPointPosition = _meshProgram.Uniform("u_pointPosition");
+    _uPointColor = _meshProgram.Uniform("u_pointColor");
+    _uPointRange = _meshProgram.Uniform("u_pointRange");
     CreateObjects();
     _initialized = true;
     return BRISKO_GL_CHECK("GlRenderer::Initialize"), true;
@@ -432,6 +435,13 @@ void GlRenderer::Draw3D(const RenderList& frame, int width, int height, const Re
     glUniform3f(_uLightColor, light.color.r * light.intensity, light.color.g * light.intensity,
                 light.color.b * light.intensity);
     glUniform3f(_uAmbient, light.ambient.r, light.ambient.g, light.ambient.b);
+    // No point light: a black one with a unit range (the shader divides by it).
+    const PointLight& point = frame.GetPointLight();
+    const float pointScale = point.range > 0 ? point.intensity : 0.0f;
+    glUniform3f(_uPointPosition, point.position.x, point.position.y, point.position.z);
+    glUniform3f(_uPointColor, point.color.r * pointScale, point.color.g * pointScale,
+                point.color.b * pointScale);
+    glUniform1f(_uPointRange, point.range > 0 ? point.range : 1.0f);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);

@@ -126,6 +126,7 @@ private:
     GlProgram _meshProgram;
     GLint _uViewportSize = -1, _uAtlas = -1, _uImage = -1;
     GLint _uViewProjection = -1, _uLightDirection = -1, _uLightColor = -1, _uAmbient = -1;
+    GLint _uPointPosition = -1, _uPointColor = -1, _uPointRange = -1;
     GLuint _uiVao = 0, _uiVertexBuffer = 0, _uiIndexBuffer = 0;
     GLuint _meshVao = 0, _instanceBuffer = 0;
     GLuint _whiteTexture = 0;

@@ -18,6 +18,7 @@ layout(location = 10) in lowp vec4 a_color;
 layout(location = 11) in highp float a_unlit;
 
 out highp vec3 v_normal;
+out highp vec3 v_world;
 out lowp vec4 v_color;
 out highp float v_unlit;
 
@@ -27,5 +28,7 @@ void main() {
     v_normal = normalMatrix * a_normal;
     v_color = a_color;
     v_unlit = a_unlit;
-    gl_Position = u_viewProjection * world * vec4(a_position, 1.0);
+    vec4 position = world * vec4(a_position, 1.0);
+    v_world = position.xyz;
+    gl_Position = u_viewProjection * position;
 }
