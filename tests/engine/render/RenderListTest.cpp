@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 namespace Engine {
 namespace {
 
@@ -98,6 +101,72 @@ TEST(RenderListTest, UnbalancedPopsAndEmptyImagesAreIgnored) {
     list.DrawImage({{0, 0, 10, 10}, std::make_shared<Image>()});
     EXPECT_TRUE(list.UiItems().empty());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "RenderList: image draw without pixels ignored"));
+}
+
+// A line is one quad along it, reaching half its width past both points (round ends) plus a pixel of
+// anti-aliased edge; its local box is the line's own, unrotated.
+TEST(RenderListTest, LinesAreThinQuadsAlongTheirSegment) {
+    RenderList list;
+    list.DrawLine({10, 10}, {10, 30}, 4, Color::White(), 0.5f);
+    const std::vector<Vector2> points{{0, 0}, {30, 40}, {60, 0}};
+    list.DrawPolyline(points, 2, Color::White());
+    ASSERT_EQ(Kinds(list), (std::vector<UiItemKind>(3, UiItemKind::Quad)));
+    EXPECT_FLOAT_EQ(list.UiItems()[0].opacity, 0.5f);
+
+    const UiQuad& vertical = list.Quads()[0];
+    const Rect bounds = vertical.Bounds();
+    EXPECT_NEAR(bounds.XMin(), 10 - 3, 1e-4f);
+    EXPECT_NEAR(bounds.XMax(), 10 + 3, 1e-4f);
+    EXPECT_NEAR(bounds.YMin(), 10 - 3, 1e-4f);
+    EXPECT_NEAR(bounds.YMax(), 30 + 3, 1e-4f);
+    EXPECT_FLOAT_EQ(vertical.halfSize.x, 10 + 2);
+    EXPECT_FLOAT_EQ(vertical.halfSize.y, 2);
+    EXPECT_FLOAT_EQ(vertical.radius, 2);
+
+    // The slanted segment: each corner's local place is its distance along and across the segment.
+    const UiQuad& slanted = list.Quads()[1];
+    const Vector2 centre{15, 20};
+    for (int k = 0; k < 4; ++k) {
+        const Vector2 d = slanted.corners[k] - centre;
+        const float along = (d.x * 30 + d.y * 40) / 50, across = (-d.x * 40 + d.y * 30) / 50;
+        EXPECT_NEAR(along, slanted.local[k].x, 1e-3f);
+        EXPECT_NEAR(across, slanted.local[k].y, 1e-3f);
+    }
+    EXPECT_FLOAT_EQ(slanted.halfSize.x, 25 + 1);
+}
+
+// An area is one slice per segment down to the baseline; neighbours share their edge exactly.
+TEST(RenderListTest, AreasAreSlicesThatShareTheirEdges) {
+    RenderList list;
+    const std::vector<Vector2> points{{0, 10}, {20, 50}, {40, 30}};
+    list.DrawArea(points, 5, Color(1, 0, 0, 0.3f));
+    ASSERT_EQ(list.Quads().size(), 2u);
+    const UiQuad& left = list.Quads()[0];
+    const UiQuad& right = list.Quads()[1];
+    EXPECT_EQ(left.corners[2], right.corners[1]);
+    EXPECT_EQ(left.corners[3], right.corners[0]);
+    EXPECT_EQ(left.corners[0], (Vector2{0, 5}));
+    EXPECT_EQ(right.corners[2], (Vector2{40, 30}));
+
+    // Appended lists keep pointing at their own quads.
+    RenderList frame;
+    frame.DrawLine({0, 0}, {1, 1}, 1, Color::White());
+    frame.Append(list);
+    ASSERT_EQ(frame.UiItems().size(), 3u);
+    EXPECT_EQ(frame.Quads()[frame.UiItems()[2].index].corners[2], (Vector2{40, 30}));
+}
+
+// Points that are not numbers, no width and backwards slices draw nothing.
+TEST(RenderListTest, BadLineInputDrawsNothing) {
+    RenderList list;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    list.DrawLine({0, 0}, {nan, 1}, 2, Color::White());
+    list.DrawLine({0, 0}, {5, 5}, 0, Color::White());
+    list.DrawLine({0, 0}, {5, 5}, std::numeric_limits<float>::infinity(), Color::White());
+    const std::vector<Vector2> backwards{{10, 0}, {0, 5}, {nan, 3}};
+    list.DrawArea(backwards, 0, Color::White());
+    list.DrawPolyline(std::vector<Vector2>{{1, 1}}, 2, Color::White());
+    EXPECT_TRUE(list.UiItems().empty());
 }
 
 }  // namespace
