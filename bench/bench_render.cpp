@@ -24,11 +24,10 @@
 // inside the timer: on the software rasteriser most of a frame's cost is on its threads.
 #include "ChildProcess.h"
 #include "EmptyWindow.h"
+#include "GameInWindow.h"
 #include "Interleaved.h"
 #include "RatioReporter.h"
 #include "content/CanvasBuilder.h"
-#include "content/GameScenes.h"
-#include "content/GameStore.h"
 #include "content/LoginPrefab.h"
 #include "core/RoutineRunner.h"
 #include "core/Scene.h"
@@ -38,7 +37,6 @@
 #include "engine/base/Log.h"
 #include "engine/display/Display.h"
 #include "engine/input/Input.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderList.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
@@ -665,26 +663,14 @@ int GameCpuChild(const std::string& scene) {
             options.script.Add(up);
         }
     }
-    auto backend = SdlBackend::Create(options);
-    if (!backend) {
+    BenchSupport::GameInWindow game;
+    if (!game.Open(options)) {
         return 1;
     }
-    BenchSupport::ScratchDir store;
-    RenderList frameList;
-    Runtime runtime(RuntimeOptions{}, std::move(backend));
-    runtime.SetPrefs(std::shared_ptr<PreferenceStore>(Brisko::Content::OpenGameStore(store.Path())));
-    runtime.SetRenderTarget(&frameList);
+    Runtime& runtime = game.Runtime();
     int presented = 0;
     runtime.OnFramePresented.Add([&presented] { ++presented; });
-    Brisko::Content::RegisterGameScenes(runtime);
-    runtime.Scenes().LoadScene(static_cast<int>(Brisko::Game::Logic::Core::Scene::Boot));
-    runtime.Scenes().ProcessPendingLoad();
-    for (int i = 0; i < 5; ++i) {
-        runtime.Step();
-    }
-    if (scene != "main-menu") {
-        Brisko::UI::Views::UIMediator::Instance()->ShowGameScreen();
-    }
+    game.Boot(scene != "main-menu");
     return MeasureCpu([&runtime] { runtime.Step(); }, [&presented] { return presented; });
 }
 

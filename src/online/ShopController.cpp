@@ -144,6 +144,14 @@ bool ShopController::Buy(const ShopItemData& data) {
         Show(data.Key(), purchase->stage, std::string(AlreadyRunningText));
         return false;
     }
+    if (!Grantable(*item)) {
+        // Gems are the chain's token balances, which the game cannot add to: taking a payment for a gem
+        // package (or for an item that holds nothing) would give the player nothing for it.
+        Engine::Log::ErrorFormat("Unable to sell the item {0}: it holds nothing the game can grant",
+                                 data.Key());
+        End(data.Key(), std::string(NotForSaleText));
+        return false;
+    }
     if (Online::OnlineSession::Offline()) {
         // Never started without the server: a payment must be confirmed by it.
         End(data.Key(), std::string(Online::OnlineSession::ShopOfflineText));
@@ -167,6 +175,10 @@ void ShopController::CheckAgain(const ShopItemData& data) {
         }
     }
     End(data.Key(), std::string(FailedText));
+}
+
+bool ShopController::Grantable(const ShopItemData& data) {
+    return data.Boost() != nullptr || data.TapCoins() != nullptr;
 }
 
 int ShopController::ItemKind(const ShopItemData& data) {
@@ -340,6 +352,10 @@ void ShopController::ApplyItem(const ShopItemData& data, const PendingPurchase& 
     Storage::DataStorage::Action action;
     if (const Boosts::BoostItemConfig* boost = data.Boost()) {
         Boosts::BoostsController::Instance().ActivateBoost(*boost);
+    }
+    // A bought coin package is paid for like a boost, so it must be granted like one.
+    if (const Boosts::TapCoinsItemConfig* coins = data.TapCoins()) {
+        Currencies::Wallet::AddBonusTapCoins(Engine::Decimal(coins->TapCoins()));
     }
     pending.Clear(false);
 }

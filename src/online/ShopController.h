@@ -122,6 +122,8 @@ private:
         Show(itemKey, ShopPurchase::Stage::Ended, std::move(message));
     }
     std::shared_ptr<ShopItemData> FindItem(std::string_view key) const;
+    // Whether applying the item gives the player something (a boost or a coin package).
+    static bool Grantable(const ShopItemData& data);
     static int ItemKind(const ShopItemData& data);
 
     // The items of the configuration Initialize was given (shared with it).

@@ -219,20 +219,9 @@ TEST_F(ShopPurchaseTest, BroadcastWhoseAnswerIsLostIsConfirmedAndApplied) {
 // Every purchase ends with a message, its item buyable again: a price that does not cover the fee (the
 // configuration refuses prices with a fraction already), or a payment the chain cannot take.
 TEST_F(ShopPurchaseTest, EveryPurchaseEndsWithAMessage) {
-    // The shipped shop with a price changed, from a copy of the configuration.
-    Engine::Testing::TempDir data;
-    std::filesystem::copy(std::string(BRISKO_SOURCE_DIR) + "/data/config", data.Path() / "config");
-    std::string shopJson;
-    {
-        std::ifstream in(data.Path() / "config/shop.json");
-        shopJson.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    shopJson = std::regex_replace(shopJson, std::regex(R"("amount": "250")"), R"("amount": "30")");
-    std::ofstream(data.Path() / "config/shop.json") << shopJson;
-    Engine::Assets::SetRoot(data.Path().string());
-    config = Content::ConfigReader::LoadGameConfig();
-    Engine::Assets::SetRoot(std::string(BRISKO_SOURCE_DIR) + "/data");
-    StartGame();
+    UseShop([](const std::string& shop) {
+        return std::regex_replace(shop, std::regex(R"("amount": "250")"), R"("amount": "30")");
+    });
     Mint(playerAddress, Zvq, "1000");
 
     struct Case {
@@ -264,6 +253,35 @@ TEST_F(ShopPurchaseTest, EveryPurchaseEndsWithAMessage) {
     }
     EXPECT_EQ(AppliedFrom(playerAddress), 0u);
     EXPECT_EQ(Units(playerAddress, Zvq), 1000 * ZvqUnit);
+}
+
+// Packages: a bought coin package pays its coins once, with the purchase's end. Gems are the chain's own
+// balances, which the game cannot add to, so a gem package is never paid for.
+TEST_F(ShopPurchaseTest, CoinPackageIsGrantedOnceAndGemPackageIsNeverPaid) {
+    UseShop([](std::string shop) {
+        shop =
+            std::regex_replace(shop, std::regex(R"("boost": "TapX2")"), R"("tapCoins": {"tapCoins": 5000})");
+        return std::regex_replace(shop, std::regex(R"("boost": "TapX30")"), R"("gem": {"gems": 10})");
+    });
+    Mint(playerAddress, Zvq, "1000");
+    const Engine::Decimal before = Game::Logic::Currencies::Wallet::TapCoins();
+
+    ASSERT_TRUE(Shop().Buy(Item("tap_x2")));
+    ASSERT_TRUE(StepUntil([&] { return Over("tap_x2"); }));
+    EXPECT_EQ(Hint(), Success);
+    EXPECT_EQ(Game::Logic::Currencies::Wallet::TapCoins(), before + Engine::Decimal(5000));
+    EXPECT_FALSE(HasPending("tap_x2"));
+    const size_t paid = AppliedFrom(playerAddress);
+    EXPECT_EQ(paid, 1u);
+
+    EXPECT_FALSE(Shop().Buy(Item("tap_x30")));
+    EXPECT_EQ(Hint(), ShopController::NotForSaleText);
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "Unable to sell the item tap_x30: it holds nothing the game can grant"));
+    StepFor(5.0);
+    EXPECT_EQ(AppliedFrom(playerAddress), paid);
+    EXPECT_FALSE(HasPending("tap_x30"));
+    EXPECT_EQ(Game::Logic::Currencies::Wallet::TapCoins(), before + Engine::Decimal(5000));
 }
 
 // Without the chain API the account cannot be synchronised: the payment goes on with nonce 0, which the node

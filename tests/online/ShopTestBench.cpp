@@ -3,12 +3,18 @@
 #include "content/ConfigReader.h"
 #include "core/DataStorage.h"
 #include "economy/BoostsController.h"
+#include "engine/assets/Assets.h"
+#include "engine/device/TempDir.h"
 #include "localnet/LocalnetAdmin.h"
 #include "online/AccountWallet.h"
 #include "online/OnlinePrefs.h"
 #include "zorveksdk/core/Wallet.h"
 
 #include <sodium.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace Brisko::Testing {
 
@@ -81,6 +87,21 @@ void ShopTestBench::UseConfirmation(Game::Logic::Online::ConfirmationPolicy poli
     shop.confirmation = policy;
     settings.SetShop(shop);
     Game::Logic::Online::OnlineSettings::SetCurrent(settings);
+}
+
+void ShopTestBench::UseShop(const std::function<std::string(std::string)>& edit) {
+    Engine::Testing::TempDir data;
+    std::filesystem::copy(std::string(BRISKO_SOURCE_DIR) + "/data/config", data.Path() / "config");
+    std::string shop;
+    {
+        std::ifstream in(data.Path() / "config/shop.json");
+        shop.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::ofstream(data.Path() / "config/shop.json") << edit(std::move(shop));
+    Engine::Assets::SetRoot(data.Path().string());
+    config = Content::ConfigReader::LoadGameConfig();
+    Engine::Assets::SetRoot(std::string(BRISKO_SOURCE_DIR) + "/data");
+    StartGame();
 }
 
 void ShopTestBench::StartGame() {

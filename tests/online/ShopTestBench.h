@@ -12,6 +12,7 @@
 #include "content/GlobalConfig.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,9 @@ protected:
     bool HasPending(const std::string& itemKey = "tap_x2") {
         return Store().HasKey(Game::Logic::Shop::PendingPurchase::KeyOf(itemKey));
     }
+    // Runs the game again with the shipped shop as the edit rewrites its text (from a copy of the
+    // configuration).
+    void UseShop(const std::function<std::string(std::string)>& edit);
     // Shorter confirmation limits, so a test can see them run out.
     void UseConfirmation(Game::Logic::Online::ConfirmationPolicy policy);
 

@@ -219,9 +219,9 @@ TEST_P(LayoutFitTest, EveryViewFitsTheScreen) {
     Run(1);
     Check("game screen offline");
     Game::Logic::Online::OnlineSession::SetOffline(false);
-    for (const Popup popup :
-         {Popup::Room, Popup::Skins, Popup::Level, Popup::Invest, Popup::Shop, Popup::Statistic,
-          Popup::HScore, Popup::Reinvest, Popup::WelcomeBack, Popup::Settings, Popup::Goals}) {
+    for (const Popup popup : {Popup::Room, Popup::Skins, Popup::Level, Popup::Invest, Popup::Shop,
+                              Popup::Statistic, Popup::HScore, Popup::Reinvest, Popup::WelcomeBack,
+                              Popup::Settings, Popup::Goals, Popup::Transfer}) {
         Popups::Instance().OpenPopup(popup, true);
         Run(1);
         Check(UI::Views::EnumName(popup) + " popup");

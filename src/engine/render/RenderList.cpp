@@ -249,15 +249,23 @@ void RenderList::DrawArea(std::span<const Vector2> points, float baseline, Color
 }
 
 void RenderList::DrawText(Font& font, float size, Vector2 origin, Color color, std::string_view utf8,
-                          float opacity) {
+                          float opacity, float grow) {
     const size_t first = _glyphs.size();
-    font.Layout(utf8, size, origin, _glyphs);
+    font.Layout(utf8, size, origin, _glyphs, grow);
     if (_glyphs.size() == first) {
         return;
     }
     _texts.push_back({font.Atlas().Texture(), color, static_cast<std::uint32_t>(first),
                       static_cast<std::uint32_t>(_glyphs.size() - first), font.Atlas().Generation()});
     AddItem(UiItemKind::Text, opacity, _texts.size() - 1);
+}
+
+void RenderList::DrawOutlinedText(Font& font, float size, Vector2 origin, Color color, Color outlineColor,
+                                  float outline, std::string_view utf8, float opacity) {
+    if (outlineColor.a > 0 && outline > 0) {
+        DrawText(font, size, origin, outlineColor, utf8, opacity, outline);
+    }
+    DrawText(font, size, origin, color, utf8, opacity);
 }
 
 }  // namespace Engine

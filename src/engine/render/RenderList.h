@@ -162,9 +162,13 @@ public:
     // segments' shared edges meet without a seam or an overlap, so a translucent fill stays even).
     void DrawArea(std::span<const Vector2> points, float baseline, Color color, float opacity = 1);
     // Lays out the text with the font now (rasterising missing glyphs) and records its quads.
-    // origin: left end of the first line's baseline.
+    // origin: left end of the first line's baseline. grow thickens the glyphs (Font::Layout).
     void DrawText(Font& font, float size, Vector2 origin, Color color, std::string_view utf8,
-                  float opacity = 1);
+                  float opacity = 1, float grow = 0);
+    // The text over a copy of it grown by `outline` pixels in the outline's colour (readable on any
+    // background); a clear colour or no width draws the text alone.
+    void DrawOutlinedText(Font& font, float size, Vector2 origin, Color color, Color outlineColor,
+                          float outline, std::string_view utf8, float opacity = 1);
 
     const std::vector<UiItem>& UiItems() const { return _items; }
     const std::vector<RoundedRect>& RoundedRects() const { return _rects; }

@@ -31,6 +31,8 @@ public:
         Engine::Ref<Engine::UI::Button> notationButton;
         Engine::Ref<Engine::UI::Button> reducedMotionButton;
         Engine::Ref<Engine::UI::Button> textSizeButton;
+        // Opens the popup that carries the progress to another device.
+        Engine::Ref<Engine::UI::Button> transferButton;
         Engine::Ref<Engine::UI::Button> walletKeyButton;
         Engine::Ref<Engine::UI::Button> logOutButton;
         // The wallet key's panel, over the rows.

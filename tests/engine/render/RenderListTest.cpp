@@ -63,6 +63,40 @@ TEST(RenderListTest, RecordsTheTwoPassesInOrder) {
     EXPECT_TRUE(list.Glyphs().empty());
 }
 
+// An outlined text is its grown copy in the outline's colour, then the text; without an outline colour or
+// width, the text alone.
+TEST(RenderListTest, OutlinedTextDrawsAGrownCopyUnderTheText) {
+    Assets::SetRoot(std::string(BRISKO_SOURCE_DIR) + "/data");
+    auto font = Font::Load(Font::BoldPath, std::make_shared<GlyphAtlas>());
+    ASSERT_TRUE(font);
+    const Color gold(1, 0.8f, 0.2f), brown(0.23f, 0.12f, 0.02f);
+    struct Case {
+        Color outline;
+        float width;
+        size_t runs;
+    };
+    for (const Case& c : {Case{brown, 3, 2}, Case{Color::Clear(), 3, 1}, Case{brown, 0, 1}}) {
+        RenderList list;
+        list.DrawOutlinedText(*font, 40, {20, 30}, gold, c.outline, c.width, "+12", 0.5f);
+        ASSERT_EQ(list.TextRuns().size(), c.runs);
+        EXPECT_EQ(list.TextRuns().back().color, gold);
+        for (const UiItem& item : list.UiItems()) {
+            EXPECT_FLOAT_EQ(item.opacity, 0.5f);
+        }
+        if (c.runs == 2) {
+            const TextRun &edge = list.TextRuns()[0], &text = list.TextRuns()[1];
+            EXPECT_EQ(edge.color, brown);
+            ASSERT_EQ(edge.glyphCount, text.glyphCount);
+            for (std::uint32_t i = 0; i < text.glyphCount; ++i) {
+                const Rect e = list.Glyphs()[edge.firstGlyph + i].screen;
+                const Rect t = list.Glyphs()[text.firstGlyph + i].screen;
+                EXPECT_FLOAT_EQ(e.XMin(), t.XMin() - 3);
+                EXPECT_FLOAT_EQ(e.YMax(), t.YMax() + 3);
+            }
+        }
+    }
+}
+
 TEST(RenderListTest, GroupOpacityMultipliesAndNestedClipsIntersect) {
     RenderList list;
     list.PushOpacity(0.5f);
