@@ -2,6 +2,7 @@
 // The texts and placements of the settings popup and the welcome-back receipt (data/ui/extras.json), in
 // canvas units of the reference layout. Missing or bad members keep the defaults below (logged).
 
+#include "content/CanvasBox.h"
 #include "engine/base/Math.h"
 #include "engine/json/FieldTable.h"
 
@@ -185,6 +186,19 @@ struct SettingsButtonLayout {
     }
 };
 
+// The mark in the game screen's header while the game plays offline: an icon and a short word in a pill.
+struct OfflineMarkLayout {
+    CanvasBox box{{0.5f, 1}, {0.5f, 1}, {0, -36}, {236, 72}};
+    std::string text = "Offline";
+    std::string icon = "offline";
+
+    static constexpr auto JsonFields() {
+        using L = OfflineMarkLayout;
+        return Engine::JsonTable(Engine::JsonEmbed(&L::box), Engine::JsonField("text", &L::text),
+                                 Engine::JsonField("icon", &L::icon));
+    }
+};
+
 struct ExtrasLayout {
     static constexpr std::string_view File = "ui/extras.json";
 
@@ -196,6 +210,7 @@ struct ExtrasLayout {
     GoalsPopupLayout goals;
     // The goals button under the gear; its badge shows while a goal is ready.
     SettingsButtonLayout goalsButton{{-28, -156}, 104, "goals"};
+    OfflineMarkLayout offlineMark;
     TransferPopupLayout transfer;
 
     static constexpr auto JsonFields() {
@@ -205,6 +220,7 @@ struct ExtrasLayout {
                                  Engine::JsonField("bestValueTag", &ExtrasLayout::bestValueTag),
                                  Engine::JsonField("goals", &ExtrasLayout::goals),
                                  Engine::JsonField("goalsButton", &ExtrasLayout::goalsButton),
+                                 Engine::JsonField("offlineMark", &ExtrasLayout::offlineMark),
                                  Engine::JsonField("transfer", &ExtrasLayout::transfer));
     }
 

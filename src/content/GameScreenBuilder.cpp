@@ -84,6 +84,24 @@ Engine::UI::Text* Balance(RectTransform* parent, const char* name, const GameScr
     return amount;
 }
 
+// The pill over the balances that shows while the game plays offline: the icon at its left, the word after.
+Engine::GameObject* OfflineMark(RectTransform* parent, const OfflineMarkLayout& mark, const Theme& theme,
+                                const GameScreenLayout& layout) {
+    RectTransform* pill = ThemeWidgets::Rect(parent, "OfflineMark", mark.box);
+    Engine::UI::Image* back = Widgets::Shape(pill, layout.colors.pill, false);
+    back->SetPill(true);
+    back->SetBorder(4, layout.colors.pillBorder);
+    const float height = mark.box.size.y;
+    const float icon = height - 16;
+    Widgets::Icon(pill, "Icon", mark.icon, {{0, 0.5f}, {0, 0.5f}, {16, 0}, {icon, icon}});
+    const float textLeft = icon + 24;
+    ThemeWidgets::Label(
+        pill, "Text", {{0, 0.5f}, {0, 0.5f}, {textLeft, 0}, {mark.box.size.x - textLeft - 20, height}},
+        mark.text, {theme.type.caption.size, true}, theme.palette.mutedOnDark, TextAnchor::MiddleLeft);
+    pill->GetGameObject()->SetActive(false);
+    return pill->GetGameObject();
+}
+
 // A round button with an icon on its face and its name below it, in a slot of the footer's row.
 Engine::UI::Button* FooterButton(RectTransform* parent, const GameScreenButton& spec, const Theme& theme,
                                  const GameScreenLayout& layout) {
@@ -193,6 +211,10 @@ UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, co
     Engine::UI::Text* gemsRuxo =
         Balance(header, "GemsRuxo", layout.gemsRuxo, theme, layout, palette.mutedOnDark);
 
+    const ExtrasLayout extras = ExtrasLayout::Load();
+    ExtrasLayout::EnsureIcons();
+    Engine::GameObject* offlineMark = OfflineMark(header, extras.offlineMark, theme, layout);
+
     RectTransform* tapsRow = CentredRow(header, "TapsPerSecond", layout.tapsPerSecond, 12);
     Engine::UI::Text* taps =
         RowLabel(tapsRow, "Value", "0", {theme.type.caption.size, true}, palette.textOnDark);
@@ -219,8 +241,6 @@ UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, co
                              palette.successEdge, theme.type.label);
 
     // The settings gear at the room's top right corner, the goals under it with their badge.
-    const ExtrasLayout extras = ExtrasLayout::Load();
-    ExtrasLayout::EnsureIcons();
     const auto corner = [&](const char* name, const SettingsButtonLayout& button) {
         return Widgets::RoundButton(room, name, {{1, 1}, {1, 1}, button.position, {button.size, button.size}},
                                     button.icon, theme, layout.colors.buttonFace, layout.colors.buttonEdge);
@@ -267,6 +287,7 @@ UI::Screens::GameScreenView* GameScreenBuilder::Build(RectTransform* screens, co
     view->SetGemsLabel(gems);
     view->SetGemsRuxoLabel(gemsRuxo);
     view->SetSaveNotice(saveNotice);
+    view->SetOfflineMark(offlineMark);
     return view;
 }
 

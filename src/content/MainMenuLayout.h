@@ -25,15 +25,16 @@ struct MainMenuLayout {
 
     MainMenuTextElement title{"Brisko", {{0.5f, 1}, {0.5f, 1}, {0, -250}, {1000, 200}}};
     MainMenuTextElement tagline{"Tap. Earn. Get cosy.", {{0.5f, 1}, {0.5f, 1}, {0, -460}, {1000, 60}}};
-    // The soft light in the middle of the sky.
+    // The start button opens the log-in panel; it and the footnote under it hide while the panel shows.
     MainMenuTextElement startButton{"Start", {{0.5f, 0}, {0.5f, 0}, {0, 430}, {720, 160}}};
     MainMenuTextElement footnote{"Your progress is saved on this device.",
                                  {{0.5f, 0}, {0.5f, 0}, {0, 300}, {1000, 50}}};
     MainMenuTextElement version{"v0.1 · Corvalo Multiverse", {{0.5f, 0}, {0.5f, 0}, {0, 140}, {1000, 40}}};
     // Above the start button: what went wrong with the saved data, when something did.
     CanvasBox notice{{0.5f, 0}, {0.5f, 0}, {0, 650}, {960, 110}};
+    // The log-in panel: under the title where the screen has room, else over the whole safe height.
     CanvasBox loginPanel{{0.5f, 0}, {0.5f, 0}, {0, 120}, {960, 1350}};
-    // Inside the panel: the hint line at its top and the form below it.
+    // Inside the panel: the hint line at its top, and the form's cards under it.
     CanvasBox loginHint{{0.5f, 1}, {0.5f, 1}, {0, -172}, {820, 116}};
     CanvasBox loginForm{{0.5f, 0}, {0.5f, 0}, {0, 0}, {960, 1350}};
 

@@ -251,6 +251,9 @@ TEST_F(AccountRenderTest, WalletKeyAfterThePassword) {
 }
 
 TEST_F(AccountRenderTest, ShopWhileOffline) {
+    // Enough tokens for every item: only being offline keeps the buttons disabled.
+    game.runtime->Prefs()->SetInt("zorvekZVQ", 1000);
+    game.runtime->Prefs()->SetInt("zorvekRUXO", 1000);
     Brisko::Game::Logic::Online::OnlineSession::SetOffline(true);
     Brisko::UI::Views::UIMediator::Instance()->OpenShopPopup();
     game.Steps(60);

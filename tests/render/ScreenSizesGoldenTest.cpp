@@ -7,6 +7,7 @@
 #include "economy/GameRandom.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
+#include "online/OnlineSession.h"
 #include "render/GoldenImage.h"
 #include "ui/screens/MainMenuScreenView.h"
 #include "ui/views/PopupManager.h"
@@ -118,6 +119,11 @@ TEST_P(ScreenSizesGoldenTest, EveryViewMatchesItsGolden) {
     gameScreen = game.ShowGameScreen();
     ASSERT_NE(gameScreen, nullptr);
     Check("game-screen");
+    Brisko::Game::Logic::Online::OnlineSession::SetOffline(true);
+    game.Steps(2);
+    Check("game-screen-offline");
+    Brisko::Game::Logic::Online::OnlineSession::SetOffline(false);
+    game.Steps(2);
 
     std::vector<Popup> popups = {Popup::Shop, Popup::Invest};
     if (shape.everyPopup) {

@@ -10,6 +10,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "online/OnlineSession.h"
 #include "ui/screens/Login.h"
 #include "ui/screens/MainMenuScreenView.h"
 #include "ui/views/PopupManager.h"
@@ -219,6 +220,10 @@ TEST_P(LayoutFitTest, EveryViewFitsTheScreen) {
     UI::Views::UIMediator::Instance()->ShowGameScreen();
     Run(2);
     Check("game screen");
+    Game::Logic::Online::OnlineSession::SetOffline(true);
+    Run(1);
+    Check("game screen offline");
+    Game::Logic::Online::OnlineSession::SetOffline(false);
     for (const Popup popup : {Popup::Room, Popup::Skins, Popup::Level, Popup::Invest, Popup::Shop,
                               Popup::Statistic, Popup::HScore, Popup::Reinvest, Popup::WelcomeBack,
                               Popup::Settings, Popup::Goals, Popup::Transfer}) {

@@ -1,32 +1,14 @@
 #include "ui/popups/ShopItemFactory.h"
 
+#include "engine/base/EnumNames.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
 #include "ui/popups/ShopItemView.h"
 
-#include <string_view>
-
 namespace Brisko::UI::Popups {
 
 using Game::Logic::Shop::ShopItemViewType;
-
-namespace {
-
-// The value's name, or its number for a value without one.
-std::string ViewTypeName(ShopItemViewType type) {
-    switch (type) {
-        case ShopItemViewType::DefaultItem:
-            return "DefaultItem";
-        case ShopItemViewType::GemPack:
-            return "GemPack";
-        case ShopItemViewType::CashPack:
-            return "CashPack";
-    }
-    return std::to_string(static_cast<int>(type));
-}
-
-}  // namespace
 
 void ShopItemFactory::SetSpawnInfos(const ItemSpawnInfo& defaultItem, const ItemSpawnInfo& gemsPackItem,
                                     const ItemSpawnInfo& cashPackItem) {
@@ -45,7 +27,7 @@ ShopItemView* ShopItemFactory::Create(ShopItemViewType itemViewType) {
             return Spawn(_cashPackItem);
     }
     Engine::Log::ErrorFormat("Error to create ShopItemView. Shop item prefab was not found for type \"{0}\"",
-                             ViewTypeName(itemViewType));
+                             Engine::EnumName(itemViewType));
     return nullptr;
 }
 

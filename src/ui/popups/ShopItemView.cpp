@@ -4,6 +4,7 @@
 #include "core/RoutineRunner.h"
 #include "core/Wallet.h"
 #include "engine/ui/Sprites.h"
+#include "online/OnlineSession.h"
 
 namespace Brisko::UI::Popups {
 
@@ -51,7 +52,10 @@ void ShopItemView::CheckBuyButtonInteractable() {
         return;
     }
     if (Engine::UI::Button* button = _parts.buyButton.Get()) {
-        button->SetInteractable(_waiting || Game::Logic::Currencies::Wallet::CanWithdraw(_data->Price()));
+        // Offline nothing can be bought or checked: the button wears the disabled look while the popup's
+        // hint says why.
+        button->SetInteractable(!Game::Logic::Online::OnlineSession::Offline() &&
+                                (_waiting || Game::Logic::Currencies::Wallet::CanWithdraw(_data->Price())));
     }
 }
 
@@ -79,6 +83,8 @@ void ShopItemView::OnEnable() {
             ShowPurchase(&purchase);
         }
     });
+    Subscribe(Game::Logic::Online::OnlineSession::OnOfflineChanged(),
+              [this](bool) { CheckBuyButtonInteractable(); });
     if (_data != nullptr) {
         ShowPurchase(shop.Purchase(_data->Key()));
     }

@@ -2,6 +2,7 @@
 // One item of the shop popup: its title, description, picture and price with the currency's picture, and a
 // buy button that starts the purchase. While shown it checks every second whether the price can be paid.
 // While its purchase waits for the game server's confirmation, the item says so and its button checks again.
+// While the game plays offline the button is not interactable.
 
 #include "engine/base/Event.h"
 #include "engine/routine/Routine.h"

@@ -7,6 +7,7 @@
 #include "economy/GoalsController.h"
 #include "economy/WelcomeBackBonusController.h"
 #include "engine/base/Log.h"
+#include "online/OnlineSession.h"
 #include "touch/GameTouchSpace.h"
 #include "touch/TouchEarningController.h"
 #include "ui/views/UIMediator.h"
@@ -72,6 +73,9 @@ void GameScreenView::OnEnable() {
     Subscribe(Game::Logic::Storage::DataStorage::OnSaveStateChanged(),
               [this](bool saved) { SaveStateChangedCallback(saved); });
     SaveStateChangedCallback(Game::Logic::Storage::DataStorage::IsSaved());
+    Subscribe(Game::Logic::Online::OnlineSession::OnOfflineChanged(),
+              [this](bool offline) { ShowOfflineMark(offline); });
+    ShowOfflineMark(Game::Logic::Online::OnlineSession::Offline());
     SubscribeButtons();
     // A new number notation shows at once.
     Subscribe(Game::Logic::Settings::PlayerSettings::OnChanged(), [this] { ShowBalances(); });
@@ -119,6 +123,12 @@ void GameScreenView::SaveStateChangedCallback(bool saved) {
     if (Engine::UI::Text* text = _saveNotice.Get()) {
         text->SetText(Game::Logic::Storage::DataStorage::CannotSaveNotice);
         text->GetGameObject()->Parent()->SetActive(!saved);
+    }
+}
+
+void GameScreenView::ShowOfflineMark(bool offline) {
+    if (Engine::GameObject* mark = _offlineMark.Get()) {
+        mark->SetActive(offline);
     }
 }
 

@@ -51,6 +51,8 @@ public:
     void SetGemsRuxoLabel(Engine::UI::Text* label) { _gemsRuxoLabel = label; }
     // The box (the text's parent) that says saving fails, shown while it does.
     void SetSaveNotice(Engine::UI::Text* text) { _saveNotice = text; }
+    // Shown while the game plays offline.
+    void SetOfflineMark(Engine::GameObject* mark) { _offlineMark = mark; }
 
     Engine::UI::Button* RoomButton() const { return _roomButton.Get(); }
     Engine::UI::Button* SkinButton() const { return _skinButton.Get(); }
@@ -70,6 +72,7 @@ public:
     Engine::UI::Text* GemsLabel() const { return _gemsLabel.Get(); }
     Engine::UI::Text* GemsRuxoLabel() const { return _gemsRuxoLabel.Get(); }
     Engine::UI::Text* SaveNotice() const { return _saveNotice.Get(); }
+    Engine::GameObject* OfflineMark() const { return _offlineMark.Get(); }
     bool IsEarningSpeedRunning() const { return _tapCoinsEarningSpeedUpdateCo.IsRunning(); }
 
 protected:
@@ -85,6 +88,7 @@ private:
     void TapBeganCallback();
     void TapEndedCallback();
     void SaveStateChangedCallback(bool saved);
+    void ShowOfflineMark(bool offline);
     void WelcomeBackCallback(Engine::Decimal amount);
     void ShowBalances();
     void ShowGoalsBadge();
@@ -114,6 +118,7 @@ private:
     Engine::Ref<Engine::UI::Text> _gemsLabel;
     Engine::Ref<Engine::UI::Text> _gemsRuxoLabel;
     Engine::Ref<Engine::UI::Text> _saveNotice;
+    Engine::Ref<Engine::GameObject> _offlineMark;
     Engine::RoutineHandle _tapCoinsEarningSpeedUpdateCo;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "online/OnlineSession.h"
 #include "online/OnlineSettings.h"
 #include "online/ShopController.h"
 #include "online/StubGameServer.h"
@@ -117,6 +118,47 @@ TEST_F(ShopPopupViewTest, BuyButtonIsEnabledWithinASecondOfTheBalanceSufficing) 
     SetZvq(0);
     Run(1.05);
     EXPECT_FALSE(cheap->GetParts().buyButton->Interactable());
+}
+
+// Offline every buy button wears the disabled look, whatever the balance, and the hint says why; a tap does
+// nothing. Once the login gets through they follow the balance again.
+TEST_F(ShopPopupViewTest, OfflineTheBuyButtonsLookDisabledUntilTheLoginGetsThrough) {
+    using Game::Logic::Online::OnlineSession;
+    using State = Engine::UI::Selectable::SelectionState;
+    Boot();
+    ShopPopupView* popup = Open();
+    ShopItemView* cheap = popup->ItemView(Item("tap_x2"));
+    ShopItemView* dear = popup->ItemView(Item("tap_x30"));
+    ASSERT_NE(cheap, nullptr);
+    ASSERT_NE(dear, nullptr);
+    SetZvq(200);
+    Run(1.05);
+    Engine::UI::Button* button = cheap->GetParts().buyButton.Get();
+    ASSERT_TRUE(button->Interactable());
+    EXPECT_EQ(button->CurrentState(), State::Normal);
+
+    OnlineSession::SetOffline(true);
+    Frame();
+    for (ShopItemView* view : popup->ItemViews()) {
+        Engine::UI::Button* b = view->GetParts().buyButton.Get();
+        EXPECT_FALSE(b->Interactable()) << view->Data()->Title();
+        EXPECT_EQ(b->CurrentState(), State::Disabled) << view->Data()->Title();
+        EXPECT_EQ(b->TargetImage()->GetColor(), b->Look(State::Disabled).face) << view->Data()->Title();
+    }
+    EXPECT_TRUE(Shown(popup->HintLabel()));
+    EXPECT_EQ(popup->HintLabel()->GetText(), OnlineSession::ShopOfflineText);
+    button->Press();
+    EXPECT_FALSE(Shop().IsPurchaseRunning());
+    // The once-a-second balance check does not give the look back.
+    Run(1.05);
+    EXPECT_FALSE(button->Interactable());
+
+    OnlineSession::SetOffline(false);
+    Frame();
+    EXPECT_TRUE(button->Interactable());
+    EXPECT_EQ(button->CurrentState(), State::Normal);
+    EXPECT_EQ(button->TargetImage()->GetColor(), button->Look(State::Normal).face);
+    EXPECT_FALSE(dear->GetParts().buyButton->Interactable());
 }
 
 // An item whose boost runs is no longer offered: it disappears at the next shop update and stops checking;

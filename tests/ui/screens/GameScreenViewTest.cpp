@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "online/OnlineSession.h"
 #include "touch/GameTouchSpace.h"
 #include "touch/TouchEarningController.h"
 #include "ui/ViewsTestSupport.h"
@@ -438,4 +439,33 @@ TEST_F(GameScreenViewTest, ANoticeShowsWhileSavingFails) {
     std::filesystem::remove(dir / "blocked");
     Run(3);
     EXPECT_FALSE(notice->GetGameObject()->ActiveInHierarchy());
+}
+
+// The header's offline mark shows only while the game plays offline, also when the screen was hidden
+// meanwhile; it goes once the login gets through.
+TEST_F(GameScreenViewTest, TheOfflineMarkShowsOnlyWhileOffline) {
+    using Game::Logic::Online::OnlineSession;
+    Boot();
+    GameScreenView* view = Enter();
+    Engine::GameObject* mark = view->OfflineMark();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_FALSE(mark->ActiveInHierarchy());
+    OnlineSession::SetOffline(true);
+    Frame();
+    EXPECT_TRUE(mark->ActiveInHierarchy());
+    EXPECT_EQ(mark->GetComponentInChildren<Engine::UI::Text>()->GetText(), "Offline");
+
+    UI::Views::UIMediator::Instance()->ShowMainMenuScreen();
+    Run(1);
+    OnlineSession::SetOffline(false);
+    Run(1);
+    view = Enter();
+    EXPECT_FALSE(mark->ActiveInHierarchy());
+    OnlineSession::SetOffline(true);
+    Frame();
+    EXPECT_TRUE(mark->ActiveInHierarchy());
+    OnlineSession::SetOffline(false);
+    Frame();
+    EXPECT_FALSE(mark->ActiveInHierarchy());
+    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
 }
