@@ -13,7 +13,7 @@ namespace Brisko::Content {
 
 struct SettingsPopupLayout {
     std::string title = "Settings";
-    float sheetHeight = 940;
+    float sheetHeight = 1090;
     float rowHeight = 130;
     float rowGap = 16;
     // The control at each row's right end.
@@ -23,6 +23,7 @@ struct SettingsPopupLayout {
     std::string notation = "Numbers";
     std::string reducedMotion = "Reduced motion";
     std::string textSize = "Text size";
+    std::string smoothEdges = "Smooth edges";
     std::string on = "On";
     std::string off = "Off";
     std::string shortNotation = "1.2K";
@@ -40,8 +41,9 @@ struct SettingsPopupLayout {
             Engine::JsonField("sound", &L::sound), Engine::JsonField("volume", &L::volume),
             Engine::JsonField("notation", &L::notation),
             Engine::JsonField("reducedMotion", &L::reducedMotion),
-            Engine::JsonField("textSize", &L::textSize), Engine::JsonField("on", &L::on),
-            Engine::JsonField("off", &L::off), Engine::JsonField("shortNotation", &L::shortNotation),
+            Engine::JsonField("textSize", &L::textSize), Engine::JsonField("smoothEdges", &L::smoothEdges),
+            Engine::JsonField("on", &L::on), Engine::JsonField("off", &L::off),
+            Engine::JsonField("shortNotation", &L::shortNotation),
             Engine::JsonField("scientificNotation", &L::scientificNotation),
             Engine::JsonField("engineeringNotation", &L::engineeringNotation));
     }

@@ -82,6 +82,7 @@ UI::Popups::SettingsPopupView* SettingsPopupBuilder::Build(RectTransform* popups
     parts.reducedMotionButton =
         rows.Control(rows.Row(layout.reducedMotion), "ReducedMotionButton", inset, control);
     parts.textSizeButton = rows.Control(rows.Row(layout.textSize), "TextSizeButton", inset, control);
+    parts.smoothEdgesButton = rows.Control(rows.Row(layout.smoothEdges), "SmoothEdgesButton", inset, control);
 
     auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::SettingsPopupView>();
     view->SetCloseButton(frame.closeButton);

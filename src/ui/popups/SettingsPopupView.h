@@ -1,6 +1,7 @@
 #pragma once
 // The player's settings: sound on or off and its volume, how numbers are written, reduced motion and the
-// text size. Each button changes its setting at once (stored and applied) and shows the new value.
+// text size, smooth edges. Each button changes its setting at once (stored and applied) and shows the new
+// value.
 
 #include "core/PlayerSettings.h"
 #include "engine/scene/Object.h"
@@ -25,6 +26,7 @@ public:
         Engine::Ref<Engine::UI::Button> notationButton;
         Engine::Ref<Engine::UI::Button> reducedMotionButton;
         Engine::Ref<Engine::UI::Button> textSizeButton;
+        Engine::Ref<Engine::UI::Button> smoothEdgesButton;
     };
     // What the buttons say.
     struct Texts {
