@@ -58,6 +58,7 @@ Engine::RectTransform* CanvasBuilder::Build(Engine::Scene& scene) {
     scaler->SetUiScaleMode(Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler->SetReferenceResolution(theme.referenceResolution);
     scaler->SetMatchWidthOrHeight(theme.matchWidthOrHeight);
+    scaler->SetKeepReferenceWidth(theme.keepReferenceWidth);
     canvasObject->AddComponent<UI::Views::UICanvas>();
     canvasObject->AddComponent<UI::Views::UIMediator>();
     canvasObject->AddComponent<UI::Views::KeyboardFocus>();

@@ -83,7 +83,7 @@ UI::Popups::GoalsPopupView* GoalsPopupBuilder::Build(RectTransform* popups, cons
                                                      const GoalsPopupLayout& layout, size_t rows) {
     const PopupFrame frame =
         ThemeWidgets::Popup(popups, "GoalsPopup", theme, {layout.title, layout.sheetHeight});
-    RectTransform* list = ThemeWidgets::ScrollList(frame.sheet, "Goals", 150, 36, 36);
+    RectTransform* list = ThemeWidgets::ScrollList(frame.sheet, "Goals", 150, 36 + theme.radii.large, 36);
     ThemeWidgets::Column(list, 16);
     std::vector<UI::Popups::GoalsPopupView::Row> parts;
     for (size_t i = 0; i < rows; ++i) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/safearea/PanelFitSafeArea.h"
 #include "ui/safearea/SafeArea.h"
 #include "ui/screens/MainMenuScreenView.h"
 
@@ -27,8 +28,8 @@ MainMenuParts MainMenuBuilder::Build(Engine::RectTransform* screens, const Theme
     Engine::UI::Text* title = ThemeWidgets::Label(safe, "Title", layout.title.box, layout.title.text,
                                                   theme.type.logo, palette.coin);
     title->SetTextShadow(palette.coinEdge, theme.logoEdgeOffset);
-    ThemeWidgets::Label(safe, "Tagline", layout.tagline.box, layout.tagline.text, theme.type.body,
-                        palette.mutedOnDark);
+    Engine::UI::Text* tagline = ThemeWidgets::Label(safe, "Tagline", layout.tagline.box, layout.tagline.text,
+                                                    theme.type.body, palette.mutedOnDark);
 
     Engine::UI::Button* start =
         ThemeWidgets::Button(safe, "StartButton", layout.startButton.box, layout.startButton.text, theme,
@@ -42,6 +43,9 @@ MainMenuParts MainMenuBuilder::Build(Engine::RectTransform* screens, const Theme
 
     Engine::UI::Image* panel = ThemeWidgets::Sheet(safe, "LoginScreen", layout.loginPanel, theme);
     Engine::RectTransform* panelRect = panel->GetRectTransform();
+    // Under the title where the screen has room for it, else over the whole safe height (landscape).
+    panelRect->GetGameObject()->AddComponent<UI::SafeArea::PanelFitSafeArea>()->SetFit(
+        {layout.loginPanel.position.y, 24, 0.7f}, {title->GetRectTransform(), tagline->GetRectTransform()});
     Engine::UI::Text* hint =
         ThemeWidgets::Label(panelRect, "LogHint", layout.loginHint, "", theme.type.body, palette.text);
     Engine::RectTransform* form = ThemeWidgets::Rect(panelRect, "LoginForm", layout.loginForm);

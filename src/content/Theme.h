@@ -131,6 +131,8 @@ struct Theme {
     Engine::Vector2 referenceResolution{1080, 1920};
     // 0 matches the width, 1 the height.
     float matchWidthOrHeight = 0.5f;
+    // Tall phones keep the reference width (see CanvasScaler).
+    bool keepReferenceWidth = true;
     ThemePalette palette;
     ThemeRadii radii;
     ThemeTypeScale type;
@@ -142,12 +144,12 @@ struct Theme {
 
     static constexpr auto JsonFields() {
         return Engine::JsonTable(
-            Engine::JsonGroup(
-                "canvas",
-                Engine::JsonField("referenceResolution", &Theme::referenceResolution)
-                    .Rule([](const Engine::Vector2& r) { return r.x > 0 && r.y > 0; },
-                          "both sides must be above 0"),
-                Engine::JsonField("matchWidthOrHeight", &Theme::matchWidthOrHeight).Range(0, 1)),
+            Engine::JsonGroup("canvas",
+                              Engine::JsonField("referenceResolution", &Theme::referenceResolution)
+                                  .Rule([](const Engine::Vector2& r) { return r.x > 0 && r.y > 0; },
+                                        "both sides must be above 0"),
+                              Engine::JsonField("matchWidthOrHeight", &Theme::matchWidthOrHeight).Range(0, 1),
+                              Engine::JsonField("keepReferenceWidth", &Theme::keepReferenceWidth)),
             Engine::JsonField("palette", &Theme::palette), Engine::JsonField("radii", &Theme::radii),
             Engine::JsonField("type", &Theme::type), Engine::JsonField("button", &Theme::button),
             Engine::JsonField("sheetShadow", &Theme::sheetShadow),

@@ -11,6 +11,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "online/ScoreUpload.h"
+#include "touch/EarningsSampler.h"
 #include "touch/InputService.h"
 #include "touch/StatisticController.h"
 #include "ui/safearea/SafeAreaCore.h"
@@ -65,6 +66,7 @@ void GameCore::AppInitialization() {
     Storage::DataStorage::Initialize();
     Brisko::UI::SafeArea::SafeAreaCore::Instance().Initialize();
     Statistics::StatisticController::Instance().Initialize();
+    Statistics::EarningsSampler::Instance().Initialize();
     // The composition root wires the wallet's score upload to the game server.
     Online::ScoreUpload::Install();
     _sessionData = Storage::DataStorage::Get<SessionData>();
@@ -118,6 +120,7 @@ void GameCore::OnDestroy() {
     Storage::DataStorage::Dispose();
     Brisko::UI::SafeArea::SafeAreaCore::Instance().Dispose();
     Statistics::StatisticController::Instance().Dispose();
+    Statistics::EarningsSampler::Instance().Dispose();
     Utils::RoutineRunner::StopRoutine(_sessionDataUpdateCo);
     _sessionDataUpdateCo.Stop();
 }

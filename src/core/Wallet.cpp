@@ -15,6 +15,7 @@ namespace {
 struct WalletEvents {
     Engine::Event<Engine::Decimal> onTapCoinsAmountUpdated;
     Engine::Event<Engine::Decimal> onGemsAmountUpdated;
+    Engine::Event<Engine::Decimal> onTapCoinsEarned;
     Wallet::ScoreUploader scoreUploader;
     Engine::Decimal bonusTapCoins;
 };
@@ -37,6 +38,10 @@ Engine::Event<Engine::Decimal>& Wallet::OnGemsAmountUpdated() {
     return Events().onGemsAmountUpdated;
 }
 
+Engine::Event<Engine::Decimal>& Wallet::OnTapCoinsEarned() {
+    return Events().onTapCoinsEarned;
+}
+
 Engine::Decimal Wallet::TapCoins() {
     return Record()->TapCoinsAmount();
 }
@@ -57,6 +62,7 @@ void Wallet::AddTapCoins(Engine::Decimal amount) {
     auto data = Record();
     data->SetTapCoinsAmount(data->TapCoinsAmount() + amount);
     OnTapCoinsAmountUpdated().Invoke(data->TapCoinsAmount());
+    OnTapCoinsEarned().Invoke(amount);
 }
 
 void Wallet::AddBonusTapCoins(Engine::Decimal amount) {

@@ -17,6 +17,9 @@ public:
     // The balance to show (tap coins; ZVQ, after any token change); raised after the change.
     static Engine::Event<Engine::Decimal>& OnTapCoinsAmountUpdated();
     static Engine::Event<Engine::Decimal>& OnGemsAmountUpdated();
+    // Coins the player earned (every AddTapCoins, bonuses too), with the amount; purchases, resets and
+    // loaded balances are not earnings and raise nothing.
+    static Engine::Event<Engine::Decimal>& OnTapCoinsEarned();
 
     static Engine::Decimal TapCoins();
     static Engine::Decimal Gems();

@@ -4,6 +4,7 @@
 #include "engine/runtime/Runtime.h"
 #include "online/GameServer.h"
 #include "online/GameServerRequest.h"
+#include "online/OnlineSession.h"
 #include "online/ReplyGrammar.h"
 
 namespace Brisko::Game::Logic::Online {
@@ -20,12 +21,24 @@ void LeaderboardFlow::Show() {
     _request.Stop();
     _rows.fill(std::string(Placeholder));
     _prizePool.clear();
+    // Offline, the board says so and asks again once the server is back.
+    _backOnline = OnlineSession::OnOfflineChanged().Subscribe([this](bool offline) {
+        if (!offline) {
+            Show();
+        }
+    });
+    if (OnlineSession::Offline()) {
+        _prizePool = std::string(OnlineSession::LeaderboardOfflineText);
+        OnChanged.Invoke();
+        return;
+    }
     OnChanged.Invoke();
     _request = Engine::Runtime::Current().Routines().Start(checkHLA1Co(), this);
 }
 
 void LeaderboardFlow::Hide() {
     _request.Stop();
+    _backOnline = {};
 }
 
 Engine::Routine<> LeaderboardFlow::checkHLA1Co() {

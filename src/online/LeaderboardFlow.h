@@ -1,7 +1,9 @@
 #pragma once
 // The leaderboard of the high-score popup, without widgets: every Show() resets the ten rows to "..." and the
 // prize pool to empty, asks the game server for the leaderboard ("299") and fills them from the reply;
-// Hide() stops the request, so a reply that arrives afterwards is not used. OnChanged follows each change.
+// Hide() stops the request, so a reply that arrives afterwards is not used. While the game plays offline the
+// prize pool's line says the board is unavailable, and the board is asked for once the server is back.
+// OnChanged follows each change.
 
 #include "engine/base/Event.h"
 #include "engine/routine/Routine.h"
@@ -35,6 +37,7 @@ private:
     std::array<std::string, ShownRows> _rows;
     std::string _prizePool;
     Engine::RoutineHandle _request;
+    Engine::Subscription _backOnline;
 };
 
 }  // namespace Brisko::Game::Logic::Online

@@ -12,6 +12,7 @@
 #include "online/BalanceReader.h"
 #include "online/GameServer.h"
 #include "online/OnlinePrefs.h"
+#include "online/OnlineSession.h"
 #include "online/OnlineSettings.h"
 #include "online/ReplyGrammar.h"
 #include "online/RoundReset.h"
@@ -102,6 +103,7 @@ std::optional<LoginButton> ButtonOf(LoginPanel panel) {
 
 LoginFlow::~LoginFlow() {
     _clipboardCo.Stop();
+    _reconnectCo.Stop();
     StopRoutines();
 }
 
@@ -221,6 +223,7 @@ void LoginFlow::EndRequest(LoginButton button) {
 void LoginFlow::Start() {
     ShowPanel(LoginPanel::None);
     SetInteractable(LoginButton::Login, true);
+    _loggedOut = OnlineSession::OnLoggedOut().Subscribe([this] { LoggedOut(); });
 
     // Only a deployment that sends the owner's share from the game keeps the shop's key; older versions
     // copied it into every player's store.
@@ -283,23 +286,102 @@ void LoginFlow::TryLogin() {
         SetHint(LoginHint::Login, "Check your Inputs!");
         return;
     }
+    // A typed login replaces the kept one; it is kept in turn once it reaches the game.
+    OnlinePrefs::Delete(OnlineSession::KeptLoginKey);
     OnlinePrefs::SetText(OnlinePrefs::Email, email);
     OnlinePrefs::SetText(OnlinePrefs::Password, password);
     RunRequest(LoginButton::Login, loginCo());
 }
 
+// The kept login
+
+bool LoginFlow::StartKeptLogin() {
+    if (!OnlineSession::HasKeptLogin() || _loginLocked || _requests[Index(LoginButton::Login)].IsRunning() ||
+        _reconnectCo.IsRunning()) {
+        return false;
+    }
+    ShowPanel(LoginPanel::Login);
+    SetHint(LoginHint::Login, std::string(KeptLoginText));
+    RunRequest(LoginButton::Login, keptLoginCo());
+    return true;
+}
+
+Engine::Routine<> LoginFlow::keptAttemptCo() {
+    _keptAttempt = true;
+    _unreachable = false;
+    _entered = false;
+    co_await loginStepsCo();
+    _keptAttempt = false;
+}
+
+Engine::Routine<> LoginFlow::keptLoginCo() {
+    co_await keptAttemptCo();
+    if (_unreachable && !_entered) {
+        // The local progress is the player's: play it, and log in once the server answers.
+        OnlineSession::SetOffline(true);
+        _reconnectCo = Engine::Runtime::Current().Routines().Start(reconnectCo(), this);
+        OnShowGameScreen.Invoke();
+    }
+    EndRequest(LoginButton::Login);
+}
+
+Engine::Routine<> LoginFlow::reconnectCo() {
+    double wait = OnlineSession::RetryFirstSeconds;
+    for (;;) {
+        co_await Engine::WaitForSeconds{wait};
+        co_await keptAttemptCo();
+        if (_entered) {
+            co_return;
+        }
+        if (!_unreachable) {
+            // Refused, a new round, or a form to fill in: the player sees it on the log-in panel.
+            OnlineSession::SetOffline(false);
+            OnlineSession::OnLoginWanted().Invoke();
+            co_return;
+        }
+        wait = std::min(wait * OnlineSession::RetryFactor, OnlineSession::RetryMaxSeconds);
+    }
+}
+
+void LoginFlow::EnterGame() {
+    _entered = true;
+    OnlineSession::KeepLogin();
+    OnlineSession::SendQueuedScore();
+    if (OnlineSession::Offline()) {
+        // The game screen shows already.
+        OnlineSession::SetOffline(false);
+    } else {
+        OnShowGameScreen.Invoke();
+    }
+}
+
+void LoginFlow::LoggedOut() {
+    _reconnectCo.Stop();
+    StopRoutines();
+    _loginLocked = false;
+    ShowPanel(LoginPanel::Login);
+    ClearField(LoginField::Password);
+    SetHint(LoginHint::Login, std::string(LoggedOutText));
+    RefreshButton(LoginButton::Login);
+}
+
 Engine::Routine<> LoginFlow::loginCo() {
+    co_await loginStepsCo();
+    EndRequest(LoginButton::Login);
+}
+
+Engine::Routine<> LoginFlow::loginStepsCo() {
     if (IsTestAccount()) {
         co_await startLogiCo();
     } else {
         co_await checkVerCo();
     }
-    EndRequest(LoginButton::Login);
 }
 
 Engine::Routine<> LoginFlow::checkVerCo() {
     GameServerReply reply = co_await GameServerCall{GameServerRequest::VersionCheck()};
     if (reply.transportFailed) {
+        _unreachable = true;
         SetHint(LoginHint::Login, "Error...\nCode: 22S000");
         co_return;
     }
@@ -339,8 +421,14 @@ Engine::Routine<> LoginFlow::checkVerCo() {
 Engine::Routine<> LoginFlow::startLogiCo() {
     GameServerReply reply = co_await GameServerCall{GameServerRequest::Login()};
     if (reply.transportFailed) {
+        _unreachable = true;
         SetHint(LoginHint::Login, "Error...Code: 22DW001");
         co_return;
+    }
+    if (reply.text == "2" && _keptAttempt) {
+        // The password changed or the account is gone: the kept login is no use any more.
+        Engine::Log::Warning("The game server refused the kept login: it is forgotten");
+        OnlineSession::ForgetLogin();
     }
     if (reply.text != "1") {
         SetHint(LoginHint::Login, reply.text == "2"
@@ -528,11 +616,12 @@ Engine::Routine<> LoginFlow::checkWalletAmountCo() {
             } else {
                 Engine::Log::Warning("Unable to read the token balances: the last known ones are kept");
             }
-            OnShowGameScreen.Invoke();
+            EnterGame();
             co_return;
         }
         Engine::Log::Debug("Start---------------------7");
         if (attempt == BalanceAttempts) {
+            _unreachable = true;
             SetHint(LoginHint::Login, std::string(BalanceReader::UnreadText));
             co_return;
         }

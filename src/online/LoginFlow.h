@@ -13,7 +13,13 @@
 // app restarts). The key shows masked until the player reveals it; a copied key leaves the clipboard after
 // a minute if it is still there.
 //
-// Every request and wait is a routine of the flow; Stop() ends them and makes the buttons usable again.
+// A login that reaches the game is kept (OnlineSession) until the player logs out; StartKeptLogin sends it
+// again at the next start. When the server cannot be reached, the kept login lets the player play offline
+// and goes on trying in the background; once it gets through, the round check and the rest of the login run
+// as after a typed one.
+//
+// Every request and wait is a routine of the flow; Stop() ends them and makes the buttons usable again (the
+// background login goes on: it belongs to the game screen the player has entered).
 
 #include "engine/base/Event.h"
 #include "engine/routine/Routine.h"
@@ -46,6 +52,9 @@ public:
     static constexpr size_t KeyLength = 64;
     // How long a copied private key may stay on the clipboard.
     static constexpr double ClipboardSeconds = 60;
+    // On the login form while a kept login runs, and after the player has logged out.
+    static constexpr std::string_view KeptLoginText = "Logging you in...";
+    static constexpr std::string_view LoggedOutText = "You have logged out.";
 
     LoginFlow() = default;
     ~LoginFlow();
@@ -69,7 +78,8 @@ public:
     Engine::Event<LoginButton, bool> OnInteractableChanged;
     Engine::Event<LoginField, const std::string&> OnFieldChanged;
     Engine::Event<> OnWalletTextChanged;
-    // The balances have been read: the game screen is to be shown.
+    // The balances have been read (or the server cannot be reached by a kept login): the game screen is to
+    // be shown.
     Engine::Event<> OnShowGameScreen;
 
     // What the player typed. Raises no event: the text is already on screen.
@@ -81,6 +91,11 @@ public:
     void Start();
     // Ends every running request and wait; their buttons are usable again.
     void Stop();
+    // Logs in with the kept login, if there is one: the login form shows it running. False when there is
+    // none (or a login runs already).
+    bool StartKeptLogin();
+    // Whether the background login of an offline start is still trying.
+    bool Reconnecting() const { return _reconnectCo.IsRunning(); }
 
     void TryLogin();
     void reg();
@@ -108,6 +123,12 @@ private:
     }
 
     Engine::Routine<> loginCo();
+    // The version and round check (not for the test account), then the login request and what follows.
+    Engine::Routine<> loginStepsCo();
+    // One login with the stored e-mail and password; notes whether the server could not be reached.
+    Engine::Routine<> keptAttemptCo();
+    Engine::Routine<> keptLoginCo();
+    Engine::Routine<> reconnectCo();
     Engine::Routine<> checkVerCo();
     Engine::Routine<> startLogiCo();
     Engine::Routine<> createWalletCo();
@@ -136,6 +157,9 @@ private:
     bool IsTestAccount() const;
     Engine::IClipboard* Clipboard() const;
     void Copy(std::string_view hint, std::string_view text);
+    // The login is done: kept, and the game screen shown (or, after an offline start, online again).
+    void EnterGame();
+    void LoggedOut();
 
     LoginPanel _panel = LoginPanel::None;
     std::array<std::string, 3> _hints;
@@ -151,6 +175,13 @@ private:
     std::array<Engine::RoutineHandle, 3> _requests;
     std::vector<Engine::RoutineHandle> _routines;
     Engine::RoutineHandle _clipboardCo;
+    // The background login after an offline start; like the clipboard's, it outlives Stop().
+    Engine::RoutineHandle _reconnectCo;
+    Engine::Subscription _loggedOut;
+    // Of the kept login's latest attempt.
+    bool _keptAttempt = false;
+    bool _unreachable = false;
+    bool _entered = false;
     // Set by a new round, maintenance or an outdated client: the login waits for the app's restart.
     bool _loginLocked = false;
     bool _prefillEmail = true;

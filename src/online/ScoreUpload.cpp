@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "online/GameServer.h"
+#include "online/OnlineSession.h"
 
 namespace Brisko::Game::Logic::Online {
 
@@ -31,6 +32,11 @@ Engine::Routine<std::optional<std::string>> ScoreUpload::UploadCo(ScoreTexts tex
 }
 
 Engine::Routine<std::string> ScoreUpload::sScoreCo(ScoreTexts texts) {
+    if (OnlineSession::Offline()) {
+        // Sent, with the totals of that moment, once the background login gets through.
+        OnlineSession::QueueScore();
+        co_return std::string(OnlineSession::ScoreQueuedText);
+    }
     Engine::Routine<std::optional<std::string>> upload = UploadCo(std::move(texts));
     const std::optional<std::string> reply = co_await upload;
     if (!reply) {

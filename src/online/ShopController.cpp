@@ -1,4 +1,5 @@
 #include "online/ShopController.h"
+#include "online/OnlineSession.h"
 
 #include "core/DataStorage.h"
 #include "core/Helpers.h"
@@ -141,6 +142,11 @@ bool ShopController::Buy(const ShopItemData& data) {
         purchase != nullptr && purchase->stage != ShopPurchase::Stage::Ended) {
         Engine::Log::WarningFormat("Unable to start a purchase of {0}: one is under way", data.Key());
         Show(data.Key(), purchase->stage, std::string(AlreadyRunningText));
+        return false;
+    }
+    if (Online::OnlineSession::Offline()) {
+        // Never started without the server: a payment must be confirmed by it.
+        End(data.Key(), std::string(Online::OnlineSession::ShopOfflineText));
         return false;
     }
     const std::string itemKey = item->Key();
@@ -359,7 +365,7 @@ void ShopController::Resume() {
 // Balances
 
 void ShopController::RefreshBalances() {
-    if (!_balancesCo.IsRunning()) {
+    if (!_balancesCo.IsRunning() && !Online::OnlineSession::Offline()) {
         _balancesCo = Utils::RoutineRunner::StartRoutine(RefreshBalancesCo());
     }
 }

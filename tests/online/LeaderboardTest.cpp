@@ -3,6 +3,7 @@
 #include "localnet/LocalnetAdmin.h"
 #include "online/LeaderboardFlow.h"
 #include "online/OnlinePrefs.h"
+#include "online/OnlineSession.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ namespace {
 
 using Game::Logic::Online::LeaderboardFlow;
 using Game::Logic::Online::OnlinePrefs;
+using Game::Logic::Online::OnlineSession;
 
 // The high-score popup's leaderboard, as its flow, over a viewer account of the test server.
 class LeaderboardTest : public OnlineTest {
@@ -97,6 +99,20 @@ TEST_F(LeaderboardTest, TwelveRowsFromTheServerFillTheFirstTenRowsAndThePrizePoo
             EXPECT_EQ(row.find(Name(player) + "***"), std::string::npos) << row;
         }
     }
+}
+
+// Offline, the board says it is unavailable and asks nothing; it fills once the server is reached again.
+TEST_F(LeaderboardTest, OfflineTheBoardSaysSoAndFillsWhenTheServerIsBack) {
+    CreatePlayers(1);
+    ASSERT_TRUE(server->Admin().SetPrizePool("70 ZVQ").ok);
+    OnlineSession::SetOffline(true);
+    Show();
+    StepFor(1);
+    EXPECT_EQ(Prize(), OnlineSession::LeaderboardOfflineText);
+    EXPECT_EQ(Rows()[0], "...");
+    OnlineSession::SetOffline(false);
+    ASSERT_TRUE(StepUntil([&] { return Prize() == "Prize pool: 70 ZVQ"; }));
+    EXPECT_NE(Rows()[0].find(Name(0) + "***"), std::string::npos);
 }
 
 TEST_F(LeaderboardTest, NoLeaderboardLeavesThePlaceholders) {

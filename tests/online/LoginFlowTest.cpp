@@ -15,6 +15,7 @@
 #include "online/AccountWallet.h"
 #include "online/LeaderboardFlow.h"
 #include "online/OnlinePrefs.h"
+#include "online/OnlineSession.h"
 #include "online/OnlineTest.h"
 #include "online/StubGameServer.h"
 #include "zorveksdk/core/Wallet.h"
@@ -45,6 +46,7 @@ using Game::Logic::Online::LoginFlow;
 using Game::Logic::Online::LoginHint;
 using Game::Logic::Online::LoginPanel;
 using Game::Logic::Online::OnlinePrefs;
+using Game::Logic::Online::OnlineSession;
 
 constexpr const char* Email = "player@example.com";
 constexpr const char* Password = "secret word 1";
@@ -188,6 +190,25 @@ public:
     }
     std::shared_ptr<Game::Logic::PassiveEarning::InvestmentItemData> _investment;
 
+    // The store's file and its write-ahead log, as they are on disk.
+    std::string StoreBytes() {
+        Store().Flush();
+        std::string bytes;
+        for (const char* name : {"prefs.db", "prefs.db-wal"}) {
+            std::ifstream file(dir.Path() / device / name, std::ios::binary);
+            bytes.append((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        }
+        return bytes;
+    }
+    // A player whose login reached the game once: it is kept.
+    void EnterTheGameOnce() {
+        CreateBoundAccount();
+        KeepWallet(Email, KnownKey);
+        LogIn(Email, Password);
+        ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
+        ASSERT_TRUE(OnlineSession::HasKeptLogin());
+    }
+
     std::unique_ptr<LoginFlow> flow;
     int gameScreens = 0;
     // Every hint change, in order.
@@ -301,11 +322,7 @@ TEST_F(LoginTest, NewPlayerRegistersVerifiesLogsInGetsABoundWalletAndEntersTheGa
     EXPECT_EQ(flow->Panel(), LoginPanel::None);
 
     // The secrets never reach the disk in the clear.
-    Store().Flush();
-    std::ifstream file(dir.Path() / device / "prefs.db", std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::ifstream wal(dir.Path() / device / "prefs.db-wal", std::ios::binary);
-    bytes.append((std::istreambuf_iterator<char>(wal)), std::istreambuf_iterator<char>());
+    const std::string bytes = StoreBytes();
     EXPECT_NE(bytes.find(address), std::string::npos) << "the address is not secret";
     EXPECT_EQ(bytes.find(key), std::string::npos);
     EXPECT_EQ(bytes.find(Password), std::string::npos);
@@ -1104,6 +1121,131 @@ TEST_F(LoginTest, TheBuiltLocalnetProgramServesAFirstLogin) {
     EXPECT_EQ(Pref("zrvWallet"), AddressOf(StoredKey(Email)));
     // A fresh client lets go of the kept-alive connections, so the program stops at once.
     runtime->SetHttp(std::make_shared<Engine::HttpClient>(settings.Http()));
+}
+
+// The login stays until the player logs out: the next start logs in by itself, behind the round check.
+TEST_F(LoginTest, AKeptLoginLogsInByItselfAtTheNextStartUntilThePlayerLogsOut) {
+    EnterTheGameOnce();
+    ASSERT_TRUE(server->Admin().SetRound(4).ok);
+    OnlinePrefs::SetInt(OnlinePrefs::RoundVersion, 4);
+
+    RestartGame();
+    log.Clear();
+    ASSERT_TRUE(flow->StartKeptLogin());
+    EXPECT_TRUE(Visible(LoginPanel::Login));
+    EXPECT_EQ(Hint(LoginHint::Login), LoginFlow::KeptLoginText);
+    EXPECT_FALSE(Usable(LoginButton::Login));
+    ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
+    EXPECT_TRUE(log.Contains(LogLevel::Debug, "0.0.1---4")) << "the round check ran";
+    EXPECT_FALSE(OnlineSession::Offline());
+
+    // Sealed on disk and never logged.
+    const std::string bytes = StoreBytes();
+    EXPECT_NE(bytes.find(Email), std::string::npos) << "the e-mail is not secret";
+    EXPECT_EQ(bytes.find(Password), std::string::npos);
+    EXPECT_FALSE(log.ContainsText(Password));
+
+    // A new round found by the kept login resets the game as a typed login's does.
+    ASSERT_TRUE(server->Admin().SetRound(5).ok);
+    RestartGame();
+    MakeProgress();
+    ASSERT_TRUE(flow->StartKeptLogin());
+    ASSERT_TRUE(WaitFor(LoginHint::Login, "A new round is starting, please restart the app"));
+    EXPECT_EQ(PrefInt("RoundVersion"), 5);
+    EXPECT_TRUE(ProgressWasReset());
+    EXPECT_EQ(gameScreens, 0);
+    EXPECT_TRUE(OnlineSession::HasKeptLogin()) << "the restart it asks for logs in by itself";
+
+    OnlineSession::LogOut();
+    EXPECT_TRUE(Visible(LoginPanel::Login));
+    EXPECT_EQ(Hint(LoginHint::Login), LoginFlow::LoggedOutText);
+    EXPECT_TRUE(Usable(LoginButton::Login));
+    EXPECT_EQ(Pref("wallet"), "<absent>");
+    EXPECT_EQ(PrefInt("keptLogin"), std::nullopt);
+    EXPECT_EQ(Pref("Email"), Email) << "the form still offers the e-mail";
+    EXPECT_EQ(StoredKey(Email).size(), 64u) << "the wallet stays on the device";
+    RestartGame();
+    EXPECT_FALSE(flow->StartKeptLogin());
+    EXPECT_FALSE(Visible(LoginPanel::Login));
+    EXPECT_EQ(FieldText(LoginField::Email), Email);
+
+    // A typed login that fails is not kept.
+    LogIn(Email, "wrong");
+    ASSERT_TRUE(WaitFor(LoginHint::Login, "Wrong Password or Email address!"));
+    EXPECT_FALSE(OnlineSession::HasKeptLogin());
+}
+
+// A kept login the server no longer accepts is forgotten, and the form says why.
+TEST_F(LoginTest, AKeptLoginTheServerRefusesIsForgottenAndTheFormSaysSo) {
+    EnterTheGameOnce();
+    // The password was changed elsewhere; then the account is gone.
+    for (const char* email : {Email, "gone@example.com"}) {
+        SCOPED_TRACE(email);
+        OnlinePrefs::SetText(OnlinePrefs::Email, email);
+        OnlinePrefs::SetText(OnlinePrefs::Password, "an older password");
+        OnlineSession::KeepLogin();
+        RestartGame();
+        ForgetHints();
+        ASSERT_TRUE(flow->StartKeptLogin());
+        ASSERT_TRUE(WaitFor(LoginHint::Login, "Wrong Password or Email address!"));
+        EXPECT_TRUE(Visible(LoginPanel::Login));
+        EXPECT_TRUE(Usable(LoginButton::Login));
+        EXPECT_FALSE(OnlineSession::HasKeptLogin());
+        EXPECT_EQ(Pref("wallet"), "<absent>");
+        EXPECT_EQ(gameScreens, 0);
+        RestartGame();
+        EXPECT_FALSE(flow->StartKeptLogin());
+    }
+}
+
+// With the server away at start the local progress plays; the login completes in the background once it is
+// back, with its round check, and a score saved meanwhile is sent then, once.
+TEST_F(LoginTest, WithTheServerAwayAtStartTheGamePlaysOfflineAndLogsInWhenItIsBack) {
+    EnterTheGameOnce();
+    StopTheServer();
+    RestartGame();
+    MakeProgress();
+    int loginWanted = 0;
+    Engine::Subscription wanted = OnlineSession::OnLoginWanted().Subscribe([&] { ++loginWanted; });
+    std::vector<bool> offlineChanges;
+    Engine::Subscription changes =
+        OnlineSession::OnOfflineChanged().Subscribe([&](bool offline) { offlineChanges.push_back(offline); });
+    ASSERT_TRUE(flow->StartKeptLogin());
+    ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
+    EXPECT_TRUE(OnlineSession::Offline());
+    EXPECT_TRUE(flow->Reconnecting());
+    EXPECT_TRUE(OnlineSession::HasKeptLogin());
+    // Tries go on while the server is away, further and further apart.
+    StepFor(10);
+    EXPECT_TRUE(OnlineSession::Offline());
+    OnlineSession::QueueScore();
+
+    // The round moved on while the server was away.
+    StartTheServer();
+    ASSERT_TRUE(server->Admin().SetRound(7).ok);
+    ASSERT_TRUE(StepUntil([&] { return !flow->Reconnecting(); }, std::chrono::seconds(90)));
+    EXPECT_EQ(PrefInt("RoundVersion"), 7);
+    EXPECT_TRUE(ProgressWasReset());
+    EXPECT_EQ(Hint(LoginHint::Login), "A new round is starting, please restart the app");
+    EXPECT_EQ(loginWanted, 1) << "the main menu shows the round's message";
+    EXPECT_FALSE(OnlineSession::Offline());
+    EXPECT_EQ(offlineChanges, (std::vector<bool>{true, false}));
+    EXPECT_EQ(gameScreens, 1);
+
+    // The next start: the server away again, then back with the same round: the login completes in place.
+    StopTheServer();
+    RestartGame();
+    ASSERT_TRUE(flow->StartKeptLogin());
+    ASSERT_TRUE(StepUntil([&] { return gameScreens == 1 && OnlineSession::Offline(); }));
+    StartTheServer();
+    ASSERT_TRUE(server->Admin().SetRound(7).ok);
+    ASSERT_TRUE(server->Admin().Mint(AddressOf(KnownKey), "ZVQ-2U7V", "33").ok);
+    ASSERT_TRUE(StepUntil([&] { return !OnlineSession::Offline(); }, std::chrono::seconds(90)));
+    EXPECT_FALSE(flow->Reconnecting());
+    EXPECT_EQ(gameScreens, 1) << "the game screen shows already";
+    EXPECT_EQ(PrefInt("zorvekZVQ"), 33);
+    // The queued score goes up once.
+    ASSERT_TRUE(StepUntil([&] { return !OnlineSession::ScoreQueued(); }));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/runtime/Time.h"
 #include "localnet/LocalnetAdmin.h"
 #include "online/OnlinePrefs.h"
+#include "online/OnlineSession.h"
 #include "online/PendingPurchase.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,20 @@ TEST_F(ShopPurchaseTest, BoostPricedTwoHundredZvqIsPaidConfirmedSharedAndApplied
     RestartGame();
     EXPECT_EQ(ActiveBoosts("tap_x2"), 1u);
     EXPECT_TRUE(BoostsController::Instance().IsBoostActive(Item("tap_x2").Boost()->BoostType()));
+}
+
+// Offline, no purchase starts: nothing is read, signed or sent, and the message says why.
+TEST_F(ShopPurchaseTest, OfflineNoPurchaseStarts) {
+    Mint(playerAddress, Zvq, "200");
+    Game::Logic::Online::OnlineSession::SetOffline(true);
+    EXPECT_FALSE(Shop().Buy(Item("tap_x2")));
+    EXPECT_EQ(Hint(), Game::Logic::Online::OnlineSession::ShopOfflineText);
+    StepFor(3.0);
+    EXPECT_FALSE(HasPending());
+    EXPECT_EQ(Units(playerAddress, Zvq), 200 * ZvqUnit);
+    EXPECT_EQ(ActiveBoosts("tap_x2"), 0u);
+    Game::Logic::Online::OnlineSession::SetOffline(false);
+    EXPECT_TRUE(Shop().Buy(Item("tap_x2")));
 }
 
 // 100 RUXO for the pet: 76 RUXO to the shop, and an owner's share of (100 - 48) / 2 = 26, sent as 2 RUXO. The

@@ -65,13 +65,15 @@ inline std::filesystem::path ArtifactsDir() {
 
 class GameWindow {
 public:
-    // False when the window cannot open.
-    bool Open() {
+    // False when the window cannot open. The insets simulate a phone's notch and gesture bar.
+    bool Open(int width = 540, int height = 960, int notch = 0, int gestureBar = 0) {
         SdlBackendOptions options;
         options.offscreen = true;
         options.audio = false;
-        options.width = 540;
-        options.height = 960;
+        options.width = width;
+        options.height = height;
+        options.simulateNotch = notch;
+        options.gestureBar = gestureBar;
         options.dataRoot = std::string(BRISKO_SOURCE_DIR) + "/data";
         // The pictures show the world's edges smoothed, as a GPU draws them.
         options.smoothEdges = true;

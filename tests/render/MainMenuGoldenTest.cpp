@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
+#include "GameWindow.h"
 #include "content/CanvasBuilder.h"
 #include "content/GameStore.h"
 #include "content/LoginPrefab.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
-#include "render/GoldenImage.h"
 #include "ui/screens/Login.h"
 #include "ui/screens/MainMenuScreenView.h"
 #include "ui/views/ScreenNavigator.h"
@@ -78,21 +78,21 @@ protected:
     Brisko::UI::Screens::MainMenuScreenView* menu = nullptr;
 };
 
-// The main menu as the game shows it after boot, and with its log-in panel uncovered.
-TEST_F(MainMenuGoldenTest, MainMenuMatchesItsGoldens) {
+// The main menu's canvas after boot, and with its log-in panel uncovered, in a few draw calls (the pictures,
+// with the room behind them, are ScreenSizesGoldenTest's goldens).
+TEST_F(MainMenuGoldenTest, MainMenuDrawsInFewCalls) {
     ASSERT_NO_FATAL_FAILURE(Show());
-    const auto check = [&](const char* golden) {
+    const auto check = [&](const char* file) {
         auto image = Draw();
         ASSERT_EQ(image->Width(), 540);
         ASSERT_EQ(image->Height(), 960);
-        const auto result = Testing::CompareWithGolden(*image, golden);
-        EXPECT_TRUE(result.passed) << result.message;
+        image->WritePng(Testing::ArtifactsDir() / file);
         EXPECT_LT(backend->Stats().drawCalls, 20);
     };
-    check("main-menu");
+    check("main-menu-canvas.png");
     menu->StartGameButton()->Press();
     runtime->RunFrames(2, 1.0 / 60.0);
-    check("main-menu-login");
+    check("main-menu-login-canvas.png");
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0u);
 }
 

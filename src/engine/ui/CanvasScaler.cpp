@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasScaler.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Engine {
@@ -14,6 +15,9 @@ float CanvasScaler::ComputeScaleFactor(Vector2 screenSize) const {
         const float logWidth = std::log2(screenSize.x / _referenceResolution.x);
         const float logHeight = std::log2(screenSize.y / _referenceResolution.y);
         factor = std::exp2(Lerp(logWidth, logHeight, _matchWidthOrHeight));
+        if (_keepReferenceWidth) {
+            factor = std::min(factor, screenSize.x / _referenceResolution.x);
+        }
     }
     return std::isfinite(factor) && factor > 0 ? factor : 1;
 }

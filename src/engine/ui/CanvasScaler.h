@@ -19,6 +19,10 @@ public:
     // 0: match the width, 1: match the height.
     float MatchWidthOrHeight() const { return _matchWidthOrHeight; }
     void SetMatchWidthOrHeight(float match) { _matchWidthOrHeight = Clamp01(match); }
+    // A screen narrower than the reference's aspect (a tall phone) still gets the whole reference width:
+    // rows authored for it fit, and the extra height goes to what stretches.
+    bool KeepsReferenceWidth() const { return _keepReferenceWidth; }
+    void SetKeepReferenceWidth(bool keep) { _keepReferenceWidth = keep; }
     // Pixels per canvas unit in the constant mode.
     float ScaleFactor() const { return _scaleFactor; }
     void SetScaleFactor(float factor) { _scaleFactor = factor; }
@@ -30,6 +34,7 @@ private:
     ScaleMode _scaleMode = ScaleMode::ScaleWithScreenSize;
     Vector2 _referenceResolution{1080, 1920};
     float _matchWidthOrHeight = 0;
+    bool _keepReferenceWidth = false;
     float _scaleFactor = 1;
 };
 

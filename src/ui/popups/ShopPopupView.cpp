@@ -1,6 +1,7 @@
 #include "ui/popups/ShopPopupView.h"
 
 #include "engine/scene/GameObject.h"
+#include "online/OnlineSession.h"
 #include "ui/popups/ShopItemFactory.h"
 #include "ui/popups/ShopItemView.h"
 
@@ -50,6 +51,18 @@ void ShopPopupView::OnEnable() {
     Subscribe(shop.OnBalancesUnread(), [this] { ShowHint(std::string(ShopController::BalanceUnreadText)); });
     const ShopPurchase* latest = shop.LatestPurchase();
     ShowHint(latest != nullptr ? latest->message : std::string());
+    // Offline, the hint says why nothing can be bought with tokens; balances are read once the server is
+    // back.
+    const auto showOffline = [this](bool offline) {
+        ShowHint(offline ? std::string(Game::Logic::Online::OnlineSession::ShopOfflineText) : std::string());
+        if (!offline) {
+            ShopController::Instance().RefreshBalances();
+        }
+    };
+    Subscribe(Game::Logic::Online::OnlineSession::OnOfflineChanged(), showOffline);
+    if (Game::Logic::Online::OnlineSession::Offline()) {
+        showOffline(true);
+    }
     StartRoutine(RefreshBalancesCo()).Detach();
 }
 

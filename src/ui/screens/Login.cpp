@@ -53,6 +53,7 @@ void Login::SetParts(Parts parts) {
 
 void Login::Start() {
     _flow.Start();
+    _flow.StartKeptLogin();
     ShowAll();
 }
 

@@ -5,11 +5,23 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/RectTransform.h"
+#include "online/OnlineSession.h"
 #include "ui/views/UIMediator.h"
 
 #include <algorithm>
 
 namespace Brisko::UI::Screens {
+
+MainMenuScreenView::MainMenuScreenView() : ScreenView(true) {
+    _loginWantedSubscription = Game::Logic::Online::OnlineSession::OnLoginWanted().Subscribe([this] {
+        _loginWanted = true;
+        if (Engine::GameObject* object = GetGameObject(); object != nullptr && object->ActiveInHierarchy()) {
+            ShowLoginPanel();
+        } else if (Views::UIMediator* mediator = Views::UIMediator::Instance()) {
+            mediator->ShowMainMenuScreen();
+        }
+    });
+}
 
 void MainMenuScreenView::SetHideByLogin(std::vector<Engine::GameObject*> nodes) {
     hideByLogin.clear();
@@ -32,16 +44,26 @@ void MainMenuScreenView::OnEnable() {
     if (Engine::GameObject* login = loginScreen.Get()) {
         login->SetActive(false);
     }
+    const bool firstStart = !_started;
+    _started = true;
+    if (_loginWanted || (firstStart && Game::Logic::Online::OnlineSession::HasKeptLogin())) {
+        ShowLoginPanel();
+    }
+}
+
+void MainMenuScreenView::ShowLoginPanel() {
+    _loginWanted = false;
+    SetHideByLoginActive(false);
+    ShowNotice(false);
+    if (Engine::GameObject* login = loginScreen.Get()) {
+        login->SetActive(true);
+    }
 }
 
 void MainMenuScreenView::StartGameButtonClickCallback() {
-    SetHideByLoginActive(false);
-    ShowNotice(false);
+    ShowLoginPanel();
     if (Engine::UI::Text* hint = txtLogHint.Get()) {
         hint->SetText(LogInHint);
-    }
-    if (Engine::GameObject* login = loginScreen.Get()) {
-        login->SetActive(true);
     }
 }
 

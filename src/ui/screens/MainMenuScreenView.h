@@ -21,7 +21,7 @@ public:
     static constexpr const char* SecretsUnreadableNotice = "your saved login and wallet could not be opened";
     static constexpr float NoticePadding = 24;
 
-    MainMenuScreenView() : ScreenView(true) {}
+    MainMenuScreenView();
 
     Views::Screen Screen() const override { return Views::Screen::MainMenu; }
 
@@ -48,6 +48,8 @@ protected:
 
 private:
     void StartGameButtonClickCallback();
+    // The log-in panel without the greeting: it shows what the login has to say.
+    void ShowLoginPanel();
     void SetHideByLoginActive(bool active);
     void ShowNotice(bool visible);
 
@@ -59,6 +61,10 @@ private:
     Engine::Ref<Engine::UI::Text> _noticeText;
     bool _noticeShown = false;
     float _noticeHeight = 0;  // as authored
+    // A kept login runs at the first start; the login asks for its panel after a log-out or a refusal.
+    bool _started = false;
+    bool _loginWanted = false;
+    Engine::Subscription _loginWantedSubscription;
 };
 
 }  // namespace Brisko::UI::Screens

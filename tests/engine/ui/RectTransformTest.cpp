@@ -141,10 +141,11 @@ struct ScalerCase {
     Vector2 screen;
     float match;
     float expectedScale;
+    bool keepReferenceWidth = false;
 };
 // Test names print the case, not its bytes.
 void PrintTo(const ScalerCase& c, std::ostream* os) {
-    *os << c.screen.x << "x" << c.screen.y << " match " << c.match;
+    *os << c.screen.x << "x" << c.screen.y << " match " << c.match << (c.keepReferenceWidth ? " keep" : "");
 }
 
 class CanvasScaling : public ::testing::TestWithParam<ScalerCase> {};
@@ -156,6 +157,7 @@ TEST_P(CanvasScaling, ScaleWithScreenSizeBlendsWidthAndHeightInLogSpace) {
     auto* scaler = ui.root->GetGameObject()->AddComponent<CanvasScaler>();
     scaler->SetReferenceResolution({1080, 1920});
     scaler->SetMatchWidthOrHeight(c.match);
+    scaler->SetKeepReferenceWidth(c.keepReferenceWidth);
     ui.canvas->Refresh();
     EXPECT_NEAR(ui.canvas->ScaleFactor(), c.expectedScale, 1e-4f);
     const Vector2 size = ui.canvas->RectSize();
@@ -171,7 +173,13 @@ INSTANTIATE_TEST_SUITE_P(Table, CanvasScaling,
                                            ScalerCase{{540, 960}, 1, 0.5f}, ScalerCase{{1080, 960}, 0, 1},
                                            ScalerCase{{1080, 960}, 1, 0.5f},
                                            ScalerCase{{1080, 960}, 0.5f, 0.70710678f},
-                                           ScalerCase{{2160, 3840}, 0.5f, 2}));
+                                           ScalerCase{{2160, 3840}, 0.5f, 2},
+                                           // A tall phone keeps the reference width; a wide window and
+                                           // the reference aspect blend as before.
+                                           ScalerCase{{1440, 3200}, 0.5f, 1.49071198f},
+                                           ScalerCase{{1440, 3200}, 0.5f, 1440.0f / 1080, true},
+                                           ScalerCase{{960, 540}, 0.5f, 0.5f, true},
+                                           ScalerCase{{540, 960}, 0.5f, 0.5f, true}));
 
 TEST(CanvasScaling, ResizingTheWindowResizesTheCanvas) {
     Runtime runtime;

@@ -1,0 +1,107 @@
+#include "online/OnlineSession.h"
+
+#include "core/RoutineRunner.h"
+#include "core/Wallet.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/Runtime.h"
+#include "online/OnlinePrefs.h"
+#include "online/ScoreUpload.h"
+
+#include <optional>
+#include <string>
+
+namespace Brisko::Game::Logic::Online {
+
+namespace {
+
+struct SessionState {
+    bool offline = false;
+    bool sendingScore = false;
+    Engine::Event<bool> offlineChanged;
+    Engine::Event<> loggedOut;
+    Engine::Event<> loginWanted;
+};
+
+SessionState& State() {
+    return Engine::RuntimeLocal<SessionState>();
+}
+
+Engine::Routine<> SendScoreCo() {
+    Engine::Routine<std::optional<std::string>> upload =
+        ScoreUpload::UploadCo(Currencies::Wallet::GetScoreTexts());
+    const std::optional<std::string> reply = co_await upload;
+    State().sendingScore = false;
+    // The upload carries totals: sent once more after a lost reply, it counts nothing twice.
+    if (reply) {
+        OnlinePrefs::Delete(OnlineSession::ScoreQueuedKey);
+    }
+}
+
+}  // namespace
+
+bool OnlineSession::HasKeptLogin() {
+    return OnlinePrefs::GetInt(KeptLoginKey) == 1 && !OnlinePrefs::GetText(OnlinePrefs::Email).empty() &&
+           OnlinePrefs::Has(OnlinePrefs::Password);
+}
+
+void OnlineSession::KeepLogin() {
+    OnlinePrefs::SetInt(KeptLoginKey, 1);
+}
+
+void OnlineSession::ForgetLogin() {
+    OnlinePrefs::Delete(KeptLoginKey);
+    OnlinePrefs::Delete(OnlinePrefs::Password);
+}
+
+bool OnlineSession::Offline() {
+    return State().offline;
+}
+
+void OnlineSession::SetOffline(bool offline) {
+    SessionState& state = State();
+    if (state.offline == offline) {
+        return;
+    }
+    state.offline = offline;
+    Engine::Log::Warning(offline ? "The game server cannot be reached: playing offline, trying again"
+                                 : "The game server is reached again: online");
+    state.offlineChanged.Invoke(offline);
+}
+
+Engine::Event<bool>& OnlineSession::OnOfflineChanged() {
+    return State().offlineChanged;
+}
+
+void OnlineSession::LogOut() {
+    ForgetLogin();
+    SetOffline(false);
+    State().loggedOut.Invoke();
+    State().loginWanted.Invoke();
+}
+
+Engine::Event<>& OnlineSession::OnLoggedOut() {
+    return State().loggedOut;
+}
+
+Engine::Event<>& OnlineSession::OnLoginWanted() {
+    return State().loginWanted;
+}
+
+bool OnlineSession::ScoreQueued() {
+    return OnlinePrefs::GetInt(ScoreQueuedKey) == 1;
+}
+
+void OnlineSession::QueueScore() {
+    OnlinePrefs::SetInt(ScoreQueuedKey, 1);
+}
+
+void OnlineSession::SendQueuedScore() {
+    SessionState& state = State();
+    if (!ScoreQueued() || state.sendingScore) {
+        return;
+    }
+    state.sendingScore = true;
+    Utils::RoutineRunner::StartRoutine(SendScoreCo()).Detach();
+}
+
+}  // namespace Brisko::Game::Logic::Online
