@@ -13,7 +13,7 @@ namespace Brisko::Content {
 
 struct SettingsPopupLayout {
     std::string title = "Settings";
-    float sheetHeight = 1090;
+    float sheetHeight = 1378;
     float rowHeight = 130;
     float rowGap = 16;
     // The control at each row's right end.
@@ -29,6 +29,15 @@ struct SettingsPopupLayout {
     std::string shortNotation = "1.2K";
     std::string scientificNotation = "1.23e3";
     std::string engineeringNotation = "12.3e3";
+    // The account's rows and the wallet key's panel.
+    std::string walletKey = "Wallet key";
+    std::string show = "Show";
+    std::string account = "Account";
+    std::string logOut = "Log out";
+    std::string walletPrompt = "Enter your account password to show your wallet key.";
+    std::string password = "Password";
+    std::string reveal = "Show key";
+    std::string back = "Back";
 
     static constexpr auto JsonFields() {
         using L = SettingsPopupLayout;
@@ -45,7 +54,11 @@ struct SettingsPopupLayout {
             Engine::JsonField("on", &L::on), Engine::JsonField("off", &L::off),
             Engine::JsonField("shortNotation", &L::shortNotation),
             Engine::JsonField("scientificNotation", &L::scientificNotation),
-            Engine::JsonField("engineeringNotation", &L::engineeringNotation));
+            Engine::JsonField("engineeringNotation", &L::engineeringNotation),
+            Engine::JsonField("walletKey", &L::walletKey), Engine::JsonField("show", &L::show),
+            Engine::JsonField("account", &L::account), Engine::JsonField("logOut", &L::logOut),
+            Engine::JsonField("walletPrompt", &L::walletPrompt), Engine::JsonField("password", &L::password),
+            Engine::JsonField("reveal", &L::reveal), Engine::JsonField("back", &L::back));
     }
 };
 

@@ -249,6 +249,9 @@ Login* LoginPrefab::BuildForm(RectTransform* area, Text* loginHint) {
     v.btnLogin = pLogin.AddButton("btnLogin", "Log in", [login] { login->TryLogin(); });
     pLogin.AddButton(
         "btnToRegister", "New here? Register", [login] { login->openRegistration(); }, false);
+    v.btnPlayOffline = pLogin.AddButton(
+        "btnPlayOffline", "Play offline", [login] { login->playOffline(); }, false);
+    v.btnPlayOffline->GetGameObject()->SetActive(false);
 
     Card pImport(look, area, "pImport", "Import wallet", true);
     v.pImport = pImport.Object();

@@ -1,5 +1,6 @@
 #include "content/MainMenuBuilder.h"
 
+#include "content/ExtrasLayout.h"
 #include "content/GameScreenWidgets.h"
 #include "content/ThemeWidgets.h"
 #include "engine/scene/GameObject.h"
@@ -50,8 +51,17 @@ MainMenuParts MainMenuBuilder::Build(Engine::RectTransform* screens, const Theme
         ThemeWidgets::Label(panelRect, "LogHint", layout.loginHint, "", theme.type.body, palette.text);
     Engine::RectTransform* form = ThemeWidgets::Rect(panelRect, "LoginForm", layout.loginForm);
 
+    // The same gear as on the game screen, at the same corner (over the log-in panel).
+    const ExtrasLayout extras = ExtrasLayout::Load();
+    ExtrasLayout::EnsureIcons();
+    const SettingsButtonLayout& gear = extras.settingsButton;
+    Engine::UI::Button* settings = GameScreenWidgets::RoundButton(
+        safe, "SettingsButton", {{1, 1}, {1, 1}, gear.position, {gear.size, gear.size}}, gear.icon, theme,
+        palette.surface, palette.outline);
+
     auto* view = root->GetGameObject()->AddComponent<UI::Screens::MainMenuScreenView>();
     view->SetStartGameButton(start);
+    view->SetSettingsButton(settings);
     view->SetLoginScreen(panelRect->GetGameObject());
     view->SetHideByLogin({start->GetGameObject(), footnote->GetGameObject()});
     view->SetLogHint(hint);

@@ -18,6 +18,11 @@ GameServerRequest GameServerRequest::Login() {
     return {AccountsScript, Credentialed("500")};
 }
 
+GameServerRequest GameServerRequest::Login(std::string email, std::string password) {
+    return {AccountsScript,
+            {{"get", "500"}, {"username", std::move(email)}, {"password", std::move(password)}}};
+}
+
 GameServerRequest GameServerRequest::ReadBoundAddress() {
     return {AccountsScript, Credentialed("200")};
 }

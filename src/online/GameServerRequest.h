@@ -33,6 +33,8 @@ public:
     static GameServerRequest VersionCheck();
     // "500": login with the stored e-mail and password.
     static GameServerRequest Login();
+    // "500" with a typed password, which is not stored (the check before the wallet key is shown).
+    static GameServerRequest Login(std::string email, std::string password);
     // "200": the chain address bound to the account.
     static GameServerRequest ReadBoundAddress();
     // "201": bind the stored address ("zrvWallet") to the account.

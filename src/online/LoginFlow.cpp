@@ -163,6 +163,7 @@ void LoginFlow::LeavePanel(LoginPanel panel, LoginPanel next) {
             ClearField(field);
         }
     }
+    SetOfflineOffered(false);
     if (panel == LoginPanel::Address) {
         _keyRevealed = false;
         ShowWallet({});
@@ -287,6 +288,7 @@ void LoginFlow::TryLogin() {
         return;
     }
     // A typed login replaces the kept one; it is kept in turn once it reaches the game.
+    SetOfflineOffered(false);
     OnlinePrefs::Delete(OnlineSession::KeptLoginKey);
     OnlinePrefs::SetText(OnlinePrefs::Email, email);
     OnlinePrefs::SetText(OnlinePrefs::Password, password);
@@ -317,12 +319,30 @@ Engine::Routine<> LoginFlow::keptAttemptCo() {
 Engine::Routine<> LoginFlow::keptLoginCo() {
     co_await keptAttemptCo();
     if (_unreachable && !_entered) {
-        // The local progress is the player's: play it, and log in once the server answers.
-        OnlineSession::SetOffline(true);
-        _reconnectCo = Engine::Runtime::Current().Routines().Start(reconnectCo(), this);
-        OnShowGameScreen.Invoke();
+        PlayOffline();
     }
     EndRequest(LoginButton::Login);
+}
+
+void LoginFlow::PlayOffline() {
+    // The local progress is the player's: play it, and log in once the server answers.
+    OnlineSession::SetOffline(true);
+    _reconnectCo = Engine::Runtime::Current().Routines().Start(reconnectCo(), this);
+    OnShowGameScreen.Invoke();
+}
+
+void LoginFlow::SetOfflineOffered(bool offered) {
+    if (_offlineOffered != offered) {
+        _offlineOffered = offered;
+        OnOfflineOfferChanged.Invoke(offered);
+    }
+}
+
+void LoginFlow::playOffline() {
+    if (_offlineOffered && !_reconnectCo.IsRunning()) {
+        SetOfflineOffered(false);
+        PlayOffline();
+    }
 }
 
 Engine::Routine<> LoginFlow::reconnectCo() {
@@ -366,7 +386,11 @@ void LoginFlow::LoggedOut() {
 }
 
 Engine::Routine<> LoginFlow::loginCo() {
+    _unreachable = false;
+    _entered = false;
     co_await loginStepsCo();
+    // The typed login and password are stored: the background login can go on with them.
+    SetOfflineOffered(_unreachable && !_entered);
     EndRequest(LoginButton::Login);
 }
 

@@ -81,6 +81,9 @@ public:
     // The balances have been read (or the server cannot be reached by a kept login): the game screen is to
     // be shown.
     Engine::Event<> OnShowGameScreen;
+    // Whether the login form offers to play offline: a typed login found the server unreachable.
+    Engine::Event<bool> OnOfflineOfferChanged;
+    bool OfflineOffered() const { return _offlineOffered; }
 
     // What the player typed. Raises no event: the text is already on screen.
     void SetField(LoginField field, std::string_view text);
@@ -109,6 +112,9 @@ public:
     void checkWallet();
     void getPlayerCoins();
     void closeGame();
+    // Plays the local progress after a typed login found the server unreachable; the login goes on in the
+    // background as after an offline start.
+    void playOffline();
     // How the player moves between the login and the registration forms.
     void openLogin();
     void openRegistration();
@@ -159,6 +165,8 @@ private:
     void Copy(std::string_view hint, std::string_view text);
     // The login is done: kept, and the game screen shown (or, after an offline start, online again).
     void EnterGame();
+    void PlayOffline();
+    void SetOfflineOffered(bool offered);
     void LoggedOut();
 
     LoginPanel _panel = LoginPanel::None;
@@ -182,6 +190,7 @@ private:
     bool _keptAttempt = false;
     bool _unreachable = false;
     bool _entered = false;
+    bool _offlineOffered = false;
     // Set by a new round, maintenance or an outdated client: the login waits for the app's restart.
     bool _loginLocked = false;
     bool _prefillEmail = true;

@@ -4,8 +4,13 @@
 #include "core/Wallet.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "online/AccountWallet.h"
+#include "online/GameServer.h"
 #include "online/OnlinePrefs.h"
 #include "online/ScoreUpload.h"
+#include "online/SecretText.h"
+
+#include <sodium.h>
 
 #include <optional>
 #include <string>
@@ -85,6 +90,41 @@ Engine::Event<>& OnlineSession::OnLoggedOut() {
 
 Engine::Event<>& OnlineSession::OnLoginWanted() {
     return State().loginWanted;
+}
+
+Engine::Routine<WalletKeyReveal> OnlineSession::RevealWalletKeyCo(std::string password) {
+    WalletKeyReveal reveal;
+    const std::string email = OnlinePrefs::GetText(OnlinePrefs::Email);
+    const AccountWallet account(email);
+    if (email.empty()) {
+        reveal.message = std::string(NoAccountText);
+    } else if (!account.Exists()) {
+        reveal.message = std::string(NoWalletText);
+    } else if (HasKeptLogin()) {
+        // The server accepted the kept password: compared here, in constant time.
+        std::string kept = OnlinePrefs::GetText(OnlinePrefs::Password);
+        const bool right =
+            kept.size() == password.size() && sodium_memcmp(kept.data(), password.data(), kept.size()) == 0;
+        sodium_memzero(kept.data(), kept.size());
+        if (!right) {
+            reveal.message = std::string(WrongPasswordText);
+        }
+    } else {
+        GameServerReply reply = co_await GameServerCall{GameServerRequest::Login(email, password)};
+        if (reply.transportFailed) {
+            reveal.message = std::string(UncheckedText);
+        } else if (reply.text != "1") {
+            reveal.message = std::string(WrongPasswordText);
+        }
+    }
+    sodium_memzero(password.data(), password.size());
+    if (reveal.message.empty()) {
+        reveal.address = account.Address();
+        reveal.key = HexDigits(account.Key());
+    } else {
+        Engine::Log::Warning("The wallet key stays hidden: " + reveal.message);
+    }
+    co_return reveal;
 }
 
 bool OnlineSession::ScoreQueued() {

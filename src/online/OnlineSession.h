@@ -11,10 +11,21 @@
 // sent once the login completes.
 
 #include "engine/base/Event.h"
+#include "engine/routine/Routine.h"
+#include "zorveksdk/core/SecretBytes.h"
 
+#include <string>
 #include <string_view>
 
 namespace Brisko::Game::Logic::Online {
+
+// What "show my wallet key" may show: the message when the key stays hidden, else the address and the key's
+// hexadecimal digits.
+struct WalletKeyReveal {
+    std::string message;
+    std::string address;
+    zorveksdk::core::SecretBytes key;
+};
 
 class OnlineSession {
 public:
@@ -31,10 +42,14 @@ public:
         "Offline: the game server cannot be reached.\nYour progress is saved on this device.";
     static constexpr std::string_view ShopOfflineText =
         "Purchases with tokens are unavailable while the game server cannot be reached.";
-    static constexpr std::string_view LeaderboardOfflineText =
-        "The leaderboard is unavailable while the game server cannot be reached.";
+    static constexpr std::string_view LeaderboardOfflineText = "Leaderboard unavailable while offline";
     static constexpr std::string_view ScoreQueuedText =
         "The game server cannot be reached: your score is uploaded as soon as it is back.";
+    static constexpr std::string_view NoAccountText = "Log in first: the wallet key belongs to your account.";
+    static constexpr std::string_view NoWalletText = "No wallet key is kept on this device for this account.";
+    static constexpr std::string_view WrongPasswordText = "Wrong password: your wallet key stays hidden.";
+    static constexpr std::string_view UncheckedText =
+        "Your password cannot be checked: the game server cannot be reached.";
 
     // A stored e-mail and password that the server accepted and the player has not logged out of.
     static bool HasKeptLogin();
@@ -54,6 +69,10 @@ public:
     // The main menu is to show the log-in panel: after a log-out, or when the background login of an offline
     // start was refused or needs the player.
     static Engine::Event<>& OnLoginWanted();
+
+    // The logged-in account's wallet key, once the password is right: checked against the kept login's
+    // (sealed) password, or by the game server when no login is kept. `password` is wiped.
+    static Engine::Routine<WalletKeyReveal> RevealWalletKeyCo(std::string password);
 
     // A score upload waiting for the server; sent (and cleared) by SendQueuedScore once online.
     static bool ScoreQueued();

@@ -6,9 +6,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "online/OnlinePrefs.h"
+#include "online/OnlineSession.h"
+#include "online/OnlineSettings.h"
 #include "ui/screens/Login.h"
 #include "ui/screens/MainMenuScreenView.h"
 #include "ui/views/ScreenNavigator.h"
+
+#include <chrono>
+#include <thread>
 
 namespace Brisko::Testing {
 namespace {
@@ -54,6 +60,39 @@ TEST_F(LoginCanvasPartTest, TheMainMenusLogInPanelHoldsTheLoginFormAndSharesItsH
     // The greeting belongs to the choice and is gone once a form shows, so it never heads the registration.
     login->openRegistration();
     EXPECT_EQ(v.txtLogHint->GetText(), "");
+}
+
+// A kept login starts by itself on the main menu; with the game server away the player goes on to the game
+// screen, offline.
+TEST_F(LoginCanvasPartTest, AKeptLoginStartsByItselfAndWithTheServerAwayTheGamePlaysOffline) {
+    using Game::Logic::Online::OnlinePrefs;
+    using Game::Logic::Online::OnlineSession;
+    Game::Logic::Online::OnlineSettings settings = Game::Logic::Online::OnlineSettings::Load();
+    // Nothing listens on port 1: the connection is refused at once.
+    settings.SetGameServerBaseUrl("http://127.0.0.1:1/");
+    Game::Logic::Online::OnlineSettings::SetCurrent(settings);
+    OnlinePrefs::SetText(OnlinePrefs::Email, "player@brisko.test");
+    OnlinePrefs::SetText(OnlinePrefs::Password, "pw");
+    OnlineSession::KeepLogin();
+    Boot();
+    auto* menu =
+        dynamic_cast<MainMenuScreenView*>(UI::Views::ScreenNavigator<Screen>::Instance().CurrentScreenView());
+    ASSERT_NE(menu, nullptr);
+    runtime->Step();
+    EXPECT_TRUE(menu->LoginScreen()->ActiveInHierarchy()) << "no press on start is needed";
+    const auto& v = menu->LoginScreen()->GetComponentInChildren<UI::Screens::Login>(true)->GetParts();
+    EXPECT_TRUE(v.pLogin->ActiveInHierarchy());
+
+    for (int frame = 0; frame < 2000 && !OnlineSession::Offline(); ++frame) {
+        runtime->Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(OnlineSession::Offline());
+    for (int frame = 0; frame < 120; ++frame) {
+        runtime->Step();
+    }
+    EXPECT_EQ(UI::Views::ScreenNavigator<Screen>::Instance().CurrentScreenView()->Screen(), Screen::Game);
+    EXPECT_TRUE(OnlineSession::HasKeptLogin());
 }
 
 // Every message the login screen shows fits its box: wrapped at its width, every line within its height, on

@@ -17,6 +17,7 @@
 #include "online/OnlinePrefs.h"
 #include "online/OnlineSession.h"
 #include "online/OnlineTest.h"
+#include "online/SecretText.h"
 #include "online/StubGameServer.h"
 #include "zorveksdk/core/Wallet.h"
 
@@ -1246,6 +1247,87 @@ TEST_F(LoginTest, WithTheServerAwayAtStartTheGamePlaysOfflineAndLogsInWhenItIsBa
     EXPECT_EQ(PrefInt("zorvekZVQ"), 33);
     // The queued score goes up once.
     ASSERT_TRUE(StepUntil([&] { return !OnlineSession::ScoreQueued(); }));
+}
+
+// A typed login that finds the server away offers to play offline; the login then goes on in the background.
+TEST_F(LoginTest, ATypedLoginWithTheServerAwayOffersToPlayOffline) {
+    CreateBoundAccount();
+    KeepWallet(Email, KnownKey);
+    StopTheServer();
+    flow->playOffline();
+    EXPECT_EQ(gameScreens, 0) << "nothing is offered before a login found the server away";
+    LogIn(Email, Password);
+    ASSERT_TRUE(WaitFor(LoginHint::Login, "Error...\nCode: 22S000"));
+    ASSERT_TRUE(StepUntil([&] { return flow->OfflineOffered(); }));
+    EXPECT_TRUE(Usable(LoginButton::Login));
+    flow->playOffline();
+    EXPECT_EQ(gameScreens, 1);
+    EXPECT_TRUE(OnlineSession::Offline());
+    EXPECT_FALSE(flow->OfflineOffered());
+    EXPECT_FALSE(OnlineSession::HasKeptLogin()) << "kept once the server accepts it";
+    StartTheServer();
+    ASSERT_TRUE(StepUntil([&] { return !OnlineSession::Offline(); }, std::chrono::seconds(90)));
+    EXPECT_TRUE(OnlineSession::HasKeptLogin());
+    EXPECT_EQ(gameScreens, 1);
+}
+
+// "Show my wallet key": the kept login's password is checked here, any other through the game server.
+TEST_F(LoginTest, TheWalletKeyShowsOnlyForTheAccountsPassword) {
+    EnterTheGameOnce();
+    const auto reveal = [&](const std::string& password) {
+        std::optional<Game::Logic::Online::WalletKeyReveal> result;
+        auto co = [&]() -> Engine::Routine<> {
+            Engine::Routine<Game::Logic::Online::WalletKeyReveal> check =
+                OnlineSession::RevealWalletKeyCo(password);
+            result = co_await check;
+        };
+        Engine::RoutineHandle handle = runtime->Routines().Start(co());
+        EXPECT_TRUE(StepUntil([&] { return result.has_value(); }));
+        return result.value_or(Game::Logic::Online::WalletKeyReveal{"no result", {}, {}});
+    };
+    struct Case {
+        const char* name;
+        bool kept;
+        bool serverUp;
+        std::string password;
+        std::string_view message;
+    };
+    const std::vector<Case> cases = {
+        {"kept, right", true, true, Password, ""},
+        {"kept, wrong", true, true, "secret word 2", OnlineSession::WrongPasswordText},
+        {"kept, empty", true, true, "", OnlineSession::WrongPasswordText},
+        {"kept, server away", true, false, Password, ""},
+        {"logged out, right", false, true, Password, ""},
+        {"logged out, wrong", false, true, "secret word", OnlineSession::WrongPasswordText},
+        {"logged out, server away", false, false, Password, OnlineSession::UncheckedText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.kept) {
+            OnlinePrefs::SetText(OnlinePrefs::Password, Password);
+            OnlineSession::KeepLogin();
+        } else {
+            OnlineSession::ForgetLogin();
+        }
+        if (!c.serverUp) {
+            StopTheServer();
+        }
+        const Game::Logic::Online::WalletKeyReveal shown = reveal(c.password);
+        EXPECT_EQ(shown.message, c.message);
+        EXPECT_EQ(std::string(Game::Logic::Online::AsText(shown.key)), c.message.empty() ? KnownKey : "");
+        EXPECT_EQ(shown.address, c.message.empty() ? AddressOf(KnownKey) : "");
+        if (!c.serverUp) {
+            StartTheServer();
+        }
+    }
+    EXPECT_FALSE(log.ContainsText(KnownKey));
+    EXPECT_FALSE(log.ContainsText(Password));
+
+    // Another account on this device has no key of its own here; nobody logged in has none at all.
+    OnlinePrefs::SetText(OnlinePrefs::Email, "other@example.com");
+    EXPECT_EQ(reveal(Password).message, OnlineSession::NoWalletText);
+    OnlinePrefs::SetText(OnlinePrefs::Email, "");
+    EXPECT_EQ(reveal(Password).message, OnlineSession::NoAccountText);
 }
 
 }  // namespace

@@ -8,9 +8,14 @@
 #include "engine/base/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/UISystem.h"
+#include "online/AccountWallet.h"
+#include "online/OnlinePrefs.h"
+#include "online/OnlineSession.h"
 #include "render/GoldenImage.h"
+#include "ui/popups/SettingsPopupView.h"
 #include "ui/views/PopupManager.h"
 #include "ui/views/UIMediator.h"
+#include "zorveksdk/core/Wallet.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +95,48 @@ TEST_F(ReceiptRenderTest, WelcomeBackReceipt) {
     using Popups = Brisko::UI::Views::PopupManager<Brisko::UI::Views::Screen, Brisko::UI::Views::Popup>;
     ASSERT_TRUE(Popups::Instance().RegisteredPopup(Brisko::UI::Views::Popup::WelcomeBack)->IsVisible());
     Check("welcome-back-receipt");
+    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
+}
+
+// The wallet key of a logged-in player, shown after the password, and the shop while the game plays offline.
+struct AccountRenderTest : ExtrasRenderTest {
+    static constexpr const char* Key = "8f1c0b1e2d3a4c5b6a79808172635445362718091a2b3c4d5e6f708192a3b4c5";
+    void Prepare() override {
+        using Brisko::Game::Logic::Online::OnlinePrefs;
+        OnlinePrefs::SetText(OnlinePrefs::Email, "player@brisko.test");
+        OnlinePrefs::SetText(OnlinePrefs::Password, "pw 1");
+        Brisko::Game::Logic::Online::OnlineSession::KeepLogin();
+        Brisko::Game::Logic::Online::AccountWallet("player@brisko.test")
+            .Keep(zorveksdk::core::SecretBytes::FromHex(Key),
+                  zorveksdk::core::Wallet(Key).GetAccount().Address().Bech32(), true);
+    }
+};
+
+TEST_F(AccountRenderTest, WalletKeyAfterThePassword) {
+    view->SettingsButton()->Press();
+    game.Steps(60);
+    using Popups = Brisko::UI::Views::PopupManager<Brisko::UI::Views::Screen, Brisko::UI::Views::Popup>;
+    auto* settings = dynamic_cast<Brisko::UI::Popups::SettingsPopupView*>(
+        Popups::Instance().RegisteredPopup(Brisko::UI::Views::Popup::Settings));
+    ASSERT_NE(settings, nullptr);
+    settings->GetParts().walletKeyButton->Press();
+    settings->GetParts().passwordField->SetText("pw 1");
+    settings->GetParts().revealButton->Press();
+    game.Steps(5);
+    ASSERT_NE(settings->GetParts().walletKey->GetText(), "");
+    Check("settings-wallet-key");
+    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
+    EXPECT_FALSE(log.ContainsText(Key));
+}
+
+TEST_F(AccountRenderTest, ShopWhileOffline) {
+    Brisko::Game::Logic::Online::OnlineSession::SetOffline(true);
+    Brisko::UI::Views::UIMediator::Instance()->OpenShopPopup();
+    game.Steps(60);
+    Check("shop-offline");
+    Brisko::UI::Views::UIMediator::Instance()->OpenHScorePopup();
+    game.Steps(60);
+    ASSERT_TRUE(game.Capture("leaderboard-offline.png"));
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
 }
 

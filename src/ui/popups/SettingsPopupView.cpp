@@ -1,10 +1,15 @@
 #include "ui/popups/SettingsPopupView.h"
 
+#include "online/OnlineSession.h"
+#include "online/SecretText.h"
+#include "ui/screens/Login.h"
+
 #include <fmt/format.h>
 #include <algorithm>
 
 namespace Brisko::UI::Popups {
 
+using Game::Logic::Online::OnlineSession;
 using Game::Logic::Settings::NumberNotation;
 using Game::Logic::Settings::PlayerSettings;
 using Game::Logic::Settings::PlayerSettingsValues;
@@ -14,6 +19,12 @@ namespace {
 void SetButtonText(const Engine::Ref<Engine::UI::Button>& button, std::string text) {
     if (Engine::UI::Button* b = button.Get(); b != nullptr && b->Label() != nullptr) {
         b->Label()->SetText(std::move(text));
+    }
+}
+
+void Write(const Engine::Ref<Engine::UI::Text>& label, const std::string& text) {
+    if (Engine::UI::Text* t = label.Get()) {
+        t->SetText(text);
     }
 }
 
@@ -44,6 +55,17 @@ void SettingsPopupView::OnEnable() {
     });
     on(_parts.smoothEdgesButton, [](PlayerSettingsValues& v) { v.smoothEdges = !v.smoothEdges; });
     Subscribe(PlayerSettings::OnChanged(), [this] { Show(); });
+    const auto click = [this](const Engine::Ref<Engine::UI::Button>& ref,
+                              void (SettingsPopupView::*action)()) {
+        if (Engine::UI::Button* button = ref.Get()) {
+            Subscribe(button->OnClick, [this, action] { (this->*action)(); });
+        }
+    };
+    click(_parts.walletKeyButton, &SettingsPopupView::OpenWalletPanel);
+    click(_parts.revealButton, &SettingsPopupView::RevealWalletKey);
+    click(_parts.backButton, &SettingsPopupView::CloseWalletPanel);
+    click(_parts.logOutButton, &SettingsPopupView::LogOut);
+    CloseWalletPanel();
     Show();
 }
 
@@ -51,7 +73,66 @@ void SettingsPopupView::OnVisibilityStateChanged(bool visible) {
     PopupView::OnVisibilityStateChanged(visible);
     if (visible) {
         Show();
+    } else {
+        CloseWalletPanel();
     }
+}
+
+void SettingsPopupView::OpenWalletPanel() {
+    CloseWalletPanel();
+    if (Engine::GameObject* panel = _parts.walletPanel.Get()) {
+        panel->SetActive(true);
+    }
+}
+
+void SettingsPopupView::CloseWalletPanel() {
+    _reveal.Stop();
+    if (Engine::UI::InputField* field = _parts.passwordField.Get()) {
+        field->SetText("");
+    }
+    for (const auto* text : {&_parts.walletMessage, &_parts.walletAddress, &_parts.walletKey}) {
+        Write(*text, "");
+    }
+    if (Engine::GameObject* panel = _parts.walletPanel.Get()) {
+        panel->SetActive(false);
+    }
+}
+
+void SettingsPopupView::RevealWalletKey() {
+    Engine::UI::InputField* field = _parts.passwordField.Get();
+    if (field == nullptr || _reveal.IsRunning()) {
+        return;
+    }
+    std::string password = field->GetText();
+    field->SetText("");
+    Write(_parts.walletAddress, "");
+    Write(_parts.walletKey, "");
+    if (password.empty()) {
+        Write(_parts.walletMessage, std::string(OnlineSession::WrongPasswordText));
+        return;
+    }
+    Write(_parts.walletMessage, "");
+    _reveal = StartRoutine(RevealCo(std::move(password)));
+}
+
+Engine::Routine<> SettingsPopupView::RevealCo(std::string password) {
+    Engine::Routine<Game::Logic::Online::WalletKeyReveal> check =
+        OnlineSession::RevealWalletKeyCo(std::move(password));
+    Game::Logic::Online::WalletKeyReveal reveal = co_await check;
+    Write(_parts.walletMessage, reveal.message);
+    if (reveal.message.empty()) {
+        Write(_parts.walletAddress, Screens::Login::Grouped("Address:\n" + reveal.address));
+        Write(_parts.walletKey, Screens::Login::Grouped(
+                                    "Private Key:\n" + std::string(Game::Logic::Online::AsText(reveal.key))));
+    }
+}
+
+void SettingsPopupView::LogOut() {
+    if (!OnlineSession::HasKeptLogin()) {
+        return;
+    }
+    ClosePopup();
+    OnlineSession::LogOut();
 }
 
 template <class ChangeFn>
@@ -76,6 +157,9 @@ void SettingsPopupView::Show() {
     }
     if (Engine::UI::Button* up = _parts.volumeUpButton.Get()) {
         up->SetInteractable(v.soundOn && v.volumePercent < 100);
+    }
+    if (Engine::UI::Button* logOut = _parts.logOutButton.Get()) {
+        logOut->SetInteractable(OnlineSession::HasKeptLogin());
     }
 }
 

@@ -1,11 +1,17 @@
 #pragma once
-// The player's settings: sound on or off and its volume, how numbers are written, reduced motion and the
-// text size, smooth edges. Each button changes its setting at once (stored and applied) and shows the new
+// The player's settings: sound on or off and its volume, how numbers are written, reduced motion, the
+// text size and smooth edges. Each button changes its setting at once (stored and applied) and shows the new
 // value.
+// Below them the account: "show my wallet key" opens a panel that asks for the account password before it
+// shows the key (the texts are emptied again when the panel or the popup closes), and "Log out" forgets the
+// kept login and returns to the main menu's log-in panel.
 
 #include "core/PlayerSettings.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "ui/views/Popup.h"
 #include "ui/views/PopupView.h"
@@ -27,6 +33,16 @@ public:
         Engine::Ref<Engine::UI::Button> reducedMotionButton;
         Engine::Ref<Engine::UI::Button> textSizeButton;
         Engine::Ref<Engine::UI::Button> smoothEdgesButton;
+        Engine::Ref<Engine::UI::Button> walletKeyButton;
+        Engine::Ref<Engine::UI::Button> logOutButton;
+        // The wallet key's panel, over the rows.
+        Engine::Ref<Engine::GameObject> walletPanel;
+        Engine::Ref<Engine::UI::InputField> passwordField;
+        Engine::Ref<Engine::UI::Button> revealButton;
+        Engine::Ref<Engine::UI::Button> backButton;
+        Engine::Ref<Engine::UI::Text> walletMessage;
+        Engine::Ref<Engine::UI::Text> walletAddress;
+        Engine::Ref<Engine::UI::Text> walletKey;
     };
     // What the buttons say.
     struct Texts {
@@ -45,6 +61,13 @@ public:
     void SetTexts(Texts texts) { _texts = std::move(texts); }
     const Parts& GetParts() const { return _parts; }
 
+    // The wallet key's panel: opened empty; the typed password is checked, then the key shown or the reason
+    // not.
+    void OpenWalletPanel();
+    void CloseWalletPanel();
+    void RevealWalletKey();
+    void LogOut();
+
 protected:
     void OnEnable() override;
     void OnVisibilityStateChanged(bool visible) override;
@@ -54,9 +77,11 @@ private:
     template <class ChangeFn>
     void Change(ChangeFn change);
     void Show();
+    Engine::Routine<> RevealCo(std::string password);
 
     Parts _parts;
     Texts _texts;
+    Engine::RoutineHandle _reveal;
 };
 
 }  // namespace Brisko::UI::Popups

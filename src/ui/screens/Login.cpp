@@ -36,6 +36,7 @@ Login::Login() {
     _flow.OnInteractableChanged.Add([this](Button button, bool on) { ShowInteractable(button, on); });
     _flow.OnFieldChanged.Add([this](Field field, const std::string& text) { ShowField(field, text); });
     _flow.OnWalletTextChanged.Add([this] { ShowWalletTexts(); });
+    _flow.OnOfflineOfferChanged.Add([this](bool offered) { ShowOfflineOffer(offered); });
 }
 
 void Login::SetParts(Parts parts) {
@@ -154,6 +155,12 @@ std::string Login::Grouped(std::string_view text) {
         out.append(value.substr(start, offset - start));
     }
     return out;
+}
+
+void Login::ShowOfflineOffer(bool offered) {
+    if (Engine::UI::Button* button = _parts.btnPlayOffline.Get()) {
+        button->GetGameObject()->SetActive(offered);
+    }
 }
 
 void Login::ShowWalletTexts() {

@@ -46,6 +46,8 @@ public:
         Engine::Ref<Engine::UI::Text> txtPK;
         // Shows or masks the key on the address panel; its label says which.
         Engine::Ref<Engine::UI::Button> btnRevealPK;
+        // Under the login form while the server cannot be reached.
+        Engine::Ref<Engine::UI::Button> btnPlayOffline;
     };
     static constexpr const char* RevealLabel = "Show key";
     static constexpr const char* MaskLabel = "Hide key";
@@ -77,6 +79,7 @@ public:
     void checkWallet() { _flow.checkWallet(); }
     void getPlayerCoins() { _flow.getPlayerCoins(); }
     void closeGame() { _flow.closeGame(); }
+    void playOffline() { _flow.playOffline(); }
     void openLogin() { _flow.openLogin(); }
     void openRegistration() { _flow.openRegistration(); }
 
@@ -99,6 +102,7 @@ private:
     void ShowHint(Hint hint, const std::string& text);
     void ShowInteractable(Button button, bool interactable);
     void ShowWalletTexts();
+    void ShowOfflineOffer(bool offered);
     // Everything the flow holds, at once.
     void ShowAll();
 

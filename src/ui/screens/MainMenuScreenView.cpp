@@ -37,6 +37,13 @@ void MainMenuScreenView::OnEnable() {
     if (Engine::UI::Button* button = _startGameButton.Get()) {
         Subscribe(button->OnClick, [this] { StartGameButtonClickCallback(); });
     }
+    if (Engine::UI::Button* button = _settingsButton.Get()) {
+        Subscribe(button->OnClick, [] {
+            if (Views::UIMediator* mediator = Views::UIMediator::Instance()) {
+                mediator->OpenSettingsPopup();
+            }
+        });
+    }
     SetHideByLoginActive(true);
     ShowNotice(true);
     Subscribe(Game::Logic::Storage::DataStorage::OnSaveStateChanged(),

@@ -30,6 +30,8 @@ public:
 
     // Authoring, before the view is created. Only the first two of `hideByLogin` are used.
     void SetStartGameButton(Engine::UI::Button* button) { _startGameButton = button; }
+    // Opens the settings popup.
+    void SetSettingsButton(Engine::UI::Button* button) { _settingsButton = button; }
     void SetLoginScreen(Engine::GameObject* node) { loginScreen = node; }
     void SetHideByLogin(std::vector<Engine::GameObject*> nodes);
     void SetLogHint(Engine::UI::Text* text) { txtLogHint = text; }
@@ -41,6 +43,7 @@ public:
     }
 
     Engine::UI::Button* StartGameButton() const { return _startGameButton.Get(); }
+    Engine::UI::Button* SettingsButton() const { return _settingsButton.Get(); }
     Engine::GameObject* LoginScreen() const { return loginScreen.Get(); }
 
 protected:
@@ -54,6 +57,7 @@ private:
     void ShowNotice(bool visible);
 
     Engine::Ref<Engine::UI::Button> _startGameButton;
+    Engine::Ref<Engine::UI::Button> _settingsButton;
     Engine::Ref<Engine::GameObject> loginScreen;
     std::vector<Engine::Ref<Engine::GameObject>> hideByLogin;
     Engine::Ref<Engine::UI::Text> txtLogHint;

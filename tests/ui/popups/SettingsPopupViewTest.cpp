@@ -7,8 +7,14 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/runtime/Backend.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "online/AccountWallet.h"
+#include "online/OnlineSession.h"
 #include "ui/popups/SettingsPopupView.h"
+#include "ui/screens/Login.h"
+#include "ui/screens/MainMenuScreenView.h"
+#include "zorveksdk/core/Wallet.h"
 
 using namespace Brisko;
 using namespace Brisko::Game::Logic;
@@ -113,6 +119,74 @@ TEST_F(SettingsPopupViewTest, BadStoredValuesFallBackToDefaults) {
     EXPECT_TRUE(log.ContainsText("settings.volume = 55 is out of range"));
     EXPECT_TRUE(log.ContainsText("settings.notation = 7 is out of range"));
     EXPECT_TRUE(log.ContainsText("settings.textSize = 300 is out of range"));
+}
+
+// The wallet key shows only after the account's password, grouped in the mono font, and is gone again when
+// the panel or the popup closes; "Log out" forgets the kept login and leads to the main menu's log-in panel,
+// whose gear opens the same popup.
+TEST_F(SettingsPopupViewTest, TheWalletKeyAsksForThePasswordAndLogOutReturnsToTheLogIn) {
+    using Online::OnlinePrefs;
+    using Online::OnlineSession;
+    const std::string key = "8f1c0b1e2d3a4c5b6a79808172635445362718091a2b3c4d5e6f708192a3b4c5";
+    const std::string address = zorveksdk::core::Wallet(key).GetAccount().Address().Bech32();
+    Boot();
+    OnlinePrefs::SetText(OnlinePrefs::Email, "player@brisko.test");
+    OnlinePrefs::SetText(OnlinePrefs::Password, "pw 1");
+    OnlineSession::KeepLogin();
+    Online::AccountWallet("player@brisko.test")
+        .Keep(zorveksdk::core::SecretBytes::FromHex(key), address, true);
+    ShowGameScreen();
+    OpenFromTheGear();
+    EXPECT_FALSE(Parts().walletPanel->ActiveSelf());
+    EXPECT_TRUE(Parts().logOutButton->IsInteractable());
+
+    Parts().walletKeyButton->Press();
+    ASSERT_TRUE(Parts().walletPanel->ActiveInHierarchy());
+    for (const char* wrong : {"pw", "pw 12", ""}) {
+        Parts().passwordField->SetText(wrong);
+        Parts().revealButton->Press();
+        Run(0.1);
+        EXPECT_EQ(Parts().walletMessage->GetText(), OnlineSession::WrongPasswordText) << wrong;
+        EXPECT_EQ(Parts().walletKey->GetText(), "") << wrong;
+        EXPECT_EQ(Parts().passwordField->GetText(), "") << "the typed password does not stay";
+    }
+    Parts().passwordField->SetText("pw 1");
+    Parts().revealButton->Press();
+    Run(0.1);
+    EXPECT_EQ(Parts().walletMessage->GetText(), "");
+    EXPECT_EQ(Parts().walletKey->GetText(), UI::Screens::Login::Grouped("Private Key:\n" + key));
+    EXPECT_EQ(Parts().walletAddress->GetText(), UI::Screens::Login::Grouped("Address:\n" + address));
+    EXPECT_EQ(Parts().walletKey->GetFontStyle(), Engine::UI::FontStyle::Mono);
+    Parts().backButton->Press();
+    EXPECT_FALSE(Parts().walletPanel->ActiveSelf());
+    EXPECT_EQ(Parts().walletKey->GetText(), "");
+    Parts().walletKeyButton->Press();
+    Parts().passwordField->SetText("pw 1");
+    Parts().revealButton->Press();
+    Run(0.1);
+    ASSERT_NE(Parts().walletKey->GetText(), "");
+    View()->CloseButton()->Press();
+    Run(0.5);
+    EXPECT_EQ(Parts().walletKey->GetText(), "") << "closing the popup hides the key";
+    EXPECT_FALSE(log.ContainsText(key));
+    EXPECT_FALSE(log.ContainsText("pw 1"));
+
+    OpenFromTheGear();
+    Parts().logOutButton->Press();
+    Run(1);
+    EXPECT_FALSE(IsOpen(Popup::Settings));
+    EXPECT_FALSE(OnlineSession::HasKeptLogin());
+    EXPECT_FALSE(Store().HasKey("wallet"));
+    auto* menu = dynamic_cast<UI::Screens::MainMenuScreenView*>(
+        UI::Views::ScreenNavigator<UI::Views::Screen>::Instance().CurrentScreenView());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->LoginScreen()->ActiveInHierarchy());
+    EXPECT_FALSE(menu->StartGameButton()->GetGameObject()->ActiveSelf());
+
+    menu->SettingsButton()->Press();
+    Run(0.5);
+    EXPECT_TRUE(IsOpen(Popup::Settings));
+    EXPECT_FALSE(Parts().logOutButton->IsInteractable()) << "nothing to log out of";
 }
 
 }  // namespace
