@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIObject.h"
@@ -56,6 +57,25 @@ Engine::UI::Button* BottomButton(const PopupFrame& frame, const InfoPopupFrame& 
                              std::move(label), theme, face, edge, theme.type.heading);
     button->GetRectTransform()->SetPivot({0.5f, 0});
     return button;
+}
+
+// A rectangle over all of `parent`.
+void Stretch(RectTransform* rect) {
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetOffsetMin({0, 0});
+    rect->SetOffsetMax({0, 0});
+}
+
+// A band across the sheet between its side paddings, `height` tall, `edge` from its top (or bottom) edge.
+RectTransform* Band(RectTransform* sheet, std::string name, float padding, float edge, float height,
+                    bool fromTop) {
+    RectTransform* band = Engine::UI::CreateRect(std::move(name), sheet);
+    const float y = fromTop ? 1.0f : 0.0f;
+    band->SetAnchors({0, y}, {1, y});
+    band->SetPivot({0.5f, y});
+    band->SetOffsetMin({padding, fromTop ? -edge - height : edge});
+    band->SetOffsetMax({-padding, fromTop ? -edge : edge + height});
+    return band;
 }
 
 }  // namespace
@@ -148,30 +168,72 @@ UI::Popups::hscorePopupView* InfoPopupsBuilder::BuildHighScorePopup(RectTransfor
                                                                     const HighScorePopupLayout& layout) {
     Widgets::EnsureIcons();
     const ThemePalette& palette = theme.palette;
-    const PopupFrame frame = Frame(popups, "HighScorePopup", theme, layout.frame);
+    const InfoPopupFrame& sheet = layout.frame;
+    const PopupFrame frame = Frame(popups, "HighScorePopup", theme, sheet);
+    const float pad = sheet.padding;
+    const float prizeHeight = 80;
+    const float pinnedBottom = pad + prizeHeight + layout.rowSpacing;
+
+    // The cells of a row (or of the header) at the columns' shares of its width, in column order.
+    const auto cells = [&](RectTransform* row, const std::array<std::string, 5>& texts, bool header) {
+        const TextAnchor align[] = {TextAnchor::MiddleLeft, TextAnchor::MiddleLeft, TextAnchor::MiddleRight,
+                                    TextAnchor::MiddleRight, TextAnchor::MiddleRight};
+        const ThemeTextStyle style[] = {{theme.type.caption.size, true},
+                                        theme.type.body,
+                                        theme.type.label,
+                                        theme.type.caption,
+                                        theme.type.caption};
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const float from = i == 0 ? 0 : layout.columnEnds[i - 1];
+            const float to = i < layout.columnEnds.size() ? layout.columnEnds[i] : 1;
+            RectTransform* cell = Engine::UI::CreateRect(layout.columns[i], row);
+            cell->SetAnchors({from, 0}, {to, 1});
+            cell->SetOffsetMin({i == 0 ? 24.0f : 8.0f, 0});
+            cell->SetOffsetMax({i + 1 == texts.size() ? -24.0f : -8.0f, 0});
+            Engine::UI::Text* text = ThemeWidgets::Label(cell, "Text", {{0, 0}, {0, 0}, {0, 0}, {0, 0}},
+                                                         texts[i], header ? theme.type.tab : style[i],
+                                                         header ? palette.textMuted : palette.text, align[i]);
+            Stretch(text->GetRectTransform());
+            text->SetHorizontalOverflow(Engine::UI::HorizontalWrapMode::Overflow);
+        }
+    };
+    const std::array<std::string, 5> placeholder{"",
+                                                 std::string(UI::Popups::checkHighscoreA_21::Placeholder)};
+
+    RectTransform* header = Band(frame.sheet, "Header", pad, sheet.titleHeight, layout.headerHeight, true);
+    cells(header, layout.columns, true);
+
     // The panel is a child of the popup, so it becomes active (and asks for the ranking) with it.
-    RectTransform* board =
-        ThemeWidgets::Rect(frame.sheet, "Leaderboard",
-                           {{0.5f, 1}, {0.5f, 1}, {0, -layout.frame.titleHeight}, {frame.innerWidth, 0}});
-    const float gap = 10;
+    RectTransform* list =
+        ThemeWidgets::ScrollList(frame.sheet, "Leaderboard", sheet.titleHeight + layout.headerHeight,
+                                 pinnedBottom + layout.rowHeight + layout.rowSpacing, pad);
+    ThemeWidgets::Column(list, layout.rowSpacing);
     std::vector<Engine::GameObject*> rows;
     for (size_t i = 0; i < UI::Popups::checkHighscoreA_21::ShownRows; ++i) {
-        const float top = static_cast<float>(i) * (layout.rowHeight + gap);
-        RectTransform* row =
-            Panel(board, "Row" + std::to_string(i), theme, top, frame.innerWidth, layout.rowHeight);
-        ThemeWidgets::Label(row, "Text",
-                            {{0, 0.5f}, {0, 0.5f}, {30, 0}, {frame.innerWidth - 60, layout.rowHeight}},
-                            std::string(UI::Popups::checkHighscoreA_21::Placeholder), theme.type.body,
-                            palette.text, TextAnchor::MiddleLeft);
+        RectTransform* row = Engine::UI::CreateRect("Row" + std::to_string(i), list);
+        auto* element = row->GetGameObject()->AddComponent<Engine::UI::LayoutElement>();
+        element->SetMinHeight(layout.rowHeight);
+        element->SetPreferredHeight(layout.rowHeight);
+        ThemeWidgets::Card(row, theme);
+        cells(row, placeholder, false);
         rows.push_back(row->GetGameObject());
     }
-    const float prizeTop = static_cast<float>(rows.size()) * (layout.rowHeight + gap) + 20;
-    Engine::UI::Text* prize = ThemeWidgets::Label(
-        board, "PrizePool", {{0.5f, 1}, {0.5f, 1}, {0, -prizeTop}, {frame.innerWidth, 80}}, "",
-        theme.type.heading, palette.successEdge);
-    auto* panel = board->GetGameObject()->AddComponent<UI::Popups::checkHighscoreA_21>();
+    RectTransform* pinned = Band(frame.sheet, "OwnRow", pad, pinnedBottom, layout.rowHeight, false);
+    ThemeWidgets::Card(pinned, theme)->SetBorder(3, palette.coinEdge);
+    cells(pinned, placeholder, false);
+    pinned->GetGameObject()->SetActive(false);
+
+    RectTransform* prizeBand = Band(frame.sheet, "PrizePool", pad, pad, prizeHeight, false);
+    Engine::UI::Text* prize = ThemeWidgets::Label(prizeBand, "Text", {{0, 0}, {0, 0}, {0, 0}, {0, 0}}, "",
+                                                  theme.type.heading, palette.successEdge);
+    Stretch(prize->GetRectTransform());
+
+    auto* panel =
+        list->ParentRectTransform()->GetGameObject()->AddComponent<UI::Popups::checkHighscoreA_21>();
     panel->SetRankingObjects(std::move(rows));
+    panel->SetPinnedRow(pinned->GetGameObject());
     panel->SetTxtWinning(prize);
+    panel->SetRowColors({palette.surfaceRaised, layout.ownRowColor});
 
     auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::hscorePopupView>();
     view->SetCloseButton(frame.closeButton);

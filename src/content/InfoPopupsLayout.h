@@ -2,6 +2,7 @@
 // The texts and placements of the welcome-back, statistic and high-score popups (data/ui/info-popups.json),
 // in canvas units of the reference layout. Missing or bad entries keep the defaults below (logged).
 
+#include "engine/base/Math.h"
 #include "engine/json/FieldTable.h"
 
 #include <array>
@@ -64,13 +65,37 @@ struct StatisticPopupLayout {
 
 struct HighScorePopupLayout {
     InfoPopupFrame frame{"High score", 1500, 150, 36, false};
-    // Ten ranking rows, then the prize pool.
-    float rowHeight = 100;
+    // The header row over the table, its ten rows (in a scrolled column), the player's own row pinned under
+    // them when it ranks lower, then the prize pool.
+    float headerHeight = 64;
+    float rowHeight = 96;
+    float rowSpacing = 10;
+    std::array<std::string, 5> columns{"#", "Player", "Coins", "Taps", "Time"};
+    // Where each column ends, as a share of the row's width (the first starts at 0, the last ends at 1).
+    std::array<float, 4> columnEnds{0.12f, 0.5f, 0.67f, 0.8f};
+    Engine::Color ownRowColor = Engine::Color::FromRGBA8(0xFF, 0xE8, 0xA8);
 
     static constexpr auto JsonFields() {
         using L = HighScorePopupLayout;
-        return Engine::JsonTable(Engine::JsonEmbed(&L::frame),
-                                 Engine::JsonField("rowHeight", &L::rowHeight).Range(40, 300));
+        return Engine::JsonTable(
+            Engine::JsonEmbed(&L::frame), Engine::JsonField("headerHeight", &L::headerHeight).Range(20, 300),
+            Engine::JsonField("rowHeight", &L::rowHeight).Range(40, 300),
+            Engine::JsonField("rowSpacing", &L::rowSpacing).Range(0, 100),
+            Engine::JsonField("columns", &L::columns).Problem("is not a list of five texts"),
+            Engine::JsonField("columnEnds", &L::columnEnds)
+                .Rule(
+                    [](const std::array<float, 4>& ends) {
+                        float previous = 0;
+                        for (float end : ends) {
+                            if (!(end > previous && end < 1)) {
+                                return false;
+                            }
+                            previous = end;
+                        }
+                        return true;
+                    },
+                    "is not four rising shares between 0 and 1"),
+            Engine::JsonField("ownRowColor", &L::ownRowColor));
     }
 };
 

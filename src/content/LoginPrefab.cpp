@@ -1,10 +1,13 @@
 #include "content/LoginPrefab.h"
 
 #include "content/CanvasBuilder.h"
+#include "content/GameScreenWidgets.h"
 #include "content/LoginLayout.h"
 #include "content/Theme.h"
 #include "content/ThemeWidgets.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/Prefab.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -83,21 +86,49 @@ Button* MakeButton(const LoginLayout& look, RectTransform* parent, const char* n
     return button;
 }
 
-// A card whose rows are stacked from its top edge down, as the layout spaces them.
+// The info line's box and badge show only while its text says something.
+class InfoLineShown : public Engine::Component {
+public:
+    void Set(Text* text, Engine::UI::Image* face, Engine::GameObject* badge, Color color) {
+        _text = text;
+        _face = face;
+        _badge = badge;
+        _color = color;
+    }
+
+protected:
+    void Update() override {
+        Text* text = _text.Get();
+        Engine::UI::Image* face = _face.Get();
+        Engine::GameObject* badge = _badge.Get();
+        if (text == nullptr || face == nullptr || badge == nullptr) {
+            return;
+        }
+        const bool shown = !text->GetText().empty();
+        face->SetColor(shown ? _color : Color::Clear());
+        badge->SetActive(shown);
+    }
+
+private:
+    Engine::Ref<Text> _text;
+    Engine::Ref<Engine::UI::Image> _face;
+    Engine::Ref<Engine::GameObject> _badge;
+    Color _color;
+};
+
+// A card over the whole form: its bold title in the top band with a rule under it, the info line's band
+// left free (the shared info line shows there, drawn over the cards), and its rows stacked from under it.
 class Card {
 public:
-    Card(const LoginLayout& look, RectTransform* root, const char* name, const std::string& title,
+    Card(const LoginLayout& look, RectTransform* area, const char* name, const std::string& title,
          bool active)
         : _look(look), _y(look.cardTop) {
-        _rect = Place(Engine::UI::CreateRect(name, root), {0.5f, 0.5f}, {0, 0},
-                      {look.cardWidth, look.cardHeight});
+        _rect = Engine::UI::CreateRect(name, area);
+        Stretch(_rect);
         Engine::UI::Image* background = _rect->GetGameObject()->AddComponent<Engine::UI::Image>();
         background->SetColor(look.card);
         background->SetCornerRadius(look.cardRadius);
-        RectTransform* titleRect = Place(Engine::UI::CreateRect("Title", _rect), {0.5f, 1},
-                                         {0, -look.cardTop / 2}, {look.rowWidth, look.titleSize * 1.5f});
-        AddLabel(titleRect, title, look.titleSize, look.text, TextAnchor::MiddleLeft)
-            ->SetFontStyle(Engine::UI::FontStyle::Bold);
+        Title(look, _rect, title);
         _rect->GetGameObject()->SetActive(active);
     }
 
@@ -109,18 +140,31 @@ public:
         return AddLabel(rect, "", fontSize, _look.text);
     }
 
-    InputField* AddInput(const char* name, const std::string& placeholder, ContentType type) {
+    // A small muted line (what a button below or above does).
+    void AddNote(const char* name, const std::string& text) {
+        AddLabel(Row(name, _look.noteSize * 1.6f), text, _look.noteSize, _look.placeholder);
+    }
+
+    // The field with its label above it.
+    InputField* AddInput(const char* name, const std::string& label, const std::string& placeholder,
+                         ContentType type) {
+        RectTransform* labelRect =
+            Place(Engine::UI::CreateRect(std::string(name) + "Label", _rect), {0.5f, 1},
+                  {0, -(_y + _look.labelHeight / 2)}, {_look.rowWidth, _look.labelHeight});
+        AddLabel(labelRect, label, _look.labelSize, _look.text, TextAnchor::MiddleLeft)
+            ->SetFontStyle(Engine::UI::FontStyle::Bold);
+        _y += _look.labelHeight + 6;
         RectTransform* rect = Row(name, _look.rowHeight);
         Engine::UI::Image* background = rect->GetGameObject()->AddComponent<Engine::UI::Image>();
         background->SetColor(_look.field);
         background->SetCornerRadius(_look.rowRadius);
-        background->SetBorder(2, _look.fieldBorder);
+        background->SetBorder(3, _look.fieldBorder);
         InputField* field = rect->GetGameObject()->AddComponent<InputField>();
         field->SetTargetImage(background);
         RectTransform* textRect = Engine::UI::CreateRect("Text", rect);
-        Stretch(textRect, 18);
+        Stretch(textRect, 24);
         RectTransform* placeholderRect = Engine::UI::CreateRect("Placeholder", rect);
-        Stretch(placeholderRect, 18);
+        Stretch(placeholderRect, 24);
         field->SetTextComponent(AddLabel(textRect, "", _look.fieldSize, _look.text, TextAnchor::MiddleLeft));
         field->SetPlaceholder(AddLabel(placeholderRect, placeholder, _look.fieldSize, _look.placeholder,
                                        TextAnchor::MiddleLeft));
@@ -148,6 +192,19 @@ public:
                    true, std::move(right));
     }
 
+    // The bold title at the top left (clear of the close button at the right) and the rule under its band.
+    static void Title(const LoginLayout& look, RectTransform* rect, const std::string& title) {
+        const float closeRoom = 140;
+        RectTransform* titleRect =
+            Place(Engine::UI::CreateRect("Title", rect), {0.5f, 1}, {-closeRoom / 2, -look.titleHeight / 2},
+                  {look.rowWidth - closeRoom, look.titleSize * 1.5f});
+        AddLabel(titleRect, title, look.titleSize, look.text, TextAnchor::MiddleLeft)
+            ->SetFontStyle(Engine::UI::FontStyle::Bold);
+        RectTransform* rule = Place(Engine::UI::CreateRect("Rule", rect), {0.5f, 1}, {0, -look.titleHeight},
+                                    {look.rowWidth + 40, 3});
+        rule->GetGameObject()->AddComponent<Engine::UI::Image>()->SetColor(look.fieldBorder);
+    }
+
 private:
     // The centre of the next row of this height, measured down from the card's top.
     float Next(float height) {
@@ -165,12 +222,6 @@ private:
     float _y;
 };
 
-Text* AddHint(const LoginLayout& look, RectTransform* root, const char* name, float y, float height) {
-    RectTransform* rect =
-        Place(Engine::UI::CreateRect(name, root), {0.5f, 0.5f}, {0, y}, {look.cardWidth, height});
-    return AddLabel(rect, "", look.hintSize, look.hint);
-}
-
 // The height of a hint that may wrap to four lines (the longest, a wallet that could not be linked, does).
 float HintHeight(const LoginLayout& look) {
     return look.hintSize * 4.75f;
@@ -179,8 +230,8 @@ float HintHeight(const LoginLayout& look) {
 // The `line`-th hint from the bottom of the form, below every card's rows.
 Text* AddBottomHint(const LoginLayout& look, RectTransform* area, const char* name, int line) {
     const float height = HintHeight(look);
-    RectTransform* rect = Place(Engine::UI::CreateRect(name, area), {0.5f, 0}, {0, height * (line - 0.5f)},
-                                {look.rowWidth, height});
+    RectTransform* rect = Place(Engine::UI::CreateRect(name, area), {0.5f, 0},
+                                {0, height * (line - 0.5f) + 24}, {look.rowWidth, height});
     return AddLabel(rect, "", look.hintSize, look.text);
 }
 
@@ -216,15 +267,44 @@ Engine::GameObject* LoginPrefab::Build(Engine::Transform* parent) {
     RectTransform* root = Engine::UI::CreateRect(std::string(Name), parent);
     Stretch(root);
     root->GetGameObject()->AddComponent<Engine::UI::Image>()->SetColor(look.shade);
-    const float hintHeight = HintHeight(look);
-    Text* hint =
-        AddHint(look, root, "txtLogHint", (look.cardHeight + hintHeight) / 2 + look.spacing, hintHeight);
     RectTransform* area = Place(Engine::UI::CreateRect("LoginForm", root), {0.5f, 0.5f}, {0, 0},
                                 {look.cardWidth, look.cardHeight});
+    // Over the cards, so both stay visible whichever card is open.
+    Text* hint = InfoLine(area, {{0.5f, 1}, {0.5f, 1}, {0, -look.infoTop}, {look.rowWidth, look.infoHeight}});
     Login* login = BuildForm(area, hint);
-    MakeButton(look, root, "btnQuit", {1, 1}, {-look.buttonHeight, -look.buttonHeight},
-               {look.buttonHeight, look.buttonHeight}, "X", true, [login] { login->closeGame(); });
+    CloseButton(area, "btnQuit")->OnClick.Add([login] { login->closeGame(); });
     return root->GetGameObject();
+}
+
+Text* LoginPrefab::InfoLine(RectTransform* panel, const CanvasBox& box) {
+    const LoginLayout look = LoginLayout::Load();
+    RectTransform* rect = ThemeWidgets::Rect(panel, "InfoLine", box);
+    Engine::UI::Image* face = rect->GetGameObject()->AddComponent<Engine::UI::Image>();
+    face->SetColor(look.info);
+    face->SetCornerRadius(Theme::Current().radii.small);
+    const float badge = look.hintSize * 1.2f;
+    RectTransform* badgeRect =
+        Place(Engine::UI::CreateRect("InfoBadge", rect), {0, 0.5f}, {24 + badge / 2, 0}, {badge, badge});
+    Engine::UI::Image* circle = badgeRect->GetGameObject()->AddComponent<Engine::UI::Image>();
+    circle->SetColor(look.action);
+    circle->SetCornerRadius(badge / 2);
+    AddLabel(badgeRect, "i", look.hintSize * 0.8f, look.actionText)
+        ->SetFontStyle(Engine::UI::FontStyle::Bold);
+    RectTransform* textRect = Engine::UI::CreateRect("LogHint", rect);
+    textRect->SetAnchors({0, 0}, {1, 1});
+    textRect->SetOffsetMin({48 + badge, 0});
+    textRect->SetOffsetMax({-24, 0});
+    Text* text = AddLabel(textRect, "", look.hintSize, look.text, TextAnchor::MiddleLeft);
+    rect->GetGameObject()->AddComponent<InfoLineShown>()->Set(text, face, badgeRect->GetGameObject(),
+                                                              look.info);
+    return text;
+}
+
+Button* LoginPrefab::CloseButton(RectTransform* panel, std::string name) {
+    GameScreenWidgets::EnsureIcons();
+    const Theme& theme = Theme::Current();
+    return GameScreenWidgets::RoundButton(panel, std::move(name), {{1, 1}, {1, 1}, {-26, -26}, {100, 100}},
+                                          "close", theme, theme.palette.danger, theme.palette.dangerEdge);
 }
 
 Login* LoginPrefab::BuildForm(RectTransform* area, Text* loginHint) {
@@ -233,29 +313,39 @@ Login* LoginPrefab::BuildForm(RectTransform* area, Text* loginHint) {
     Login::Parts v;
     v.txtLogHint = loginHint;
 
-    // The panels start hidden (Login's start), so the form always offers its two ways in; an open panel
-    // covers them.
+    // The panels start hidden (Login's start), so the form offers its two ways in under their own title
+    // while no panel is open.
+    RectTransform* chooser = Engine::UI::CreateRect("Chooser", area);
+    Stretch(chooser);
+    v.chooser = chooser->GetGameObject();
+    Card::Title(look, chooser, "Welcome");
     const float half = (look.rowWidth - look.spacing) / 2;
     const float offset = (half + look.spacing) / 2;
-    MakeButton(look, area, "btnShowLogin", {0.5f, 0.5f}, {-offset, 0}, {half, look.buttonHeight}, "Log in",
+    const float y = -(look.cardTop + look.buttonHeight / 2);
+    MakeButton(look, chooser, "btnShowLogin", {0.5f, 1}, {-offset, y}, {half, look.buttonHeight}, "Log in",
                true, [login] { login->openLogin(); });
-    MakeButton(look, area, "btnShowRegister", {0.5f, 0.5f}, {offset, 0}, {half, look.buttonHeight},
+    MakeButton(look, chooser, "btnShowRegister", {0.5f, 1}, {offset, y}, {half, look.buttonHeight},
                "Register", true, [login] { login->openRegistration(); });
+    AddLabel(Place(Engine::UI::CreateRect("RegisterNote", chooser), {0.5f, 1},
+                   {0, -(look.cardTop + look.buttonHeight + look.spacing + look.noteSize)},
+                   {look.rowWidth, look.noteSize * 1.6f}),
+             std::string(RegisterNote), look.noteSize, look.placeholder);
 
     Card pLogin(look, area, "pLogin", "Log in", true);
     v.pLogin = pLogin.Object();
-    v.ifEmail = pLogin.AddInput("ifEmail", "E-mail", ContentType::EmailAddress);
-    v.ifPass = pLogin.AddInput("ifPass", "Password", ContentType::Password);
+    v.ifEmail = pLogin.AddInput("ifEmail", "E-mail", "you@example.com", ContentType::EmailAddress);
+    v.ifPass = pLogin.AddInput("ifPass", "Password", "Your password", ContentType::Password);
     v.btnLogin = pLogin.AddButton("btnLogin", "Log in", [login] { login->TryLogin(); });
     pLogin.AddButton(
         "btnToRegister", "New here? Register", [login] { login->openRegistration(); }, false);
+    pLogin.AddNote("RegisterNote", std::string(RegisterNote));
     v.btnPlayOffline = pLogin.AddButton(
         "btnPlayOffline", "Play offline", [login] { login->playOffline(); }, false);
     v.btnPlayOffline->GetGameObject()->SetActive(false);
 
     Card pImport(look, area, "pImport", "Import wallet", true);
     v.pImport = pImport.Object();
-    v.ifPK = pImport.AddInput("ifPK", "Private key or recovery phrase", ContentType::Standard);
+    v.ifPK = pImport.AddInput("ifPK", "Private key", "Private key or recovery phrase", ContentType::Standard);
     pImport.AddButton("btnImport", "Import", [login] { login->importPK(); });
 
     Card pAddress(look, area, "pAddress", "Your wallet", false);
@@ -281,16 +371,18 @@ Login* LoginPrefab::BuildForm(RectTransform* area, Text* loginHint) {
 
     Card pReg(look, area, "pReg", "Register", false);
     v.pReg = pReg.Object();
-    v.ifEmailReg = pReg.AddInput("ifEmailReg", "E-mail", ContentType::EmailAddress);
-    v.ifPassReg = pReg.AddInput("ifPassReg", "Password", ContentType::Password);
-    v.ifPassRegConf = pReg.AddInput("ifPassRegConf", "Confirm password", ContentType::Password);
+    v.ifEmailReg = pReg.AddInput("ifEmailReg", "E-mail", "you@example.com", ContentType::EmailAddress);
+    v.ifPassReg = pReg.AddInput("ifPassReg", "Password", "Letters, digits and spaces", ContentType::Password);
+    v.ifPassRegConf =
+        pReg.AddInput("ifPassRegConf", "Confirm password", "The same password again", ContentType::Password);
     v.bReg = pReg.AddButton("bReg", "Register", [login] { login->reg(); });
     pReg.AddButton(
         "btnToLogin", "Back to log in", [login] { login->openLogin(); }, false);
 
     Card pVerify(look, area, "pVerify", "Verify e-mail", false);
     v.pVerify = pVerify.Object();
-    v.ifVeri = pVerify.AddInput("ifVeri", "Verification code", ContentType::Standard);
+    v.ifVeri =
+        pVerify.AddInput("ifVeri", "Verification code", "The code from the e-mail", ContentType::Standard);
     v.bVerify = pVerify.AddButton("bVerify", "Verify", [login] { login->verify(); });
 
     // Below the rows of every card, drawn over it.

@@ -2,6 +2,7 @@
 
 #include "content/ExtrasLayout.h"
 #include "content/GameScreenWidgets.h"
+#include "content/LoginPrefab.h"
 #include "content/ThemeWidgets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -47,9 +48,10 @@ MainMenuParts MainMenuBuilder::Build(Engine::RectTransform* screens, const Theme
     // Under the title where the screen has room for it, else over the whole safe height (landscape).
     panelRect->GetGameObject()->AddComponent<UI::SafeArea::PanelFitSafeArea>()->SetFit(
         {layout.loginPanel.position.y, 24, 0.7f}, {title->GetRectTransform(), tagline->GetRectTransform()});
-    Engine::UI::Text* hint =
-        ThemeWidgets::Label(panelRect, "LogHint", layout.loginHint, "", theme.type.body, palette.text);
+    // The form's cards come first, so the info line and the close button show over them.
     Engine::RectTransform* form = ThemeWidgets::Rect(panelRect, "LoginForm", layout.loginForm);
+    Engine::UI::Text* hint = LoginPrefab::InfoLine(panelRect, layout.loginHint);
+    Engine::UI::Button* close = LoginPrefab::CloseButton(panelRect, "CloseButton");
 
     // The same gear as on the game screen, at the same corner (over the log-in panel).
     const ExtrasLayout extras = ExtrasLayout::Load();
@@ -65,6 +67,7 @@ MainMenuParts MainMenuBuilder::Build(Engine::RectTransform* screens, const Theme
     view->SetLoginScreen(panelRect->GetGameObject());
     view->SetHideByLogin({start->GetGameObject(), footnote->GetGameObject()});
     view->SetLogHint(hint);
+    view->SetCloseLoginButton(close);
     view->SetNotice(noticeText->GetGameObject()->Parent(), noticeText);
     return {view, form};
 }

@@ -34,8 +34,8 @@ struct MainMenuLayout {
     CanvasBox notice{{0.5f, 0}, {0.5f, 0}, {0, 650}, {960, 110}};
     CanvasBox loginPanel{{0.5f, 0}, {0.5f, 0}, {0, 120}, {960, 1350}};
     // Inside the panel: the hint line at its top and the form below it.
-    CanvasBox loginHint{{0.5f, 1}, {0.5f, 1}, {0, -48}, {860, 130}};
-    CanvasBox loginForm{{0.5f, 0}, {0.5f, 0}, {0, 48}, {860, 1120}};
+    CanvasBox loginHint{{0.5f, 1}, {0.5f, 1}, {0, -172}, {820, 116}};
+    CanvasBox loginForm{{0.5f, 0}, {0.5f, 0}, {0, 0}, {960, 1350}};
 
     static constexpr auto JsonFields() {
         using L = MainMenuLayout;

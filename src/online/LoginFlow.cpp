@@ -412,6 +412,9 @@ Engine::Routine<> LoginFlow::checkVerCo() {
     Engine::Log::Debug(reply.text);
     VersionReply version = ReplyGrammar::ReadVersion(reply.text);
     if (version.kind == VersionReply::Kind::Maintenance) {
+        // The server cannot serve the game for now: as for one that cannot be reached, the local progress
+        // plays meanwhile.
+        _unreachable = true;
         _loginLocked = true;
         SetHint(LoginHint::Login, "Maintenance work!");
         co_return;

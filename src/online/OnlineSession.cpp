@@ -1,8 +1,10 @@
 #include "online/OnlineSession.h"
 
+#include "core/AppPrefs.h"
 #include "core/RoutineRunner.h"
 #include "core/Wallet.h"
 #include "engine/base/Log.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Runtime.h"
 #include "online/AccountWallet.h"
 #include "online/GameServer.h"
@@ -45,8 +47,17 @@ Engine::Routine<> SendScoreCo() {
 }  // namespace
 
 bool OnlineSession::HasKeptLogin() {
-    return OnlinePrefs::GetInt(KeptLoginKey) == 1 && !OnlinePrefs::GetText(OnlinePrefs::Email).empty() &&
-           OnlinePrefs::Has(OnlinePrefs::Password);
+    // A password the store could not open (the device key is gone or locked away) is never sent as the empty
+    // text: the refusal would forget a login that is still right.
+    const Engine::PreferenceStore& store = Storage::AppPrefs::Store();
+    if (OnlinePrefs::GetInt(KeptLoginKey) != 1 || OnlinePrefs::GetText(OnlinePrefs::Email).empty() ||
+        store.SecretsUnreadable()) {
+        return false;
+    }
+    std::string password = OnlinePrefs::GetText(OnlinePrefs::Password);
+    const bool readable = !password.empty();
+    sodium_memzero(password.data(), password.size());
+    return readable;
 }
 
 void OnlineSession::KeepLogin() {

@@ -44,6 +44,15 @@ std::optional<int32_t> RuxoField(std::string_view field) {
     return FieldOrZero(field.substr(0, field.size() - extra));
 }
 
+// F1 to F4 of a row's fields, the first of them at `first`.
+LeaderboardRow RowOf(const std::vector<std::string>& parts, size_t first) {
+    LeaderboardRow row;
+    for (size_t i = 0; i < 4; ++i) {
+        row.fields[i] = parts[first + i];
+    }
+    return row;
+}
+
 }  // namespace
 
 std::vector<std::string> ReplyGrammar::Split(std::string_view text, char separator) {
@@ -155,18 +164,18 @@ std::optional<LeaderboardReply> ReplyGrammar::ReadLeaderboard(std::string_view r
             result.rows.emplace_back(std::nullopt);
             continue;
         }
-        LeaderboardRow row;
-        for (size_t i = 0; i < 4; ++i) {
-            row.fields[i] = parts[i + 1];
+        result.rows.emplace_back(RowOf(parts, 1));
+    }
+    if (!fields[last].empty()) {
+        std::vector<std::string> parts = Split(fields[last], ',');
+        std::optional<int32_t> rank = parts.size() >= 6 ? ParseInt32(parts[0]) : std::nullopt;
+        if (rank && *rank >= 1) {
+            result.own = LeaderboardPlace{*rank, RowOf(parts, 2)};
+        } else {
+            Engine::Log::Warning("Unable to read the player's own leaderboard place");
         }
-        result.rows.emplace_back(std::move(row));
     }
     return result;
-}
-
-std::string ReplyGrammar::FormatRow(int rank, const LeaderboardRow& row) {
-    return "#" + std::to_string(rank) + "  " + row.fields[0] + " | " + row.fields[1] + " | " + row.fields[2] +
-           " | " + row.fields[3];
 }
 
 bool ReplyGrammar::IsIntegerOne(std::string_view reply) {

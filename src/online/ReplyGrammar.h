@@ -43,12 +43,21 @@ struct LeaderboardRow {
     std::string fields[4];
 };
 
+// The asking player's own place: its rank (from 1) and its row as the board shows it.
+struct LeaderboardPlace {
+    int32_t rank = 0;
+    LeaderboardRow row;
+};
+
 // The leaderboard ("299"): the prize pool and the first ten rows. A row position without a readable row
-// (fewer than five fields) is empty and keeps its placeholder; the rows after it are still filled.
+// (fewer than five fields) is empty and keeps its placeholder; the rows after it are still filled. The
+// trailing field, never a row, may name the asking player's place as R,F0,F1,F2,F3,F4 (empty when the
+// player has no score this round).
 struct LeaderboardReply {
     static constexpr size_t ShownRows = 10;
     std::string prizePool;
     std::vector<std::optional<LeaderboardRow>> rows;
+    std::optional<LeaderboardPlace> own;
 };
 
 class ReplyGrammar {
@@ -68,8 +77,6 @@ public:
     static std::optional<BalanceAndRound> ReadBalanceAndRound(std::string_view reply);
     // Nothing for "0" or a reply without ";".
     static std::optional<LeaderboardReply> ReadLeaderboard(std::string_view reply);
-    // "#" + rank + "  " + F1 + " | " + F2 + " | " + F3 + " | " + F4.
-    static std::string FormatRow(int rank, const LeaderboardRow& row);
     // The integer replies of "206" and "207": true only for the integer 1.
     static bool IsIntegerOne(std::string_view reply);
 };

@@ -12,18 +12,15 @@ void ButtonClickSound::Awake() {
     if (!_button) {
         Engine::Log::ErrorFormat("ButtonClickSound on \"{0}\": the object has no button",
                                  GetGameObject()->Name());
+        return;
     }
-}
-
-void ButtonClickSound::OnEnable() {
-    if (_button) {
-        _click =
-            _button->OnClick.Subscribe([this] { SoundPlayController::Instance().PlaySound(_soundType); });
-    }
-}
-
-void ButtonClickSound::OnDisable() {
-    _click = {};
+    // Subscribed for good and checked at the click: a click whose handler hides the button (it opens
+    // another card, closes its panel) still clicks, whichever listener runs first.
+    _click = _button->OnClick.Subscribe([this] {
+        if (Enabled()) {
+            SoundPlayController::Instance().PlaySound(_soundType);
+        }
+    });
 }
 
 }  // namespace Brisko::Game::Logic::Sound

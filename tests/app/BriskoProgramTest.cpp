@@ -100,6 +100,32 @@ TEST(BriskoProgramTest, ScriptedWindowRunDrawsTheGameSavesAndWritesItsLog) {
     EXPECT_TRUE(store->HasKey("SessionData"));
 }
 
+// A kept login is sent again by itself at the start, and its password is in the clear neither in the store's
+// files nor in the game's log.
+TEST(BriskoProgramTest, TheKeptLoginStaysSealedOnDiskAndOutOfTheLog) {
+    TempDir dir;
+    const std::filesystem::path data = dir.Path() / "data";
+    const std::string password = "kept password 4711";
+    {
+        std::unique_ptr<Engine::PreferenceStore> store = Brisko::Content::OpenGameStore(data);
+        store->SetString("Email", "kept@example.com");
+        store->SetString("wallet", password);
+        store->SetInt("keptLogin", 1);
+        store->Flush();
+    }
+    const Outcome run = RunGame(dir, NoDisplay, "--data-dir '" + data.string() + "' --frames 120");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const std::string log = ReadFile(data / "brisko.log");
+    // Sent: the server is away (on a developer's machine it may be up and refuse the unknown account).
+    EXPECT_TRUE(log.find("playing offline") != std::string::npos ||
+                log.find("refused the kept login") != std::string::npos)
+        << log;
+    EXPECT_EQ(log.find(password), std::string::npos);
+    for (const char* file : {"prefs.db", "prefs.db-wal"}) {
+        EXPECT_EQ(ReadFile(data / file).find(password), std::string::npos) << file;
+    }
+}
+
 TEST(BriskoProgramTest, HeadlessBootReachesTheMainSceneAndPrintsTheBalances) {
     TempDir dir;
     const Outcome run =

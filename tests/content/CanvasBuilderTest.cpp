@@ -80,7 +80,10 @@ TEST_F(CanvasBuilderTest, StartButtonUncoversTheLogInPanelWithItsHint) {
     EXPECT_FALSE(menu->StartGameButton()->GetGameObject()->ActiveSelf());
     Engine::GameObject* login = menu->LoginScreen();
     EXPECT_TRUE(login->ActiveSelf());
-    auto* hint = login->GetComponentInChildren<Engine::UI::Text>();
+    Engine::UI::Text* hint = nullptr;
+    for (auto* text : login->GetComponentsInChildren<Engine::UI::Text>()) {
+        hint = text->GetGameObject()->Name() == "LogHint" ? text : hint;
+    }
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->GetText(), "Log in with your Corvalo Multiverse account.");
 

@@ -18,7 +18,7 @@ TEST(LoginLayoutTest, TheShippedLayoutLoadsWithoutProblems) {
     LoginLayout layout =
         LoginLayout::FromJson(Engine::Assets::ReadText(LoginLayout::File).value(), &problems);
     EXPECT_TRUE(problems.empty()) << problems.front();
-    EXPECT_EQ(layout.cardWidth, 860);
+    EXPECT_EQ(layout.cardWidth, 960);
     EXPECT_EQ(layout.shade.a, 0xB0 / 255.0f);
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
 }

@@ -71,22 +71,25 @@ TEST_F(LoginPrefabTest, EveryViewOfTheLoginIsBuiltAndWired) {
         EXPECT_TRUE(text);
     }
 
-    // The ways between the panels.
+    // The ways between the panels; the two ways in show only while no panel is open.
     struct Case {
         std::string button;
         Engine::GameObject* shown;
     };
+    ASSERT_NE(FindButton(screen, "btnShowRegister"), nullptr);
+    EXPECT_GT(FindButton(screen, "btnShowRegister")->OnClick.Count(), 0u);
+    EXPECT_TRUE(v.chooser->ActiveSelf());
     const std::vector<Case> cases = {
-        {"btnShowRegister", v.pReg.Get()},
-        {"btnToLogin", v.pLogin.Get()},
-        {"btnToRegister", v.pReg.Get()},
         {"btnShowLogin", v.pLogin.Get()},
+        {"btnToRegister", v.pReg.Get()},
+        {"btnToLogin", v.pLogin.Get()},
     };
     for (const Case& c : cases) {
         Engine::UI::Button* button = FindButton(screen, c.button);
         ASSERT_NE(button, nullptr) << c.button;
         button->Press();
         EXPECT_TRUE(c.shown->ActiveSelf()) << c.button;
+        EXPECT_FALSE(v.chooser->ActiveSelf()) << c.button;
     }
     // The address panel only opens after a bound wallet (the flow's tests); its controls are wired.
     for (const char* name : {"btnCopyAddress", "btnCopyPK", "btnPlay", "btnCloseAddress"}) {

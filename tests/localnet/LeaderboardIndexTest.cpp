@@ -79,7 +79,8 @@ Fields Upload(const std::string& email, const std::string& password, const std::
 std::vector<std::string> RowCoins(const std::string& reply) {
     std::vector<std::string> coins;
     size_t start = reply.find(';');
-    while (start != std::string::npos && start + 1 < reply.size()) {
+    // The field after the last ";" is the asker's own place, not a row.
+    while (start != std::string::npos && reply.find(';', start + 1) != std::string::npos) {
         size_t end = reply.find(';', start + 1);
         // Rows are account,player,coins,taps,time.
         std::string row = reply.substr(start + 1, end - start - 1);

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -1176,6 +1177,22 @@ TEST_F(LoginTest, AKeptLoginLogsInByItselfAtTheNextStartUntilThePlayerLogsOut) {
     EXPECT_FALSE(OnlineSession::HasKeptLogin());
 }
 
+// A kept password the store cannot open (the device key is gone) is not sent: the refusal of an empty one
+// would forget a login that is still right.
+TEST_F(LoginTest, AKeptLoginWhosePasswordCannotBeOpenedIsNotSent) {
+    EnterTheGameOnce();
+    Store().Flush();
+    flow.reset();
+    runtime.reset();
+    std::filesystem::remove(dir.Path() / device / "device.key");
+    Restart();
+    Build();
+    ASSERT_TRUE(Store().SecretsUnreadable());
+    EXPECT_FALSE(OnlineSession::HasKeptLogin());
+    EXPECT_FALSE(flow->StartKeptLogin());
+    EXPECT_EQ(gameScreens, 0);
+}
+
 // A kept login the server no longer accepts is forgotten, and the form says why.
 TEST_F(LoginTest, AKeptLoginTheServerRefusesIsForgottenAndTheFormSaysSo) {
     EnterTheGameOnce();
@@ -1247,6 +1264,22 @@ TEST_F(LoginTest, WithTheServerAwayAtStartTheGamePlaysOfflineAndLogsInWhenItIsBa
     EXPECT_EQ(PrefInt("zorvekZVQ"), 33);
     // The queued score goes up once.
     ASSERT_TRUE(StepUntil([&] { return !OnlineSession::ScoreQueued(); }));
+}
+
+// Maintenance is a server away for the game: the kept login plays offline until it is over.
+TEST_F(LoginTest, DuringMaintenanceAKeptLoginPlaysOfflineUntilItIsOver) {
+    EnterTheGameOnce();
+    ASSERT_TRUE(server->Admin().SetMaintenance(true).ok);
+    RestartGame();
+    ASSERT_TRUE(flow->StartKeptLogin());
+    ASSERT_TRUE(StepUntil([&] { return gameScreens == 1; }));
+    EXPECT_TRUE(OnlineSession::Offline());
+    StepFor(5);
+    EXPECT_TRUE(OnlineSession::Offline());
+    ASSERT_TRUE(server->Admin().SetMaintenance(false).ok);
+    ASSERT_TRUE(StepUntil([&] { return !OnlineSession::Offline(); }, std::chrono::seconds(90)));
+    EXPECT_EQ(gameScreens, 1);
+    EXPECT_FALSE(flow->Reconnecting());
 }
 
 // A typed login that finds the server away offers to play offline; the login then goes on in the background.

@@ -5,6 +5,7 @@
 #include "core/StatisticData.h"
 #include "core/Wallet.h"
 #include "online/OnlinePrefs.h"
+#include "online/OnlineSession.h"
 #include "online/OnlineTest.h"
 #include "online/StubGameServer.h"
 
@@ -84,6 +85,33 @@ TEST_F(ScoreUploadTest, SaveAndCloseQuitsOnlyWhenTheServerSavedTheScore) {
         EXPECT_EQ(*reason, c.reason) << c.name;
         EXPECT_EQ(runtime->GetDisplay().QuitRequested(), c.reason.empty()) << c.name;
     }
+}
+
+// Offline, save-and-close sends nothing and does not quit: the score waits, and goes up with the totals of
+// the moment the session is online again; the mark survives a restart until then.
+TEST_F(ScoreUploadTest, OfflineTheScoreWaitsAndGoesUpOnceOnline) {
+    using Game::Logic::Online::OnlineSession;
+    auto statistics = Game::Logic::Storage::DataStorage::Get<Game::Logic::Statistics::StatisticData>();
+    statistics->SetTotalTaps(77);
+    OnlineSession::SetOffline(true);
+    std::optional<std::string> reason;
+    auto run = [&]() -> Engine::Routine<> { reason = co_await ScoreUpload::sScoreCo(Texts("5")); };
+    Utils::RoutineRunner::StartRoutine(run()).Detach();
+    ASSERT_TRUE(StepUntil([&] { return reason.has_value(); }));
+    EXPECT_EQ(*reason, OnlineSession::ScoreQueuedText);
+    EXPECT_FALSE(runtime->GetDisplay().QuitRequested());
+    EXPECT_TRUE(OnlineSession::ScoreQueued());
+    StepFor(1);
+    EXPECT_EQ(Leaderboard(), "0") << "nothing was sent";
+
+    Store().Flush();
+    Restart();
+    EXPECT_TRUE(OnlineSession::ScoreQueued());
+    Game::Logic::Storage::DataStorage::Get<Game::Logic::Statistics::StatisticData>()->SetTotalTaps(90);
+    OnlineSession::SendQueuedScore();
+    ASSERT_TRUE(StepUntil([&] { return !OnlineSession::ScoreQueued(); }));
+    const std::string board = Leaderboard();
+    EXPECT_NE(board.find(",90,"), std::string::npos) << board;
 }
 
 TEST_F(ScoreUploadTest, AnyReplyIsLoggedAndReturned) {

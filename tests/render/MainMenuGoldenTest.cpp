@@ -2,18 +2,25 @@
 
 #include "GameWindow.h"
 #include "content/CanvasBuilder.h"
+#include "content/GameScreenBuilder.h"
 #include "content/GameStore.h"
+#include "content/InfoPopupsBuilder.h"
 #include "content/LoginPrefab.h"
 #include "core/RoutineRunner.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 #include "engine/device/TempDir.h"
+#include "engine/net/HttpClient.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "online/OnlineSettings.h"
+#include "online/StubGameServer.h"
+#include "render/GoldenImage.h"
+#include "ui/popups/checkHighscoreA_21.h"
 #include "ui/screens/Login.h"
 #include "ui/screens/MainMenuScreenView.h"
 #include "ui/views/ScreenNavigator.h"
@@ -21,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 namespace Engine {
 namespace {
@@ -55,6 +64,10 @@ protected:
         }
         GameObject::Create("Runner")->AddComponent<Brisko::Utils::RoutineRunner>();
         Brisko::Content::LoginPrefab::Register();
+        if (withPopups) {
+            Brisko::Content::GameScreenBuilder::Register();
+            Brisko::Content::InfoPopupsBuilder::Register();
+        }
         runtime->BeginBuild();
         ASSERT_NE(Brisko::Content::CanvasBuilder::Build(*runtime->Scenes().ActiveScene()), nullptr);
         runtime->EndBuild();
@@ -73,6 +86,8 @@ protected:
     }
 
     LogCapture log;
+    // The game screen and the info popups are built too.
+    bool withPopups = false;
     std::unique_ptr<SdlBackend> backend;
     std::unique_ptr<Runtime> runtime;
     Brisko::UI::Screens::MainMenuScreenView* menu = nullptr;
@@ -93,6 +108,30 @@ TEST_F(MainMenuGoldenTest, MainMenuDrawsInFewCalls) {
     menu->StartGameButton()->Press();
     runtime->RunFrames(2, 1.0 / 60.0);
     check("main-menu-login-canvas.png");
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0u);
+}
+
+// The log-in panel's cards as the player meets them: the log-in form, its error shown in the info line,
+// and the registration form; each with labels above its fields, the bold title and the close button.
+TEST_F(MainMenuGoldenTest, LoginPanelStatesMatchTheirGoldens) {
+    ASSERT_NO_FATAL_FAILURE(Show());
+    menu->StartGameButton()->Press();
+    runtime->RunFrames(2, 1.0 / 60.0);
+    auto* login = menu->GetGameObject()->GetComponentInChildren<Brisko::UI::Screens::Login>();
+    ASSERT_NE(login, nullptr);
+    const auto check = [&](const char* golden) {
+        runtime->RunFrames(2, 1.0 / 60.0);
+        const auto result = Testing::CompareWithGolden(*Draw(), golden);
+        EXPECT_TRUE(result.passed) << result.message;
+    };
+    login->openLogin();
+    check("login-form");
+    // Both fields empty: the login says so in its info line.
+    login->TryLogin();
+    EXPECT_EQ(login->GetParts().txtLogHint->GetText(), "Check your Inputs!");
+    check("login-error");
+    login->openRegistration();
+    check("login-register");
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0u);
 }
 
@@ -133,8 +172,8 @@ TEST_F(MainMenuGoldenTest, WalletPanelShowsTheAddressAndKeyInWholeGroups) {
     auto* login = menu->GetGameObject()->GetComponentInChildren<Brisko::UI::Screens::Login>();
     ASSERT_NE(login, nullptr);
     const Brisko::UI::Screens::Login::Parts& parts = login->GetParts();
-    for (GameObject* other :
-         {parts.pLogin.Get(), parts.pImport.Get(), parts.pReg.Get(), parts.pVerify.Get()}) {
+    for (GameObject* other : {parts.chooser.Get(), parts.pLogin.Get(), parts.pImport.Get(), parts.pReg.Get(),
+                              parts.pVerify.Get()}) {
         other->SetActive(false);
     }
     parts.pAddress->SetActive(true);
@@ -167,7 +206,52 @@ TEST_F(MainMenuGoldenTest, WalletPanelShowsTheAddressAndKeyInWholeGroups) {
         }
     }
     EXPECT_TRUE(note);
-    Draw()->WritePng(std::filesystem::path(BRISKO_BINARY_DIR) / "artifacts" / "render" / "login-wallet.png");
+    const auto result = Testing::CompareWithGolden(*Draw(), "login-wallet");
+    EXPECT_TRUE(result.passed) << result.message;
+}
+
+// The high-score popup's table over a reply with a long name and the player's own place below the ten: the
+// header, the rows in the number style, and the own row pinned and highlighted under them.
+TEST_F(MainMenuGoldenTest, HighScoreTableMatchesItsGolden) {
+    Brisko::Testing::StubGameServer server;
+    std::string rows;
+    const char* names[] = {"ra***@corvalo.io", "mo***@example.com", "a-very-long-player-name@corvalo.example",
+                           "li***@mail.test",  "ko***@corvalo.io",  "be***@example.com",
+                           "zo***@corvalo.io", "ti***@mail.test",   "ha***@example.com",
+                           "qu***@corvalo.io", "el***@mail.test"};
+    const char* coins[] = {"1243000.5", "382.3000", "99000", "12500", "9999", "4200",
+                           "1000",      "999.99",   "250",   "42",    "7"};
+    for (size_t i = 0; i < std::size(names); ++i) {
+        rows += std::to_string(i) + "," + names[i] + "," + coins[i] + "," + std::to_string(100000 / (i + 1)) +
+                ",1" + std::to_string(i) + "h 2m 3s;";
+    }
+    server.On("299", "5,000 ZVQ;" + rows + "57,0,me***@corvalo.io,3.5,17,0h 4m 0s");
+    withPopups = true;
+    ASSERT_NO_FATAL_FAILURE(Show());
+    auto settings = Brisko::Game::Logic::Online::OnlineSettings::Load();
+    settings.SetGameServerBaseUrl(server.BaseUrl());
+    Brisko::Game::Logic::Online::OnlineSettings::SetCurrent(settings);
+    runtime->SetHttp(std::make_shared<HttpClient>(settings.Http()));
+    Brisko::UI::Views::UIMediator::Instance()->ShowGameScreen();
+    // Past the fade from the main menu.
+    runtime->RunFrames(90, 1.0 / 60.0);
+    Brisko::UI::Views::UIMediator::Instance()->OpenHScorePopup();
+    // The reply comes over loopback in real time; the picture waits for it, frame by frame.
+    auto* board = menu->GetTransform()
+                      ->Root()
+                      ->GetGameObject()
+                      ->GetComponentInChildren<Brisko::UI::Popups::checkHighscoreA_21>(true);
+    ASSERT_NE(board, nullptr);
+    for (int i = 0; i < 2000 && board->Flow().PrizePool().empty(); ++i) {
+        runtime->RunFrames(1, 1.0 / 60.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(board->Flow().PrizePool(), "Prize pool: 5,000 ZVQ");
+    runtime->RunFrames(2, 1.0 / 60.0);
+    auto image = Draw();
+    const auto result = Testing::CompareWithGolden(*image, "high-score-table");
+    EXPECT_TRUE(result.passed) << result.message;
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0u);
 }
 
 // A damaged store restored from its backup: the main menu says what happened and from when the progress is.

@@ -10,6 +10,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/screens/Login.h"
 #include "ui/screens/MainMenuScreenView.h"
 #include "ui/views/PopupManager.h"
 #include "ui/views/ScreenNavigator.h"
@@ -186,6 +187,29 @@ TEST_P(LayoutFitTest, EveryViewFitsTheScreen) {
     menu->StartGameButton()->Press();
     Run(1);
     Check("log-in");
+    // Every card of the log-in panel, with a message in the info line.
+    auto* login = menu->GetGameObject()->GetComponentInChildren<UI::Screens::Login>();
+    ASSERT_NE(login, nullptr);
+    login->openLogin();
+    login->TryLogin();
+    Run(1);
+    Check("log-in form with its error");
+    login->openRegistration();
+    Run(1);
+    Check("registration");
+    const UI::Screens::Login::Parts& parts = login->GetParts();
+    parts.txtAddress->SetText(
+        UI::Screens::Login::Grouped("Address:\nzrv1qw508d6qejxtdg4y5r3zarvary0c5xw7kxpjzsx"));
+    parts.txtPK->SetText(UI::Screens::Login::Grouped(
+        "Private Key:\n9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60"));
+    for (Engine::GameObject* card : {parts.pImport.Get(), parts.pAddress.Get(), parts.pVerify.Get()}) {
+        for (Engine::GameObject* other : {parts.chooser.Get(), parts.pLogin.Get(), parts.pImport.Get(),
+                                          parts.pAddress.Get(), parts.pReg.Get(), parts.pVerify.Get()}) {
+            other->SetActive(other == card);
+        }
+        Run(1);
+        Check(card->Name() + " card");
+    }
 
     UI::Views::UIMediator::Instance()->ShowGameScreen();
     Run(2);

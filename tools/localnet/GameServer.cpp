@@ -408,18 +408,28 @@ std::string GameServer::UploadStats(const FormData& form) {
 }
 
 std::string GameServer::Leaderboard(const FormData& form) {
-    if (!Authenticate(form)) {
+    const std::optional<AccountRecord> account = Authenticate(form);
+    if (!account) {
         return std::string(Failure);
     }
-    const std::vector<LeaderboardEntry> entries = _store.Leaderboard(_store.Round(), LeaderboardMaxRows);
+    const std::int64_t round = _store.Round();
+    const std::vector<LeaderboardEntry> entries = _store.Leaderboard(round, LeaderboardMaxRows);
     if (entries.empty()) {
         return std::string(Failure);
     }
-    // P;R1;...;Rn; with rows F0,F1,F2,F3,F4: account, player, coins, total taps, total play time.
+    const auto row = [](const LeaderboardEntry& entry) {
+        return std::to_string(entry.accountId) + "," + entry.player + "," + entry.coins + "," +
+               entry.totalTaps + "," + entry.totalTime;
+    };
+    // P;R1;...;Rn;T with rows F0,F1,F2,F3,F4: account, player, coins, total taps, total play time. The
+    // trailing field T, which the board never takes for a row, tells the asking player its own place as
+    // rank,F0,F1,F2,F3,F4 (empty while it has no statistics this round).
     std::string reply = PrizePoolField(_store.PrizePool()) + ";";
     for (const LeaderboardEntry& entry : entries) {
-        reply += std::to_string(entry.accountId) + "," + entry.player + "," + entry.coins + "," +
-                 entry.totalTaps + "," + entry.totalTime + ";";
+        reply += row(entry) + ";";
+    }
+    if (auto place = _store.LeaderboardPlace(round, account->id)) {
+        reply += std::to_string(place->first) + "," + row(place->second);
     }
     return reply;
 }

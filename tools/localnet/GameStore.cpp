@@ -344,6 +344,22 @@ std::vector<LeaderboardEntry> GameStore::Leaderboard(std::int64_t round, std::in
     return entries;
 }
 
+std::optional<std::pair<std::int64_t, LeaderboardEntry>> GameStore::LeaderboardPlace(std::int64_t round,
+                                                                                     std::int64_t accountId) {
+    // Those before it in the leaderboard's order, counted on the same index.
+    auto select = _db.Prepare(
+        "SELECT s.account_id, s.player, s.coins, s.total_taps, s.total_time, "
+        "(SELECT COUNT(*) FROM stats o WHERE o.round = s.round AND (o.coins_key > s.coins_key OR "
+        "(o.coins_key = s.coins_key AND o.account_id < s.account_id))) + 1 "
+        "FROM stats s WHERE s.account_id = ?1 AND s.round = ?2");
+    select.Bind(1, accountId).Bind(2, round);
+    if (!select.Step()) {
+        return std::nullopt;
+    }
+    return std::make_pair(select.Int(5), LeaderboardEntry{select.Int(0), select.Text(1), select.Text(2),
+                                                          select.Text(3), select.Text(4)});
+}
+
 std::vector<OutboxMessage> GameStore::Outbox(const std::optional<std::string>& email) {
     auto select = _db.Prepare(
         "SELECT id, email, subject, body, code, created_at FROM outbox "

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Brisko::Localnet {
@@ -126,6 +127,10 @@ public:
     void SaveStats(const AccountRecord& account, std::int64_t round, const PlayerStats& stats);
     // The best `limit` players of the round by coins, best first.
     std::vector<LeaderboardEntry> Leaderboard(std::int64_t round, std::int64_t limit);
+    // The account's rank (from 1, in the leaderboard's order) and entry in the round; nothing without
+    // statistics there.
+    std::optional<std::pair<std::int64_t, LeaderboardEntry>> LeaderboardPlace(std::int64_t round,
+                                                                              std::int64_t accountId);
     std::vector<OutboxMessage> Outbox(const std::optional<std::string>& email);
 
 private:

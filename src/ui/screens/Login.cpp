@@ -118,6 +118,9 @@ void Login::ShowPanel(Panel panel) {
             o->SetActive(shows == panel);
         }
     }
+    if (Engine::GameObject* chooser = _parts.chooser.Get()) {
+        chooser->SetActive(panel == Panel::None);
+    }
 }
 
 void Login::ShowField(Field field, const std::string& text) {

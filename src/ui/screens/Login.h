@@ -29,6 +29,8 @@ public:
         Engine::Ref<Engine::GameObject> pAddress;
         Engine::Ref<Engine::GameObject> pReg;
         Engine::Ref<Engine::GameObject> pVerify;
+        // The ways in (log in, register), shown while no panel is.
+        Engine::Ref<Engine::GameObject> chooser;
         Engine::Ref<Engine::UI::InputField> ifEmail;
         Engine::Ref<Engine::UI::InputField> ifPass;
         Engine::Ref<Engine::UI::InputField> ifPK;

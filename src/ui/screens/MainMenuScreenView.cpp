@@ -67,6 +67,18 @@ void MainMenuScreenView::ShowLoginPanel() {
     }
 }
 
+void MainMenuScreenView::SetCloseLoginButton(Engine::UI::Button* button) {
+    _closeLoginClicked = button->OnClick.Subscribe([this] { HideLoginPanel(); });
+}
+
+void MainMenuScreenView::HideLoginPanel() {
+    if (Engine::GameObject* login = loginScreen.Get()) {
+        login->SetActive(false);
+    }
+    SetHideByLoginActive(true);
+    ShowNotice(true);
+}
+
 void MainMenuScreenView::StartGameButtonClickCallback() {
     ShowLoginPanel();
     if (Engine::UI::Text* hint = txtLogHint.Get()) {

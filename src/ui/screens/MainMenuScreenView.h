@@ -35,6 +35,8 @@ public:
     void SetLoginScreen(Engine::GameObject* node) { loginScreen = node; }
     void SetHideByLogin(std::vector<Engine::GameObject*> nodes);
     void SetLogHint(Engine::UI::Text* text) { txtLogHint = text; }
+    // Closes the log-in panel back to the menu.
+    void SetCloseLoginButton(Engine::UI::Button* button);
     // The box that tells the player about the saved data (hidden while there is nothing to say): how a
     // damaged store was healed, that saving fails, that the sealed values could not be opened.
     void SetNotice(Engine::GameObject* box, Engine::UI::Text* text) {
@@ -53,6 +55,7 @@ private:
     void StartGameButtonClickCallback();
     // The log-in panel without the greeting: it shows what the login has to say.
     void ShowLoginPanel();
+    void HideLoginPanel();
     void SetHideByLoginActive(bool active);
     void ShowNotice(bool visible);
 
@@ -69,6 +72,7 @@ private:
     bool _started = false;
     bool _loginWanted = false;
     Engine::Subscription _loginWantedSubscription;
+    Engine::Subscription _closeLoginClicked;
 };
 
 }  // namespace Brisko::UI::Screens
