@@ -6,23 +6,17 @@
 // round so a loaded machine weighs on both alike.
 //   goal: the frame with the effects under 1.5x the frame without them
 #include "ChildProcess.h"
+#include "GameInWindow.h"
 #include "Interleaved.h"
 #include "RatioReporter.h"
 #include "content/EffectsConfig.h"
-#include "content/GameScenes.h"
-#include "content/GameStore.h"
 #include "core/LevelPivots.h"
-#include "core/Scene.h"
-#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Log.h"
-#include "engine/prefs/PreferenceStore.h"
-#include "engine/render/RenderList.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/world/ParticleSystem.h"
 #include "ui/BonusView.h"
 #include "ui/BonusViewSpawner.h"
-#include "ui/views/UIMediator.h"
 
 #include <sys/resource.h>
 
@@ -49,7 +43,7 @@ struct Effects {
         Transform* pivot = Brisko::Game::Logic::Levels::LevelPivots::Instance()->EffectsPivot();
         GameObject* object = GameObject::Create("BenchCoins", pivot);
         coins = object->AddComponent<ParticleSystem>();
-        Brisko::Content::EffectsConfig::Load().droppedCoins.ApplyTo(*coins);
+        Brisko::Content::EffectsConfig::Load(Brisko::Content::ThemePalette{}).droppedCoins.ApplyTo(*coins);
         // Long-lived coins at a high rate: the count stays at the maximum.
         coins->SetStartLifetime(ParticleRange(30, 30));
         coins->SetGravityModifier(0);
@@ -77,26 +71,13 @@ struct Effects {
 int Child(bool withEffects) {
     Log::SetMinimumConsoleLevel(LogLevel::Warning);
     SdlBackendOptions options;
-    options.offscreen = true;
-    options.audio = false;
-    options.dataRoot = std::string(BRISKO_SOURCE_DIR) + "/data";
     options.fixedStepSeconds = 1.0 / 60.0;
-    auto backend = SdlBackend::Create(options);
-    if (!backend) {
+    BenchSupport::GameInWindow game;
+    if (!game.Open(options)) {
         return 1;
     }
-    BenchSupport::ScratchDir store;
-    RenderList frameList;
-    Runtime runtime(RuntimeOptions{}, std::move(backend));
-    runtime.SetPrefs(std::shared_ptr<PreferenceStore>(Brisko::Content::OpenGameStore(store.Path())));
-    runtime.SetRenderTarget(&frameList);
-    Brisko::Content::RegisterGameScenes(runtime);
-    runtime.Scenes().LoadScene(static_cast<int>(Brisko::Game::Logic::Core::Scene::Boot));
-    runtime.Scenes().ProcessPendingLoad();
-    for (int i = 0; i < 5; ++i) {
-        runtime.Step();
-    }
-    Brisko::UI::Views::UIMediator::Instance()->ShowGameScreen();
+    game.Boot(true);
+    Runtime& runtime = game.Runtime();
     Effects effects;
     if (withEffects) {
         effects.Start();

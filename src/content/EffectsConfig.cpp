@@ -4,6 +4,7 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <map>
 
 namespace Brisko::Content {
 
@@ -11,6 +12,16 @@ namespace {
 
 Engine::ParticleRange Range(const std::array<float, 2>& values) {
     return {std::min(values[0], values[1]), std::max(values[0], values[1])};
+}
+
+// One mesh per side count for every coin effect (the renderer uploads each mesh once).
+std::shared_ptr<const Engine::Mesh> CoinMesh(int sides) {
+    static std::map<int, std::shared_ptr<const Engine::Mesh>> meshes;
+    auto& mesh = meshes[sides];
+    if (!mesh) {
+        mesh = std::make_shared<const Engine::Mesh>(Engine::Mesh::Coin(sides));
+    }
+    return mesh;
 }
 
 }  // namespace
@@ -30,14 +41,17 @@ void CoinEffectLook::ApplyTo(Engine::ParticleSystem& system) const {
     system.SetStartColor(color);
     system.SetSimulationSpace(Engine::ParticleSystemSimulationSpace::World);
     system.SetRenderMode(Engine::ParticleSystemRenderMode::Mesh);
-    system.SetRenderMesh(Engine::PrimitiveType::Cylinder);
+    system.SetRenderMesh(CoinMesh(sides));
     // A coin: a wide, thin disc stood on its edge, so its spin shows as a flip.
     system.SetRenderMeshScale({1, 0.18f, 1});
     system.SetRenderMeshRotation(Engine::Quaternion::Euler(90, 0, 0));
 }
 
-EffectsConfig EffectsConfig::Load(std::string_view file) {
+EffectsConfig EffectsConfig::Load(const ThemePalette& palette, std::string_view file) {
     EffectsConfig config;
+    config.tapText.color = config.bonusText.color = palette.reward;
+    config.bonusText.gemsColor = palette.rewardGems;
+    config.tapText.outline = config.bonusText.outline = palette.rewardEdge;
     Engine::JsonReader reader{std::string(file)};
     if (std::optional<Engine::Json> root = reader.ReadObjectFile(std::string(file))) {
         reader.Read(*root, config);

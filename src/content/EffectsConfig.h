@@ -1,9 +1,10 @@
 #pragma once
-// How the game's feedback looks (data/config/effects.json): the two coin effects, the coins and "+N" of each
-// paying tap and the balance's pop (ui/screens/TapFeedback.h), the reward pop-ups' texts and the level-up
-// burst. Missing members keep their built-in values; wrong ones are logged with the file and path and keep
-// theirs too.
+// How the game's feedback looks (data/config/effects.json, the texts' colours from the theme): the two coin
+// effects, the coins and "+N" of each paying tap and the balance's pop (ui/screens/TapFeedback.h), the reward
+// pop-ups' texts and the level-up burst. Missing members keep their built-in values; wrong ones are logged
+// with the file and path and keep theirs too.
 
+#include "content/Theme.h"
 #include "engine/base/Math.h"
 #include "engine/json/FieldTable.h"
 #include "engine/world/ParticleSystem.h"
@@ -26,6 +27,9 @@ struct CoinEffectLook {
     float radius = 0.15f;
     float endSize = 0.6f;
     Engine::Color color = Engine::Color::FromRGBA8(0xFF, 0xC9, 0x3C);
+    // Sides of the coin mesh: a coin is a few pixels across, and every side costs the software
+    // rasteriser four triangles per coin.
+    int sides = 8;
 
     static constexpr auto JsonFields() {
         return Engine::JsonTable(Engine::JsonField("lifetime", &CoinEffectLook::lifetime),
@@ -36,10 +40,11 @@ struct CoinEffectLook {
                                  Engine::JsonField("coneAngle", &CoinEffectLook::coneAngle).Range(0, 90),
                                  Engine::JsonField("radius", &CoinEffectLook::radius).Range(0, 10),
                                  Engine::JsonField("endSize", &CoinEffectLook::endSize).Range(0, 10),
-                                 Engine::JsonField("color", &CoinEffectLook::color));
+                                 Engine::JsonField("color", &CoinEffectLook::color),
+                                 Engine::JsonField("sides", &CoinEffectLook::sides).Range(3, 64));
     }
 
-    // Sets the system's start values, shape and drawing (coins as flat cylinders) to this look.
+    // Sets the system's start values, shape and drawing (coins as thin discs) to this look.
     void ApplyTo(Engine::ParticleSystem& system) const;
 };
 
@@ -47,16 +52,20 @@ struct CoinEffectLook {
 struct BonusTextLook {
     float size = 0.32f;
     float gemsSize = 0.42f;
-    Engine::Color color = Engine::Color::FromRGBA8(0xFF, 0xF7, 0xD6);
+    Engine::Color color = Engine::Color::FromRGBA8(0xFF, 0xE6, 0x80);
     Engine::Color gemsColor = Engine::Color::FromRGBA8(0x8F, 0xE3, 0xFF);
-    Engine::Color shadow = Engine::Color::FromRGBA8(0x4A, 0x2A, 0x0A, 0xCC);
+    // A dark edge keeps the light texts readable on the cream walls and over the furniture.
+    Engine::Color outline = Engine::Color::FromRGBA8(0x3A, 0x1E, 0x06);
+    float outlineWidth = 0.1f;  // of the character size
 
     static constexpr auto JsonFields() {
-        return Engine::JsonTable(Engine::JsonField("size", &BonusTextLook::size).Range(0.01, 10),
-                                 Engine::JsonField("gemsSize", &BonusTextLook::gemsSize).Range(0.01, 10),
-                                 Engine::JsonField("color", &BonusTextLook::color),
-                                 Engine::JsonField("gemsColor", &BonusTextLook::gemsColor),
-                                 Engine::JsonField("shadow", &BonusTextLook::shadow));
+        return Engine::JsonTable(
+            Engine::JsonField("size", &BonusTextLook::size).Range(0.01, 10),
+            Engine::JsonField("gemsSize", &BonusTextLook::gemsSize).Range(0.01, 10),
+            Engine::JsonField("color", &BonusTextLook::color),
+            Engine::JsonField("gemsColor", &BonusTextLook::gemsColor),
+            Engine::JsonField("outline", &BonusTextLook::outline),
+            Engine::JsonField("outlineWidth", &BonusTextLook::outlineWidth).Range(0, 0.5));
     }
 };
 
@@ -92,7 +101,9 @@ struct EffectsConfig {
                                  Engine::JsonField("levelUp", &EffectsConfig::levelUp));
     }
 
-    static EffectsConfig Load(std::string_view file = File);
+    // The texts' colours come from the theme's palette (reward, rewardGems, rewardEdge) unless the file
+    // gives its own.
+    static EffectsConfig Load(const ThemePalette& palette, std::string_view file = File);
 };
 
 }  // namespace Brisko::Content

@@ -158,7 +158,8 @@ void GameScreenBuilder::Register() {
         return;
     }
     CanvasBuilder::AddCanvasPart(CanvasPartName, [](CanvasBuildContext& context) {
-        Build(context.screens, context.theme, GameScreenLayout::Load(), EffectsConfig::Load());
+        Build(context.screens, context.theme, GameScreenLayout::Load(),
+              EffectsConfig::Load(context.theme.palette));
     });
 }
 

@@ -4,6 +4,7 @@
 #include "content/Look.h"
 #include "content/LookAnimations.h"
 #include "content/LookBuilder.h"
+#include "content/Theme.h"
 #include "economy/CreatureController.h"
 #include "economy/DroneController.h"
 #include "economy/LevelItem.h"
@@ -125,24 +126,17 @@ void RegisterCoinEffect(const std::string& prefab, const CoinEffectLook& look, b
     });
 }
 
-// A 3D text with its drop shadow a little behind it (drawn first, being farther from the camera).
-std::pair<Engine::TextMesh*, Engine::TextMesh*> ShadowedText(Engine::Transform* parent, const char* name,
-                                                             float y, float size, Engine::Color color,
-                                                             Engine::Color shadowColor) {
-    auto make = [&](std::string label, Engine::Vector3 at, Engine::Color c) {
-        Engine::GameObject* object = Engine::GameObject::Create(std::move(label), parent);
-        object->GetTransform()->SetLocalPosition(at);
-        auto* text = object->AddComponent<Engine::TextMesh>();
-        text->SetCharacterSize(size);
-        text->SetColor(c);
-        text->SetBold(true);
-        return text;
-    };
-    // Local -z is away from the camera once the pop-up faces it.
-    Engine::TextMesh* shadow =
-        make(std::string(name) + "Shadow", {size * 0.05f, y - size * 0.06f, -0.02f}, shadowColor);
-    Engine::TextMesh* text = make(name, {0, y, 0}, color);
-    return {text, shadow};
+// A bold 3D text with a dark outline, which keeps it readable over the walls and the furniture.
+Engine::TextMesh* OutlinedText(Engine::Transform* parent, const char* name, float y, float size,
+                               Engine::Color color, const BonusTextLook& look) {
+    Engine::GameObject* object = Engine::GameObject::Create(name, parent);
+    object->GetTransform()->SetLocalPosition({0, y, 0});
+    auto* text = object->AddComponent<Engine::TextMesh>();
+    text->SetCharacterSize(size);
+    text->SetColor(color);
+    text->SetOutline(look.outline, look.outlineWidth);
+    text->SetBold(true);
+    return text;
 }
 
 void RegisterBonusViews(const UI::Bonuses::BonusesViewSettings& settings, const BonusTextLook& look) {
@@ -150,9 +144,9 @@ void RegisterBonusViews(const UI::Bonuses::BonusesViewSettings& settings, const 
         const std::string prefab = settings.TextBonusPrefab().name;
         Engine::Prefabs::Register(prefab, [prefab, look](Engine::Transform* parent) {
             Engine::GameObject* object = Engine::GameObject::Create(prefab, parent);
-            auto [title, shadow] =
-                ShadowedText(object->GetTransform(), "Title", 0, look.size, look.color, look.shadow);
-            object->AddComponent<UI::Bonuses::TextBonusView>()->SetLabels(title, shadow);
+            Engine::TextMesh* title =
+                OutlinedText(object->GetTransform(), "Title", 0, look.size, look.color, look);
+            object->AddComponent<UI::Bonuses::TextBonusView>()->SetLabels(title);
             return object;
         });
     }
@@ -160,12 +154,11 @@ void RegisterBonusViews(const UI::Bonuses::BonusesViewSettings& settings, const 
         const std::string prefab = settings.GemsBonusPrefab().name;
         Engine::Prefabs::Register(prefab, [prefab, look](Engine::Transform* parent) {
             Engine::GameObject* object = Engine::GameObject::Create(prefab, parent);
-            auto [count, countShadow] = ShadowedText(object->GetTransform(), "GemsCount", look.size * 1.2f,
-                                                     look.gemsSize, look.gemsColor, look.shadow);
-            auto [title, titleShadow] =
-                ShadowedText(object->GetTransform(), "Title", 0, look.size, look.color, look.shadow);
-            object->AddComponent<UI::Bonuses::GemsBonusView>()->SetLabels(title, count,
-                                                                          {titleShadow, countShadow});
+            Engine::TextMesh* count = OutlinedText(object->GetTransform(), "GemsCount", look.size * 1.2f,
+                                                   look.gemsSize, look.gemsColor, look);
+            Engine::TextMesh* title =
+                OutlinedText(object->GetTransform(), "Title", 0, look.size, look.color, look);
+            object->AddComponent<UI::Bonuses::GemsBonusView>()->SetLabels(title, count);
             return object;
         });
     }
@@ -174,7 +167,7 @@ void RegisterBonusViews(const UI::Bonuses::BonusesViewSettings& settings, const 
 }  // namespace
 
 void GameplayPrefabs::Register(const GlobalConfig& config) {
-    const EffectsConfig effects = EffectsConfig::Load();
+    const EffectsConfig effects = EffectsConfig::Load(Theme::Load().palette);
     RegisterCoinEffect<TapVisualization::TapCoinsPS>(TapCoinsPrefab, effects.tapCoins, true);
     RegisterCoinEffect<TapVisualization::DroppedCoinsPS>(DroppedCoinsPrefab, effects.droppedCoins, false);
     RegisterBonusViews(config.BonusesViewSettings(), effects.bonusText);

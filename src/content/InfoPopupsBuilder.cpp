@@ -1,6 +1,7 @@
 #include "content/InfoPopupsBuilder.h"
 
 #include "content/CanvasBuilder.h"
+#include "content/EarningsChartBuilder.h"
 #include "content/GameScreenWidgets.h"
 #include "content/ThemeWidgets.h"
 #include "content/WelcomeBackReceiptBuilder.h"
@@ -27,6 +28,10 @@ using Engine::RectTransform;
 using Engine::UI::TextAnchor;
 
 using Widgets = GameScreenWidgets;
+
+// The statistic popup's note above its button.
+constexpr float NoteGap = 16;
+constexpr float NoteHeight = 80;
 
 PopupFrame Frame(RectTransform* popups, const char* name, const Theme& theme, const InfoPopupFrame& frame) {
     return ThemeWidgets::Popup(
@@ -135,12 +140,22 @@ UI::Popups::StatisticPopupView* InfoPopupsBuilder::BuildStatisticPopup(RectTrans
     Widgets::EnsureIcons();
     const ThemePalette& palette = theme.palette;
     const PopupFrame frame = Frame(popups, "StatisticPopup", theme, layout.frame);
+    Engine::UI::Button* save = BottomButton(frame, layout.frame, theme, "SaveAndCloseButton",
+                                            layout.saveLabel, palette.primary, palette.primaryEdge);
+    // The rows and the chart scroll between the title and the note above the button, so a short screen
+    // (landscape) keeps all of them in reach.
+    const RectTransform* saveRect = save->GetRectTransform();
+    const float noteTop = saveRect->AnchoredPosition().y + saveRect->SizeDelta().y + NoteGap + NoteHeight;
+    RectTransform* list = ThemeWidgets::ScrollList(frame.sheet, "Content", layout.frame.titleHeight,
+                                                   noteTop + 8, layout.frame.padding);
+    ThemeWidgets::Column(list, 14);
     std::vector<Engine::UI::Text*> values;
-    const float gap = 14;
     for (size_t i = 0; i < layout.captions.size(); ++i) {
-        const float top = layout.frame.titleHeight + static_cast<float>(i) * (layout.rowHeight + gap);
-        RectTransform* row =
-            Panel(frame.sheet, "Row" + std::to_string(i), theme, top, frame.innerWidth, layout.rowHeight);
+        RectTransform* row = Engine::UI::CreateRect("Row" + std::to_string(i), list);
+        ThemeWidgets::Card(row, theme);
+        auto* element = row->GetGameObject()->AddComponent<Engine::UI::LayoutElement>();
+        element->SetMinHeight(layout.rowHeight);
+        element->SetPreferredHeight(layout.rowHeight);
         const float half = frame.innerWidth / 2;
         ThemeWidgets::Label(row, "Caption", {{0, 0.5f}, {0, 0.5f}, {30, 0}, {half + 60, layout.rowHeight}},
                             layout.captions[i], theme.type.body, palette.text, TextAnchor::MiddleLeft);
@@ -148,12 +163,12 @@ UI::Popups::StatisticPopupView* InfoPopupsBuilder::BuildStatisticPopup(RectTrans
                                              {{1, 0.5f}, {1, 0.5f}, {-30, 0}, {half - 120, layout.rowHeight}},
                                              "0", theme.type.number, palette.text, TextAnchor::MiddleRight));
     }
-    Engine::UI::Button* save = BottomButton(frame, layout.frame, theme, "SaveAndCloseButton",
-                                            layout.saveLabel, palette.primary, palette.primaryEdge);
+    EarningsChartBuilder::Build(list, theme, frame.innerWidth, layout.chart);
     // The note belongs to the button: it says what pressing it does, or why the score was not saved.
-    Engine::UI::Text* note = ThemeWidgets::Label(save->GetRectTransform(), "Note",
-                                                 {{0.5f, 1}, {0.5f, 0}, {0, 16}, {frame.innerWidth, 80}},
-                                                 layout.note, theme.type.small, palette.textMuted);
+    Engine::UI::Text* note =
+        ThemeWidgets::Label(save->GetRectTransform(), "Note",
+                            {{0.5f, 1}, {0.5f, 0}, {0, NoteGap}, {frame.innerWidth, NoteHeight}}, layout.note,
+                            theme.type.small, palette.textMuted);
     note->SetAlignment(TextAnchor::LowerCenter);
 
     auto* view = frame.root->GetGameObject()->AddComponent<UI::Popups::StatisticPopupView>();

@@ -44,22 +44,51 @@ struct WelcomeBackPopupLayout {
     }
 };
 
+// The chart of earnings under the statistics: its tabs and texts.
+struct EarningsChartLayout {
+    float height = 520;
+    std::string hourTab = "Last hour";
+    std::string dayTab = "Last day";
+    std::string hourCaption = "Coins earned per minute";
+    std::string dayCaption = "Coins earned per hour";
+    // The left end of the time axis; the right end is `end`.
+    std::string hourStart = "1 h ago";
+    std::string dayStart = "24 h ago";
+    std::string end = "now";
+    // Instead of the chart while there is no sample yet.
+    std::string hourEmpty = "Play a minute to see your earnings here.";
+    std::string dayEmpty = "Each hour you play shows up here.";
+
+    static constexpr auto JsonFields() {
+        using L = EarningsChartLayout;
+        return Engine::JsonTable(
+            Engine::JsonField("height", &L::height).Range(300, 900),
+            Engine::JsonField("hourTab", &L::hourTab), Engine::JsonField("dayTab", &L::dayTab),
+            Engine::JsonField("hourCaption", &L::hourCaption),
+            Engine::JsonField("dayCaption", &L::dayCaption), Engine::JsonField("hourStart", &L::hourStart),
+            Engine::JsonField("dayStart", &L::dayStart), Engine::JsonField("end", &L::end),
+            Engine::JsonField("hourEmpty", &L::hourEmpty), Engine::JsonField("dayEmpty", &L::dayEmpty));
+    }
+};
+
 struct StatisticPopupLayout {
-    InfoPopupFrame frame{"Statistics", 1180};
-    float rowHeight = 110;
+    InfoPopupFrame frame{"Statistics", 1600};
+    float rowHeight = 90;
     // The captions beside the six values, in the popup's order: total taps, taps this game, total play
     // time, play time this game, packages opened, reinvestments.
     std::array<std::string, 6> captions{"Taps in all games",   "Taps this game",  "Play time in all games",
                                         "Play time this game", "Packages opened", "Reinvestments"};
     std::string saveLabel = "Save and quit";
     std::string note = "Uploads your score to the leaderboard and ends the game";
+    EarningsChartLayout chart;
 
     static constexpr auto JsonFields() {
         using L = StatisticPopupLayout;
         return Engine::JsonTable(
             Engine::JsonEmbed(&L::frame), Engine::JsonField("rowHeight", &L::rowHeight).Range(40, 300),
             Engine::JsonField("captions", &L::captions).Problem("is not a list of six texts"),
-            Engine::JsonField("saveLabel", &L::saveLabel), Engine::JsonField("note", &L::note));
+            Engine::JsonField("saveLabel", &L::saveLabel), Engine::JsonField("note", &L::note),
+            Engine::JsonField("chart", &L::chart));
     }
 };
 

@@ -20,6 +20,7 @@
 #include "ui/views/UIMediator.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace Brisko::Content {
@@ -105,8 +106,11 @@ protected:
             return;
         }
         const bool shown = !text->GetText().empty();
-        face->SetColor(shown ? _color : Color::Clear());
-        badge->SetActive(shown);
+        if (_shown != shown) {
+            _shown = shown;
+            face->SetColor(shown ? _color : Color::Clear());
+            badge->SetActive(shown);
+        }
     }
 
 private:
@@ -114,6 +118,7 @@ private:
     Engine::Ref<Engine::UI::Image> _face;
     Engine::Ref<Engine::GameObject> _badge;
     Color _color;
+    std::optional<bool> _shown;
 };
 
 // A card over the whole form: its bold title in the top band with a rule under it, the info line's band
@@ -372,7 +377,7 @@ Login* LoginPrefab::BuildForm(RectTransform* area, Text* loginHint) {
     Card pReg(look, area, "pReg", "Register", false);
     v.pReg = pReg.Object();
     v.ifEmailReg = pReg.AddInput("ifEmailReg", "E-mail", "you@example.com", ContentType::EmailAddress);
-    v.ifPassReg = pReg.AddInput("ifPassReg", "Password", "Letters, digits and spaces", ContentType::Password);
+    v.ifPassReg = pReg.AddInput("ifPassReg", "Password", "Your new password", ContentType::Password);
     v.ifPassRegConf =
         pReg.AddInput("ifPassRegConf", "Confirm password", "The same password again", ContentType::Password);
     v.bReg = pReg.AddButton("bReg", "Register", [login] { login->reg(); });

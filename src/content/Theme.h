@@ -48,6 +48,11 @@ struct ThemePalette {
     Engine::Color textOnDark = Engine::Color::FromRGBA8(0xFF, 0xFF, 0xFF);
     Engine::Color mutedOnDark = Engine::Color::FromRGBA8(0xBB, 0xA9, 0xDA);
     Engine::Color shadow = Engine::Color(0x1A / 255.0f, 0x0F / 255.0f, 0x2A / 255.0f, 0.35f);
+    // Rewards shown in the room: a tap's "+N" and the pop-ups' titles, their gem counts, and the dark edge
+    // that keeps them readable over the walls and the furniture.
+    Engine::Color reward = Engine::Color::FromRGBA8(0xFF, 0xE6, 0x80);
+    Engine::Color rewardGems = Engine::Color::FromRGBA8(0x8F, 0xE3, 0xFF);
+    Engine::Color rewardEdge = Engine::Color::FromRGBA8(0x3A, 0x1E, 0x06);
 
     // Every colour role by its name; a role the theme does not have is an error.
     static constexpr auto JsonFields() {
@@ -68,7 +73,9 @@ struct ThemePalette {
                    Engine::JsonField("disabledEdge", &P::disabledEdge), Engine::JsonField("text", &P::text),
                    Engine::JsonField("textMuted", &P::textMuted),
                    Engine::JsonField("textOnDark", &P::textOnDark),
-                   Engine::JsonField("mutedOnDark", &P::mutedOnDark), Engine::JsonField("shadow", &P::shadow))
+                   Engine::JsonField("mutedOnDark", &P::mutedOnDark), Engine::JsonField("shadow", &P::shadow),
+                   Engine::JsonField("reward", &P::reward), Engine::JsonField("rewardGems", &P::rewardGems),
+                   Engine::JsonField("rewardEdge", &P::rewardEdge))
             .UnknownMembers("unknown colour role");
     }
 };

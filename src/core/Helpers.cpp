@@ -2,6 +2,7 @@
 
 #include "core/PlayerSettings.h"
 #include "engine/base/Culture.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 
@@ -180,6 +181,33 @@ bool Helpers::IsPointerOverUIElement(Engine::Vector2 screenPosition) {
         }
     }
     return false;
+}
+
+Engine::UI::Sprite Helpers::CreateSprite(std::shared_ptr<const Engine::Image> texture, float width,
+                                         float height) {
+    if (!texture) {
+        Engine::Log::Error("Unable to create sprite: there is no texture");
+        return {};
+    }
+    if (texture->Empty()) {
+        Engine::Log::Error("Unable to create sprite: the texture is empty");
+        return {};
+    }
+    Engine::UI::Sprite sprite{std::move(texture), Engine::Rect(0, 0, width, height), {0.5f, 0.5f}};
+    if (!sprite.Valid()) {
+        Engine::Log::ErrorFormat("Unable to create sprite of {0}x{1}: the texture is {2}x{3}", width, height,
+                                 sprite.texture->Width(), sprite.texture->Height());
+        return {};
+    }
+    return sprite;
+}
+
+Engine::UI::Sprite Helpers::CreateSprite(std::shared_ptr<const Engine::Image> texture) {
+    if (!texture) {
+        return CreateSprite(nullptr, 0, 0);
+    }
+    const auto width = static_cast<float>(texture->Width()), height = static_cast<float>(texture->Height());
+    return CreateSprite(std::move(texture), width, height);
 }
 
 }  // namespace Brisko::Utils

@@ -1,11 +1,15 @@
 #pragma once
-// Shared display helpers: compact money text, durations, and whether a screen point is over the UI.
+// Shared display helpers: compact money text, durations, whether a screen point is over the UI, and sprites
+// cut from textures.
 
 #include "engine/base/Decimal.h"
 #include "engine/base/Math.h"
 #include "engine/base/TimeSpan.h"
+#include "engine/render/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UIRaycast.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +39,13 @@ public:
 
     static std::vector<Engine::UIRaycastResult> GetEventSystemRaycastResults(Engine::Vector2 screenPosition);
     static bool IsPointerOverUIElement(Engine::Vector2 screenPosition);
+
+    // The texture's rectangle from (0, 0) (its bottom-left corner) of width x height pixels, pivot at the
+    // centre; without a size, the whole texture. A missing or empty texture, or a size it does not hold,
+    // logs an error and gives an empty sprite, which draws nothing.
+    static Engine::UI::Sprite CreateSprite(std::shared_ptr<const Engine::Image> texture, float width,
+                                           float height);
+    static Engine::UI::Sprite CreateSprite(std::shared_ptr<const Engine::Image> texture);
 };
 
 }  // namespace Brisko::Utils

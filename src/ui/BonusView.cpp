@@ -71,52 +71,36 @@ void BonusView::LateUpdate() {
     }
 }
 
-void TextBonusView::SetLabels(Engine::TextMesh* title, Engine::TextMesh* shadow) {
+void TextBonusView::SetLabels(Engine::TextMesh* title) {
     _titleLabel = title;
-    _titleShadow = shadow;
 }
 
 void TextBonusView::Init(const std::string& text) {
-    for (Engine::TextMesh* label : Labels()) {
-        label->SetText(text);
+    if (_titleLabel) {
+        _titleLabel->SetText(text);
     }
 }
 
 std::vector<Engine::TextMesh*> TextBonusView::Labels() const {
-    return Live({&_titleLabel, &_titleShadow});
+    return Live({&_titleLabel});
 }
 
-void GemsBonusView::SetLabels(Engine::TextMesh* title, Engine::TextMesh* gemsCount,
-                              std::vector<Engine::TextMesh*> shadows) {
+void GemsBonusView::SetLabels(Engine::TextMesh* title, Engine::TextMesh* gemsCount) {
     _titleLabel = title;
     _gemsCountLabel = gemsCount;
-    _shadows.assign(shadows.begin(), shadows.end());
 }
 
 void GemsBonusView::Init(int gemsAmount, const std::string& text) {
-    const std::string count = "+" + std::to_string(gemsAmount);
     if (_titleLabel) {
         _titleLabel->SetText(text);
     }
     if (_gemsCountLabel) {
-        _gemsCountLabel->SetText(count);
-    }
-    if (_shadows.size() >= 1 && _shadows[0]) {
-        _shadows[0]->SetText(text);
-    }
-    if (_shadows.size() >= 2 && _shadows[1]) {
-        _shadows[1]->SetText(count);
+        _gemsCountLabel->SetText("+" + std::to_string(gemsAmount));
     }
 }
 
 std::vector<Engine::TextMesh*> GemsBonusView::Labels() const {
-    std::vector<Engine::TextMesh*> labels = Live({&_titleLabel, &_gemsCountLabel});
-    for (const auto& shadow : _shadows) {
-        if (shadow) {
-            labels.push_back(shadow.Get());
-        }
-    }
-    return labels;
+    return Live({&_titleLabel, &_gemsCountLabel});
 }
 
 }  // namespace Brisko::UI::Bonuses

@@ -36,7 +36,7 @@ private:
 
 class TextBonusView : public BonusView {
 public:
-    void SetLabels(Engine::TextMesh* title, Engine::TextMesh* shadow);
+    void SetLabels(Engine::TextMesh* title);
     void Init(const std::string& text);
     Engine::TextMesh* TitleLabel() const { return _titleLabel.Get(); }
 
@@ -45,13 +45,11 @@ protected:
 
 private:
     Engine::Ref<Engine::TextMesh> _titleLabel;
-    Engine::Ref<Engine::TextMesh> _titleShadow;
 };
 
 class GemsBonusView : public BonusView {
 public:
-    void SetLabels(Engine::TextMesh* title, Engine::TextMesh* gemsCount,
-                   std::vector<Engine::TextMesh*> shadows);
+    void SetLabels(Engine::TextMesh* title, Engine::TextMesh* gemsCount);
     void Init(int gemsAmount, const std::string& text);
     Engine::TextMesh* TitleLabel() const { return _titleLabel.Get(); }
     Engine::TextMesh* GemsCountLabel() const { return _gemsCountLabel.Get(); }
@@ -62,8 +60,6 @@ protected:
 private:
     Engine::Ref<Engine::TextMesh> _titleLabel;
     Engine::Ref<Engine::TextMesh> _gemsCountLabel;
-    // Drop shadows, in the order of the two labels.
-    std::vector<Engine::Ref<Engine::TextMesh>> _shadows;
 };
 
 }  // namespace Brisko::UI::Bonuses

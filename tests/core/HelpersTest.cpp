@@ -1,6 +1,7 @@
 #include "core/Helpers.h"
 #include "core/PlayerSettings.h"
 #include "engine/base/Culture.h"
+#include "engine/base/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 
 using Brisko::Utils::Helpers;
@@ -172,4 +174,56 @@ TEST(HelpersPointer, OverUIWhenAHitIsOnTheUILayer) {
     EXPECT_EQ(Helpers::GetEventSystemRaycastResults({1, 1}).size(), 2u);
     Engine::UIRaycast::SetProvider(nullptr);
     EXPECT_FALSE(Helpers::IsPointerOverUIElement({10, 10}));
+}
+
+// The rectangle from the texture's (0, 0) of the given size, pivot at its centre; the whole texture without
+// a size. What cannot make a sprite is logged and gives an empty one, which draws nothing.
+TEST(HelpersSprite, CreateSpriteCutsFromTheOriginOrTakesTheWholeTexture) {
+    const auto texture = std::make_shared<Engine::Image>(64, 32);
+    const auto empty = std::make_shared<Engine::Image>();
+    struct Case {
+        const char* name;
+        std::function<Engine::UI::Sprite()> create;
+        Engine::Rect rect;  // no width: no sprite
+        const char* error;
+    };
+    const Case cases[] = {
+        {"whole", [&] { return Helpers::CreateSprite(texture); }, {0, 0, 64, 32}, nullptr},
+        {"part", [&] { return Helpers::CreateSprite(texture, 16, 8); }, {0, 0, 16, 8}, nullptr},
+        {"all of it", [&] { return Helpers::CreateSprite(texture, 64, 32); }, {0, 0, 64, 32}, nullptr},
+        {"too wide",
+         [&] { return Helpers::CreateSprite(texture, 65, 8); },
+         {},
+         "Unable to create sprite of 65x8: the texture is 64x32"},
+        {"no size",
+         [&] { return Helpers::CreateSprite(texture, 0, 8); },
+         {},
+         "Unable to create sprite of 0x8: the texture is 64x32"},
+        {"no texture",
+         [&] { return Helpers::CreateSprite(nullptr); },
+         {},
+         "Unable to create sprite: there is no texture"},
+        {"empty texture",
+         [&] { return Helpers::CreateSprite(empty); },
+         {},
+         "Unable to create sprite: the texture is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::LogCapture log;
+        const Engine::UI::Sprite sprite = c.create();
+        if (c.error != nullptr) {
+            EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, c.error));
+            EXPECT_FALSE(sprite.Valid());
+            EXPECT_EQ(sprite.texture, nullptr);
+            continue;
+        }
+        EXPECT_TRUE(log.Entries().empty());
+        EXPECT_TRUE(sprite.Valid());
+        EXPECT_EQ(sprite.texture, texture);
+        EXPECT_EQ(sprite.rect, c.rect);
+        EXPECT_EQ(sprite.pivot, (Engine::Vector2{0.5f, 0.5f}));
+    }
+    // The part from (0, 0) is the texture's bottom-left quarter in texture coordinates.
+    EXPECT_EQ(Helpers::CreateSprite(texture, 16, 8).Uv(), (Engine::Rect{0, 0, 0.25f, 0.25f}));
 }

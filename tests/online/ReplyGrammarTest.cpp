@@ -222,6 +222,39 @@ TEST(ReplyGrammarTest, LeaderboardRowKeepsFieldsUnchanged) {
     EXPECT_EQ(row.fields[3], "01:02:03");
 }
 
+// The trailing field, never a row, may name the asking player's place: its rank, then its row.
+TEST(ReplyGrammarTest, TheTrailingFieldNamesThePlayersOwnPlace) {
+    Engine::LogCapture log;
+    struct Case {
+        std::string trailing;
+        int32_t rank;  // 0: no place
+        bool warned;
+    };
+    const std::vector<Case> cases = {
+        {"", 0, false},
+        {"3,0,me,1,2,3s", 3, false},
+        {"57,9,me,1,2,3s,extra", 57, false},
+        {"0,0,me,1,2,3s", 0, true},
+        {"x,0,me,1,2,3s", 0, true},
+        {"3,0,me", 0, true},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        std::optional<LeaderboardReply> reply = ReplyGrammar::ReadLeaderboard("pool;1,a,b,c,d;" + c.trailing);
+        ASSERT_TRUE(reply) << c.trailing;
+        ASSERT_EQ(reply->rows.size(), 1u) << c.trailing;
+        EXPECT_EQ(reply->own ? reply->own->rank : 0, c.rank) << c.trailing;
+        if (reply->own) {
+            EXPECT_EQ(reply->own->row.fields[0], "me");
+            EXPECT_EQ(reply->own->row.fields[3], "3s");
+        }
+        EXPECT_EQ(
+            log.Contains(Engine::LogLevel::Warning, "Unable to read the player's own leaderboard place"),
+            c.warned)
+            << c.trailing;
+    }
+}
+
 TEST(ReplyGrammarTest, IntegerOneIsTheOnlySuccessOfRegistrationAndVerification) {
     struct Case {
         std::string reply;

@@ -1,6 +1,7 @@
-// The settings popup, the goals list and the welcome-back receipt over the game screen, drawn through the
-// real window backend (SDL's offscreen driver) after a boot on the shipped data, the interface alone compared
-// with its golden; the settings also at the largest text size, kept for a person to look at.
+// The settings popup, the goals list, the welcome-back receipt and the statistic popup's earnings chart over
+// the game screen, drawn through the real window backend (SDL's offscreen driver) after a boot on the shipped
+// data, the interface alone compared with its golden; the settings also at the largest text size, kept for a
+// person to look at.
 #include "GameWindow.h"
 #include "core/DataStorage.h"
 #include "core/PlayerSettings.h"
@@ -12,7 +13,10 @@
 #include "online/OnlinePrefs.h"
 #include "online/OnlineSession.h"
 #include "render/GoldenImage.h"
+#include "touch/EarningsHistoryData.h"
+#include "ui/popups/EarningsChartView.h"
 #include "ui/popups/SettingsPopupView.h"
+#include "ui/popups/StatisticPopupView.h"
 #include "ui/views/PopupManager.h"
 #include "ui/views/UIMediator.h"
 #include "zorveksdk/core/Wallet.h"
@@ -98,7 +102,75 @@ TEST_F(ReceiptRenderTest, WelcomeBackReceipt) {
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
 }
 
-// The wallet key of a logged-in player, shown after the password, and the shop while the game plays offline.
+// The statistic popup's chart: an hour of play that warms up, dips while the player was busy elsewhere and
+// climbs, then the day's tab with its nine hours so far; and a new player's empty ring.
+struct EarningsChartRenderTest : ExtrasRenderTest {
+    using ChartView = Brisko::UI::Popups::EarningsChartView;
+
+    void Prepare() override {
+        Engine::PreferenceStore& store = *game.runtime->Prefs();
+        if (!history.empty()) {
+            store.SetString(Brisko::Game::Logic::Statistics::EarningsHistoryData::StoreKey, history);
+        }
+        store.SetString("StatisticData",
+                        R"({"_totalTaps": "15320", "_reivestsCount": "2",)"
+                        R"( "_droppedPackages": "41", "_totalPlayTimeTicks": "553000000000"})");
+    }
+    ChartView* OpenChart() {
+        view->StatisticButton()->Press();
+        game.Steps(60);
+        auto* popup = Brisko::UI::Popups::StatisticPopupView::Instance();
+        return popup != nullptr ? popup->GetGameObject()->GetComponentInChildren<ChartView>() : nullptr;
+    }
+    static std::string Hour() {
+        std::string minutes;
+        for (int m = 0; m < 60; ++m) {
+            const int coins = m < 20 ? 800 + m * 45 : m < 30 ? 300 + (m - 20) * 20 : 1200 + (m - 30) * 38;
+            minutes += std::string(m == 0 ? "" : ", ") + "\"" + std::to_string(coins) + "\"";
+        }
+        return R"({"_minutes": [)" + minutes +
+               R"(], "_hours": ["52000", "61000", "58000", "75500", "91000", "88000", "104000", "97000",)"
+               R"( "126000"], "_openMinute": "0", "_openMinuteSeconds": 0, "_openHour": "0",)"
+               R"( "_openHourMinutes": 0})";
+    }
+
+    // Stored before the boot.
+    std::string history;
+};
+
+struct EarningsChartHourRenderTest : EarningsChartRenderTest {
+    EarningsChartHourRenderTest() { history = Hour(); }
+};
+
+TEST_F(EarningsChartHourRenderTest, HourAndDay) {
+    ChartView* chart = OpenChart();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->ShownRange(), ChartView::Range::LastHour);
+    EXPECT_EQ(chart->GetParts().valueLabels[0]->GetText(), "3K");
+    game.Steps(2);
+    Check("earnings-chart-hour");
+
+    chart->GetParts().dayTab->Press();
+    EXPECT_EQ(chart->ShownRange(), ChartView::Range::LastDay);
+    EXPECT_EQ(chart->GetParts().valueLabels[0]->GetText(), "150K");
+    EXPECT_EQ(chart->GetParts().valueLabels[1]->GetText(), "75K");
+    game.Steps(2);
+    Check("earnings-chart-day");
+    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
+}
+
+TEST_F(EarningsChartRenderTest, NothingEarnedYet) {
+    ChartView* chart = OpenChart();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(chart->GetParts().emptyLabel->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(chart->GetParts().plot->ActiveSelf());
+    game.Steps(2);
+    Check("earnings-chart-empty");
+    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
+}
+
+// The wallet key of a logged-in player, shown after the password, and the shop while the game plays
+// offline.
 struct AccountRenderTest : ExtrasRenderTest {
     static constexpr const char* Key = "8f1c0b1e2d3a4c5b6a79808172635445362718091a2b3c4d5e6f708192a3b4c5";
     void Prepare() override {

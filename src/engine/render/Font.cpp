@@ -336,14 +336,58 @@ std::vector<std::string> Font::WrapText(std::string_view utf8, float size, float
     return lines;
 }
 
-const Font::CachedGlyph* Font::Rasterise(int glyph, float size) {
+namespace {
+
+// The coverage thickened by `grow` pixels: each pixel takes the strongest coverage within that distance,
+// softened over the last pixel so the grown edge stays smooth.
+std::vector<std::uint8_t> Grown(const std::vector<std::uint8_t>& coverage, int w, int h, int grow) {
+    const int gw = w + 2 * grow, gh = h + 2 * grow;
+    std::vector<std::uint8_t> out(static_cast<size_t>(gw) * static_cast<size_t>(gh));
+    struct Tap {
+        int dx, dy;
+        float weight;
+    };
+    std::vector<Tap> taps;
+    for (int dy = -grow; dy <= grow; ++dy) {
+        for (int dx = -grow; dx <= grow; ++dx) {
+            const float weight =
+                std::clamp(static_cast<float>(grow) + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)),
+                           0.0f, 1.0f);
+            if (weight > 0) {
+                taps.push_back({dx, dy, weight});
+            }
+        }
+    }
+    for (int y = 0; y < gh; ++y) {
+        for (int x = 0; x < gw; ++x) {
+            float best = 0;
+            for (const Tap& t : taps) {
+                const int sx = x - grow + t.dx, sy = y - grow + t.dy;
+                if (sx >= 0 && sy >= 0 && sx < w && sy < h) {
+                    best = std::max(
+                        best,
+                        coverage[static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx)] *
+                            t.weight);
+                }
+            }
+            out[static_cast<size_t>(y) * static_cast<size_t>(gw) + static_cast<size_t>(x)] =
+                static_cast<std::uint8_t>(std::lround(best));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+const Font::CachedGlyph* Font::Rasterise(int glyph, float size, int grow) {
     if (_atlasGeneration != _atlas->Generation()) {
         _glyphs.clear();
         _atlasGeneration = _atlas->Generation();
     }
     const float rasterSize = std::min(std::round(size * SizeSteps) / SizeSteps, MaxRasterSize);
-    const std::uint64_t key =
-        (static_cast<std::uint64_t>(glyph) << 32) | static_cast<std::uint32_t>(rasterSize * SizeSteps);
+    const std::uint64_t key = (static_cast<std::uint64_t>(glyph) << 32) |
+                              (static_cast<std::uint64_t>(grow) << 24) |
+                              static_cast<std::uint32_t>(rasterSize * SizeSteps);
     auto it = _glyphs.find(key);
     if (it != _glyphs.end()) {
         return &it->second;
@@ -354,11 +398,12 @@ const Font::CachedGlyph* Font::Rasterise(int glyph, float size) {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphBitmapBox(_info.get(), glyph, scale, scale, &x0, &y0, &x1, &y1);
     const int w = x1 - x0, h = y1 - y0;
-    cached.offsetX = static_cast<float>(x0);
-    cached.offsetY = static_cast<float>(y0);
+    const int gw = w + 2 * grow, gh = h + 2 * grow;
+    cached.offsetX = static_cast<float>(x0 - grow);
+    cached.offsetY = static_cast<float>(y0 - grow);
     if (w > 0 && h > 0 && !stbtt_IsGlyphEmpty(_info.get(), glyph)) {
         int ax = 0, ay = 0;
-        if (!_atlas->Allocate(w, h, ax, ay)) {
+        if (!_atlas->Allocate(gw, gh, ax, ay)) {
             // Start the atlas over once; glyphs already placed this frame may show wrong for one frame.
             if (_loggedFullGeneration != _atlas->Generation()) {
                 _loggedFullGeneration = _atlas->Generation();
@@ -367,7 +412,7 @@ const Font::CachedGlyph* Font::Rasterise(int glyph, float size) {
                 _glyphs.clear();
                 _atlasGeneration = _atlas->Generation();
                 _loggedFullGeneration = _atlasGeneration;
-                if (!_atlas->Allocate(w, h, ax, ay)) {
+                if (!_atlas->Allocate(gw, gh, ax, ay)) {
                     return nullptr;
                 }
             } else {
@@ -376,20 +421,30 @@ const Font::CachedGlyph* Font::Rasterise(int glyph, float size) {
         }
         std::vector<std::uint8_t> coverage(static_cast<size_t>(w) * static_cast<size_t>(h));
         stbtt_MakeGlyphBitmap(_info.get(), coverage.data(), w, h, w, scale, scale, glyph);
-        _atlas->Write(ax, ay, w, h, coverage.data(), w);
+        if (grow > 0) {
+            coverage = Grown(coverage, w, h, grow);
+        }
+        _atlas->Write(ax, ay, gw, gh, coverage.data(), gw);
         cached.x = static_cast<std::uint16_t>(ax);
         cached.y = static_cast<std::uint16_t>(ay);
-        cached.width = static_cast<std::uint16_t>(w);
-        cached.height = static_cast<std::uint16_t>(h);
+        cached.width = static_cast<std::uint16_t>(gw);
+        cached.height = static_cast<std::uint16_t>(gh);
         cached.placed = true;
     }
     return &_glyphs.emplace(key, cached).first->second;
 }
 
-void Font::Layout(std::string_view utf8, float size, Vector2 origin, std::vector<GlyphQuad>& out) {
+void Font::Layout(std::string_view utf8, float size, Vector2 origin, std::vector<GlyphQuad>& out,
+                  float grow) {
     if (Scale(size) <= 0) {
         return;
     }
+    // In the rasterised glyph's pixels (a glyph drawn larger than rasterised grows with it).
+    const float scaleUp = size > MaxRasterSize ? size / MaxRasterSize : 1.0f;
+    const int rasterGrow =
+        std::isfinite(grow)
+            ? static_cast<int>(std::lround(std::clamp(grow / scaleUp, 0.0f, static_cast<float>(MaxGrow))))
+            : 0;
     const float lineHeight = LineHeight(size);
     // Whole-pixel pen positions keep glyph bitmaps sharp (they are rasterised at integer offsets).
     float penX = origin.x;
@@ -413,7 +468,7 @@ void Font::Layout(std::string_view utf8, float size, Vector2 origin, std::vector
             penX += advance;
             continue;
         }
-        const CachedGlyph* g = Rasterise(GlyphIndex(cp), size);
+        const CachedGlyph* g = Rasterise(GlyphIndex(cp), size, rasterGrow);
         if (g != nullptr && g->placed) {
             const float k = g->scaleUp;
             const float left = std::round(penX) + g->offsetX * k;

@@ -75,7 +75,11 @@ public:
     // Glyph quads for the text, rasterising missing glyphs into the atlas. Lines after a '\n' start one
     // line height lower. Glyphs that find no room in the atlas are skipped (logged once per atlas
     // generation).
-    void Layout(std::string_view utf8, float size, Vector2 origin, std::vector<GlyphQuad>& out);
+    // grow > 0 thickens every glyph by that many pixels all round (rounded, at most MaxGrow): drawn under
+    // the text in a dark colour it makes an outline.
+    void Layout(std::string_view utf8, float size, Vector2 origin, std::vector<GlyphQuad>& out,
+                float grow = 0);
+    static constexpr int MaxGrow = 16;
 
 private:
     struct CachedGlyph {
@@ -91,7 +95,7 @@ private:
     // The pair's kerning in font units, looked up in the font once per pair.
     int KerningUnits(char32_t left, char32_t right) const;
     float Scale(float size) const;
-    const CachedGlyph* Rasterise(int glyph, float size);
+    const CachedGlyph* Rasterise(int glyph, float size, int grow);
 
     std::vector<std::uint8_t> _bytes;
     std::string _name;

@@ -110,6 +110,9 @@ struct Frame {
                 r = Grow(r, 1);
                 break;
             }
+            case UiItemKind::Quad:
+                r = Grow(list.Quads()[item.index].Bounds(), 1);
+                break;
             case UiItemKind::PushClip:
                 // A clip that moves changes what shows of everything inside it.
                 return list.Clips()[item.index];
@@ -162,6 +165,17 @@ bool SameItem(const Frame& a, size_t i, const Frame& b, size_t j, float toleranc
                 }
             }
             return true;
+        }
+        case UiItemKind::Quad: {
+            const UiQuad& p = a.list.Quads()[x.index];
+            const UiQuad& q = b.list.Quads()[y.index];
+            for (int k = 0; k < 4; ++k) {
+                if (!Near(p.corners[k].x, q.corners[k].x, tolerance) ||
+                    !Near(p.corners[k].y, q.corners[k].y, tolerance)) {
+                    return false;
+                }
+            }
+            return Near(p.radius, q.radius, tolerance) && SameColor(p.color, x.opacity, q.color, y.opacity);
         }
         case UiItemKind::PushClip:
             return Near(a.list.Clips()[x.index], b.list.Clips()[y.index], tolerance);

@@ -206,6 +206,50 @@ Mesh Mesh::Sphere(int rings, int segments) {
     return Mesh("Sphere", std::move(v), std::move(idx));
 }
 
+Mesh Mesh::Coin(int sides) {
+    sides = std::clamp(sides, 3, 64);
+    // How far the face normals lean out at the rim (0: a flat face).
+    constexpr float Bevel = 0.9f;
+    std::vector<MeshVertex> v;
+    IndexList idx;
+    const float r = 0.5f, h = 0.5f;
+    auto corner = [&](int i) {
+        const float a = static_cast<float>(i) / static_cast<float>(sides) * 2 * Pi;
+        return Vector3{std::cos(a), 0, std::sin(a)};
+    };
+    // Rim: smooth normals around, no seam (nothing is textured).
+    for (int i = 0; i < sides; ++i) {
+        const Vector3 n = corner(i);
+        v.push_back({{n.x * r, -h, n.z * r}, n, {0, 0}});
+        v.push_back({{n.x * r, h, n.z * r}, n, {0, 1}});
+    }
+    for (int i = 0; i < sides; ++i) {
+        const size_t b0 = static_cast<size_t>(i) * 2, t0 = b0 + 1;
+        const size_t b1 = static_cast<size_t>((i + 1) % sides) * 2, t1 = b1 + 1;
+        for (size_t k : {b0, t0, b1, b1, t0, t1}) {
+            idx.push_back(Index(k));
+        }
+    }
+    for (int face = 0; face < 2; ++face) {
+        const float up = face == 0 ? 1.0f : -1.0f;
+        const size_t center = v.size();
+        v.push_back({{0, h * up, 0}, {0, up, 0}, {0.5f, 0.5f}});
+        for (int i = 0; i < sides; ++i) {
+            const Vector3 c = corner(i);
+            const Vector3 n = Vector3{c.x * Bevel, up, c.z * Bevel}.Normalized();
+            v.push_back({{c.x * r, h * up, c.z * r}, n, {0.5f + c.x * 0.5f, 0.5f + c.z * 0.5f}});
+        }
+        for (int i = 0; i < sides; ++i) {
+            const size_t p0 = center + 1 + static_cast<size_t>(i);
+            const size_t p1 = center + 1 + static_cast<size_t>((i + 1) % sides);
+            for (size_t k : face == 0 ? std::array{center, p1, p0} : std::array{center, p0, p1}) {
+                idx.push_back(Index(k));
+            }
+        }
+    }
+    return Mesh("Coin", std::move(v), std::move(idx));
+}
+
 Mesh Mesh::Create(PrimitiveType type) {
     switch (type) {
         case PrimitiveType::Box:

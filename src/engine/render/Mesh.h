@@ -35,6 +35,10 @@ public:
     static Mesh Cylinder(int segments = 24);
     // rings from pole to pole (at least 2), segments around (at least 3).
     static Mesh Sphere(int rings = 12, int segments = 24);
+    // A coin for particles: a disc of diameter 1 and height 1 about y (scale y to thin it) with few sides
+    // (at least 3). Its faces tilt their normals toward the rim, so the light rounds the edge like a bevel
+    // and a many-sided cylinder's triangles are not needed to look round at a few pixels across.
+    static Mesh Coin(int sides = 10);
     static Mesh Quad();
     static Mesh Create(PrimitiveType type);
     // One shared, immutable instance per primitive, for renderers that draw the default shapes.

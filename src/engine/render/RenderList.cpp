@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace Engine {
 
@@ -18,6 +19,7 @@ void RenderList::Clear() {
     _images.clear();
     _texts.clear();
     _glyphs.clear();
+    _quads.clear();
     _clips.clear();
     _clipStack.clear();
     _opacityStack.clear();
@@ -35,10 +37,12 @@ void RenderList::Append(const RenderList& part) {
     const auto texts = static_cast<std::uint32_t>(_texts.size());
     const auto clips = static_cast<std::uint32_t>(_clips.size());
     const auto glyphs = static_cast<std::uint32_t>(_glyphs.size());
+    const auto quads = static_cast<std::uint32_t>(_quads.size());
     _rects.insert(_rects.end(), part._rects.begin(), part._rects.end());
     _images.insert(_images.end(), part._images.begin(), part._images.end());
     _clips.insert(_clips.end(), part._clips.begin(), part._clips.end());
     _glyphs.insert(_glyphs.end(), part._glyphs.begin(), part._glyphs.end());
+    _quads.insert(_quads.end(), part._quads.begin(), part._quads.end());
     for (TextRun run : part._texts) {
         run.firstGlyph += glyphs;
         _texts.push_back(std::move(run));
@@ -56,6 +60,9 @@ void RenderList::Append(const RenderList& part) {
                 break;
             case UiItemKind::PushClip:
                 item.index += clips;
+                break;
+            case UiItemKind::Quad:
+                item.index += quads;
                 break;
             case UiItemKind::PopClip:
                 break;
@@ -176,16 +183,89 @@ void RenderList::DrawImage(const ImageDraw& image, float opacity) {
     AddItem(UiItemKind::Image, opacity, _images.size() - 1);
 }
 
+Rect UiQuad::Bounds() const {
+    float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+    for (const Vector2& c : corners) {
+        x0 = std::min(x0, c.x);
+        y0 = std::min(y0, c.y);
+        x1 = std::max(x1, c.x);
+        y1 = std::max(y1, c.y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+void RenderList::DrawLine(Vector2 from, Vector2 to, float width, Color color, float opacity) {
+    const Vector2 d = to - from;
+    const float length = std::sqrt(d.x * d.x + d.y * d.y);
+    if (!std::isfinite(length) || !std::isfinite(width) || width <= 0) {
+        return;
+    }
+    // Along the segment and across it; a point draws as a dot.
+    const Vector2 along = length > 0 ? Vector2{d.x / length, d.y / length} : Vector2{1, 0};
+    const Vector2 across{-along.y, along.x};
+    const Vector2 center{(from.x + to.x) / 2, (from.y + to.y) / 2};
+    // The round ends reach half the width past the points; one more pixel holds the anti-aliased edge.
+    const Vector2 half{length / 2 + width / 2, width / 2};
+    const Vector2 reach{half.x + 1, half.y + 1};
+    UiQuad quad;
+    const float signs[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+    for (int k = 0; k < 4; ++k) {
+        const float u = signs[k][0] * reach.x, v = signs[k][1] * reach.y;
+        quad.corners[k] = {center.x + along.x * u + across.x * v, center.y + along.y * u + across.y * v};
+        quad.local[k] = {u, v};
+    }
+    quad.halfSize = half;
+    quad.radius = width / 2;
+    quad.color = color;
+    _quads.push_back(quad);
+    AddItem(UiItemKind::Quad, opacity, _quads.size() - 1);
+}
+
+void RenderList::DrawPolyline(std::span<const Vector2> points, float width, Color color, float opacity) {
+    for (size_t i = 1; i < points.size(); ++i) {
+        DrawLine(points[i - 1], points[i], width, color, opacity);
+    }
+}
+
+void RenderList::DrawArea(std::span<const Vector2> points, float baseline, Color color, float opacity) {
+    // Far larger than any surface: the local box never ends inside the slice, so it is filled whole.
+    constexpr float Unbounded = 1e7f;
+    for (size_t i = 1; i < points.size(); ++i) {
+        const Vector2 a = points[i - 1], b = points[i];
+        if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y) ||
+            !std::isfinite(baseline) || b.x <= a.x) {
+            continue;
+        }
+        UiQuad quad;
+        quad.corners[0] = {a.x, baseline};
+        quad.corners[1] = a;
+        quad.corners[2] = b;
+        quad.corners[3] = {b.x, baseline};
+        quad.halfSize = {Unbounded, Unbounded};
+        quad.color = color;
+        _quads.push_back(quad);
+        AddItem(UiItemKind::Quad, opacity, _quads.size() - 1);
+    }
+}
+
 void RenderList::DrawText(Font& font, float size, Vector2 origin, Color color, std::string_view utf8,
-                          float opacity) {
+                          float opacity, float grow) {
     const size_t first = _glyphs.size();
-    font.Layout(utf8, size, origin, _glyphs);
+    font.Layout(utf8, size, origin, _glyphs, grow);
     if (_glyphs.size() == first) {
         return;
     }
     _texts.push_back({font.Atlas().Texture(), color, static_cast<std::uint32_t>(first),
                       static_cast<std::uint32_t>(_glyphs.size() - first), font.Atlas().Generation()});
     AddItem(UiItemKind::Text, opacity, _texts.size() - 1);
+}
+
+void RenderList::DrawOutlinedText(Font& font, float size, Vector2 origin, Color color, Color outlineColor,
+                                  float outline, std::string_view utf8, float opacity) {
+    if (outlineColor.a > 0 && outline > 0) {
+        DrawText(font, size, origin, outlineColor, utf8, opacity, outline);
+    }
+    DrawText(font, size, origin, color, utf8, opacity);
 }
 
 }  // namespace Engine

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -86,6 +87,21 @@ struct ImageDraw {
     std::uint64_t revision = 0;  // the picture's revision when drawn (set by DrawImage)
 };
 
+// A flat four-cornered shape in any orientation (a line segment, a slice of an area under a line). The
+// corners are on screen, in the order bottom-left, top-left, top-right, bottom-right of the shape's own
+// frame; `local` places each corner in that frame, around the shape's centre, where the shape is the
+// rounded box `halfSize` with corners of `radius` (its edges are anti-aliased there). A convex shape whose
+// local box never ends inside it (halfSize huge) is filled edge to edge without any rounding.
+struct UiQuad {
+    Vector2 corners[4];
+    Vector2 local[4];
+    Vector2 halfSize;
+    float radius = 0;
+    Color color = Color::White();
+    // The rectangle around the corners.
+    Rect Bounds() const;
+};
+
 // Glyph quads laid out by a Font; they sample the font's atlas.
 struct TextRun {
     std::shared_ptr<const Image> atlas;
@@ -95,7 +111,7 @@ struct TextRun {
     std::uint64_t atlasGeneration = 0;  // glyph places are valid for this generation of the atlas only
 };
 
-enum class UiItemKind : std::uint8_t { RoundedRect, Image, Text, PushClip, PopClip };
+enum class UiItemKind : std::uint8_t { RoundedRect, Image, Text, PushClip, PopClip, Quad };
 
 // One 2D item in draw order; index points into the list of its kind.
 struct UiItem {
@@ -138,16 +154,28 @@ public:
     void DrawRoundedRect(const RoundedRect& rect, float opacity = 1);
     void DrawRect(Rect rect, Color fill, float radius = 0, float opacity = 1);
     void DrawImage(const ImageDraw& image, float opacity = 1);
+    // A line `width` pixels thick from `from` to `to` with round ends (so segments of a polyline join
+    // smoothly); one thin quad, drawn in the same batch as shapes.
+    void DrawLine(Vector2 from, Vector2 to, float width, Color color, float opacity = 1);
+    void DrawPolyline(std::span<const Vector2> points, float width, Color color, float opacity = 1);
+    // The area between the polyline and the horizontal line y = baseline, one quad per segment (the
+    // segments' shared edges meet without a seam or an overlap, so a translucent fill stays even).
+    void DrawArea(std::span<const Vector2> points, float baseline, Color color, float opacity = 1);
     // Lays out the text with the font now (rasterising missing glyphs) and records its quads.
-    // origin: left end of the first line's baseline.
+    // origin: left end of the first line's baseline. grow thickens the glyphs (Font::Layout).
     void DrawText(Font& font, float size, Vector2 origin, Color color, std::string_view utf8,
-                  float opacity = 1);
+                  float opacity = 1, float grow = 0);
+    // The text over a copy of it grown by `outline` pixels in the outline's colour (readable on any
+    // background); a clear colour or no width draws the text alone.
+    void DrawOutlinedText(Font& font, float size, Vector2 origin, Color color, Color outlineColor,
+                          float outline, std::string_view utf8, float opacity = 1);
 
     const std::vector<UiItem>& UiItems() const { return _items; }
     const std::vector<RoundedRect>& RoundedRects() const { return _rects; }
     const std::vector<ImageDraw>& Images() const { return _images; }
     const std::vector<TextRun>& TextRuns() const { return _texts; }
     const std::vector<GlyphQuad>& Glyphs() const { return _glyphs; }
+    const std::vector<UiQuad>& Quads() const { return _quads; }
     // Clip rectangles of the PushClip items, already intersected with their parents.
     const std::vector<Rect>& Clips() const { return _clips; }
     // The last 2D item that covers the whole surface with opaque pixels (a full-screen backdrop): the 3D pass
@@ -168,6 +196,7 @@ private:
     std::vector<ImageDraw> _images;
     std::vector<TextRun> _texts;
     std::vector<GlyphQuad> _glyphs;
+    std::vector<UiQuad> _quads;
     std::vector<Rect> _clips;
     std::vector<Rect> _clipStack;
     std::vector<float> _opacityStack;

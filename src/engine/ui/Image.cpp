@@ -18,17 +18,30 @@ CornerRadii Scaled(CornerRadii r, float s, float maxRadius) {
 }  // namespace
 
 void Image::SetSprite(std::string name) {
-    if (name == _spriteName) {
+    if (name == _spriteName && !_picture.texture) {
         return;
     }
     _spriteName = std::move(name);
+    _picture = {};
     _sprite.reset();
     _spriteResolved = _spriteName.empty();
     Redraw::Changed(Redraw::Ui);
     SetLayoutDirty();
 }
 
-const std::shared_ptr<const Engine::Image>& Image::ResolvedSprite() {
+void Image::SetSprite(UI::Sprite sprite) {
+    _spriteName.clear();
+    _sprite.reset();
+    _spriteResolved = true;
+    _picture = std::move(sprite);
+    Redraw::Changed(Redraw::Ui);
+    SetLayoutDirty();
+}
+
+std::shared_ptr<const Engine::Image> Image::ResolvedSprite() {
+    if (_picture.texture) {
+        return _picture.Valid() ? _picture.texture : nullptr;
+    }
     // A sprite registered after the first look is picked up then.
     if (!_spriteResolved || (!_sprite && !_spriteName.empty() && Sprites::Has(_spriteName))) {
         _sprite = Sprites::Get(_spriteName);
@@ -37,16 +50,21 @@ const std::shared_ptr<const Engine::Image>& Image::ResolvedSprite() {
     return _sprite;
 }
 
+Vector2 Image::SpriteSize() {
+    if (_picture.texture) {
+        return _picture.Valid() ? _picture.rect.Size() : Vector2{};
+    }
+    const auto sprite = ResolvedSprite();
+    return sprite ? Vector2{static_cast<float>(sprite->Width()), static_cast<float>(sprite->Height())}
+                  : Vector2{};
+}
+
 float Image::PreferredWidth() const {
-    auto* self = const_cast<Image*>(this);
-    const auto& sprite = self->ResolvedSprite();
-    return sprite ? static_cast<float>(sprite->Width()) : 0.0f;
+    return const_cast<Image*>(this)->SpriteSize().x;
 }
 
 float Image::PreferredHeight() const {
-    auto* self = const_cast<Image*>(this);
-    const auto& sprite = self->ResolvedSprite();
-    return sprite ? static_cast<float>(sprite->Height()) : 0.0f;
+    return const_cast<Image*>(this)->SpriteSize().y;
 }
 
 void Image::Draw(const GraphicDrawContext& context) {
@@ -63,15 +81,16 @@ void Image::Draw(const GraphicDrawContext& context) {
         }
     }
 
-    if (!_spriteName.empty()) {
-        const auto& sprite = ResolvedSprite();
+    if (HasSprite()) {
+        const auto sprite = ResolvedSprite();
         if (!sprite || color.a <= 0) {
             return;
         }
         ImageDraw draw;
         draw.rect = rect;
-        if (_preserveAspect && sprite->Width() > 0 && sprite->Height() > 0) {
-            const float aspect = static_cast<float>(sprite->Width()) / static_cast<float>(sprite->Height());
+        draw.uv = _picture.Uv();
+        if (const Vector2 size = SpriteSize(); _preserveAspect && size.x > 0 && size.y > 0) {
+            const float aspect = size.x / size.y;
             const float w = std::min(rect.width, rect.height * aspect);
             const float h = w / aspect;
             draw.rect = Rect(rect.x + (rect.width - w) / 2, rect.y + (rect.height - h) / 2, w, h);

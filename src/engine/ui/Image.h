@@ -8,6 +8,7 @@
 #include "engine/render/RenderList.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ILayoutElement.h"
+#include "engine/ui/Sprite.h"
 
 #include <memory>
 #include <string>
@@ -22,6 +23,10 @@ public:
     // but the shape's colour is not drawn either, so a missing icon leaves a gap rather than a block.
     const std::string& Sprite() const { return _spriteName; }
     void SetSprite(std::string name);
+    // A picture cut from a texture, in place of a named sprite (an invalid one draws nothing, as a
+    // missing name does). Setting a name drops it.
+    const UI::Sprite& Picture() const { return _picture; }
+    void SetSprite(UI::Sprite sprite);
     // Keeps the picture's proportions inside the rectangle.
     bool PreserveAspect() const { return _preserveAspect; }
     void SetPreserveAspect(bool preserve) { Shown(_preserveAspect, preserve); }
@@ -69,9 +74,13 @@ public:
     float PreferredHeight() const override;
 
 private:
-    const std::shared_ptr<const Engine::Image>& ResolvedSprite();
+    bool HasSprite() const { return !_spriteName.empty() || _picture.texture != nullptr; }
+    // The texture to draw (nullptr: none); a cut sprite draws _picture.Uv() of it.
+    std::shared_ptr<const Engine::Image> ResolvedSprite();
+    Vector2 SpriteSize();
 
     std::string _spriteName;
+    UI::Sprite _picture;
     std::shared_ptr<const Engine::Image> _sprite;
     bool _spriteResolved = true;
     bool _preserveAspect = false;

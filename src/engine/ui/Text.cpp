@@ -274,12 +274,14 @@ void Text::Draw(const GraphicDrawContext& context) {
         const float lineWidth = font->MeasureText(line, size) * s;
         const float x = std::round(rect.x + (rect.width - lineWidth) * ax - _scrollOffset * s);
         const float baseline = std::round(top - m.ascent * s - static_cast<float>(i) * step * s);
+        const float outline = _outlineColor.a > 0 ? _outlineWidth * s : 0;
         if (_shadowColor.a > 0) {
             context.list.DrawText(*font, pixelSize, {x + _shadowOffset.x * s, baseline + _shadowOffset.y * s},
-                                  _shadowColor, line, context.opacity);
+                                  _shadowColor, line, context.opacity, outline);
         }
         if (color.a > 0) {
-            context.list.DrawText(*font, pixelSize, {x, baseline}, color, line, context.opacity);
+            context.list.DrawOutlinedText(*font, pixelSize, {x, baseline}, color, _outlineColor, outline,
+                                          line, context.opacity);
         }
     }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/TextAnchor.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,12 @@ public:
     void SetTextShadow(Color color, Vector2 offset) {
         Shown(_shadowColor, color);
         Shown(_shadowOffset, offset);
+    }
+    // An edge of this colour and width (canvas units) around every glyph, so the text reads on any
+    // background; the shadow then follows the outlined shape.
+    void SetTextOutline(Color color, float width) {
+        Shown(_outlineColor, color);
+        Shown(_outlineWidth, std::max(0.0f, width));
     }
 
     // Every label of the runtime drawn this much larger where it still fits (1 = as authored).
@@ -109,6 +116,8 @@ private:
     float _lineSpacing = 1;
     Color _shadowColor = Color::Clear();
     Vector2 _shadowOffset;
+    Color _outlineColor = Color::Clear();
+    float _outlineWidth = 0;
     Editing _editing;
     float _scrollOffset = 0;
 

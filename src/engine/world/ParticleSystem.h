@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Engine {
@@ -100,7 +101,16 @@ public:
     ParticleSystemRenderMode RenderMode() const { return _renderMode; }
     void SetRenderMode(ParticleSystemRenderMode mode) { _renderMode = mode; }
     PrimitiveType RenderMesh() const { return _renderMesh; }
-    void SetRenderMesh(PrimitiveType mesh) { _renderMesh = mesh; }
+    void SetRenderMesh(PrimitiveType mesh) {
+        _renderMesh = mesh;
+        _customMesh.reset();
+    }
+    // A mesh of the effect's own in place of a primitive (nullptr goes back to the primitive).
+    void SetRenderMesh(std::shared_ptr<const Mesh> mesh) { _customMesh = std::move(mesh); }
+    // What mesh particles are drawn with.
+    std::shared_ptr<const Mesh> RenderMeshData() const {
+        return _customMesh ? _customMesh : Mesh::Shared(_renderMesh);
+    }
     // Mesh particles are scaled by size times this (a flat cylinder makes a coin).
     Vector3 RenderMeshScale() const { return _renderMeshScale; }
     void SetRenderMeshScale(Vector3 scale) { _renderMeshScale = scale; }
@@ -164,6 +174,7 @@ private:
     float _endSize = 1;
     ParticleSystemRenderMode _renderMode = ParticleSystemRenderMode::Billboard;
     PrimitiveType _renderMesh = PrimitiveType::Sphere;
+    std::shared_ptr<const Mesh> _customMesh;
     Vector3 _renderMeshScale = Vector3::One();
     Quaternion _renderMeshRotation;
 

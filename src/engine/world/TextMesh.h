@@ -39,6 +39,15 @@ public:
     void SetAnchor(TextMeshAnchor anchor) { Redraw::Assign(_anchor, anchor, Redraw::World); }
     bool Bold() const { return _bold; }
     void SetBold(bool bold) { Redraw::Assign(_bold, bold, Redraw::World); }
+    // An edge of this colour around every glyph, its width a fraction of the character size (so it keeps
+    // its weight at any distance); the text then reads over bright and busy backgrounds alike. The outline
+    // fades with the text (its alpha is multiplied by the text colour's).
+    Color OutlineColor() const { return _outlineColor; }
+    float OutlineWidth() const { return _outlineWidth; }
+    void SetOutline(Color color, float width) {
+        Redraw::Assign(_outlineColor, color, Redraw::World);
+        Redraw::Assign(_outlineWidth, std::clamp(width, 0.0f, 0.5f), Redraw::World);
+    }
 
 protected:
     void OnEnable() override;
@@ -50,6 +59,8 @@ private:
     float _characterSize = 0.25f;
     TextMeshAnchor _anchor = TextMeshAnchor::MiddleCenter;
     bool _bold = false;
+    Color _outlineColor = Color::Clear();
+    float _outlineWidth = 0;
 };
 
 }  // namespace Engine

@@ -134,7 +134,7 @@ void WorldRenderSystem::RenderCamera(const Camera& camera, RenderList& frame) {
             continue;
         }
         const bool billboard = system->RenderMode() == ParticleSystemRenderMode::Billboard;
-        auto mesh = billboard ? quad : Mesh::Shared(system->RenderMesh());
+        auto mesh = billboard ? quad : system->RenderMeshData();
         for (const Particle& p : system->Particles()) {
             const float size = system->CurrentSize(p);
             Matrix4x4 m;
@@ -210,6 +210,9 @@ void WorldRenderSystem::DrawTexts(const Camera& camera, RenderList& frame) {
             }
             rest = rest.substr(nl + 1);
         }
+        const Color color = item.text->GetColor();
+        Color outline = item.text->OutlineColor();
+        outline.a *= color.a;
         const FontMetrics metrics = font.Metrics(item.size);
         const float blockHeight = metrics.lineHeight * static_cast<float>(lines.size());
         const int anchor = static_cast<int>(item.text->Anchor());
@@ -230,7 +233,8 @@ void WorldRenderSystem::DrawTexts(const Camera& camera, RenderList& frame) {
                 x -= width;
             }
             const float baseline = top - metrics.ascent - metrics.lineHeight * static_cast<float>(i);
-            frame.DrawText(font, item.size, {x, baseline}, item.text->GetColor(), lines[i]);
+            frame.DrawOutlinedText(font, item.size, {x, baseline}, color, outline,
+                                   item.text->OutlineWidth() * item.size, lines[i]);
         }
     }
 }

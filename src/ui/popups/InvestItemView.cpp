@@ -44,10 +44,14 @@ std::string Income(float coinsPerSecond) {
 
 void InvestItemView::Init(const Game::Logic::PassiveEarning::InvestmentItem& investmentItem) {
     _investmentItem = &investmentItem;
-    // A picture the content does not have keeps the template's.
+    // The whole of the item's picture; one the content does not have keeps the template's.
     if (Engine::UI::Image* image = _parts.investImage.Get();
         image != nullptr && !investmentItem.image.empty() && Engine::UI::Sprites::Has(investmentItem.image)) {
-        image->SetSprite(investmentItem.image);
+        if (Engine::UI::Sprite sprite =
+                Utils::Helpers::CreateSprite(Engine::UI::Sprites::Get(investmentItem.image));
+            sprite.Valid()) {
+            image->SetSprite(std::move(sprite));
+        }
     }
     SetText(_parts.nameLabel, investmentItem.title);
     if (Engine::UI::Slider* slider = _parts.slider.Get()) {

@@ -113,7 +113,7 @@ void TapFeedback::Show(Engine::Decimal amount, Engine::Vector2 screen) {
     slot.label->SetText("+" + Utils::Helpers::FormatAmount(amount));
     rect->SetAnchoredPosition(slot.start);
     slot.label->SetColor(_look.color);
-    slot.label->SetTextShadow(_look.shadow, {0, -3});
+    slot.label->SetTextOutline(_look.outline, _look.outlineWidth);
     slot.label->GetGameObject()->SetActive(true);
     // The newest draws on top.
     rect->SetAsLastSibling();
@@ -143,7 +143,7 @@ void TapFeedback::Update() {
         text.label->GetRectTransform()->SetAnchoredPosition(text.start + Engine::Vector2{0, rise});
         const float share = std::clamp((1 - text.age) / FadeShare, 0.0f, 1.0f);
         text.label->SetColor(WithAlpha(_look.color, share));
-        text.label->SetTextShadow(WithAlpha(_look.shadow, share), {0, -3});
+        text.label->SetTextOutline(WithAlpha(_look.outline, share), _look.outlineWidth);
     }
 }
 

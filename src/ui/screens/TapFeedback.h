@@ -40,8 +40,10 @@ struct TapTextLook {
     float seconds = 0.8f;
     float minSeconds = 0.12f;
     int maxLive = 8;
-    Engine::Color color = Engine::Color::FromRGBA8(0xFF, 0xF4, 0xC2);
-    Engine::Color shadow = Engine::Color::FromRGBA8(0x7A, 0x4A, 0x10, 0xB0);
+    Engine::Color color = Engine::Color::FromRGBA8(0xFF, 0xE6, 0x80);
+    // A dark edge (canvas units) keeps "+N" readable over the cream walls.
+    Engine::Color outline = Engine::Color::FromRGBA8(0x3A, 0x1E, 0x06);
+    float outlineWidth = 3;
 
     static constexpr auto JsonFields() {
         return Engine::JsonTable(Engine::JsonField("fontSize", &TapTextLook::fontSize).Range(6, 200),
@@ -50,7 +52,8 @@ struct TapTextLook {
                                  Engine::JsonField("minSeconds", &TapTextLook::minSeconds).Range(0, 5),
                                  Engine::JsonField("maxLive", &TapTextLook::maxLive).Range(1, 64),
                                  Engine::JsonField("color", &TapTextLook::color),
-                                 Engine::JsonField("shadow", &TapTextLook::shadow));
+                                 Engine::JsonField("outline", &TapTextLook::outline),
+                                 Engine::JsonField("outlineWidth", &TapTextLook::outlineWidth).Range(0, 16));
     }
 };
 

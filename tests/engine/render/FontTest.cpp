@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_truetype.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -199,6 +200,49 @@ TEST_F(FontTest, LayoutPlacesGlyphsAroundTheBaselineAndRasterisesThemIntoTheAtla
     ASSERT_EQ(quads.size(), 2u);
     EXPECT_NEAR(quads[0].screen.y - quads[1].screen.y, regular->LineHeight(40), 1.0f);
     EXPECT_EQ(quads[0].screen.x, quads[1].screen.x);
+}
+
+// A grown glyph (the outline drawn under a text) covers the glyph and a band of `grow` pixels round it,
+// and is kept apart from the plain glyph in the cache.
+TEST_F(FontTest, GrownGlyphsCoverTheGlyphAndABandAroundIt) {
+    auto coverage = [&](const GlyphQuad& q, int x, int y) {
+        // x, y from the quad's bottom-left on screen; the atlas stores the top row first.
+        return atlas->Texture()->GetPixel(q.atlasX + x, q.atlasY + q.atlasHeight - 1 - y).a;
+    };
+    const Vector2 origin{50, 80};
+    struct Case {
+        float grow;
+        int expected;  // pixels added on each side
+    };
+    for (const Case& c :
+         {Case{3, 3}, Case{2.4f, 2}, Case{-5, 0}, Case{1e30f, Font::MaxGrow}, Case{std::nanf(""), 0}}) {
+        std::vector<GlyphQuad> plain, grown;
+        bold->Layout("I", 40, origin, plain);
+        bold->Layout("I", 40, origin, grown, c.grow);
+        ASSERT_EQ(plain.size(), 1u);
+        ASSERT_EQ(grown.size(), 1u);
+        const GlyphQuad &p = plain[0], &g = grown[0];
+        EXPECT_EQ(g.screen.XMin(), p.screen.XMin() - static_cast<float>(c.expected)) << c.grow;
+        EXPECT_EQ(g.screen.YMin(), p.screen.YMin() - static_cast<float>(c.expected)) << c.grow;
+        EXPECT_EQ(g.atlasWidth, p.atlasWidth + 2 * c.expected) << c.grow;
+        EXPECT_EQ(g.atlasHeight, p.atlasHeight + 2 * c.expected) << c.grow;
+        if (c.expected == 0) {
+            EXPECT_EQ(g.atlasX, p.atlasX);  // the plain glyph itself
+            continue;
+        }
+        EXPECT_NE(g.atlasX * 10000 + g.atlasY, p.atlasX * 10000 + p.atlasY);
+        // Wherever the plain glyph is inked the grown one is too; beside its middle, the band is inked and
+        // the outermost corner is not (the band is round).
+        for (int y = 0; y < p.atlasHeight; ++y) {
+            for (int x = 0; x < p.atlasWidth; ++x) {
+                ASSERT_GE(coverage(g, x + c.expected, y + c.expected) + 1e-3f, coverage(p, x, y));
+            }
+        }
+        const int middle = g.atlasHeight / 2;
+        EXPECT_GT(coverage(g, 1, middle), 0.5f);
+        EXPECT_GT(coverage(g, g.atlasWidth - 2, middle), 0.5f);
+        EXPECT_LT(coverage(g, 0, 0), 0.5f);
+    }
 }
 
 TEST_F(FontTest, AFullAtlasStartsOverWithAWarning) {

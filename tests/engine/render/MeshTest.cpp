@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace Engine {
 namespace {
 
 struct MeshCase {
-    PrimitiveType type;
+    Mesh (*make)();
     const char* name;
     size_t vertices;
     size_t triangles;
@@ -24,7 +26,7 @@ class MeshShapeTest : public ::testing::TestWithParam<MeshCase> {};
 
 TEST_P(MeshShapeTest, CountsBoundsNormalsAndWinding) {
     const MeshCase& c = GetParam();
-    const Mesh mesh = Mesh::Create(c.type);
+    const Mesh mesh = c.make();
     EXPECT_EQ(mesh.Name(), c.name);
     EXPECT_EQ(mesh.Vertices().size(), c.vertices);
     EXPECT_EQ(mesh.TriangleCount(), c.triangles);
@@ -57,13 +59,40 @@ TEST_P(MeshShapeTest, CountsBoundsNormalsAndWinding) {
 
 INSTANTIATE_TEST_SUITE_P(
     Primitives, MeshShapeTest,
-    ::testing::Values(
-        MeshCase{PrimitiveType::Box, "Box", 24, 12, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-        // 24 segments: side 2 x 25 vertices, two caps of 1 + 25.
-        MeshCase{PrimitiveType::Cylinder, "Cylinder", 102, 96, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-        // 12 rings x 24 segments: 13 x 25 vertices, pole rows have one triangle per segment.
-        MeshCase{PrimitiveType::Sphere, "Sphere", 325, 528, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-        MeshCase{PrimitiveType::Quad, "Quad", 4, 2, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}}),
+    ::testing::Values(MeshCase{[] { return Mesh::Create(PrimitiveType::Box); },
+                               "Box",
+                               24,
+                               12,
+                               {-0.5f, -0.5f, -0.5f},
+                               {0.5f, 0.5f, 0.5f}},
+                      // 24 segments: side 2 x 25 vertices, two caps of 1 + 25.
+                      MeshCase{[] { return Mesh::Create(PrimitiveType::Cylinder); },
+                               "Cylinder",
+                               102,
+                               96,
+                               {-0.5f, -0.5f, -0.5f},
+                               {0.5f, 0.5f, 0.5f}},
+                      // 12 rings x 24 segments: 13 x 25 vertices, pole rows have one triangle per segment.
+                      MeshCase{[] { return Mesh::Create(PrimitiveType::Sphere); },
+                               "Sphere",
+                               325,
+                               528,
+                               {-0.5f, -0.5f, -0.5f},
+                               {0.5f, 0.5f, 0.5f}},
+                      MeshCase{[] { return Mesh::Create(PrimitiveType::Quad); },
+                               "Quad",
+                               4,
+                               2,
+                               {-0.5f, -0.5f, 0},
+                               {0.5f, 0.5f, 0}},
+                      // 10 sides: rim 2 x 10 vertices, two faces of 1 + 10; four triangles a side. Corners on
+                      // x, so z reaches 0.5 sin 72 degrees.
+                      MeshCase{[] { return Mesh::Coin(10); },
+                               "Coin",
+                               42,
+                               40,
+                               {-0.5f, -0.5f, -0.4755283f},
+                               {0.5f, 0.5f, 0.4755283f}}),
     [](const ::testing::TestParamInfo<MeshCase>& p) { return std::string(p.param.name); });
 
 TEST(MeshTest, SphereVerticesLieOnTheSurfaceAndNormalsPointOutward) {
@@ -88,6 +117,25 @@ TEST(MeshTest, InvalidIndicesLeaveAnEmptyMeshAndCopiesGetTheirOwnId) {
     // indices.
     EXPECT_EQ(Mesh::Cylinder(1).Vertices().size(), Mesh::Cylinder(3).Vertices().size());
     EXPECT_LE(Mesh::Sphere(100000, 100000).Vertices().size(), 65536u);
+    EXPECT_EQ(Mesh::Coin(0).TriangleCount(), Mesh::Coin(3).TriangleCount());
+    EXPECT_EQ(Mesh::Coin(100000).TriangleCount(), Mesh::Coin(64).TriangleCount());
+}
+
+TEST(MeshTest, CoinFacesLeanTheirNormalsOutTowardTheRim) {
+    // The light then falls off toward the edge of each face as on a bevelled coin.
+    const Mesh coin = Mesh::Coin(8);
+    int rimCorners = 0;
+    for (const MeshVertex& v : coin.Vertices()) {
+        const Vector3 across{v.position.x, 0, v.position.z};
+        if (std::fabs(v.position.y) < 0.5f - 1e-5f || std::fabs(v.normal.y) > 1 - 1e-5f ||
+            across.Magnitude() < 0.25f || std::fabs(v.normal.y) < 1e-5f) {
+            continue;  // rim band, face centres
+        }
+        ++rimCorners;
+        EXPECT_GT(Vector3::Dot(across.Normalized(), v.normal), 0.3f);
+        EXPECT_GT(v.normal.y * v.position.y, 0.0f) << "faces keep facing their own side";
+    }
+    EXPECT_EQ(rimCorners, 16);
 }
 
 }  // namespace

@@ -123,6 +123,72 @@ TEST(UiDraw, AMissingSpriteIsReportedOnceAndLeavesAGap) {
     EXPECT_EQ(Kinds(frame), std::vector<K>{K::Image});
 }
 
+// A picture cut from a texture draws that part of it and wants its size; an invalid one leaves a gap, and
+// a name set afterwards takes over.
+TEST(UiDraw, ACutSpriteDrawsItsPartOfTheTexture) {
+    Runtime runtime;
+    UiTestCanvas ui(runtime);
+    RectTransform* rt = ui.Add("picture", nullptr, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {64, 64});
+    auto* image = rt->GetGameObject()->GetComponent<UI::Image>();
+    auto texture = std::make_shared<Image>(64, 32);
+    image->SetSprite(UI::Sprite{texture, Rect(16, 8, 32, 16)});
+    EXPECT_FLOAT_EQ(image->PreferredWidth(), 32);
+    EXPECT_FLOAT_EQ(image->PreferredHeight(), 16);
+    RenderList frame;
+    UI::UISystem::Instance().Draw(frame);
+    ASSERT_EQ(frame.Images().size(), 1u);
+    EXPECT_EQ(frame.Images()[0].image, texture);
+    EXPECT_TRUE(RectNear(frame.Images()[0].uv, {0.25f, 0.25f, 0.5f, 0.5f}));
+
+    image->SetSprite(UI::Sprite{texture, Rect(40, 0, 32, 16)});  // past the texture's right edge
+    EXPECT_FLOAT_EQ(image->PreferredWidth(), 0);
+    RenderList gap;
+    UI::UISystem::Instance().Draw(gap);
+    EXPECT_TRUE(gap.Images().empty());
+
+    UI::IconDescription icon;
+    icon.name = "dot";
+    icon.width = icon.height = 16;
+    icon.shapes.push_back({UI::IconShape::Kind::Circle, {8, 8, 6}, Color::White()});
+    UI::Sprites::RegisterIcon(icon);
+    image->SetSprite("dot");
+    EXPECT_EQ(image->Picture().texture, nullptr);
+    RenderList named;
+    UI::UISystem::Instance().Draw(named);
+    ASSERT_EQ(named.Images().size(), 1u);
+    EXPECT_TRUE(RectNear(named.Images()[0].uv, {0, 0, 1, 1}));
+}
+
+// An outlined label draws its shadow and its edge grown by the outline, then the text itself.
+TEST(UiDraw, TextOutlineAndShadowFollowTheGrownShape) {
+    Runtime runtime;
+    UiTestCanvas ui(runtime);
+    RectTransform* rt = ui.Add("label", nullptr, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {300, 100}, false);
+    auto* text = rt->GetGameObject()->AddComponent<UI::Text>();
+    text->SetFontSize(40);
+    text->SetText("+5");
+    const Color fill(1, 0.9f, 0.5f), edge(0.2f, 0.1f, 0), shade(0, 0, 0, 0.5f);
+    text->SetColor(fill);
+    text->SetTextShadow(shade, {0, -3});
+    text->SetTextOutline(edge, 3);
+    RenderList frame;
+    UI::UISystem::Instance().Draw(frame);
+    ASSERT_EQ(frame.TextRuns().size(), 3u);
+    EXPECT_EQ(frame.TextRuns()[0].color, shade);
+    EXPECT_EQ(frame.TextRuns()[1].color, edge);
+    EXPECT_EQ(frame.TextRuns()[2].color, fill);
+    const Rect shadow = frame.Glyphs()[frame.TextRuns()[0].firstGlyph].screen;
+    const Rect outline = frame.Glyphs()[frame.TextRuns()[1].firstGlyph].screen;
+    const Rect glyph = frame.Glyphs()[frame.TextRuns()[2].firstGlyph].screen;
+    EXPECT_TRUE(RectNear(outline, {glyph.x - 3, glyph.y - 3, glyph.width + 6, glyph.height + 6}));
+    EXPECT_TRUE(RectNear(shadow, {outline.x, outline.y - 3, outline.width, outline.height}));
+
+    text->SetTextOutline(Color::Clear(), 3);
+    RenderList plain;
+    UI::UISystem::Instance().Draw(plain);
+    EXPECT_EQ(plain.TextRuns().size(), 2u);
+}
+
 TEST(UiDraw, TextAlignsInItsRectangleAndDropsLinesThatDoNotFit) {
     Runtime runtime;
     UiTestCanvas ui(runtime);

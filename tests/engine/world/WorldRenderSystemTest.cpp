@@ -123,6 +123,16 @@ TEST(WorldRenderSystem, ParticlesAreDrawnFacingTheCamera) {
     ASSERT_EQ(frame.MeshDraws().size(), 3u);
     EXPECT_EQ(frame.MeshDraws()[0].mesh, Mesh::Shared(PrimitiveType::Cylinder));
     EXPECT_NEAR(frame.MeshDraws()[0].world.MultiplyVector({0, 1, 0}).Magnitude(), 0.1f, 1e-4f);
+    // A mesh of the effect's own, shared by every particle, until a primitive is asked for again.
+    auto coin = std::make_shared<const Mesh>(Mesh::Coin(10));
+    ps->SetRenderMesh(coin);
+    frame = w.Render();
+    ASSERT_EQ(frame.MeshDraws().size(), 3u);
+    for (const MeshDraw& d : frame.MeshDraws()) {
+        EXPECT_EQ(d.mesh, coin);
+    }
+    ps->SetRenderMesh(PrimitiveType::Sphere);
+    EXPECT_EQ(w.Render().MeshDraws()[0].mesh, Mesh::Shared(PrimitiveType::Sphere));
 }
 
 TEST(WorldRenderSystem, TextMeshesAreDrawnAtTheirProjectedPlace) {
@@ -158,6 +168,27 @@ TEST(WorldRenderSystem, TextMeshesAreDrawnAtTheirProjectedPlace) {
     label->GetTransform()->SetLocalPosition({0, 0, 0});
     text->SetText("Boost activated\n for 30 minutes");
     EXPECT_EQ(w.Render().TextRuns().size(), 2u);
+}
+
+// An outlined label draws its grown edge first; the edge's width follows the text's size on screen and its
+// alpha fades with the text's.
+TEST(WorldRenderSystem, OutlinedTextMeshesDrawTheirEdgeUnderTheTextAndFadeWithIt) {
+    World w;
+    GameObject* label = GameObject::Create("Bonus");
+    auto* text = label->AddComponent<TextMesh>("+3");
+    const Color gold(1, 0.9f, 0.4f, 0.5f), brown(0.2f, 0.1f, 0, 0.8f);
+    text->SetColor(gold);
+    text->SetOutline(brown, 0.1f);
+    RenderList frame = w.Render();
+    ASSERT_EQ(frame.TextRuns().size(), 2u);
+    EXPECT_EQ(frame.TextRuns()[0].color, Color(0.2f, 0.1f, 0, 0.4f));
+    EXPECT_EQ(frame.TextRuns()[1].color, gold);
+    const float em = 960 / (2 * 10 * std::tan(30 * Deg2Rad)) * 0.25f;
+    const Rect edge = frame.Glyphs()[frame.TextRuns()[0].firstGlyph].screen;
+    const Rect glyph = frame.Glyphs()[frame.TextRuns()[1].firstGlyph].screen;
+    EXPECT_NEAR(glyph.XMin() - edge.XMin(), std::round(em * 0.1f), 0.01f);
+    text->SetOutline(brown, 0);
+    EXPECT_EQ(w.Render().TextRuns().size(), 1u);
 }
 
 TEST(WorldRenderSystem, NothingWithoutAMainCamera) {

@@ -6,6 +6,7 @@
 #include "economy/PassiveEarningController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Sprites.h"
 #include "engine/ui/Text.h"
 #include "ui/popups/InvestItemView.h"
 #include "ui/popups/InvestPopupView.h"
@@ -88,6 +89,13 @@ TEST_F(InvestPopupViewTest, OpeningListsEveryInvestmentInOrderWithItsNextLevel) 
         // Rows stack in the configuration's order.
         EXPECT_EQ(row->GetGameObject()->GetTransform()->GetSiblingIndex(), static_cast<int>(i)) << item.title;
         EXPECT_EQ(Text(row->GetParts().nameLabel.Get()), item.title);
+        // The whole of the investment's own picture.
+        const auto texture = Engine::UI::Sprites::Get(item.image);
+        ASSERT_NE(texture, nullptr) << item.image;
+        const Engine::UI::Sprite& picture = row->GetParts().investImage->Picture();
+        EXPECT_EQ(picture.texture, texture) << item.title;
+        EXPECT_EQ(picture.rect, Engine::Rect(0, 0, static_cast<float>(texture->Width()),
+                                             static_cast<float>(texture->Height())));
         EXPECT_EQ(Text(row->GetParts().sliderProgressLabel.Get()),
                   "0/" + std::to_string(item.investmentLevels.size()));
         EXPECT_EQ(row->GetParts().slider->MaxValue(), static_cast<float>(item.investmentLevels.size()));
@@ -150,6 +158,9 @@ TEST_F(InvestPopupViewTest, AnInvestmentAtItsLastLevelShowsDone) {
     ASSERT_EQ(Rows().size(), 1u);
     InvestItemView* row = Rows().front();
     ASSERT_NE(row, nullptr);
+    // A picture the game does not have keeps the row's own.
+    EXPECT_EQ(row->GetParts().investImage->Picture().texture, nullptr);
+    EXPECT_FALSE(row->GetParts().investImage->Sprite().empty());
     EXPECT_EQ(Text(row->GetParts().nextIncomeLabel.Get()), "+0.1/s");
     Wallet::AddTapCoins(Decimal(30));
     Run(1.05);

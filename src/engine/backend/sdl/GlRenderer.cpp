@@ -563,9 +563,28 @@ void GlRenderer::Draw3D(const RenderList& frame, int width, int height, const Re
 void GlRenderer::AddQuad(Rect area, Rect uv, Vector2 center, Vector2 halfSize, const CornerRadii& radii,
                          Color color, Color borderColor, float borderWidth, float blur, int mode,
                          GLuint image, GLuint atlas) {
+    // Corners in the order the index pattern expects: bottom-left, top-left, top-right, bottom-right.
+    const Vector2 corners[4] = {{area.XMin(), area.YMin()},
+                                {area.XMin(), area.YMax()},
+                                {area.XMax(), area.YMax()},
+                                {area.XMax(), area.YMin()}};
+    const Vector2 uvs[4] = {
+        {uv.XMin(), uv.YMin()}, {uv.XMin(), uv.YMax()}, {uv.XMax(), uv.YMax()}, {uv.XMax(), uv.YMin()}};
+    Vector2 local[4];
+    for (int k = 0; k < 4; ++k) {
+        local[k] = corners[k] - center;
+    }
+    AddCorners(area, corners, local, uvs, halfSize, radii, color, borderColor, borderWidth, blur, mode, image,
+               atlas);
+}
+
+void GlRenderer::AddCorners(Rect bounds, const Vector2 (&corners)[4], const Vector2 (&local)[4],
+                            const Vector2 (&uvs)[4], Vector2 halfSize, const CornerRadii& radii, Color color,
+                            Color borderColor, float borderWidth, float blur, int mode, GLuint image,
+                            GLuint atlas) {
     if (_areas != nullptr && std::none_of(_areas->begin(), _areas->end(), [&](const Rect& a) {
-            return area.XMin() < a.XMax() && area.XMax() > a.XMin() && area.YMin() < a.YMax() &&
-                   area.YMax() > a.YMin();
+            return bounds.XMin() < a.XMax() && bounds.XMax() > a.XMin() && bounds.YMin() < a.YMax() &&
+                   bounds.YMax() > a.YMin();
         })) {
         // Outside every area drawn anew: the offscreen frame already shows it.
         return;
@@ -607,18 +626,13 @@ void GlRenderer::AddQuad(Rect area, Rect uv, Vector2 center, Vector2 halfSize, c
     v.params[1] = blur;
     v.params[2] = static_cast<float>(mode);
     std::copy(std::begin(_clip), std::end(_clip), v.clip);
-    // Corners in the order the index pattern expects: bottom-left, top-left, top-right, bottom-right.
-    const float xs[4] = {area.XMin(), area.XMin(), area.XMax(), area.XMax()};
-    const float ys[4] = {area.YMin(), area.YMax(), area.YMax(), area.YMin()};
-    const float us[4] = {uv.XMin(), uv.XMin(), uv.XMax(), uv.XMax()};
-    const float vs[4] = {uv.YMin(), uv.YMax(), uv.YMax(), uv.YMin()};
     for (int k = 0; k < 4; ++k) {
-        v.x = xs[k];
-        v.y = ys[k];
-        v.u = us[k];
-        v.v = vs[k];
-        v.localX = xs[k] - center.x;
-        v.localY = ys[k] - center.y;
+        v.x = corners[k].x;
+        v.y = corners[k].y;
+        v.u = uvs[k].x;
+        v.v = uvs[k].y;
+        v.localX = local[k].x;
+        v.localY = local[k].y;
         _vertices.push_back(v);
     }
 }
@@ -698,6 +712,17 @@ void GlRenderer::BuildQuads(const RenderList& frame, size_t firstItem, const std
                               -(d.uv.height + 2 * dv));
                 AddQuad(area, uv, d.rect.Center(), d.rect.Size() / 2, d.radii,
                         WithOpacity(d.tint, item.opacity), Color::Clear(), 0, 0, ModeImage, texture, 0);
+                break;
+            }
+            case UiItemKind::Quad: {
+                const UiQuad& q = frame.Quads()[item.index];
+                if (!Finite(q.Bounds())) {
+                    break;
+                }
+                const Vector2 uvs[4] = {};
+                const CornerRadii radii = CornerRadii::All(q.radius);
+                AddCorners(q.Bounds(), q.corners, q.local, uvs, q.halfSize, radii,
+                           WithOpacity(q.color, item.opacity), Color::Clear(), 0, 0, ModeShape, 0, 0);
                 break;
             }
             case UiItemKind::Text: {

@@ -119,6 +119,10 @@ private:
     void BuildQuads(const RenderList& frame, size_t firstItem, const std::vector<Rect>* areas);
     void AddQuad(Rect area, Rect uv, Vector2 center, Vector2 halfSize, const CornerRadii& radii, Color color,
                  Color borderColor, float borderWidth, float blur, int mode, GLuint image, GLuint atlas);
+    // The same with corners anywhere (a rotated or slanted quad); `bounds` holds them all.
+    void AddCorners(Rect bounds, const Vector2 (&corners)[4], const Vector2 (&local)[4],
+                    const Vector2 (&uvs)[4], Vector2 halfSize, const CornerRadii& radii, Color color,
+                    Color borderColor, float borderWidth, float blur, int mode, GLuint image, GLuint atlas);
     GLuint TextureFor(const std::shared_ptr<const Image>& image);
     const GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh);
     void EvictUnused();
