@@ -1,6 +1,8 @@
 # The two set-up commands: `make play` and `make test`. Both install missing packages first.
 PRESET ?= dev
 JOBS ?= $(shell nproc)
+# Extra cache settings for the configure step, e.g. CMAKE_ARGS=-DBRISKO_DEBUG_INFO=lines.
+CMAKE_ARGS ?=
 
 .PHONY: deps configure build test test-asan test-arm64 play play-headless bench format format-check clean
 
@@ -8,7 +10,7 @@ deps:
 	@bash tools/install-deps.sh
 
 configure: deps
-	@cmake --preset $(PRESET) >/dev/null
+	@cmake --preset $(PRESET) $(CMAKE_ARGS) >/dev/null
 
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)

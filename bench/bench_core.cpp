@@ -4,9 +4,11 @@
 //   same texts (they change every round, as the game's do): one transaction of prepared upserts on a file
 //   with the store's settings; and the serializing half alone;
 // - the peak resident memory of the headless boot (`brisko --headless --fixed-step --seconds 2`) beside an
-//   empty process (this program started again, doing nothing), both as the processes report their VmHWM.
+//   empty process (this program started again, doing nothing), both as the processes report their VmHWM,
+//   in interleaved rounds (Interleaved.h; the figures are medians).
 
 #include "ChildProcess.h"
+#include "Interleaved.h"
 #include "RatioReporter.h"
 
 #include "app/SessionSummary.h"
@@ -184,38 +186,32 @@ void BM_RawSqliteSameTexts(benchmark::State& state) {
     state.counters["records"] = static_cast<double>(rounds.front().size());
 }
 
-// Runs `argv` a few times; the benchmark's time is the child's run, its counter the peak resident memory.
-void MeasureChild(benchmark::State& state, const std::vector<std::string>& argv) {
-    // A returning player's boot: the first, untimed run creates the store and the device key.
-    BenchSupport::RunChild(argv, {});
-    long peak = 0;
-    for (auto _ : state) {
-        const BenchSupport::ChildResult result = BenchSupport::RunChild(argv, {});
-        if (!result.started || result.exitCode != 0 || result.peakRssKiB <= 0) {
-            state.SkipWithError(("the child did not run: " + argv[0]).c_str());
-            return;
-        }
-        state.SetIterationTime(result.seconds);
-        peak = std::max(peak, result.peakRssKiB);
+// The child's run as the iteration's time, and its peak resident memory; nullopt when it did not run.
+std::optional<BenchSupport::Sample> MeasureChild(const std::vector<std::string>& argv) {
+    const BenchSupport::ChildResult result = BenchSupport::RunChild(argv, {});
+    if (!result.started || result.exitCode != 0 || result.peakRssKiB <= 0) {
+        return std::nullopt;
     }
-    state.counters["peak_rss_MiB"] = static_cast<double>(peak) / 1024.0;
+    return BenchSupport::Sample{{"seconds", result.seconds},
+                                {"peak_rss_MiB", static_cast<double>(result.peakRssKiB) / 1024.0}};
 }
 
-void BM_HeadlessBootPeakMemory(benchmark::State& state) {
-    ScratchDir dir;
-    MeasureChild(state, {BRISKO_GAME_PROGRAM, "--headless", "--fixed-step", "--seconds", "2", "--data-dir",
-                         dir.Path().string()});
-}
-
-void BM_EmptyProcessPeakMemory(benchmark::State& state) {
-    MeasureChild(state, {BenchSupport::SelfPath(), EmptyProcessFlag});
+// The boot and its peer in interleaved rounds; the warm-up round creates the store and the device key, so the
+// boots measured are a returning player's.
+void AddPeakMemory(BenchSupport::Interleaved& rounds) {
+    static ScratchDir dir;
+    rounds.Add("BM_HeadlessBootPeakMemory", [] {
+        return MeasureChild({BRISKO_GAME_PROGRAM, "--headless", "--fixed-step", "--seconds", "2",
+                             "--data-dir", dir.Path().string()});
+    });
+    rounds.Add("BM_EmptyProcessPeakMemory", [] {
+        return MeasureChild({BenchSupport::SelfPath(), EmptyProcessFlag});
+    });
 }
 
 BENCHMARK(BM_RawSqliteSameTexts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SavingRoundEveryRecordDirty)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SerializeEveryRecord)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HeadlessBootPeakMemory)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EmptyProcessPeakMemory)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -226,6 +222,8 @@ int main(int argc, char** argv) {
                     Brisko::App::SessionSummary::PeakResidentKiB());
         return 0;
     }
+    static BenchSupport::Interleaved rounds(5);
+    AddPeakMemory(rounds);
     return BenchSupport::RunBenchmarks(argc, argv, [](const BenchSupport::RatioReporter& r) {
         r.TimeRatio("saving round, every record dirty", "BM_SavingRoundEveryRecordDirty",
                     "BM_RawSqliteSameTexts", "raw SQLite, same texts");

@@ -1,6 +1,11 @@
 # Common warning set; the dev preset turns warnings into errors.
 function(brisko_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers)
+  # In a unity batch every source is an included file, for which GCC reports anonymous-namespace types in
+  # coroutine frames as if they were in a header.
+  if(BRISKO_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(BRISKO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -12,7 +12,7 @@ MIRROR="${ARM64_MIRROR:-http://deb.debian.org/debian}"
 PACKAGES=(
   libc6-dev libstdc++-12-dev
   libsodium-dev libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev
-  libfmt-dev libutf8proc-dev libcpp-httplib-dev libstb-dev libboost-dev
+  libfmt-dev libutf8proc-dev libcpp-httplib-dev libstb-dev libboost-dev zlib1g-dev
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libsecret-1-dev libgtest-dev libgmock-dev libbenchmark-dev
 )

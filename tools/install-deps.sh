@@ -14,10 +14,10 @@ done
 
 PACKAGES=(
   # toolchain
-  build-essential g++ cmake ninja-build pkg-config git clang clang-format libclang-rt-14-dev
+  build-essential g++ cmake ninja-build pkg-config git clang clang-format libclang-rt-14-dev lld
   # libraries
   libsodium-dev libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev
-  libfmt-dev libutf8proc-dev libcpp-httplib-dev libstb-dev libboost-dev
+  libfmt-dev libutf8proc-dev libcpp-httplib-dev libstb-dev libboost-dev zlib1g-dev
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   # the sealing key in the desktop's Secret Service (loaded at run time, not linked)
   libsecret-1-dev

@@ -1,10 +1,12 @@
 // brisko: the game. In a window by default; --headless boots the same game without one.
 //   brisko [--data-dir DIR] [--log-level L] [--frames N --screenshot out.png --script input.txt --window ...]
 //   brisko --headless [--seconds N] [--data-dir DIR] [--log-level L] [--fixed-step]
+//   brisko --export FILE | --import FILE [--data-dir DIR]
 // The same file is the main() of brisko-headless, built without the window backend (BRISKO_WINDOW unset),
 // which always runs headless.
 
 #include "app/HeadlessSession.h"
+#include "app/ProgressCommands.h"
 #include "engine/base/Log.h"
 #include "engine/device/DataPaths.h"
 
@@ -14,12 +16,11 @@
 #include "engine/display/DisplaySettings.h"
 
 #include <unistd.h>
-
-#include <filesystem>
 #endif
 
 #include <charconv>
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string_view>
@@ -43,6 +44,7 @@ void Usage(std::ostream& out) {
            "FILE]\n"
            "              [--window] [--size WxH] [--notch PX] [--gesture-bar PX]\n"
            "       brisko --headless [--seconds N] [--data-dir DIR] [--log-level L] [--fixed-step]\n"
+           "       brisko --export FILE | --import FILE [--data-dir DIR]\n"
            "  (no option)    play in a window (size from data/settings/display.json, resizable); closing it\n"
            "                 saves everything\n"
            "  --data-dir DIR keep the game's store and log in DIR (default: the user data folder)\n"
@@ -55,7 +57,16 @@ void Usage(std::ostream& out) {
            "  --seconds N    headless: run N seconds before quitting normally (default 5; 0 = until Ctrl+C)\n"
            "  --fixed-step   headless: run the seconds as fast as possible on a fixed frame step\n"
            "  --log-level L  the least level written to the log: debug, warning or error (default: "
-        << LogLevelName(DefaultLogLevel) << ")\n";
+        << LogLevelName(DefaultLogLevel)
+        << ")\n"
+           "  --export FILE  write the progress (coins, room, investments, boosts, goals, statistics; never "
+           "the\n"
+           "                 account, password, wallet key or settings) to FILE as a progress code\n"
+           "  --import FILE  replace the progress by the code in FILE, after a backup of the store into\n"
+           "                 DIR/backups (run it while the game is closed)\n"
+           "                 exit codes: 4 not saved or not backed up, 5 FILE holds no code this game can\n"
+           "                 import, 6 FILE cannot be read or written or DIR holds no saved game; nothing\n"
+           "                 is changed in any of these\n";
 }
 
 #ifdef BRISKO_WINDOW
@@ -87,6 +98,8 @@ int main(int argc, char** argv) {
     bool headless = false;
     bool dataDirGiven = false;
     const char* headlessOnly = nullptr;
+    std::optional<Brisko::App::TransferCommand> transfer;
+    std::filesystem::path transferFile;
     Engine::LogLevel logLevel = DefaultLogLevel;
     // Everything that is not the application's own goes to the window backend's harness.
     std::vector<const char*> harness{argv[0]};
@@ -114,6 +127,14 @@ int main(int argc, char** argv) {
                 return BadUsage;
             }
             logLevel = *level;
+        } else if ((arg == "--export" || arg == "--import") && i + 1 < argc) {
+            if (transfer) {
+                std::cerr << "brisko: give one of --export and --import\n";
+                return BadUsage;
+            }
+            transfer = arg == "--export" ? Brisko::App::TransferCommand::Export
+                                         : Brisko::App::TransferCommand::Import;
+            transferFile = argv[++i];
         } else if (arg == "--data-dir" && i + 1 < argc) {
             options.dataDir = argv[++i];
             dataDirGiven = true;
@@ -126,6 +147,15 @@ int main(int argc, char** argv) {
     }
 
     Engine::Log::SetMinimumLevel(logLevel);
+    if (transfer) {
+        if (harness.size() > 1 || headlessOnly != nullptr) {
+            std::cerr << "brisko: --export and --import take only --data-dir and --log-level\n";
+            return BadUsage;
+        }
+        return Brisko::App::RunTransfer(*transfer, transferFile,
+                                        dataDirGiven ? options.dataDir : Engine::DataPaths::UserDataDir(),
+                                        std::cout, std::cerr);
+    }
 
     auto runHeadless = [&] {
         if (harness.size() > 1) {

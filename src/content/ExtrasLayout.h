@@ -13,7 +13,7 @@ namespace Brisko::Content {
 
 struct SettingsPopupLayout {
     std::string title = "Settings";
-    float sheetHeight = 1378;
+    float sheetHeight = 1524;
     float rowHeight = 130;
     float rowGap = 16;
     // The control at each row's right end.
@@ -24,6 +24,8 @@ struct SettingsPopupLayout {
     std::string reducedMotion = "Reduced motion";
     std::string textSize = "Text size";
     std::string smoothEdges = "Smooth edges";
+    std::string transfer = "Your progress";
+    std::string transferOpen = "Carry";
     std::string on = "On";
     std::string off = "Off";
     std::string shortNotation = "1.2K";
@@ -51,6 +53,7 @@ struct SettingsPopupLayout {
             Engine::JsonField("notation", &L::notation),
             Engine::JsonField("reducedMotion", &L::reducedMotion),
             Engine::JsonField("textSize", &L::textSize), Engine::JsonField("smoothEdges", &L::smoothEdges),
+            Engine::JsonField("transfer", &L::transfer), Engine::JsonField("transferOpen", &L::transferOpen),
             Engine::JsonField("on", &L::on), Engine::JsonField("off", &L::off),
             Engine::JsonField("shortNotation", &L::shortNotation),
             Engine::JsonField("scientificNotation", &L::scientificNotation),
@@ -120,6 +123,55 @@ struct GoalsPopupLayout {
     }
 };
 
+// Carrying the progress to another device (opened from the settings popup): the code and its file, a code to
+// import, and the confirmation of what it holds.
+struct TransferPopupLayout {
+    std::string title = "Your progress";
+    float sheetHeight = 1300;
+    std::string exportHeading = "Your progress as a code";
+    std::string exportHint =
+        "Copy it or save it as a file, and import it on another device. It holds no password and no key.";
+    std::string copy = "Copy";
+    std::string saveFile = "Save file";
+    std::string importHeading = "Import a code";
+    std::string placeholder = "Paste a code here";
+    std::string paste = "Paste";
+    std::string readFile = "Read file";
+    std::string import = "Import";
+    std::string confirmTitle = "Import this progress?";
+    std::string note =
+        "The progress on this device is backed up, then replaced by this one. The game then closes: start it "
+        "again to play on.";
+    std::string confirm = "Import";
+    std::string back = "Back";
+    std::string closeGame = "Close the game";
+    std::string copied = "The code is copied.";
+    std::string nothingToPaste = "There is no text to paste.";
+    // {0}: the file.
+    std::string saved = "Saved as {0}";
+    std::string noFile = "There is no file {0} yet: save one there first, or put one there.";
+    // {0}: why the code cannot be imported.
+    std::string refused = "{0} Nothing was changed.";
+
+    static constexpr auto JsonFields() {
+        using L = TransferPopupLayout;
+        return Engine::JsonTable(
+            Engine::JsonField("title", &L::title),
+            Engine::JsonField("sheetHeight", &L::sheetHeight).Range(1100, 1900),
+            Engine::JsonField("exportHeading", &L::exportHeading),
+            Engine::JsonField("exportHint", &L::exportHint), Engine::JsonField("copy", &L::copy),
+            Engine::JsonField("saveFile", &L::saveFile),
+            Engine::JsonField("importHeading", &L::importHeading),
+            Engine::JsonField("placeholder", &L::placeholder), Engine::JsonField("paste", &L::paste),
+            Engine::JsonField("readFile", &L::readFile), Engine::JsonField("import", &L::import),
+            Engine::JsonField("confirmTitle", &L::confirmTitle), Engine::JsonField("note", &L::note),
+            Engine::JsonField("confirm", &L::confirm), Engine::JsonField("back", &L::back),
+            Engine::JsonField("closeGame", &L::closeGame), Engine::JsonField("copied", &L::copied),
+            Engine::JsonField("nothingToPaste", &L::nothingToPaste), Engine::JsonField("saved", &L::saved),
+            Engine::JsonField("noFile", &L::noFile), Engine::JsonField("refused", &L::refused));
+    }
+};
+
 // A round button at the room's top right corner (the settings gear, the goals).
 struct SettingsButtonLayout {
     // From the room's top right corner to the button's.
@@ -146,6 +198,7 @@ struct ExtrasLayout {
     GoalsPopupLayout goals;
     // The goals button under the gear; its badge shows while a goal is ready.
     SettingsButtonLayout goalsButton{{-28, -156}, 104, "goals"};
+    TransferPopupLayout transfer;
 
     static constexpr auto JsonFields() {
         return Engine::JsonTable(Engine::JsonField("settingsButton", &ExtrasLayout::settingsButton),
@@ -153,7 +206,8 @@ struct ExtrasLayout {
                                  Engine::JsonField("receipt", &ExtrasLayout::receipt),
                                  Engine::JsonField("bestValueTag", &ExtrasLayout::bestValueTag),
                                  Engine::JsonField("goals", &ExtrasLayout::goals),
-                                 Engine::JsonField("goalsButton", &ExtrasLayout::goalsButton));
+                                 Engine::JsonField("goalsButton", &ExtrasLayout::goalsButton),
+                                 Engine::JsonField("transfer", &ExtrasLayout::transfer));
     }
 
     // The icons of the file ("icons", in the game screen's icon form), once per runtime.

@@ -8,6 +8,7 @@
 #include "content/InfoPopupsBuilder.h"
 #include "content/LoginPrefab.h"
 #include "content/ProgressPopupsBuilder.h"
+#include "content/ProgressTransferPopupBuilder.h"
 #include "content/SettingsPopupBuilder.h"
 #include "content/ShopPopupsBuilder.h"
 #include "core/GameCore.h"
@@ -99,6 +100,7 @@ void RegisterGameScenes(Engine::Runtime& runtime, std::shared_ptr<const GlobalCo
     InfoPopupsBuilder::Register();
     SettingsPopupBuilder::Register();
     GoalsPopupBuilder::Register();
+    ProgressTransferPopupBuilder::Register();
     ShopPopupsBuilder::Register();
     // One configuration for the run, shared by both scenes.
     auto runConfig = std::make_shared<std::shared_ptr<const GlobalConfig>>(std::move(config));

@@ -161,6 +161,8 @@ UI::Popups::SettingsPopupView* SettingsPopupBuilder::Build(RectTransform* popups
         rows.Control(rows.Row(layout.reducedMotion), "ReducedMotionButton", inset, control);
     parts.textSizeButton = rows.Control(rows.Row(layout.textSize), "TextSizeButton", inset, control);
     parts.smoothEdgesButton = rows.Control(rows.Row(layout.smoothEdges), "SmoothEdgesButton", inset, control);
+    parts.transferButton = rows.Control(rows.Row(layout.transfer), "TransferButton", inset, control);
+    parts.transferButton->Label()->SetText(layout.transferOpen);
     parts.walletKeyButton = rows.Control(rows.Row(layout.walletKey), "WalletKeyButton", inset, control);
     parts.walletKeyButton->Label()->SetText(layout.show);
     parts.logOutButton = rows.Control(rows.Row(layout.account), "LogOutButton", inset, control);

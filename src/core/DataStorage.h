@@ -83,6 +83,13 @@ public:
         AppPrefs::Clear<T>();
     }
 
+    // Drops the registered record of T, so that the next Get reads the store again (the record was replaced
+    // there); whoever still holds the old one changes nothing that is saved.
+    template <class T>
+    static void Forget() {
+        Unregister(typeid(T));
+    }
+
     // Clears the whole store and the registry, keeping the wallet address and its private key.
     static void EraseData();
 

@@ -62,6 +62,9 @@ void LeaderboardFlow::Hide() {
 }
 
 Engine::Routine<> LeaderboardFlow::checkHLA1Co() {
+    // Asks from the next frame on: a panel shown and hidden within one frame (popups are built shown, then
+    // hidden) sends nothing, so a start that opens no popup sends no request.
+    co_await Engine::NextFrame{};
     GameServerReply reply = co_await GameServerCall{GameServerRequest::Leaderboard()};
     if (reply.transportFailed) {
         co_return;

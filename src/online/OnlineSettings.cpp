@@ -4,9 +4,9 @@
 #include "engine/base/Hex.h"
 #include "engine/base/Log.h"
 #include "engine/json/JsonReader.h"
-#include "engine/net/HttpUrlPolicy.h"
 #include "engine/runtime/Runtime.h"
 #include "zorveksdk/core/Address.h"
+#include "zorveksdk/provider/HttpClient.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,8 +46,9 @@ bool ShopKeyPart2(const std::string& text) {
 bool PrivateKey(const std::string& text) {
     return text.empty() || Engine::Hex::IsHex(text, OnlineSettings::PrivateKeyLength);
 }
+// Checked without libcurl, which the game loads at its first request only; the request checks it again.
 bool GameServerUrl(const std::string& url) {
-    return url.empty() || Engine::HttpUrlPolicy::Check(url).refusal.empty();
+    return url.empty() || zorveksdk::provider::HttpClient::IsAllowedUrl(url);
 }
 bool Positive(const double& value) {
     return std::isfinite(value) && value > 0;

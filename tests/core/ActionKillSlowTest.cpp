@@ -7,6 +7,7 @@
 #include "content/GameStore.h"
 #include "content/HeadlessGame.h"
 #include "content/Look.h"
+#include "content/ProgressTransfer.h"
 #include "core/DataStorage.h"
 #include "core/StatisticData.h"
 #include "core/Wallet.h"
@@ -225,6 +226,7 @@ struct ActionCase {
 Engine::UI::Button* g_chosen = nullptr;
 const PassiveEarning::InvestmentItem* g_investment = nullptr;
 std::string g_goal;
+std::string g_code;
 
 template <class View>
 bool ChooseCell(Engine::UI::Button* opener, UI::Views::Popup popup, UI::Cells::BuySwitchCellState state) {
@@ -314,6 +316,15 @@ const std::vector<ActionCase>& Actions() {
              return false;
          },
          [] { Goals::GoalsController::Instance().Claim(g_goal); }},
+        {"import a progress code",
+         [] {
+             // The code holds the progress of now; what the store holds when it is imported has more.
+             g_code = Content::ProgressTransfer::Export();
+             Storage::DataStorage::Get<Statistics::StatisticData>()->SetTotalTaps(123456);
+             Currencies::Wallet::AddTapCoins(Decimal(1000));
+             return true;
+         },
+         [] { Content::ProgressTransfer::Import(g_code); }},
         {"reinvest", [] { return true; },
          [] { Reinvestment::ReinvestmentController::Instance().Reinvest(); }},
         {"start a new round", [] { return true; }, [] { Online::RoundReset::Run(); }},

@@ -93,10 +93,9 @@ void OnlineTest::UseDevice(const std::string& name) {
     Restart();
 }
 
-bool OnlineTest::StepUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
+bool OnlineTest::StepUntil(const std::function<bool()>& condition, int maxFrames) {
+    for (int frame = 0; !condition(); ++frame) {
+        if (frame == maxFrames) {
             return false;
         }
         runtime->Step(FrameSeconds);

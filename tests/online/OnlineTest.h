@@ -47,9 +47,17 @@ public:
     // The same settings with the game server at another base URL (a closed port, a test server).
     void UseGameServer(const std::string& baseUrl, double totalTimeoutSeconds = 20);
 
-    // Steps frames while real time passes until the condition holds; false when the time runs out.
-    bool StepUntil(const std::function<bool()>& condition,
-                   std::chrono::milliseconds limit = std::chrono::seconds(20));
+    // Frames a wait may take: 1000 game seconds, and at least 20 seconds of real time (each frame sleeps a
+    // millisecond). The bound counts frames, not real time, so a loaded machine, which slows the frames and
+    // the servers' replies alike, stretches the real time it grants instead of failing the wait.
+    static constexpr int MaxWaitFrames = 20'000;
+
+    // Steps frames while real time passes until the condition holds; false after `maxFrames` frames.
+    bool StepUntil(const std::function<bool()>& condition, int maxFrames = MaxWaitFrames);
+    // A bound given as real time: as many frames as milliseconds, so at least that long.
+    bool StepUntil(const std::function<bool()>& condition, std::chrono::milliseconds atLeast) {
+        return StepUntil(condition, static_cast<int>(atLeast.count()));
+    }
     // Steps frames for this much game time (real time passes with them, so replies keep arriving).
     void StepFor(double gameSeconds);
 

@@ -1,7 +1,7 @@
-// The settings popup, the goals list, the welcome-back receipt and the statistic popup's earnings chart over
-// the game screen, drawn through the real window backend (SDL's offscreen driver) after a boot on the shipped
-// data, the interface alone compared with its golden; the settings also at the largest text size, kept for a
-// person to look at.
+// The settings popup, the goals list, carrying the progress, the welcome-back receipt and the statistic
+// popup's earnings chart over the game screen, drawn through the real window backend (SDL's offscreen driver)
+// after a boot on the shipped data, the interface alone compared with its golden; the settings also at the
+// largest text size, kept for a person to look at.
 #include "GameWindow.h"
 #include "core/DataStorage.h"
 #include "core/PlayerSettings.h"
@@ -15,6 +15,7 @@
 #include "render/GoldenImage.h"
 #include "touch/EarningsHistoryData.h"
 #include "ui/popups/EarningsChartView.h"
+#include "ui/popups/ProgressTransferPopupView.h"
 #include "ui/popups/SettingsPopupView.h"
 #include "ui/popups/StatisticPopupView.h"
 #include "ui/views/PopupManager.h"
@@ -76,6 +77,54 @@ TEST_F(ExtrasRenderTest, GoalsList) {
     view->GoalsButton()->Press();
     game.Steps(60);
     Check("goals-popup");
+    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
+}
+
+// Carrying the progress: the code of the progress now, and the confirmation of a code to import, which
+// shows what it holds (here the progress of the same store, with coins and investments of its own).
+struct TransferRenderTest : ExtrasRenderTest {
+    void Prepare() override {
+        Engine::PreferenceStore& store = *game.runtime->Prefs();
+        store.SetString("WalletData", R"({"_tapCoinsAmountStr": "1250000", "_gemsAmountStr": ""})");
+        store.SetString("StatisticData", R"({"_totalTaps": "4200", "_reivestsCount": "1",
+            "_droppedPackages": "3", "_totalPlayTimeTicks": "98700000000"})");
+        store.SetString("ProgressionData",
+                        R"({"_roomsLevelRaised":3,"_roomsLevelSelected":3,"_workspacesLevelRaised":2,)"
+                        R"("_workspacesLevelSelected":2,"_bedsLevelRaised":2,"_bedsLevelSelected":2,)"
+                        R"("_lampsLevelRaised":1,"_lampsLevelSelected":1,"_shelfsLevelRaised":1,)"
+                        R"("_shelfsLevelSelected":1,"_postersLevelRaised":1,"_postersLevelSelected":1})");
+        store.SetString("PassiveEarningData", R"({"_investments": [
+            {"key": "lemonade", "levelsCount": 10, "currentLevel": 4},
+            {"key": "bakery", "levelsCount": 10, "currentLevel": 2}]})");
+    }
+    Brisko::UI::Popups::ProgressTransferPopupView* Popup() {
+        using Popups = Brisko::UI::Views::PopupManager<Brisko::UI::Views::Screen, Brisko::UI::Views::Popup>;
+        return dynamic_cast<Brisko::UI::Popups::ProgressTransferPopupView*>(
+            Popups::Instance().RegisteredPopup(Brisko::UI::Views::Popup::Transfer));
+    }
+};
+
+TEST_F(TransferRenderTest, ExportAndConfirmation) {
+    view->SettingsButton()->Press();
+    game.Steps(30);
+    auto* settings = dynamic_cast<Brisko::UI::Popups::SettingsPopupView*>(
+        Brisko::UI::Views::PopupManager<Brisko::UI::Views::Screen, Brisko::UI::Views::Popup>::Instance()
+            .RegisteredPopup(Brisko::UI::Views::Popup::Settings));
+    ASSERT_NE(settings, nullptr);
+    settings->GetParts().transferButton->Press();
+    game.Steps(60);
+    auto* transfer = Popup();
+    ASSERT_NE(transfer, nullptr);
+    ASSERT_TRUE(transfer->IsVisible());
+    // The code's data differs run to run only by what the store holds; the picture shows a fixed one.
+    transfer->GetParts().code->SetText("BRISKO.1.eJyrVkrKLEnNVbIqKSpN... (1234 characters)");
+    Check("transfer-popup");
+
+    transfer->GetParts().importField->SetText(transfer->Code());
+    transfer->GetParts().importButton->Press();
+    game.Steps(10);
+    ASSERT_TRUE(transfer->GetParts().confirmPage->ActiveSelf());
+    Check("transfer-confirmation");
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0u);
 }
 

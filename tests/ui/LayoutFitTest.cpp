@@ -214,9 +214,9 @@ TEST_P(LayoutFitTest, EveryViewFitsTheScreen) {
     UI::Views::UIMediator::Instance()->ShowGameScreen();
     Run(2);
     Check("game screen");
-    for (const Popup popup :
-         {Popup::Room, Popup::Skins, Popup::Level, Popup::Invest, Popup::Shop, Popup::Statistic,
-          Popup::HScore, Popup::Reinvest, Popup::WelcomeBack, Popup::Settings, Popup::Goals}) {
+    for (const Popup popup : {Popup::Room, Popup::Skins, Popup::Level, Popup::Invest, Popup::Shop,
+                              Popup::Statistic, Popup::HScore, Popup::Reinvest, Popup::WelcomeBack,
+                              Popup::Settings, Popup::Goals, Popup::Transfer}) {
         Popups::Instance().OpenPopup(popup, true);
         Run(1);
         Check(UI::Views::EnumName(popup) + " popup");

@@ -52,11 +52,9 @@ bool AppendEscaped(CURL* escaper, const std::string& text, std::string& out) {
 
 }  // namespace
 
-HttpClient::HttpClient(HttpSettings settings) : _settings(std::move(settings)) {
-    InitializeCurl();
-    _escaper = curl_easy_init();
-    _worker = std::make_unique<HttpWorker>(_settings);
-}
+// libcurl and the network thread are set up at the first request: a run that sends nothing never loads
+// libcurl (the game's programs load it on demand) nor starts the thread.
+HttpClient::HttpClient(HttpSettings settings) : _settings(std::move(settings)) {}
 
 HttpClient::~HttpClient() {
     _worker.reset();
@@ -65,7 +63,17 @@ HttpClient::~HttpClient() {
     for (auto& [id, operation] : pending) {
         operation->MarkCancelled();
     }
-    curl_easy_cleanup(static_cast<CURL*>(_escaper));
+    if (_escaper != nullptr) {
+        curl_easy_cleanup(static_cast<CURL*>(_escaper));
+    }
+}
+
+HttpWorker& HttpClient::Worker() {
+    if (!_worker) {
+        InitializeCurl();
+        _worker = std::make_unique<HttpWorker>(_settings);
+    }
+    return *_worker;
 }
 
 std::shared_ptr<HttpOperation> HttpClient::Get(std::string url,
@@ -86,6 +94,10 @@ std::shared_ptr<HttpOperation> HttpClient::Get(std::string url,
 std::shared_ptr<HttpOperation> HttpClient::PostForm(std::string url,
                                                     std::vector<std::pair<std::string, std::string>> fields) {
     std::string body;
+    if (_escaper == nullptr) {
+        InitializeCurl();
+        _escaper = curl_easy_init();
+    }
     auto* escaper = static_cast<CURL*>(_escaper);
     bool ok = escaper != nullptr;
     for (size_t i = 0; ok && i < fields.size(); ++i) {
@@ -120,7 +132,8 @@ std::shared_ptr<HttpOperation> HttpClient::Send(std::string url, bool post, std:
     if (!refusal.empty()) {
         checked.refusal = std::move(refusal);
     }
-    if (checked.refusal.empty() && !_worker->IsRunning()) {
+    HttpWorker& worker = Worker();
+    if (checked.refusal.empty() && !worker.IsRunning()) {
         checked.refusal = "the network thread is not running";
     }
     if (!checked.refusal.empty()) {
@@ -130,7 +143,7 @@ std::shared_ptr<HttpOperation> HttpClient::Send(std::string url, bool post, std:
         refused.error = checked.refusal;
         Wipe(body);
         // Completed through the queue like any other request, so it too is done only after a dispatch.
-        _worker->Post({id, std::move(refused)});
+        worker.Post({id, std::move(refused)});
         return operation;
     }
     HttpWorker::Request request;
@@ -142,11 +155,14 @@ std::shared_ptr<HttpOperation> HttpClient::Send(std::string url, bool post, std:
     // libcurl otherwise waits for a "100 Continue" before sending a larger body.
     headers.emplace_back("Expect:");
     request.headers = std::move(headers);
-    _worker->Submit(std::move(request));
+    worker.Submit(std::move(request));
     return operation;
 }
 
 void HttpClient::DispatchCompletions() {
+    if (!_worker) {
+        return;
+    }
     for (HttpWorker::Completion& completion : _worker->TakeCompletions()) {
         auto it = _pending.find(completion.id);
         if (it == _pending.end()) {
@@ -160,7 +176,7 @@ void HttpClient::DispatchCompletions() {
 }
 
 void HttpClient::CancelOperation(uint64_t id) {
-    if (_pending.erase(id) > 0) {
+    if (_pending.erase(id) > 0 && _worker) {
         _worker->Cancel(id);
     }
 }

@@ -44,12 +44,13 @@ private:
     std::shared_ptr<HttpOperation> Send(std::string url, bool post, std::string body,
                                         std::vector<std::string> headers, std::string refusal = {});
     void CancelOperation(uint64_t id);
+    HttpWorker& Worker();  // started at the first request
 
     const HttpSettings _settings;
-    std::unique_ptr<HttpWorker> _worker;
+    std::unique_ptr<HttpWorker> _worker;  // null until the first request
     std::unordered_map<uint64_t, std::shared_ptr<HttpOperation>> _pending;
     uint64_t _nextId = 1;
-    void* _escaper = nullptr;  // CURL* used for URL-encoding on the main thread
+    void* _escaper = nullptr;  // CURL* used for URL-encoding on the main thread, made at the first form
 };
 
 }  // namespace Engine

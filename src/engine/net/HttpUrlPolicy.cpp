@@ -54,7 +54,7 @@ HttpUrlPolicy::Checked HttpUrlPolicy::Check(const std::string& url) {
     Checked checked;
     UrlHandle parsed;
     if (parsed.handle == nullptr) {
-        checked.refusal = "out of memory";
+        checked.refusal = "unable to parse URLs (libcurl not loaded, or out of memory)";
         return checked;
     }
     if (url.empty() || url.find_first_of(std::string_view("\0\r\n \t", 5)) != std::string::npos) {

@@ -880,6 +880,27 @@ void PreferenceStore::WaitForBackground() {
     ReportBackground();
 }
 
+std::optional<StoreBackups::Entry> PreferenceStore::BackUpNow(StoreBackups::Kind kind, std::string& error) {
+    if (_db == nullptr || !Flush()) {
+        error = _saveError.empty() ? std::string("the store is not kept in a file") : _saveError;
+        return std::nullopt;
+    }
+    // A backup the worker is making finishes first: they share the folder.
+    WaitForBackground();
+    std::vector<StoreBackups::Entry> made;
+    error = StoreBackups::Make(_db, _backups.Dir(), {kind}, DateTime::Now(), made);
+    if (!error.empty() || made.empty()) {
+        if (error.empty()) {
+            error = "no backup was made";
+        }
+        Log::ErrorFormat("PreferenceStore: {0}", error);
+        return std::nullopt;
+    }
+    _backups.Add(made.front());
+    Log::DebugFormat("PreferenceStore: backup {0}", made.front().file.filename().string());
+    return made.front();
+}
+
 // ---- Healing
 
 bool PreferenceStore::Salvage(std::vector<RawRow>& rows) {

@@ -103,6 +103,9 @@ public:
     const std::vector<StoreBackups::Entry>& Backups() const { return _backups.Entries(); }
     // Waits for the checkpoints and backups asked for so far, and logs what they did.
     void WaitForBackground();
+    // Commits what is pending and copies the file into a checked backup of `kind` at once (the frame waits
+    // for it). None, with `error` saying why, when the store is not in a file or cannot be saved or copied.
+    std::optional<StoreBackups::Entry> BackUpNow(StoreBackups::Kind kind, std::string& error);
 
     // False when the store works in memory only (opened in memory, or the file could not be opened).
     bool IsPersistent() const { return _db != nullptr; }

@@ -12,7 +12,15 @@ namespace Engine {
 namespace {
 
 const char* KindName(StoreBackups::Kind kind) {
-    return kind == StoreBackups::Kind::Hourly ? "hourly" : "daily";
+    switch (kind) {
+        case StoreBackups::Kind::Hourly:
+            return "hourly";
+        case StoreBackups::Kind::Daily:
+            return "daily";
+        case StoreBackups::Kind::BeforeImport:
+            break;
+    }
+    return "import";
 }
 
 const char* const TimePattern = "yyyyMMddHHmmss";
@@ -30,13 +38,15 @@ std::optional<StoreBackups::Entry> Parse(const std::filesystem::path& file) {
     const std::string name = file.filename().string();
     StoreBackups::Entry entry;
     size_t at = 0;
-    if (name.rfind("hourly-", 0) == 0) {
-        entry.kind = StoreBackups::Kind::Hourly;
-        at = 7;
-    } else if (name.rfind("daily-", 0) == 0) {
-        entry.kind = StoreBackups::Kind::Daily;
-        at = 6;
-    } else {
+    for (StoreBackups::Kind kind :
+         {StoreBackups::Kind::Hourly, StoreBackups::Kind::Daily, StoreBackups::Kind::BeforeImport}) {
+        const std::string prefix = std::string(KindName(kind)) + "-";
+        if (name.rfind(prefix, 0) == 0) {
+            entry.kind = kind;
+            at = prefix.size();
+        }
+    }
+    if (at == 0) {
         return std::nullopt;
     }
     const size_t dash = name.find('-', at);

@@ -2,7 +2,8 @@
 // The rolling copies of a good preference store in <dataDir>/backups: one per hour of play and one per day,
 // the newest three of each. Each is made with SQLite's online backup from a live connection and kept only
 // when PRAGMA quick_check passes on the copy. A damaged store is restored from the newest one that still
-// checks. File names carry the kind, the store's commit generation and the time it was saved:
+// checks; one is also made right before an import replaces the progress (the newest three kept). File names
+// carry the kind, the store's commit generation and the time it was saved:
 // "hourly-0000000042-20240517100000.db".
 
 #include "engine/base/DateTime.h"
@@ -19,7 +20,7 @@ namespace Engine {
 
 class StoreBackups {
 public:
-    enum class Kind { Hourly, Daily };
+    enum class Kind { Hourly, Daily, BeforeImport };
     static constexpr size_t KeptPerKind = 3;
 
     struct Entry {

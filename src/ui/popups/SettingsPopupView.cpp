@@ -3,6 +3,7 @@
 #include "online/OnlineSession.h"
 #include "online/SecretText.h"
 #include "ui/screens/Login.h"
+#include "ui/views/UIMediator.h"
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -61,6 +62,9 @@ void SettingsPopupView::OnEnable() {
             Subscribe(button->OnClick, [this, action] { (this->*action)(); });
         }
     };
+    if (Engine::UI::Button* transfer = _parts.transferButton.Get()) {
+        Subscribe(transfer->OnClick, [] { Views::UIMediator::Instance()->OpenTransferPopup(); });
+    }
     click(_parts.walletKeyButton, &SettingsPopupView::OpenWalletPanel);
     click(_parts.revealButton, &SettingsPopupView::RevealWalletKey);
     click(_parts.backButton, &SettingsPopupView::CloseWalletPanel);

@@ -33,6 +33,8 @@ public:
         Engine::Ref<Engine::UI::Button> reducedMotionButton;
         Engine::Ref<Engine::UI::Button> textSizeButton;
         Engine::Ref<Engine::UI::Button> smoothEdgesButton;
+        // Opens the popup that carries the progress to another device.
+        Engine::Ref<Engine::UI::Button> transferButton;
         Engine::Ref<Engine::UI::Button> walletKeyButton;
         Engine::Ref<Engine::UI::Button> logOutButton;
         // The wallet key's panel, over the rows.

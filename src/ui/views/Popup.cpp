@@ -26,6 +26,8 @@ std::string EnumName(Popup popup) {
             return "Settings";
         case Popup::Goals:
             return "Goals";
+        case Popup::Transfer:
+            return "Transfer";
     }
     return std::to_string(static_cast<std::int32_t>(popup));
 }

@@ -18,6 +18,7 @@ enum class Popup : std::int32_t {
     HScore = 8,
     Settings = 9,
     Goals = 10,
+    Transfer = 11,
 };
 
 // The value's name ("Shop"), or its number for a value without one.

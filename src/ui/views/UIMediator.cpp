@@ -70,6 +70,10 @@ void UIMediator::OpenGoalsPopup() {
     OpenPopup(Popup::Goals);
 }
 
+void UIMediator::OpenTransferPopup() {
+    OpenPopup(Popup::Transfer);
+}
+
 void UIMediator::OpenPopup(Popup popup) {
     _popupManager->OpenPopup(popup, true);
 }

@@ -34,6 +34,7 @@ public:
     void OpenHScorePopup();
     void OpenSettingsPopup();
     void OpenGoalsPopup();
+    void OpenTransferPopup();
 
 private:
     void OpenPopup(Popup popup);

@@ -60,10 +60,9 @@ std::size_t WriteReply(char* data, std::size_t size, std::size_t count, void* us
 
 }  // namespace
 
+// libcurl is initialised at the first request: a program may load it only then.
 HttpClient::HttpClient(std::optional<std::string> baseAddress, HttpOptions options)
-    : _baseAddress(std::move(baseAddress)), _options(options) {
-    EnsureCurlInitialized();
-}
+    : _baseAddress(std::move(baseAddress)), _options(options) {}
 
 bool HttpClient::IsLoopbackHost(std::string_view host) {
     std::string lower(host);
@@ -82,18 +81,49 @@ bool HttpClient::IsLoopbackHost(std::string_view host) {
     return false;
 }
 
+// Read without libcurl, as settings are checked when they are read, before any request. Stricter than
+// libcurl's parser, never looser: an http URL names its host plainly (no user part), so the host read here is
+// the one libcurl connects to; an https URL may go anywhere, and libcurl refuses it at its request if it
+// does not parse.
 bool HttpClient::IsAllowedUrl(std::string_view url) {
-    EnsureCurlInitialized();
-    UrlHandle handle(curl_url());
-    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, std::string(url).c_str(), 0) != CURLUE_OK) {
+    const size_t schemeEnd = url.find("://");
+    if (schemeEnd == std::string_view::npos) {
         return false;
     }
-    auto scheme = UrlPart(handle.get(), CURLUPART_SCHEME);
-    auto host = UrlPart(handle.get(), CURLUPART_HOST);
-    if (!scheme || !host || host->empty()) {
+    std::string scheme(url.substr(0, schemeEnd));
+    for (char& c : scheme) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    for (char c : url) {
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F) {
+            return false;
+        }
+    }
+    const std::string_view rest = url.substr(schemeEnd + 3);
+    const std::string_view authority = rest.substr(0, rest.find_first_of("/?#\\"));
+    if (authority.empty()) {
         return false;
     }
-    return *scheme == "https" || (*scheme == "http" && IsLoopbackHost(*host));
+    if (scheme == "https") {
+        return true;
+    }
+    if (scheme != "http" || authority.find('@') != std::string_view::npos) {
+        return false;
+    }
+    // host, [IPv6] or name, then an optional :port
+    const size_t hostEnd = authority.front() == '[' ? authority.find(']') + 1 : authority.find(':');
+    if (hostEnd == 0) {
+        return false;
+    }
+    const std::string_view host = authority.substr(0, hostEnd);
+    const std::string_view port = hostEnd < authority.size() ? authority.substr(hostEnd) : std::string_view();
+    if (!port.empty() && (port.front() != ':' || port.size() > 6 ||
+                          port.find_first_not_of("0123456789", 1) != std::string_view::npos)) {
+        return false;
+    }
+    return IsLoopbackHost(host);
 }
 
 std::string HttpClient::EscapeSegment(std::string_view segment) {
@@ -119,6 +149,7 @@ std::string HttpClient::ResolveUrl(std::string_view relativePath) const {
     if (!_baseAddress) {
         throw HttpException("No base address to send \"" + std::string(relativePath) + "\" to");
     }
+    EnsureCurlInitialized();
     UrlHandle handle(curl_url());
     if (!handle || curl_url_set(handle.get(), CURLUPART_URL, _baseAddress->c_str(), 0) != CURLUE_OK) {
         throw HttpException("Base address is not a URL: " + *_baseAddress);

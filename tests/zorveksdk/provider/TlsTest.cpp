@@ -181,6 +181,15 @@ TEST(Tls, PlainHttpOnlyToLoopbackHosts) {
         {"file:///etc/passwd", false},
         {"not a url", false},
         {"", false},
+        // The host is what libcurl would connect to: no user part, no other character ending it.
+        {"HTTPS://api.example.com", true},
+        {"http://127.0.0.1@example.com/", false},
+        {"http://example.com#@127.0.0.1", false},
+        {"http://example.com\\@127.0.0.1", false},
+        {"http://127.0.0.1:80x", false},
+        {"http://127.0.0.1 /", false},
+        {"http://:80", false},
+        {"https:///path", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(HttpClient::IsAllowedUrl(c.url), c.allowed) << c.url;
