@@ -14,12 +14,13 @@
 // - BM_WindowedFramePeakMemory: peak resident memory of a process running 120 windowed frames at 60 fps; its
 //   peer is the same frame loop on the headless backend.
 // - BM_IdleMainMenuCpu, BM_IdleGameScreenCpu, BM_AnimatingGameScreenCpu: the whole game in its window (a
-// child
-//   process paced at 60 frames per second like the real one), the CPU time of all its threads (the software
-//   rasteriser's included) per second of wall time, on the main menu and the game screen left alone, and on
-//   the game screen with a tap on the house every 10 frames (coins, fountain, pop-ups); the last also per
-//   presented frame. Peer: BM_EmptyWindowCpu, an SDL window cleared and presented at 60 frames per second.
-//   The four run in interleaved rounds.
+//   child process paced like the real one), the CPU time of all its threads (the software rasteriser's
+//   included) per second of wall time, on the main menu and the game screen left alone until they rest, and
+//   on the game screen with a tap on the house every 10 frames (coins, fountain, pop-ups); the last also per
+//   presented frame. Peer: BM_EmptyWindowCpu, an SDL window cleared and presented at 60 frames per second;
+//   BM_AnimatingGameScreenSmoothEdgesCpu is the animating screen with 4-sample smooth edges forced on
+//   (llvmpipe's default is off), for what they cost against the plain one. The five run in interleaved
+//   rounds.
 // Submissions count the CPU time of every thread of this process and wait for the driver to finish the frame
 // inside the timer: on the software rasteriser most of a frame's cost is on its threads.
 #include "ChildProcess.h"
@@ -606,20 +607,29 @@ constexpr const char* CpuChildFlag = "--cpu-child";
 constexpr int CpuWarmUpFrames = 90;
 constexpr int CpuMeasuredFrames = 120;
 constexpr int CpuRounds = 5;
+// A screen left alone comes to rest after some quiet seconds (the character dozes off and lies still); the
+// idle screens are measured from then on.
+constexpr double CpuRestSeconds = 14;
+constexpr double CpuMeasuredSeconds = 2;
 
-// Runs `frame` for the warm-up, then measures the measured frames; prints "cpu <seconds> <wall> <presented>".
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs `frame` for `warmUpSeconds`, then measures the frames of the next CpuMeasuredSeconds; prints
+// "cpu <seconds> <wall> <presented>".
 template <class Frame, class Presented>
-int MeasureCpu(Frame frame, Presented presented) {
-    for (int i = 0; i < CpuWarmUpFrames; ++i) {
+int MeasureCpu(double warmUpSeconds, Frame frame, Presented presented) {
+    for (const auto start = std::chrono::steady_clock::now(); SecondsSince(start) < warmUpSeconds;) {
         frame();
     }
     const double cpu0 = BenchSupport::ProcessCpuSeconds();
     const auto wall0 = std::chrono::steady_clock::now();
     const int presented0 = presented();
-    for (int i = 0; i < CpuMeasuredFrames; ++i) {
+    while (SecondsSince(wall0) < CpuMeasuredSeconds) {
         frame();
     }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    const double wall = SecondsSince(wall0);
     std::printf("cpu %.6f %.6f %d\n", BenchSupport::ProcessCpuSeconds() - cpu0, wall,
                 presented() - presented0);
     std::fflush(stdout);
@@ -635,8 +645,7 @@ int EmptyWindowCpuChild() {
             cpu0 = BenchSupport::ProcessCpuSeconds();
             wall0 = std::chrono::steady_clock::now();
         } else if (frame == CpuWarmUpFrames + CpuMeasuredFrames - 1) {
-            const double wall =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+            const double wall = SecondsSince(wall0);
             std::printf("cpu %.6f %.6f %d\n", BenchSupport::ProcessCpuSeconds() - cpu0, wall,
                         CpuMeasuredFrames);
             std::fflush(stdout);
@@ -649,7 +658,11 @@ int EmptyWindowCpuChild() {
 int GameCpuChild(const std::string& scene) {
     Log::SetMinimumConsoleLevel(LogLevel::Warning);
     SdlBackendOptions options = OffscreenOptions();
-    if (scene == "animating-game-screen") {
+    const bool animating = scene.starts_with("animating-game-screen");
+    if (scene == "animating-game-screen-smooth-edges") {
+        options.smoothEdges = true;
+    }
+    if (animating) {
         // A tap on the room every 10 frames, from the first frame of the game screen on.
         for (int frame = CpuWarmUpFrames; frame < 10000; frame += 10) {
             InputScript::Action down;
@@ -671,7 +684,9 @@ int GameCpuChild(const std::string& scene) {
     int presented = 0;
     runtime.OnFramePresented.Add([&presented] { ++presented; });
     game.Boot(scene != "main-menu");
-    return MeasureCpu([&runtime] { runtime.Step(); }, [&presented] { return presented; });
+    return MeasureCpu(
+        animating ? CpuWarmUpFrames / 60.0 : CpuRestSeconds, [&runtime] { runtime.Step(); },
+        [&presented] { return presented; });
 }
 
 std::optional<BenchSupport::Sample> MeasureCpuChild(const std::string& scene) {
@@ -698,6 +713,8 @@ void AddCpuContenders(BenchSupport::Interleaved& rounds) {
     rounds.Add("BM_IdleMainMenuCpu", [] { return MeasureCpuChild("main-menu"); });
     rounds.Add("BM_IdleGameScreenCpu", [] { return MeasureCpuChild("game-screen"); });
     rounds.Add("BM_AnimatingGameScreenCpu", [] { return MeasureCpuChild("animating-game-screen"); });
+    rounds.Add("BM_AnimatingGameScreenSmoothEdgesCpu",
+               [] { return MeasureCpuChild("animating-game-screen-smooth-edges"); });
 }
 
 }  // namespace
@@ -749,6 +766,9 @@ int main(int argc, char** argv) {
             }
             r.Goal("animating game screen, CPU per presented frame",
                    r.Counter("BM_AnimatingGameScreenCpu", "cpu_ms_per_presented"), 8, "ms");
+            r.CounterRatio("animating game screen, smooth edges", "cpu_ms_per_presented", "ms/frame",
+                           "BM_AnimatingGameScreenSmoothEdgesCpu", "BM_AnimatingGameScreenCpu",
+                           "multisampling off");
         },
         BenchSupport::RatioReporter::Clock::Cpu);
 }

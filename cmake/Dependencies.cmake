@@ -14,6 +14,7 @@ pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
 pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_MIXER IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(GLESV2 IMPORTED_TARGET glesv2)
+pkg_check_modules(EGL IMPORTED_TARGET egl)
 # Only libsecret's headers: the library is loaded at run time where a keyring is asked for.
 pkg_check_modules(LIBSECRET REQUIRED libsecret-1)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h)

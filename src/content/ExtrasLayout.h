@@ -14,7 +14,7 @@ namespace Brisko::Content {
 
 struct SettingsPopupLayout {
     std::string title = "Settings";
-    float sheetHeight = 1378;
+    float sheetHeight = 1524;
     float rowHeight = 130;
     float rowGap = 16;
     // The control at each row's right end.
@@ -24,6 +24,7 @@ struct SettingsPopupLayout {
     std::string notation = "Numbers";
     std::string reducedMotion = "Reduced motion";
     std::string textSize = "Text size";
+    std::string smoothEdges = "Smooth edges";
     std::string transfer = "Your progress";
     std::string transferOpen = "Carry";
     std::string on = "On";
@@ -52,9 +53,10 @@ struct SettingsPopupLayout {
             Engine::JsonField("sound", &L::sound), Engine::JsonField("volume", &L::volume),
             Engine::JsonField("notation", &L::notation),
             Engine::JsonField("reducedMotion", &L::reducedMotion),
-            Engine::JsonField("textSize", &L::textSize), Engine::JsonField("transfer", &L::transfer),
-            Engine::JsonField("transferOpen", &L::transferOpen), Engine::JsonField("on", &L::on),
-            Engine::JsonField("off", &L::off), Engine::JsonField("shortNotation", &L::shortNotation),
+            Engine::JsonField("textSize", &L::textSize), Engine::JsonField("smoothEdges", &L::smoothEdges),
+            Engine::JsonField("transfer", &L::transfer), Engine::JsonField("transferOpen", &L::transferOpen),
+            Engine::JsonField("on", &L::on), Engine::JsonField("off", &L::off),
+            Engine::JsonField("shortNotation", &L::shortNotation),
             Engine::JsonField("scientificNotation", &L::scientificNotation),
             Engine::JsonField("engineeringNotation", &L::engineeringNotation),
             Engine::JsonField("walletKey", &L::walletKey), Engine::JsonField("show", &L::show),

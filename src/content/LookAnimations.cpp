@@ -32,6 +32,14 @@ AnimationChannel Keys(const std::string& path, AnimatedProperty property,
     return c;
 }
 
+// Breathing that comes to rest after a few quiet seconds: a dozing character lies still, and the screen with
+// it, until the player taps again.
+AnimationChannel Settling(AnimationChannel c) {
+    c.settleAfter = 8;
+    c.settleSeconds = 4;
+    return c;
+}
+
 std::shared_ptr<const AnimationClip> Clip(std::string name, std::vector<AnimationChannel> channels,
                                           bool loop = true) {
     auto clip = std::make_shared<AnimationClip>();
@@ -61,12 +69,12 @@ std::shared_ptr<const Engine::AnimatorController> Character(const std::string& l
     for (const char* p : {SleepParameter, TypingParameter, FastTypingParameter}) {
         c->parameters.push_back({p, Engine::AnimatorParameterType::Bool});
     }
-    c->states.push_back({"Idle", Clip("Idle", {Wave(look, ScaleY, 0.015f, 0.5f)})});
-    // Asleep: slumped forward a little, breathing slowly and deeply.
+    c->states.push_back({"Idle", Clip("Idle", {Settling(Wave(look, ScaleY, 0.015f, 0.5f))})});
+    // Asleep: slumped forward a little, breathing slowly and deeply, then still.
     c->states.push_back(
         {SleepParameter,
-         Clip(SleepParameter, {Wave(look, ScaleY, 0.045f, 0.25f), Wave(look, RotationX, 0, 0, 8),
-                               Wave(look, PositionY, 0.01f, 0.25f, -0.02f)})});
+         Clip(SleepParameter, {Settling(Wave(look, ScaleY, 0.045f, 0.25f)), Wave(look, RotationX, 0, 0, 8),
+                               Settling(Wave(look, PositionY, 0.01f, 0.25f, -0.02f))})});
     // At the keyboard: a quick bob with a slight sway, as if tapping keys.
     c->states.push_back({TypingParameter,
                          Clip(TypingParameter, {Wave(look, PositionY, 0.015f, 4), Wave(look, RotationZ, 2, 2),

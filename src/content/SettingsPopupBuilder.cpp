@@ -160,6 +160,7 @@ UI::Popups::SettingsPopupView* SettingsPopupBuilder::Build(RectTransform* popups
     parts.reducedMotionButton =
         rows.Control(rows.Row(layout.reducedMotion), "ReducedMotionButton", inset, control);
     parts.textSizeButton = rows.Control(rows.Row(layout.textSize), "TextSizeButton", inset, control);
+    parts.smoothEdgesButton = rows.Control(rows.Row(layout.smoothEdges), "SmoothEdgesButton", inset, control);
     parts.transferButton = rows.Control(rows.Row(layout.transfer), "TransferButton", inset, control);
     parts.transferButton->Label()->SetText(layout.transferOpen);
     parts.walletKeyButton = rows.Control(rows.Row(layout.walletKey), "WalletKeyButton", inset, control);

@@ -68,6 +68,8 @@ const PlayerSettingsValues& PlayerSettings::Current() {
             Read(NotationKey, static_cast<int>(defaults.notation), [](int x) { return x >= 0 && x <= 2; }));
         v.reducedMotion = Read(ReducedMotionKey, defaults.reducedMotion, IsFlag) != 0;
         v.textSizePercent = Read(TextSizeKey, defaults.textSizePercent, IsTextSize);
+        // Unchosen, the device's own default (off on a software rasteriser).
+        v.smoothEdges = Read(SmoothEdgesKey, runtime->GetDisplay().SmoothEdges(), IsFlag) != 0;
     }
     return state.values;
 }
@@ -88,6 +90,7 @@ void PlayerSettings::Set(const PlayerSettingsValues& wanted) {
     store.SetInt(NotationKey, static_cast<int32_t>(values.notation));
     store.SetInt(ReducedMotionKey, values.reducedMotion ? 1 : 0);
     store.SetInt(TextSizeKey, values.textSizePercent);
+    store.SetInt(SmoothEdgesKey, values.smoothEdges ? 1 : 0);
     store.Flush();
     State().values = values;
     Apply();
@@ -98,6 +101,7 @@ void PlayerSettings::Apply() {
     const PlayerSettingsValues& values = Current();
     if (Engine::Runtime* runtime = Engine::Runtime::TryCurrent(); runtime && runtime->Backend()) {
         runtime->Backend()->Audio().SetMasterVolume(MasterVolume(values));
+        runtime->GetDisplay().SetSmoothEdges(values.smoothEdges);
     }
     Engine::UI::Text::SetTextScale(static_cast<float>(values.textSizePercent) / 100.0f);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The player's own choices (sound, number notation, reduced motion, text size): kept in the preference
-// store under "settings.*", apart from the progress records, so a new round or an import never touches them.
-// Each change is written at once and applied at once.
+// The player's own choices (sound, number notation, reduced motion, text size, smooth edges): kept in the
+// preference store under "settings.*", apart from the progress records, so a new round or an import never
+// touches them. Each change is written at once and applied at once.
 
 #include "engine/base/Event.h"
 
@@ -19,6 +19,7 @@ struct PlayerSettingsValues {
     NumberNotation notation = NumberNotation::Short;
     bool reducedMotion = false;
     int textSizePercent = 100;  // one of TextSizes
+    bool smoothEdges = true;    // anti-aliased 3D edges (some GPU time per frame)
 
     bool operator==(const PlayerSettingsValues&) const = default;
 };
@@ -35,13 +36,14 @@ public:
     static constexpr std::string_view NotationKey = "settings.notation";
     static constexpr std::string_view ReducedMotionKey = "settings.reducedMotion";
     static constexpr std::string_view TextSizeKey = "settings.textSize";
+    static constexpr std::string_view SmoothEdgesKey = "settings.smoothEdges";
 
     // This runtime's settings, read from the store on first use; a stored value out of range is logged
     // and its default used.
     static const PlayerSettingsValues& Current();
     // Stores every changed value, applies them, and raises OnChanged when anything changed.
     static void Set(const PlayerSettingsValues& values);
-    // Pushes the settings to the engine: the master volume and the text scale.
+    // Pushes the settings to the engine: the master volume, the text scale and the smooth edges.
     static void Apply();
     static Engine::Event<>& OnChanged();
 

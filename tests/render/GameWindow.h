@@ -75,6 +75,8 @@ public:
         options.simulateNotch = notch;
         options.gestureBar = gestureBar;
         options.dataRoot = std::string(BRISKO_SOURCE_DIR) + "/data";
+        // The pictures show the world's edges smoothed, as a GPU draws them.
+        options.smoothEdges = true;
         // The game's clock steps 1/60 s a frame whatever the machine's load: the same picture every run.
         options.fixedStepSeconds = 1.0 / 60.0;
         auto backend = SdlBackend::Create(options);

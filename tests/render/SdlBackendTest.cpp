@@ -231,12 +231,51 @@ TEST_F(SdlBackendTest, AFrameDrawnInItsDamagedAreasEqualsTheFrameDrawnWhole) {
     EXPECT_EQ(backend->Stats().damagePixels, 540 * 960);
     const auto partial = backend->RenderToImage(after, damage);
     EXPECT_LT(backend->Stats().damagePixels, 540 * 960 / 10);
+    EXPECT_EQ(backend->Stats().presentPixels, backend->Stats().damagePixels)
+        << "the window keeps its last frame: only the changed areas are copied to it";
     ASSERT_EQ(partial->SizeInBytes(), whole->SizeInBytes());
     int different = 0;
     for (size_t i = 0; i < whole->SizeInBytes(); ++i) {
         different += std::abs(int(partial->Data()[i]) - int(whole->Data()[i])) > 1;
     }
     EXPECT_EQ(different, 0);
+}
+
+// The world's edges are multisampled: a tilted box over the clear colour has pixels between the two colours
+// along its edges, and none with multisampling off.
+TEST_F(SdlBackendTest, TheWorldIsMultisampledUnlessTurnedOff) {
+    RenderList frame;
+    frame.SetClearColor(Color::Black());
+    Camera3D camera;
+    camera.view = Matrix4x4::LookAt({0, 0, -5}, {0, 0, 0}, Vector3::Up());
+    camera.projection = Matrix4x4::Perspective(40, 540.0f / 960.0f, 0.1f, 100);
+    frame.SetCamera(camera);
+    frame.DrawMesh(Mesh::Shared(PrimitiveType::Box),
+                   Matrix4x4::TRS({0, 0, 0}, Quaternion::Euler(0, 0, 20), {1.5f, 1.5f, 1.5f}), Color::White(),
+                   true);
+    const auto edgePixels = [](const Image& image) {
+        int between = 0;
+        for (int y = 0; y < image.Height(); ++y) {
+            for (int x = 0; x < image.Width(); ++x) {
+                const Color c = image.GetPixel(x, y);
+                between += c.r > 0.1f && c.r < 0.9f;
+            }
+        }
+        return between;
+    };
+    EXPECT_FALSE(display.SmoothEdges()) << "llvmpipe's default: they would double a frame's cost";
+    display.SetSmoothEdges(true);
+    Pump();
+    EXPECT_TRUE(backend->PresentRequested()) << "every pixel of the world changes";
+    const auto smooth = backend->RenderToImage(frame);
+    EXPECT_EQ(backend->Stats().samples, 4);
+    EXPECT_GT(edgePixels(*smooth), 100);
+
+    display.SetSmoothEdges(false);
+    Pump();
+    const auto hard = backend->RenderToImage(frame);
+    EXPECT_EQ(backend->Stats().samples, 1);
+    EXPECT_EQ(edgePixels(*hard), 0);
 }
 
 TEST(SdlBackendScriptTest, HarnessArgumentsRunTheScriptAndCaptureTheLastFrame) {

@@ -18,4 +18,8 @@ void Display::SetSafeArea(Rect safeArea) {
     Redraw::Assign(_safeArea, safeArea, Redraw::Everything);
 }
 
+void Display::SetSmoothEdges(bool on) {
+    Redraw::Assign(_smoothEdges, on, Redraw::Everything);
+}
+
 }  // namespace Engine

@@ -20,6 +20,9 @@ public:
     bool IsMobile() const { return _mobile; }
     int TargetFrameRate() const { return _targetFrameRate; }
     void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
+    // Anti-aliased edges of the 3D world (multisampling where the GPU has it); the player may turn them off.
+    bool SmoothEdges() const { return _smoothEdges; }
+    void SetSmoothEdges(bool on);
     void Quit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
 
@@ -39,6 +42,7 @@ private:
     ScreenOrientation _orientation = ScreenOrientation::Portrait;
     bool _mobile = false;
     int _targetFrameRate = 60;
+    bool _smoothEdges = true;
     bool _quitRequested = false;
 };
 

@@ -395,4 +395,27 @@ FrameDamage CompareFrames(const RenderList& before, const RenderList& after, Vec
     return damage;
 }
 
+std::vector<Rect> DamageHistory::Repair(int age, const std::vector<Rect>& now, Vector2 surface) {
+    FrameDamage repair = FrameDamage::Full();
+    if (age >= 1 && static_cast<size_t>(age - 1) <= _frames.size()) {
+        repair = {};
+        for (const Rect& r : now) {
+            repair.Add(r, surface);
+        }
+        for (size_t i = 0; i + 1 < static_cast<size_t>(age); ++i) {
+            for (const Rect& r : _frames[i]) {
+                repair.Add(r, surface);
+            }
+        }
+    }
+    _frames.push_front(now);
+    if (_frames.size() > Depth) {
+        _frames.pop_back();
+    }
+    if (repair.IsFull()) {
+        return {Rect(0, 0, surface.x, surface.y)};
+    }
+    return repair.Rects();
+}
+
 }  // namespace Engine

@@ -5,6 +5,7 @@
 
 #include "engine/base/Math.h"
 
+#include <deque>
 #include <vector>
 
 namespace Engine {
@@ -34,6 +35,23 @@ public:
 private:
     bool _full = false;
     std::vector<Rect> _rects;
+};
+
+// The areas that changed in the last few frames presented, for windows whose back buffer still holds an older
+// frame when the next one begins (EGL's buffer age): what must be copied to bring it up to date.
+class DamageHistory {
+public:
+    static constexpr size_t Depth = 4;
+
+    // The areas to copy into a back buffer holding the frame presented `age` frames ago (1: the last one) so
+    // that it shows the frame whose changed areas are `now`; the whole surface when `age` is 0 (unknown) or
+    // older than the history. Records `now` as the latest frame's change.
+    std::vector<Rect> Repair(int age, const std::vector<Rect>& now, Vector2 surface);
+    // Forgets everything (the window was re-created): the next repair copies everything.
+    void Clear() { _frames.clear(); }
+
+private:
+    std::deque<std::vector<Rect>> _frames;  // newest first
 };
 
 // What differs between `before` and `after` on a surface of this size. Items are matched in order: the

@@ -30,6 +30,8 @@ public:
     virtual bool PresentRequested() const { return false; }
     // Frame pacing: returns when the next frame may start (at once for headless fixed steps).
     virtual void WaitUntil(double seconds) = 0;
+    // The same, but returns as soon as input arrives (a frame at rest waits long).
+    virtual void WaitForInput(double seconds) { WaitUntil(seconds); }
 
     virtual IAudio& Audio() = 0;
     virtual IClipboard& Clipboard() = 0;

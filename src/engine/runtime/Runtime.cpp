@@ -270,8 +270,20 @@ void Runtime::FrameBody(double now) {
     }
     OnFrameEnd.Invoke();
     if (_backend && _display.TargetFrameRate() > 0) {
-        _backend->WaitUntil(now + 1.0 / _display.TargetFrameRate());
+        const double next = now + 1.0 / _display.TargetFrameRate();
+        if (AtRest(now)) {
+            // Nothing moves and nobody touches the screen: the next frame comes at the idle rate, or at once
+            // when input arrives.
+            _backend->WaitForInput(std::max(next, now + 1.0 / Redraw::IdleFramesPerSecond));
+        } else {
+            _backend->WaitUntil(next);
+        }
     }
+}
+
+bool Runtime::AtRest(double now) const {
+    return _renderTarget != nullptr && _hasPresented && !_movedInFrame && !_input.Active() &&
+           now - _respondSince >= ResponseSeconds;
 }
 
 void Runtime::RenderChanges(double now) {
@@ -279,6 +291,7 @@ void Runtime::RenderChanges(double now) {
     const std::uint8_t moving = _redraw.moving & ~_hiddenLayers;
     const std::uint8_t changed = _redraw.changed & ~_hiddenLayers;
     const bool requested = _backend->PresentRequested();
+    _movedInFrame = moving != 0;
     const bool responsive = now - _respondSince < ResponseSeconds;
     const bool idleFrameDue = now - _lastPresent >= 1.0 / Redraw::IdleFramesPerSecond - 1e-9;
     const bool due =

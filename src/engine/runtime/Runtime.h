@@ -150,6 +150,8 @@ private:
 
     void FrameBody(double now);
     void RenderChanges(double now);
+    // The window shows a still picture and nobody touches it: frames may come at the idle rate.
+    bool AtRest(double now) const;
     void VerifyUnmarkedParts();
     void ProcessDestroyQueue();
     template <class F>
@@ -176,6 +178,7 @@ private:
     std::uint8_t _hiddenLayers = 0;  // under a full-screen backdrop in the frame on screen
     double _lastPresent = 0;
     double _respondSince = -1e9;  // the last input or scene change
+    bool _movedInFrame = false;   // something shown moved in the last frame
     long long _presentedFrames = 0;
     std::vector<Component*> _startQueue;
     std::vector<Ref<Object>> _destroyQueue;

@@ -9,8 +9,9 @@ namespace Engine {
 
 float AnimationChannel::Evaluate(float time) const {
     float value = offset;
-    if (amplitude != 0) {
-        value += amplitude * std::sin(2 * Pi * (frequency * time + phase));
+    const float fade = settleSeconds > 0 ? Clamp01(1 - (time - settleAfter) / settleSeconds) : 1.0f;
+    if (amplitude != 0 && fade > 0) {
+        value += fade * amplitude * std::sin(2 * Pi * (frequency * time + phase));
     }
     if (keys.empty()) {
         return value;

@@ -39,6 +39,10 @@ struct AnimationChannel {
     std::vector<Keyframe> keys;  // sorted by time
     // Optional channels animate a part only when the object has it; otherwise a missing part is logged.
     bool optional = false;
+    // A wave that comes to rest: from `settleAfter` seconds into the clip its amplitude fades out over
+    // `settleSeconds` (0: it never does), so a still scene costs no frames. For clips that do not wrap.
+    float settleAfter = 0;
+    float settleSeconds = 0;
 
     float Evaluate(float time) const;
 };

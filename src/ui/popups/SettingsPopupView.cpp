@@ -54,6 +54,7 @@ void SettingsPopupView::OnEnable() {
         const auto at = std::find(sizes.begin(), sizes.end(), v.textSizePercent);
         v.textSizePercent = at == sizes.end() || at + 1 == sizes.end() ? sizes.front() : *(at + 1);
     });
+    on(_parts.smoothEdgesButton, [](PlayerSettingsValues& v) { v.smoothEdges = !v.smoothEdges; });
     Subscribe(PlayerSettings::OnChanged(), [this] { Show(); });
     const auto click = [this](const Engine::Ref<Engine::UI::Button>& ref,
                               void (SettingsPopupView::*action)()) {
@@ -154,6 +155,7 @@ void SettingsPopupView::Show() {
     SetButtonText(_parts.notationButton, _texts.notations[static_cast<size_t>(v.notation) % 3]);
     SetButtonText(_parts.reducedMotionButton, v.reducedMotion ? _texts.on : _texts.off);
     SetButtonText(_parts.textSizeButton, fmt::format("{0}%", v.textSizePercent));
+    SetButtonText(_parts.smoothEdgesButton, v.smoothEdges ? _texts.on : _texts.off);
     if (Engine::UI::Button* down = _parts.volumeDownButton.Get()) {
         down->SetInteractable(v.soundOn && v.volumePercent > 0);
     }

@@ -1,6 +1,7 @@
 #pragma once
-// The player's settings: sound on or off and its volume, how numbers are written, reduced motion and the
-// text size. Each button changes its setting at once (stored and applied) and shows the new value.
+// The player's settings: sound on or off and its volume, how numbers are written, reduced motion, the
+// text size and smooth edges. Each button changes its setting at once (stored and applied) and shows the new
+// value.
 // Below them the account: "show my wallet key" opens a panel that asks for the account password before it
 // shows the key (the texts are emptied again when the panel or the popup closes), and "Log out" forgets the
 // kept login and returns to the main menu's log-in panel.
@@ -31,6 +32,7 @@ public:
         Engine::Ref<Engine::UI::Button> notationButton;
         Engine::Ref<Engine::UI::Button> reducedMotionButton;
         Engine::Ref<Engine::UI::Button> textSizeButton;
+        Engine::Ref<Engine::UI::Button> smoothEdgesButton;
         // Opens the popup that carries the progress to another device.
         Engine::Ref<Engine::UI::Button> transferButton;
         Engine::Ref<Engine::UI::Button> walletKeyButton;

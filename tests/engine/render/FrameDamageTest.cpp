@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -163,6 +164,40 @@ TEST(FrameDamageTest, AreasStayFewAndInsideTheSurfaceAndMostOfItBecomesAll) {
     FrameDamage broken;
     broken.Add(Rect(0, 0, std::numeric_limits<float>::quiet_NaN(), 4), Surface);
     EXPECT_TRUE(broken.IsFull()) << "an area that is not a number may be anywhere";
+}
+
+// A window whose back buffer holds an older frame gets the changes of every frame it missed; one whose
+// contents are unknown, or older than the history, gets everything.
+TEST(FrameDamageTest, TheWindowIsRepairedWithTheChangesOfTheFramesItsBackBufferMissed) {
+    const Rect all(0, 0, Surface.x, Surface.y);
+    const Rect a(10, 10, 20, 20), b(300, 500, 20, 20), c(100, 800, 20, 20);
+    struct Case {
+        const char* name;
+        int age;
+        std::vector<Rect> repaired;
+    } cases[] = {
+        {"nothing known", 0, {all}},
+        {"the last frame", 1, {c}},
+        {"two frames before", 2, {c, b}},
+        {"three frames before", 3, {c, b, a}},
+        {"older than the first frame drawn", 5, {all}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        DamageHistory history;
+        history.Repair(1, {all}, Surface);
+        history.Repair(1, {a}, Surface);
+        history.Repair(1, {b}, Surface);
+        const std::vector<Rect> repaired = history.Repair(test.age, {c}, Surface);
+        ASSERT_EQ(repaired.size(), test.repaired.size());
+        for (const Rect& r : test.repaired) {
+            EXPECT_NE(std::find(repaired.begin(), repaired.end(), r), repaired.end()) << r.x << "," << r.y;
+        }
+    }
+    DamageHistory cleared;
+    cleared.Repair(1, {a}, Surface);
+    cleared.Clear();
+    EXPECT_EQ(cleared.Repair(2, {b}, Surface), std::vector<Rect>{all}) << "a new window knows nothing";
 }
 
 }  // namespace

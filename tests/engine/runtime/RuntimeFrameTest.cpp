@@ -111,6 +111,43 @@ TEST(RuntimeFrameTest, MovesAreDrawnEveryFrameOtherChangesAtTheIdleRateOrAtOnceA
     }
 }
 
+// A still picture that nobody touches lets the loop wait for input at the idle rate; a move, a finger on the
+// screen, or the quarter second after input keeps the full rate.
+TEST(RuntimeFrameTest, AStillScreenWaitsForInputAtTheIdleRate) {
+    Window window;
+    const auto waited = [&window](const char* when, bool forInput, double frames) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(window.backend->LastWaitWasForInput(), forInput);
+        EXPECT_NEAR(window.backend->LastWaitEnd() - window.runtime->Time().realtimeSinceStartup,
+                    frames / 60.0, 1e-9);
+    };
+    const double restFrames = 60.0 / Redraw::IdleFramesPerSecond;
+    window.runtime->Step();
+    waited("still", true, restFrames);
+
+    window.system.x = 50;
+    Redraw::Moving(Redraw::Ui);
+    window.runtime->Step();
+    waited("a move", false, 1);
+    window.runtime->Step();
+    waited("still again", true, restFrames);
+
+    window.runtime->GetInput().PressTouch(0, {200, 200});
+    for (int i = 0; i < 30; ++i) {
+        window.runtime->Step();
+    }
+    waited("a finger held", false, 1);
+    window.runtime->GetInput().ReleaseTouch(0, {200, 200});
+    for (int i = 0; i < 10; ++i) {
+        window.runtime->Step();
+    }
+    waited("just after input", false, 1);
+    for (int i = 0; i < 10; ++i) {
+        window.runtime->Step();
+    }
+    waited("a third of a second after input", true, restFrames);
+}
+
 // With verifyRedraw (the render tests' windows), a part that changed what it draws without a mark is an
 // error.
 TEST(RuntimeFrameTest, AChangeWithoutAMarkIsLoggedWhenVerifying) {

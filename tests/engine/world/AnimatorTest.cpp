@@ -150,6 +150,21 @@ TEST(Animator, ClipsMoveThePartsFromTheirRestPose) {
     EXPECT_NEAR(c.arm->LocalPosition().y, 0.5f, 1e-4f) << "only the playing state's parts move";
 }
 
+// A wave that settles plays whole until its time, fades, and then holds its rest value exactly, so that a
+// still scene marks nothing.
+TEST(Animator, SettlingWavesComeToRest) {
+    AnimationChannel breath = Wave("", AnimatedProperty::ScaleY, 0.1f, 0.25f);
+    breath.offset = 1;
+    breath.settleAfter = 8;
+    breath.settleSeconds = 4;
+    EXPECT_NEAR(breath.Evaluate(1), 1.1f, 1e-5f) << "a quarter breath, whole";
+    EXPECT_NEAR(breath.Evaluate(9), 1.075f, 1e-5f) << "a quarter of the way to rest";
+    EXPECT_NEAR(breath.Evaluate(11), 0.975f, 1e-5f);
+    for (float t : {12.0f, 13.0f, 100.0f}) {
+        EXPECT_EQ(breath.Evaluate(t), 1.0f) << t;
+    }
+}
+
 TEST(Animator, TriggersAreConsumedByTheTransitionThatUsesThem) {
     Runtime runtime;
     GameObject* drone = GameObject::Create("Drone");

@@ -79,13 +79,18 @@ TEST_F(SettingsPopupViewTest, EachSettingAppliesAtOnceAndSurvivesARestart) {
     Parts().textSizeButton->Press();
     EXPECT_EQ(Shown(Parts().textSizeButton), "125%");
     EXPECT_FLOAT_EQ(Engine::UI::Text::TextScale(), 1.25f);
+    EXPECT_EQ(Shown(Parts().smoothEdgesButton), "On");
+    EXPECT_TRUE(runtime->GetDisplay().SmoothEdges());
+    Parts().smoothEdgesButton->Press();
+    EXPECT_EQ(Shown(Parts().smoothEdgesButton), "Off");
+    EXPECT_FALSE(runtime->GetDisplay().SmoothEdges());
 
     // Reduced motion: the sheet's slide ends in 0.1 s instead of 0.25 s.
     View()->CloseButton()->Press();
     Run(0.15);
     EXPECT_FALSE(IsOpen(Popup::Settings));
 
-    const PlayerSettingsValues chosen{false, 60, NumberNotation::Engineering, true, 125};
+    const PlayerSettingsValues chosen{false, 60, NumberNotation::Engineering, true, 125, false};
     EXPECT_EQ(PlayerSettings::Current(), chosen);
     KillAndReopen(60);
     WithAudio();
@@ -94,6 +99,7 @@ TEST_F(SettingsPopupViewTest, EachSettingAppliesAtOnceAndSurvivesARestart) {
     EXPECT_EQ(PlayerSettings::Current(), chosen);
     EXPECT_FLOAT_EQ(MasterVolume(), 0.0f);
     EXPECT_FLOAT_EQ(Engine::UI::Text::TextScale(), 1.25f);
+    EXPECT_FALSE(runtime->GetDisplay().SmoothEdges());
     EXPECT_EQ(GameScreen()->TapCoinsLabel()->GetText(),
               Utils::Helpers::GetFormattedValue(Currencies::Wallet::TapCoins()));
     OpenFromTheGear();

@@ -42,7 +42,15 @@ void HeadlessBackend::Present(const RenderList& frame, const FrameDamage& damage
                   frame.Glyphs().size()};
 }
 
+void HeadlessBackend::WaitForInput(double seconds) {
+    // No input arrives while a headless frame waits: the same wait, remembered as one that input may end.
+    WaitUntil(seconds);
+    _lastWaitForInput = true;
+}
+
 void HeadlessBackend::WaitUntil(double seconds) {
+    _lastWaitEnd = seconds;
+    _lastWaitForInput = false;
     if (_options.clock == HeadlessClock::RealTime) {
         std::this_thread::sleep_until(_start +
                                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(

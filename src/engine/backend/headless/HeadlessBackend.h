@@ -45,6 +45,7 @@ public:
     using IBackend::Present;
     void Present(const RenderList& frame, const FrameDamage& damage) override;
     void WaitUntil(double seconds) override;
+    void WaitForInput(double seconds) override;
     IAudio& Audio() override { return _audio; }
     IClipboard& Clipboard() override { return _clipboard; }
 
@@ -58,6 +59,9 @@ public:
     int PresentedFrames() const { return _presented; }
     const PresentedFrameStats& LastFrame() const { return _lastFrame; }
     const FrameDamage& LastDamage() const { return _lastDamage; }
+    // The last wait asked for: its end, and whether input could end it early.
+    double LastWaitEnd() const { return _lastWaitEnd; }
+    bool LastWaitWasForInput() const { return _lastWaitForInput; }
     // Raises OnWillEnterBackground as a phone would.
     void SimulateEnterBackground() { OnWillEnterBackground.Invoke(); }
 
@@ -70,6 +74,8 @@ private:
     int _presented = 0;
     PresentedFrameStats _lastFrame;
     FrameDamage _lastDamage;
+    double _lastWaitEnd = 0;
+    bool _lastWaitForInput = false;
     std::chrono::steady_clock::time_point _start = std::chrono::steady_clock::now();
 };
 

@@ -142,6 +142,7 @@ void GlRenderer::Shutdown() {
     glDeleteBuffers(3, buffers);
     glDeleteTextures(1, &_whiteTexture);
     DeleteSceneTarget();
+    DeleteMultisampleTarget();
     _uiProgram.Destroy();
     _meshProgram.Destroy();
     _initialized = false;
@@ -155,6 +156,8 @@ void GlRenderer::OnContextLost() {
     _uiVao = _meshVao = _uiVertexBuffer = _uiIndexBuffer = _instanceBuffer = _whiteTexture = 0;
     _sceneFramebuffer = _sceneColor = _sceneDepth = 0;
     _sceneWidth = _sceneHeight = 0;
+    _msaaFramebuffer = _msaaColor = _msaaDepth = 0;
+    _msaaWidth = _msaaHeight = 0;
     _initialized = false;
 }
 
@@ -281,6 +284,69 @@ bool GlRenderer::EnsureSceneTarget(int width, int height) {
     return false;
 }
 
+bool GlRenderer::EnsureMultisampleTarget(int width, int height) {
+    if (_msaaFramebuffer != 0 && _msaaWidth == width && _msaaHeight == height) {
+        return true;
+    }
+    if (_msaaUnavailable) {
+        return false;
+    }
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    _samples = std::min(_samples, static_cast<int>(most));
+    if (_samples < 2) {
+        Log::Warning("GlRenderer: the driver has no multisampling; edges stay hard");
+        _msaaUnavailable = true;
+        return false;
+    }
+    if (_msaaFramebuffer == 0) {
+        glGenFramebuffers(1, &_msaaFramebuffer);
+        glGenRenderbuffers(1, &_msaaColor);
+        glGenRenderbuffers(1, &_msaaDepth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, _msaaColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, _msaaDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, _msaaFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _msaaColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _msaaDepth);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        Log::WarningFormat("GlRenderer: no multisampled frame (status 0x{0:x}); edges stay hard", status);
+        DeleteMultisampleTarget();
+        _msaaUnavailable = true;
+        return false;
+    }
+    _msaaWidth = width;
+    _msaaHeight = height;
+    return true;
+}
+
+void GlRenderer::DeleteMultisampleTarget() {
+    if (_msaaFramebuffer != 0) {
+        glDeleteFramebuffers(1, &_msaaFramebuffer);
+        const GLuint buffers[2] = {_msaaColor, _msaaDepth};
+        glDeleteRenderbuffers(2, buffers);
+    }
+    _msaaFramebuffer = _msaaColor = _msaaDepth = 0;
+    _msaaWidth = _msaaHeight = 0;
+}
+
+void GlRenderer::SetMultisampling(int samples) {
+    if (samples == _samples) {
+        return;
+    }
+    _samples = std::max(samples, 1);
+    _msaaUnavailable = false;
+    // Every pixel of the world changes with it.
+    _drawWhole = true;
+    if (_initialized) {
+        DeleteMultisampleTarget();
+    }
+}
+
 void GlRenderer::DeleteSceneTarget() {
     if (_sceneFramebuffer != 0) {
         glDeleteFramebuffers(1, &_sceneFramebuffer);
@@ -291,7 +357,8 @@ void GlRenderer::DeleteSceneTarget() {
     _sceneWidth = _sceneHeight = 0;
 }
 
-void GlRenderer::Render(const RenderList& frame, int width, int height, const FrameDamage& damage) {
+void GlRenderer::Render(const RenderList& frame, int width, int height, const FrameDamage& damage,
+                        int windowAge) {
     _stats = {};
     if (!_initialized && !Initialize()) {
         return;
@@ -302,13 +369,23 @@ void GlRenderer::Render(const RenderList& frame, int width, int height, const Fr
     width = std::max(width, 1);
     height = std::max(height, 1);
     const Rect surface(0, 0, static_cast<float>(width), static_cast<float>(height));
+    // Nothing below a full-screen backdrop shows: neither the world nor the items before it are drawn.
+    const std::optional<size_t> cover = frame.OpaqueCover(surface.Size());
+    const bool world = !cover && frame.HasCamera() && !frame.MeshDraws().empty() && Prepare3D(frame);
+    // The world is drawn multisampled and resolved into the offscreen frame (the window's own format may not
+    // take a resolve).
+    const bool multisampled = world && _samples > 1 && !_sceneUnavailable;
     // Frames drawn whole go straight to the window until the first frame drawn in part needs the offscreen
     // frame: making it (and the copy to the window) costs llvmpipe about 50 ms, which the start need not pay.
-    const bool kept = (_sceneFramebuffer != 0 || !damage.IsFull()) && EnsureSceneTarget(width, height);
+    const bool kept =
+        (_sceneFramebuffer != 0 || !damage.IsFull() || multisampled) && EnsureSceneTarget(width, height);
+    const bool resolve = multisampled && _sceneFramebuffer != 0 && EnsureMultisampleTarget(width, height);
+    _stats.samples = resolve ? _samples : 1;
     // Areas to draw anew; the offscreen frame keeps the rest from the frames before.
     std::vector<Rect> areas;
-    if (!kept || damage.IsFull()) {
+    if (!kept || damage.IsFull() || _drawWhole) {
         areas.push_back(surface);
+        _drawWhole = false;
     } else {
         areas = damage.Rects();
     }
@@ -316,10 +393,6 @@ void GlRenderer::Render(const RenderList& frame, int width, int height, const Fr
     for (const Rect& a : areas) {
         _stats.damagePixels += static_cast<int>(a.width * a.height);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, _sceneFramebuffer);
-    // Nothing below a full-screen backdrop shows: neither the world nor the items before it are drawn.
-    const std::optional<size_t> cover = frame.OpaqueCover(surface.Size());
-    const bool world = !cover && frame.HasCamera() && !frame.MeshDraws().empty() && Prepare3D(frame);
     const bool ui =
         !frame.UiItems().empty() &&
         PrepareUi(frame, cover.value_or(0), areas.size() == 1 && areas[0] == surface ? nullptr : &areas);
@@ -329,6 +402,7 @@ void GlRenderer::Render(const RenderList& frame, int width, int height, const Fr
     for (const Rect& area : areas) {
         const GLint x = static_cast<GLint>(area.x), y = static_cast<GLint>(area.y);
         const GLsizei w = static_cast<GLsizei>(area.width), h = static_cast<GLsizei>(area.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolve ? _msaaFramebuffer : _sceneFramebuffer);
         glScissor(x, y, w, h);
         glViewport(0, 0, width, height);
         glClearColor(clear.r, clear.g, clear.b, clear.a);
@@ -336,15 +410,28 @@ void GlRenderer::Render(const RenderList& frame, int width, int height, const Fr
         if (world) {
             Draw3D(frame, width, height, area);
         }
+        if (resolve) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, _msaaFramebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _sceneFramebuffer);
+            glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, _sceneFramebuffer);
+        }
         if (ui) {
             DrawUi(width, height);
         }
     }
     glDisable(GL_SCISSOR_TEST);
+    // What the window lacks of this frame: its changed areas, and those of the frames its back buffer missed.
+    const std::vector<Rect> copies = _windowHistory.Repair(windowAge, areas, surface.Size());
     if (_sceneFramebuffer != 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFramebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        for (const Rect& r : copies) {
+            const GLint x0 = static_cast<GLint>(r.x), y0 = static_cast<GLint>(r.y);
+            const GLint x1 = static_cast<GLint>(r.XMax()), y1 = static_cast<GLint>(r.YMax());
+            glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            _stats.presentPixels += (x1 - x0) * (y1 - y0);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     BRISKO_GL_CHECK("GlRenderer::Render");

@@ -1,16 +1,17 @@
 #pragma once
 // Executes a RenderList with OpenGL ES 3.0 only (so the same code serves Android):
 // - 3D: meshes grouped by mesh and drawn instanced (one draw call per distinct mesh), Lambert lighting with
-//   one directional light and ambient, depth test, back faces culled.
+//   one directional light and ambient, depth test, back faces culled; multisampled when asked (smooth
+//   edges) and resolved into the offscreen frame.
 // - 2D: every item becomes quads in one vertex array uploaded once per frame; one program draws rounded
 //   rectangles with borders (signed distance), their soft shadows, images and text. Clipping is done in the
 //   fragment shader, so a new draw call is needed only when the picture or the glyph atlas changes.
 // From the first frame drawn in part on, frames are drawn into an offscreen frame (a framebuffer object)
 // that keeps its pixels, and only the damaged areas of a frame are drawn anew, with the scissor (quads wholly
-// outside them are left out), before the offscreen frame is copied to the window. GPU copies of meshes and
-// images are made on first use and refreshed when an image's revision changes; after a context loss,
-// OnContextLost() forgets every GL name and everything is re-created from the CPU data, the next frame drawn
-// whole.
+// outside them are left out); then only what the window's back buffer lacks is copied to it. GPU copies of
+// meshes and images are made on first use and refreshed when an image's revision changes; after a context
+// loss, OnContextLost() forgets every GL name and everything is re-created from the CPU data, the next frame
+// drawn whole.
 
 #include "engine/backend/sdl/GlProgram.h"
 #include "engine/render/FrameDamage.h"
@@ -31,7 +32,9 @@ struct RenderStats {
     int quads2D = 0;
     int meshInstances = 0;
     int textureUploads = 0;
-    int damagePixels = 0;  // pixels drawn anew
+    int damagePixels = 0;   // pixels drawn anew
+    int presentPixels = 0;  // pixels copied from the offscreen frame to the window
+    int samples = 1;        // of the world's pixels (more than 1: multisampled)
 };
 
 class GlRenderer {
@@ -49,10 +52,11 @@ public:
     // The context went away with all its objects: forget them; the next Render re-creates them.
     void OnContextLost();
 
-    // Draws the frame inside `damage` (everything when the offscreen frame is new) and copies the whole
-    // offscreen frame to the window's framebuffer.
+    // Draws the frame inside `damage` (everything when the offscreen frame is new) and copies to the window's
+    // framebuffer what it lacks: `windowAge` says what the window's back buffer holds (0: nothing known, so
+    // everything is copied; n: the frame rendered n frames before, so only what changed since is copied).
     void Render(const RenderList& frame, int width, int height,
-                const FrameDamage& damage = FrameDamage::Full());
+                const FrameDamage& damage = FrameDamage::Full(), int windowAge = 0);
     const RenderStats& Stats() const { return _stats; }
     // Seconds the last Initialize spent compiling and linking programs.
     double ShaderBuildSeconds() const { return _shaderBuildSeconds; }
@@ -61,6 +65,10 @@ public:
     size_t EncodeUi(const RenderList& frame);
     // Off: one draw call per 2D item (the unbatched peer for measurements).
     void SetBatching(bool enabled) { _batching = enabled; }
+    // Samples per pixel of the world (smooth edges); 1 or less: off. Clamped to what the driver offers; a
+    // driver without multisampling draws hard edges, with a warning.
+    void SetMultisampling(int samples);
+    int Multisampling() const { return _samples; }
 
 private:
     struct UiVertex {
@@ -100,6 +108,9 @@ private:
     // False when there is no offscreen frame of this size holding the previous frame (a new one is made).
     bool EnsureSceneTarget(int width, int height);
     void DeleteSceneTarget();
+    // The multisampled frame the world is drawn into before it is resolved into the offscreen frame.
+    bool EnsureMultisampleTarget(int width, int height);
+    void DeleteMultisampleTarget();
     bool Prepare3D(const RenderList& frame);
     void Draw3D(const RenderList& frame, int width, int height, const Rect& area);
     bool PrepareUi(const RenderList& frame, size_t firstItem, const std::vector<Rect>* areas);
@@ -135,6 +146,12 @@ private:
     GLuint _sceneFramebuffer = 0, _sceneColor = 0, _sceneDepth = 0;
     int _sceneWidth = 0, _sceneHeight = 0;
     bool _sceneUnavailable = false;
+    GLuint _msaaFramebuffer = 0, _msaaColor = 0, _msaaDepth = 0;
+    int _msaaWidth = 0, _msaaHeight = 0;
+    int _samples = 1;
+    bool _msaaUnavailable = false;
+    bool _drawWhole = false;
+    DamageHistory _windowHistory;
 
     std::vector<UiVertex> _vertices;
     std::vector<Batch> _batches;

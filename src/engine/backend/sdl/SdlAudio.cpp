@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -19,22 +20,40 @@ SdlAudio::SdlAudio(bool openDevice) {
     if (!openDevice) {
         return;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::WarningFormat("Audio: unable to open the audio device ({0}); sound is off", SDL_GetError());
-        return;
+    // Only the opening runs on the thread; the result (and any warning) is taken on the caller's thread.
+    _opening = std::async(std::launch::async, [this]() -> std::string {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            return SDL_GetError();
+        }
+        _subsystem = true;
+        // A small buffer keeps taps and their clicks in step.
+        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
+            return Mix_GetError();
+        }
+        Mix_QuerySpec(&_frequency, &_format, &_channels);
+        Mix_AllocateChannels(_mixChannels);
+        return {};
+    });
+}
+
+bool SdlAudio::Opened(bool wait) const {
+    if (_opening.valid() &&
+        (wait || _opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
+        const std::string failure = _opening.get();
+        _open = failure.empty();
+        if (!_open) {
+            Log::WarningFormat("Audio: unable to open the audio device ({0}); sound is off", failure);
+        }
     }
-    _subsystem = true;
-    // A small buffer keeps taps and their clicks in step.
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
-        Log::WarningFormat("Audio: unable to open the audio device ({0}); sound is off", Mix_GetError());
-        return;
-    }
-    Mix_QuerySpec(&_frequency, &_format, &_channels);
-    Mix_AllocateChannels(_mixChannels);
-    _open = true;
+    return _open;
+}
+
+bool SdlAudio::Available() const {
+    return Opened(true);
 }
 
 SdlAudio::~SdlAudio() {
+    Opened(true);
     if (_open) {
         Mix_HaltChannel(-1);
     }
@@ -100,7 +119,7 @@ void SdlAudio::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float v
         Log::Error("Audio: one-shot without a clip ignored");
         return;
     }
-    if (!_open) {
+    if (!Opened(false)) {
         return;
     }
     Mix_Chunk* chunk = ChunkFor(clip);

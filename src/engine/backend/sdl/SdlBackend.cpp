@@ -7,9 +7,14 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#ifdef BRISKO_HAVE_EGL
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#endif
 
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -127,6 +132,20 @@ int MouseButtonIndex(Uint8 button) {
     }
 }
 
+#ifdef BRISKO_HAVE_EGL
+bool HasEglExtension(EGLDisplay display, std::string_view name) {
+    const char* list = eglQueryString(display, EGL_EXTENSIONS);
+    for (std::string_view rest = list != nullptr ? list : ""; !rest.empty();) {
+        const size_t end = std::min(rest.find(' '), rest.size());
+        if (rest.substr(0, end) == name) {
+            return true;
+        }
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return false;
+}
+#endif
+
 bool ParseInt(std::string_view text, int& out) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && ptr == text.data() + text.size();
@@ -219,11 +238,22 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SdlBackendOptions options) {
             "run headless or use the offscreen video driver");
         return nullptr;
     }
-    std::unique_ptr<SdlBackend> backend(new SdlBackend(std::move(options)));
-    if (!backend->Open()) {
+    // EGL on X11 too (SDL would take GLX): it tells how the window's pixels survive a swap, so that frames
+    // copy only their changed areas. Where EGL cannot make the window, GLX gets its turn.
+    const bool preferEgl = SDL_GetHint(SDL_HINT_VIDEO_X11_FORCE_EGL) == nullptr;
+    if (preferEgl) {
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    }
+    std::unique_ptr<SdlBackend> backend(new SdlBackend(options));
+    if (backend->Open()) {
+        return backend;
+    }
+    if (!preferEgl) {
         return nullptr;
     }
-    return backend;
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+    backend.reset(new SdlBackend(std::move(options)));
+    return backend->Open() ? std::move(backend) : nullptr;
 }
 
 bool SdlBackend::Open() {
@@ -267,9 +297,18 @@ bool SdlBackend::Open() {
     }
     // Vsync off: the runtime paces frames itself with WaitUntil.
     SDL_GL_SetSwapInterval(0);
-    Log::DebugFormat("SDL: {0} video, {1} ({2})", SDL_GetCurrentVideoDriver(),
+    LearnSwapBehaviour();
+    const std::string_view renderer =
+        glGetString(GL_RENDERER) != nullptr ? reinterpret_cast<const char*>(glGetString(GL_RENDERER)) : "";
+    _softwareRasteriser = renderer.find("llvmpipe") != std::string_view::npos ||
+                          renderer.find("softpipe") != std::string_view::npos ||
+                          renderer.find("SwiftShader") != std::string_view::npos;
+    static constexpr const char* SwapNames[] = {"frames copied whole", "swaps keep the last frame",
+                                                "swaps report the buffer age"};
+    Log::DebugFormat("SDL: {0} video, {1} ({2}; {3})", SDL_GetCurrentVideoDriver(),
                      reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-                     reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+                     reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                     SwapNames[static_cast<int>(_swap)]);
     if (!_renderer.Initialize()) {
         Log::Error("SDL: the renderer did not start; frames will stay empty");
     }
@@ -324,6 +363,20 @@ void SdlBackend::WaitUntil(double seconds) {
     }
 }
 
+void SdlBackend::WaitForInput(double seconds) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    // The offscreen and dummy drivers get no input and SDL would poll them every millisecond.
+    if (_options.fixedStepSeconds > 0 || driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+        std::strcmp(driver, "dummy") == 0) {
+        WaitUntil(seconds);
+        return;
+    }
+    const double remaining = seconds - Seconds();
+    if (remaining > 0) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(remaining * 1000.0)));
+    }
+}
+
 Vector2 SdlBackend::WindowToDrawable(float x, float y) const {
     const float sx =
         _windowWidth > 0 ? static_cast<float>(_drawableWidth) / static_cast<float>(_windowWidth) : 1;
@@ -375,6 +428,14 @@ void SdlBackend::UpdateDisplay(Display& display) {
 void SdlBackend::PumpEvents(Input& input, Display& display) {
     if (_displayDirty) {
         UpdateDisplay(display);
+    }
+    if (_frame == 0) {
+        display.SetSmoothEdges(_options.smoothEdges.value_or(!_softwareRasteriser));
+    }
+    if (const int samples = display.SmoothEdges() ? _options.multisampling : 1; samples != _samples) {
+        _samples = samples;
+        _renderer.SetMultisampling(samples);
+        _presentRequested = true;
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -519,8 +580,9 @@ std::shared_ptr<Image> SdlBackend::ReadPixels() const {
 
 void SdlBackend::Present(const RenderList& frame, const FrameDamage& damage) {
     SDL_GL_GetDrawableSize(_window, &_drawableWidth, &_drawableHeight);
+    // A window just uncovered or re-created may have lost what it showed: it gets everything again.
+    _renderer.Render(frame, _drawableWidth, _drawableHeight, damage, _presentRequested ? 0 : BackBufferAge());
     _presentRequested = false;
-    _renderer.Render(frame, _drawableWidth, _drawableHeight, damage);
     if (!_pendingCaptures.empty()) {
         auto image = ReadPixels();
         for (const auto& path : _pendingCaptures) {
@@ -549,13 +611,57 @@ void SdlBackend::LimitFramesInFlight() {
     }
 }
 
+void SdlBackend::LearnSwapBehaviour() {
+    _swap = Swap::CopiesWhole;
+#ifdef BRISKO_HAVE_EGL
+    const EGLDisplay display = eglGetCurrentDisplay();
+    const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) {
+        return;
+    }
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0) {
+        // The offscreen driver draws into a pbuffer, which a swap leaves as it is.
+        _swap = Swap::KeepsLastFrame;
+    } else if (HasEglExtension(display, "EGL_EXT_buffer_age")) {
+        _swap = Swap::ReportsAge;
+    } else {
+        EGLint behaviour = 0;
+        if (eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) == EGL_TRUE &&
+            eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) == EGL_TRUE &&
+            behaviour == EGL_BUFFER_PRESERVED) {
+            _swap = Swap::KeepsLastFrame;
+        }
+    }
+#endif
+}
+
+int SdlBackend::BackBufferAge() const {
+    switch (_swap) {
+        case Swap::KeepsLastFrame:
+            return 1;
+        case Swap::ReportsAge: {
+#ifdef BRISKO_HAVE_EGL
+            EGLint age = 0;
+            if (eglQuerySurface(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_DRAW), EGL_BUFFER_AGE_EXT,
+                                &age) == EGL_TRUE) {
+                return std::max(static_cast<int>(age), 0);
+            }
+#endif
+            break;
+        }
+        case Swap::CopiesWhole:
+            break;
+    }
+    return 0;
+}
+
 void SdlBackend::CaptureNextFrame(std::filesystem::path path) {
     _pendingCaptures.push_back(std::move(path));
 }
 
 std::shared_ptr<Image> SdlBackend::RenderToImage(const RenderList& frame, const FrameDamage& damage) {
     SDL_GL_GetDrawableSize(_window, &_drawableWidth, &_drawableHeight);
-    _renderer.Render(frame, _drawableWidth, _drawableHeight, damage);
+    _renderer.Render(frame, _drawableWidth, _drawableHeight, damage, BackBufferAge());
     auto image = ReadPixels();
     SDL_GL_SwapWindow(_window);
     LimitFramesInFlight();

@@ -45,6 +45,10 @@ struct SdlBackendOptions {
     std::string organization = "Corvalo";
     std::string application = "Brisko";
     bool audio = true;
+    // Samples per pixel of the 3D world while the display's smooth edges are on (1: none), and whether they
+    // are on at start; unset: on with a GPU, off on a software rasteriser, where they double a frame's cost.
+    int multisampling = 4;
+    std::optional<bool> smoothEdges;
     // Seconds every frame after the first starts later, whatever the wall clock says, and frames do not wait
     // (tests and scripted runs: the same frames on a loaded machine); 0: the wall clock, paced.
     double fixedStepSeconds = 0;
@@ -83,6 +87,7 @@ public:
     void Present(const RenderList& frame, const FrameDamage& damage) override;
     bool PresentRequested() const override { return _presentRequested || !_pendingCaptures.empty(); }
     void WaitUntil(double seconds) override;
+    void WaitForInput(double seconds) override;
     IAudio& Audio() override { return *_audio; }
     IClipboard& Clipboard() override { return _clipboard; }
 
@@ -111,6 +116,10 @@ private:
     int FingerIdFor(std::int64_t sdlFinger, bool allocate);
     std::shared_ptr<Image> ReadPixels() const;
     void LimitFramesInFlight();
+    // How the window's back buffer survives a swap (EGL only; elsewhere every frame is copied whole).
+    void LearnSwapBehaviour();
+    // What the back buffer holds now: 0 nothing known, n the frame presented n frames ago.
+    int BackBufferAge() const;
 
     SdlBackendOptions _options;
     SDL_Window* _window = nullptr;
@@ -129,6 +138,10 @@ private:
     std::unordered_map<std::int64_t, int> _fingers;
     bool _mouseDown = false;
     std::deque<void*> _frameFences;  // GLsync of the frames still being drawn
+    enum class Swap { CopiesWhole, KeepsLastFrame, ReportsAge };
+    Swap _swap = Swap::CopiesWhole;
+    int _samples = 0;  // asked of the renderer
+    bool _softwareRasteriser = false;
 };
 
 }  // namespace Engine
